@@ -1,0 +1,1 @@
+// Lets a library whose code is all in headers still build as a static library.
