@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/JsonRead.h"
+#include "core/Published.h"
+
+namespace dovren::core {
+
+// The user defaults: one JSON value per key. Safe to use from any thread. Every set or remove
+// tells the change handlers which key changed, synchronously on the thread that made the change
+// and after the store's lock is released, so a handler may read or write the store itself.
+class DefaultsStore {
+  public:
+    using ChangeHandler = std::function<void(const std::string& key)>;
+
+    DefaultsStore(const DefaultsStore&) = delete;
+    DefaultsStore& operator=(const DefaultsStore&) = delete;
+    virtual ~DefaultsStore() = default;
+
+    // The process-wide store: the file-backed store at Paths::defaultsFile() (in memory when
+    // there is no home folder), created on first use.
+    static DefaultsStore& standard();
+
+    // The key's value, or nullopt when it is not stored.
+    std::optional<nlohmann::json> get(const std::string& key) const;
+    // The key's value decoded as T: absent, present, or of the wrong type.
+    template <class T>
+    JsonField<T> read(const std::string& key) const {
+        const auto value = get(key);
+        return value ? decodeJson<T>(*value) : JsonField<T>::absent();
+    }
+    bool contains(const std::string& key) const;
+
+    // Stores the value under the key, replacing what was there, and reports the change. Returns
+    // false, storing nothing, when the value cannot be written (a string that is not UTF-8).
+    bool set(const std::string& key, nlohmann::json value);
+    // Removes the key; reports a change only when it was stored.
+    void remove(const std::string& key);
+
+    // Keeps a stored value that its owner cannot decode before the owner overwrites it: copies
+    // it under "<key>.corrupt" (or "<key>.corrupt.1", ... when that holds something else).
+    // Returns the backup key, which is an existing one when it already holds the same value;
+    // nullopt when the key is not stored.
+    std::optional<std::string> keepAside(const std::string& key);
+
+    // Calls the handler with the key after every change, until the subscription is dropped.
+    [[nodiscard]] Subscription onChange(ChangeHandler handler);
+
+  protected:
+    explicit DefaultsStore(std::map<std::string, nlohmann::json> initial = {});
+
+    // Writes the whole document after a change; called with the store's lock held, so calls
+    // come one at a time and in the order of the changes.
+    virtual void persist(const nlohmann::json& document) = 0;
+
+  private:
+    struct Handlers;
+
+    void notify(const std::string& key);
+
+    mutable std::mutex mutex_;
+    nlohmann::json values_;  // a JSON object, key to value
+    std::shared_ptr<Handlers> handlers_;
+};
+
+}  // namespace dovren::core

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DefaultsStore.h"
+
+namespace dovren::core {
+
+// A user-defaults store that lives only in memory, for tests and for a session without a home
+// folder.
+class DefaultsStoreInMemory final : public DefaultsStore {
+  public:
+    explicit DefaultsStoreInMemory(std::map<std::string, nlohmann::json> initial = {})
+        : DefaultsStore(std::move(initial)) {}
+
+  private:
+    void persist(const nlohmann::json&) override {}
+};
+
+}  // namespace dovren::core

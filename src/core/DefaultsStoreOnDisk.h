@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DefaultsStore.h"
+
+namespace dovren::core {
+
+// The user defaults kept in one JSON object file (key to value), mode 0600 in a 0700 folder,
+// rewritten atomically after every change. A file that cannot be read or is not a JSON object
+// is copied aside (".corrupt") at start; if even that fails the store keeps its changes in
+// memory only rather than overwrite it.
+class DefaultsStoreOnDisk final : public DefaultsStore {
+  public:
+    explicit DefaultsStoreOnDisk(std::filesystem::path file);
+
+    const std::filesystem::path& file() const { return file_; }
+    // False when the stored file could neither be read nor kept aside; changes then stay in
+    // memory.
+    bool isWritable() const { return writable_; }
+
+  private:
+    struct Loaded {
+        std::map<std::string, nlohmann::json> values;
+        bool writable = true;
+    };
+    DefaultsStoreOnDisk(std::filesystem::path file, Loaded loaded);
+    static Loaded load(const std::filesystem::path& file);
+
+    void persist(const nlohmann::json& document) override;
+
+    std::filesystem::path file_;
+    bool writable_;
+};
+
+}  // namespace dovren::core

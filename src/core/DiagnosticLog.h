@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/Scheduler.h"
+
+namespace dovren::core {
+
+// Where a writer copies its line besides the log file.
+enum class LogEcho {
+    none,
+    messageToStdout,          // the message alone, after the file write
+    prefixedMessageToStdout,  // prefix + message, after the file write
+    systemLogFirst,           // prefix + message to the system log (standard error), before it
+};
+
+// One component's writer of the shared diagnostic log.
+struct LogWriter {
+    std::string_view prefix;  // after "] ", may be empty
+    bool rotates = false;     // moves an oversized file to ".old" before each line
+    bool createsFile = true;  // false: only appends to a file that exists
+    LogEcho echo = LogEcho::none;
+};
+
+// The shared diagnostic log: lines "[HH:mm:ss.SSS] " + prefix + message + "\n" in local time,
+// appended by several components from any thread. Each line is one write() on a descriptor opened
+// for appending just for it, so lines from different threads stay whole. The file is created
+// mode 0600 and written only while it is a regular file owned by this user; a symbolic link or
+// anything else planted at the path is never followed. Nothing is reported to the caller.
+class DiagnosticLog {
+  public:
+    // A file larger than this moves to ".old" before a rotating writer's line; this size stays.
+    static constexpr std::uintmax_t rotationThreshold = 5'242'880;
+
+    // The six writers.
+    static constexpr LogWriter controller{"", false, true, LogEcho::messageToStdout};
+    static constexpr LogWriter hotkeyManager{"HotkeyManager: ", false, true, LogEcho::none};
+    static constexpr LogWriter transcriptionEngine{"TranscriptionEngine: ", false, true,
+                                                   LogEcho::none};
+    static constexpr LogWriter offlineBrain{"OfflineBrain: ", false, true, LogEcho::systemLogFirst};
+    static constexpr LogWriter commandExecutor{"CommandExecutor: ", true, true,
+                                               LogEcho::prefixedMessageToStdout};
+    static constexpr LogWriter commandParser{"", true, false, LogEcho::messageToStdout};
+
+    static std::filesystem::path defaultFile() { return "/tmp/dovrena_debug.log"; }
+
+    // out and err stand for standard output and the system log.
+    explicit DiagnosticLog(std::filesystem::path file = defaultFile());
+    DiagnosticLog(std::filesystem::path file, std::ostream& out, std::ostream& err);
+
+    // The process-wide log at defaultFile().
+    static DiagnosticLog& shared();
+
+    // Writes one line with the writer's prefix, rotation, creation and echo.
+    void write(const LogWriter& writer, std::string_view message);
+
+    // Points the log at another file (tests).
+    void setFile(std::filesystem::path file);
+    std::filesystem::path file() const;
+    // The rotated copy: the file's path + ".old".
+    std::filesystem::path rotatedFile() const;
+
+    // "[HH:mm:ss.SSS] " + prefix + message + "\n", the time in local time, milliseconds cut off.
+    static std::string formatLine(WallTime time, std::string_view prefix, std::string_view message);
+
+  private:
+    void rotateIfNeeded(const std::filesystem::path& file);
+    static void append(const std::filesystem::path& file, std::string_view line, bool create);
+    void echoLine(std::ostream& stream, std::string_view text);
+
+    mutable std::mutex fileMutex_;
+    std::filesystem::path file_;
+    std::mutex rotationMutex_;
+    std::mutex echoMutex_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace dovren::core
+
+namespace dovren {
+
+// The dictation controller's writer, for the whole application: the shared log's line without
+// a prefix, then the message on standard output.
+void debugLog(const std::string& message);
+
+}  // namespace dovren

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace dovren::core {
+
+// Compact JSON text (no blanks, no line breaks). nullopt when a string in the value is not valid
+// UTF-8, so that a caller stores nothing rather than something it cannot read back.
+std::optional<std::string> encodeJsonCompact(const nlohmann::json& value);
+
+// Parses one JSON document (surrounding white space allowed, nothing else after it); nullopt for
+// text that is not valid JSON. Never throws.
+std::optional<nlohmann::json> parseJson(std::string_view text);
+
+}  // namespace dovren::core
