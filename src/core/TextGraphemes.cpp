@@ -1,0 +1,105 @@
+#include "core/TextGraphemes.h"
+
+#include <algorithm>
+
+#include "core/TextBreakIterators.h"
+
+namespace dovren::core {
+
+std::vector<TextRange> graphemeRanges(std::string_view text) {
+    std::vector<TextRange> ranges;
+    ranges.reserve(text.size());
+    forEachBreakSegment(text, TextBreakKind::character,
+                        [&](std::size_t start, std::size_t end, int32_t) {
+                            ranges.push_back({start, end});
+                        });
+    return ranges;
+}
+
+std::size_t graphemeCount(std::string_view text) {
+    std::size_t count = 0;
+    forEachBreakSegment(text, TextBreakKind::character,
+                        [&](std::size_t, std::size_t, int32_t) { ++count; });
+    return count;
+}
+
+std::vector<std::string> graphemes(std::string_view text) {
+    std::vector<std::string> out;
+    for (const auto& range : graphemeRanges(text)) {
+        out.emplace_back(range.of(text));
+    }
+    return out;
+}
+
+void forEachGrapheme(std::string_view text,
+                     const std::function<bool(std::string_view, TextRange)>& visit) {
+    for (const auto& range : graphemeRanges(text)) {
+        if (!visit(range.of(text), range)) {
+            return;
+        }
+    }
+}
+
+std::string_view firstGrapheme(std::string_view text) {
+    return prefixGraphemes(text, 1);
+}
+
+std::string_view lastGrapheme(std::string_view text) {
+    return suffixGraphemes(text, 1);
+}
+
+std::string_view prefixGraphemes(std::string_view text, std::size_t count) {
+    const auto ranges = graphemeRanges(text);
+    if (count >= ranges.size()) {
+        return text;
+    }
+    return text.substr(0, ranges[count].begin);
+}
+
+std::string_view suffixGraphemes(std::string_view text, std::size_t count) {
+    const auto ranges = graphemeRanges(text);
+    if (count >= ranges.size()) {
+        return text;
+    }
+    return text.substr(ranges[ranges.size() - count].begin);
+}
+
+std::string_view dropFirstGraphemes(std::string_view text, std::size_t count) {
+    const auto ranges = graphemeRanges(text);
+    if (count >= ranges.size()) {
+        return text.substr(text.size());
+    }
+    return text.substr(ranges[count].begin);
+}
+
+std::string_view dropLastGraphemes(std::string_view text, std::size_t count) {
+    const auto ranges = graphemeRanges(text);
+    if (count >= ranges.size()) {
+        return text.substr(0, 0);
+    }
+    return text.substr(0, ranges[ranges.size() - count].begin);
+}
+
+std::size_t graphemeIndexOfByte(std::string_view text, std::size_t byteOffset) {
+    const auto ranges = graphemeRanges(text);
+    // Clusters that begin before the offset.
+    return static_cast<std::size_t>(
+        std::partition_point(ranges.begin(), ranges.end(),
+                             [&](const TextRange& range) { return range.begin < byteOffset; }) -
+        ranges.begin());
+}
+
+bool isGraphemeBoundary(std::string_view text, std::size_t byteOffset) {
+    if (byteOffset == 0 || byteOffset == text.size()) {
+        return true;
+    }
+    if (byteOffset > text.size()) {
+        return false;
+    }
+    const auto ranges = graphemeRanges(text);
+    return std::binary_search(
+        ranges.begin(), ranges.end(), TextRange{byteOffset, byteOffset},
+        [](const TextRange& a, const TextRange& b) { return a.begin < b.begin; });
+}
+
+}  // namespace dovren::core
