@@ -1,0 +1,122 @@
+#include "app/AppState.h"
+
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+
+#include "app/ActionHistory.h"
+#include "core/DefaultsStore.h"
+
+namespace dovren {
+namespace {
+
+std::unique_ptr<AppState>& sharedInstance() {
+    static std::unique_ptr<AppState> instance;
+    return instance;
+}
+
+}  // namespace
+
+AppState::AppState(Collaborators collaborators)
+    : settings(DovrenaSettings::load(collaborators.defaults, collaborators.hardware)),
+      hotkeys(HotkeyConfig::defaults()),
+      history(DictationEntry::loadHistory(collaborators.defaults)),
+      scheduler_(collaborators.scheduler),
+      defaults_(collaborators.defaults),
+      commandExecutor_(collaborators.commandExecutor),
+      actionHistory_(collaborators.actionHistory) {
+    if (collaborators.makeAudioEngine) {
+        audioEngine_ = collaborators.makeAudioEngine(*this);
+    }
+    if (collaborators.makeTranscriptionEngine) {
+        transcriptionEngine_ = collaborators.makeTranscriptionEngine(*this);
+    }
+    loadHotkeys();
+}
+
+AppState::~AppState() {
+    errorReset_.cancel();
+}
+
+AppState& AppState::shared() {
+    auto& instance = sharedInstance();
+    if (!instance) {
+        throw std::logic_error("AppState::shared() used before AppState::makeShared()");
+    }
+    return *instance;
+}
+
+AppState& AppState::makeShared(Collaborators collaborators) {
+    static std::once_flag once;
+    std::call_once(once, [&collaborators] {
+        sharedInstance() = std::make_unique<AppState>(std::move(collaborators));
+    });
+    return *sharedInstance();
+}
+
+AudioEngine& AppState::audioEngine() const {
+    if (!audioEngine_) {
+        throw std::logic_error("AppState: no audio engine was made");
+    }
+    return *audioEngine_;
+}
+
+TranscriptionEngine& AppState::transcriptionEngine() const {
+    if (!transcriptionEngine_) {
+        throw std::logic_error("AppState: no transcription engine was made");
+    }
+    return *transcriptionEngine_;
+}
+
+CommandExecutor& AppState::commandExecutor() const {
+    if (!commandExecutor_) {
+        throw std::logic_error("AppState: no command executor was given");
+    }
+    return *commandExecutor_;
+}
+
+void AppState::showError(const std::string& message) {
+    errorMessage.set(message);
+    showingError.set(true);
+    // The flag stays up for the full display time after the latest message.
+    errorReset_.cancel();
+    errorReset_ = scheduler_.postAfter(kErrorDisplayTime, [this] { showingError.set(false); });
+}
+
+void AppState::addToHistory(const std::string& text, bool cancelled) {
+    auto entries = history.get();
+    entries.insert(entries.begin(), DictationEntry::make(text, cancelled, scheduler_.wallNow()));
+    if (entries.size() > kMaxHistoryEntries) {
+        entries.resize(kMaxHistoryEntries);
+    }
+    history.set(std::move(entries));
+    DictationEntry::saveHistory(defaults_, history.get());
+}
+
+void AppState::saveHotkeys() {
+    hotkeys.set(HotkeyConfig::normalizedList(hotkeys.get()));
+    defaults_.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(hotkeys.get()));
+}
+
+void AppState::loadHotkeys() {
+    const auto stored = defaults_.get(HotkeyConfig::kStorageKey);
+    if (!stored) {
+        return;
+    }
+    const auto decoded = HotkeyConfig::listFromJson(*stored);
+    if (!decoded) {
+        // The stored list stays as it is, but the hotkey manager and the settings page may
+        // write over it later: keep a copy for the user.
+        const auto backup = defaults_.keepAside(HotkeyConfig::kStorageKey);
+        std::cerr << "AppState: Stored hotkeys are unreadable; using the defaults, kept the "
+                     "stored value under '"
+                  << backup.value_or("") << "'\n";
+        return;
+    }
+    hotkeys.set(HotkeyConfig::normalizedList(*decoded));
+    if (hotkeys.get() != *decoded) {
+        saveHotkeys();
+    }
+}
+
+}  // namespace dovren

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DictationEntry.h"
+#include "app/DovrenaSettings.h"
+#include "app/HotkeyConfig.h"
+#include "core/Published.h"
+#include "core/Scheduler.h"
+
+namespace dovren::core {
+class DefaultsStore;
+}
+namespace dovren::platform {
+class HardwareInfo;
+}
+
+namespace dovren {
+
+class ActionHistory;
+class AudioEngine;
+class CommandExecutor;
+class TranscriptionEngine;
+
+// The single observable state of the application. Main thread only. Changing a property stores
+// nothing: the settings are stored by DovrenaSettings::save, the history and the hotkey list by
+// the operations below.
+class AppState {
+  public:
+    static constexpr std::size_t kMaxHistoryEntries = 100;
+    static constexpr core::Duration kErrorDisplayTime = std::chrono::seconds(3);
+
+    // What the state is built from. The engine factories run during construction, after the
+    // settings and the history are loaded, audio engine first; they may keep the state but
+    // must not use it while they run.
+    struct Collaborators {
+        core::Scheduler& scheduler;
+        core::DefaultsStore& defaults;
+        const platform::HardwareInfo& hardware;
+        std::function<std::shared_ptr<AudioEngine>(AppState&)> makeAudioEngine;
+        std::function<std::shared_ptr<TranscriptionEngine>(AppState&)> makeTranscriptionEngine;
+        CommandExecutor* commandExecutor = nullptr;
+        ActionHistory& actionHistory;
+    };
+
+    explicit AppState(Collaborators collaborators);
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    // The process-wide state; makeShared must have run first (the composition root calls it
+    // once at start-up).
+    static AppState& shared();
+    static AppState& makeShared(Collaborators collaborators);
+
+    core::Published<bool> hasMicrophonePermission{false};
+    core::Published<bool> hasAccessibilityPermission{false};
+    core::Published<bool> isDictating{false};
+    core::Published<bool> isHandsFreeMode{false};
+    core::Published<DictationMode> dictationMode{DictationMode::normal};
+    core::Published<bool> isCommandModeActive{false};
+    core::Published<DovrenaSettings> settings;
+    // The hotkey list as read at start; written only by saveHotkeys and the start-up read.
+    core::Published<std::vector<HotkeyConfig>> hotkeys;
+    // Newest first.
+    core::Published<std::vector<DictationEntry>> history;
+    // The last user-facing error; set only by showError, never cleared.
+    core::Published<std::optional<std::string>> errorMessage;
+    // True from a call of showError until kErrorDisplayTime after the latest call.
+    core::Published<bool> showingError{false};
+    core::Published<std::string> commandBuffer;
+
+    AudioEngine& audioEngine() const;
+    TranscriptionEngine& transcriptionEngine() const;
+    CommandExecutor& commandExecutor() const;
+    ActionHistory& actionHistory() const { return actionHistory_; }
+    core::DefaultsStore& defaults() const { return defaults_; }
+
+    void showError(const std::string& message);
+    // Records one dictation as the newest entry, keeps the newest kMaxHistoryEntries and
+    // stores the history.
+    void addToHistory(const std::string& text, bool cancelled);
+    // Normalises the hotkey list and stores it.
+    void saveHotkeys();
+
+  private:
+    void loadHotkeys();
+
+    core::Scheduler& scheduler_;
+    core::DefaultsStore& defaults_;
+    std::shared_ptr<AudioEngine> audioEngine_;
+    std::shared_ptr<TranscriptionEngine> transcriptionEngine_;
+    CommandExecutor* commandExecutor_;
+    ActionHistory& actionHistory_;
+    core::TimerHandle errorReset_;
+};
+
+}  // namespace dovren

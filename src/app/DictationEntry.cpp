@@ -1,0 +1,94 @@
+#include "app/DictationEntry.h"
+
+#include <iostream>
+
+#include "app/HashCombine.h"
+#include "core/DefaultsStore.h"
+#include "core/JsonDate.h"
+#include "core/JsonRead.h"
+
+namespace dovren {
+
+DictationEntry DictationEntry::make(std::string text, bool cancelled, core::WallTime now) {
+    DictationEntry entry;
+    entry.id = core::Uuid::random();
+    entry.wordCount = countWords(text);
+    entry.text = std::move(text);
+    entry.timestamp = now;
+    entry.cancelled = cancelled;
+    return entry;
+}
+
+std::int64_t DictationEntry::countWords(std::string_view text) {
+    std::int64_t count = 0;
+    bool inWord = false;
+    for (const char c : text) {
+        if (c == ' ') {
+            inWord = false;
+        } else if (!inWord) {
+            inWord = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+nlohmann::json DictationEntry::toJson() const {
+    return {{"id", id},
+            {"text", text},
+            {"timestamp", core::dateToJson(timestamp)},
+            {"cancelled", cancelled},
+            {"wordCount", wordCount}};
+}
+
+std::optional<DictationEntry> DictationEntry::fromJson(const nlohmann::json& value) {
+    DictationEntry entry;
+    core::JsonObjectReader reader(value);
+    reader.required("id", entry.id)
+        .required("text", entry.text)
+        .required("timestamp", entry.timestamp)
+        .required("cancelled", entry.cancelled)
+        .required("wordCount", entry.wordCount);
+    if (!reader.ok()) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::vector<DictationEntry> DictationEntry::loadHistory(core::DefaultsStore& defaults) {
+    const auto stored = defaults.get(kStorageKey);
+    if (!stored) {
+        return {};
+    }
+    if (auto history = core::JsonDecode<std::vector<DictationEntry>>::decode(*stored)) {
+        return std::move(*history);
+    }
+    // The next addition overwrites the stored value: keep it where the user can still find it.
+    const auto backup = defaults.keepAside(kStorageKey);
+    std::cerr << "DictationEntry: Stored history is unreadable; starting empty, kept the stored "
+                 "value under '"
+              << backup.value_or("") << "'\n";
+    return {};
+}
+
+void DictationEntry::saveHistory(core::DefaultsStore& defaults,
+                                 const std::vector<DictationEntry>& history) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& entry : history) {
+        list.push_back(entry.toJson());
+    }
+    defaults.set(kStorageKey, std::move(list));
+}
+
+}  // namespace dovren
+
+std::size_t std::hash<dovren::DictationEntry>::operator()(
+    const dovren::DictationEntry& entry) const noexcept {
+    std::size_t seed = std::hash<dovren::core::Uuid>{}(entry.id);
+    const auto mix = [&seed](std::size_t value) { dovren::hashCombine(seed, value); };
+    mix(std::hash<std::string>{}(entry.text));
+    mix(std::hash<dovren::core::WallTime::rep>{}(entry.timestamp.time_since_epoch().count()));
+    mix(std::hash<bool>{}(entry.cancelled));
+    mix(std::hash<std::int64_t>{}(entry.wordCount));
+    return seed;
+}

@@ -1,0 +1,295 @@
+#include "app/DovrenaSettings.h"
+
+#include <iostream>
+
+#include "core/DefaultsStore.h"
+#include "core/JsonRead.h"
+#include "platform/HardwareInfo.h"
+
+namespace dovren {
+namespace {
+
+constexpr std::string_view kEnglishOnlySuffix = ".en";
+
+template <class Enum, std::size_t N>
+std::optional<Enum> fromStoredValue(const std::array<Enum, N>& cases, std::string_view value) {
+    for (const Enum candidate : cases) {
+        if (toString(candidate) == value) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// Decodes an enumeration field from its stored string; anything else is unreadable.
+template <class Enum, std::size_t N>
+auto enumDecoder(const std::array<Enum, N>& cases) {
+    return [&cases](const nlohmann::json& value) -> std::optional<Enum> {
+        if (!value.is_string()) {
+            return std::nullopt;
+        }
+        return fromStoredValue(cases, value.get_ref<const std::string&>());
+    };
+}
+
+bool endsWithEnglishOnlySuffix(std::string_view model) {
+    return model.ends_with(kEnglishOnlySuffix);
+}
+
+void stripEnglishOnlySuffix(std::string& model) {
+    if (endsWithEnglishOnlySuffix(model)) {
+        model = withoutEnglishOnlySuffix(model);
+    }
+}
+
+}  // namespace
+
+std::string_view toString(TranscriptionMode mode) {
+    switch (mode) {
+        case TranscriptionMode::native:
+            return "native";
+        case TranscriptionMode::translation:
+            return "translation";
+        case TranscriptionMode::codeSwitch:
+            return "codeSwitch";
+    }
+    return "native";
+}
+
+std::string_view toString(AsItIsSpokenStyle style) {
+    switch (style) {
+        case AsItIsSpokenStyle::autoMixed:
+            return "autoMixed";
+        case AsItIsSpokenStyle::english:
+            return "english";
+        case AsItIsSpokenStyle::hinglish:
+            return "hinglish";
+        case AsItIsSpokenStyle::hindiRoman:
+            return "hindiRoman";
+    }
+    return "autoMixed";
+}
+
+std::string_view toString(UIComplexity complexity) {
+    switch (complexity) {
+        case UIComplexity::simple:
+            return "simple";
+        case UIComplexity::powerUser:
+            return "powerUser";
+    }
+    return "simple";
+}
+
+std::optional<TranscriptionMode> transcriptionModeFromString(std::string_view value) {
+    return fromStoredValue(kAllTranscriptionModes, value);
+}
+
+std::optional<AsItIsSpokenStyle> asItIsSpokenStyleFromString(std::string_view value) {
+    return fromStoredValue(kAllAsItIsSpokenStyles, value);
+}
+
+std::optional<UIComplexity> uiComplexityFromString(std::string_view value) {
+    return fromStoredValue(kAllUIComplexities, value);
+}
+
+std::string recommendedModel(std::string_view language, std::uint64_t physicalMemory,
+                             bool isAppleSilicon) {
+    constexpr std::uint64_t kGiB = 1024ULL * 1024 * 1024;
+    std::string model = "base";
+    if (isAppleSilicon && physicalMemory >= 16 * kGiB) {
+        model = "medium";
+    } else if (isAppleSilicon && physicalMemory >= 8 * kGiB) {
+        model = "small";
+    }
+    if (language == "en") {
+        model += kEnglishOnlySuffix;
+    }
+    return model;
+}
+
+std::string withoutEnglishOnlySuffix(std::string_view model) {
+    std::string result;
+    result.reserve(model.size());
+    while (!model.empty()) {
+        if (model.starts_with(kEnglishOnlySuffix)) {
+            model.remove_prefix(kEnglishOnlySuffix.size());
+        } else {
+            result += model.front();
+            model.remove_prefix(1);
+        }
+    }
+    return result;
+}
+
+nlohmann::json DovrenaSettings::toJson() const {
+    nlohmann::json snippetList = nlohmann::json::array();
+    for (const auto& snippet : snippets) {
+        snippetList.push_back(snippet.toJson());
+    }
+    return {
+        {"hotkeyModifiers", hotkeyModifiers},
+        {"hotkeyKeyCode", hotkeyKeyCode},
+        {"playSounds", playSounds},
+        {"removeFillerWords", removeFillerWords},
+        {"autoPunctuation", autoPunctuation},
+        {"autoCapitalization", autoCapitalization},
+        {"whisperModel", whisperModel},
+        {"pauseMediaDuringDictation", pauseMediaDuringDictation},
+        {"customDictionary", customDictionary},
+        {"snippets", std::move(snippetList)},
+        {"language", language},
+        {"soundsEnabled", soundsEnabled},
+        {"inlineCommandsEnabled", inlineCommandsEnabled},
+        {"commandSensitivity", commandSensitivity},
+        {"customAliases", customAliases},
+        {"smartPunctuationEnabled", smartPunctuationEnabled},
+        {"showCommandPreview", showCommandPreview},
+        {"llmEnhancementEnabled", llmEnhancementEnabled},
+        {"enhancementLevel", enhancementLevel},
+        {"contextAwareFormatting", contextAwareFormatting},
+        {"courseCorrectionEnabled", courseCorrectionEnabled},
+        {"autoLearningEnabled", autoLearningEnabled},
+        {"transcriptionMode", toString(transcriptionMode)},
+        {"translationSourceLanguage", translationSourceLanguage},
+        {"translationTargetLanguage", translationTargetLanguage},
+        {"codeSwitchPrimaryLanguage", codeSwitchPrimaryLanguage},
+        {"codeSwitchSecondaryLanguage", codeSwitchSecondaryLanguage},
+        {"asItIsSpokenStyle", toString(asItIsSpokenStyle)},
+        {"uiComplexity", toString(uiComplexity)},
+        {"showMenuBarIcon", showMenuBarIcon},
+        {"showDockIcon", showDockIcon},
+    };
+}
+
+std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& document) {
+    DovrenaSettings s;
+    core::JsonObjectReader reader(document);
+    reader.optional("hotkeyModifiers", s.hotkeyModifiers)
+        .optional("hotkeyKeyCode", s.hotkeyKeyCode)
+        .optional("playSounds", s.playSounds)
+        .optional("removeFillerWords", s.removeFillerWords)
+        .optional("autoPunctuation", s.autoPunctuation)
+        .optional("autoCapitalization", s.autoCapitalization)
+        .optional("whisperModel", s.whisperModel)
+        .optional("pauseMediaDuringDictation", s.pauseMediaDuringDictation)
+        .optional("customDictionary", s.customDictionary)
+        .optional("snippets", s.snippets)
+        .optional("language", s.language)
+        .optional("soundsEnabled", s.soundsEnabled)
+        .optional("inlineCommandsEnabled", s.inlineCommandsEnabled)
+        .optional("commandSensitivity", s.commandSensitivity)
+        .optional("customAliases", s.customAliases)
+        .optional("smartPunctuationEnabled", s.smartPunctuationEnabled)
+        .optional("showCommandPreview", s.showCommandPreview)
+        .optional("llmEnhancementEnabled", s.llmEnhancementEnabled)
+        .optional("enhancementLevel", s.enhancementLevel)
+        .optional("contextAwareFormatting", s.contextAwareFormatting)
+        .optional("courseCorrectionEnabled", s.courseCorrectionEnabled)
+        .optional("autoLearningEnabled", s.autoLearningEnabled)
+        .optional("transcriptionMode", s.transcriptionMode, enumDecoder(kAllTranscriptionModes))
+        .optional("translationSourceLanguage", s.translationSourceLanguage)
+        .optional("translationTargetLanguage", s.translationTargetLanguage)
+        .optional("codeSwitchPrimaryLanguage", s.codeSwitchPrimaryLanguage)
+        .optional("codeSwitchSecondaryLanguage", s.codeSwitchSecondaryLanguage)
+        .optional("asItIsSpokenStyle", s.asItIsSpokenStyle, enumDecoder(kAllAsItIsSpokenStyles))
+        .optional("uiComplexity", s.uiComplexity, enumDecoder(kAllUIComplexities))
+        .optional("showMenuBarIcon", s.showMenuBarIcon)
+        .optional("showDockIcon", s.showDockIcon);
+    if (!reader.ok()) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
+                                      const platform::HardwareInfo& hardware) {
+    const auto stored = defaults.get(kStorageKey);
+    std::optional<DovrenaSettings> read = stored ? fromJson(*stored) : std::nullopt;
+
+    if (!read) {
+        if (stored) {
+            // The first-launch settings are stored over it at once: keep it for the user.
+            const auto backup = defaults.keepAside(kStorageKey);
+            std::cerr << "DovrenaSettings: Stored settings are unreadable; kept them under '"
+                      << backup.value_or("") << "'\n";
+        }
+        DovrenaSettings settings;
+        settings.whisperModel =
+            recommendedModel("auto", hardware.physicalMemory(), hardware.isAppleSilicon());
+        std::cerr << "DovrenaSettings: First launch - auto-selected model '"
+                  << settings.whisperModel
+                  << "' for hardware (RAM: " << hardware.physicalMemory() / (1024 * 1024)
+                  << " MB, cores: " << hardware.processorCount() << ")\n";
+        settings.save(defaults);
+        return settings;
+    }
+
+    DovrenaSettings settings = std::move(*read);
+    if (settings.transcriptionMode == TranscriptionMode::native &&
+        settings.language == "hinglish") {
+        settings.language = "auto";
+        settings.transcriptionMode = TranscriptionMode::codeSwitch;
+        settings.codeSwitchPrimaryLanguage = "en";
+        settings.codeSwitchSecondaryLanguage = "hi";
+        settings.asItIsSpokenStyle = AsItIsSpokenStyle::hinglish;
+        settings.save(defaults);
+    }
+    if (settings.language != "en" && endsWithEnglishOnlySuffix(settings.whisperModel)) {
+        const std::string corrected = withoutEnglishOnlySuffix(settings.whisperModel);
+        std::cerr << "DovrenaSettings: ⚠️ Auto-correcting model from '" << settings.whisperModel
+                  << "' to '" << corrected << "' for language '" << settings.language << "'\n";
+        settings.whisperModel = corrected;
+        settings.save(defaults);
+    }
+    std::cerr << "DovrenaSettings: Loaded settings - whisperModel=" << settings.whisperModel
+              << ", language=" << settings.language << "\n";
+    return settings;
+}
+
+void DovrenaSettings::save(core::DefaultsStore& defaults) const {
+    defaults.set(kStorageKey, toJson());
+}
+
+void DovrenaSettings::applyOutputModeDefaults(TranscriptionMode mode) {
+    transcriptionMode = mode;
+    switch (mode) {
+        case TranscriptionMode::native:
+            if (language == "hinglish") {
+                language = "auto";
+            }
+            if (language == "en") {
+                return;  // an English-only model suits English
+            }
+            break;
+        case TranscriptionMode::translation:
+            translationSourceLanguage = "auto";
+            translationTargetLanguage = "en";
+            break;
+        case TranscriptionMode::codeSwitch:
+            applyAsItIsStyleDefaults();
+            return;
+    }
+    stripEnglishOnlySuffix(whisperModel);
+}
+
+void DovrenaSettings::applyAsItIsStyleDefaults() {
+    transcriptionMode = TranscriptionMode::codeSwitch;
+    switch (asItIsSpokenStyle) {
+        case AsItIsSpokenStyle::autoMixed:
+        case AsItIsSpokenStyle::hinglish:
+            codeSwitchPrimaryLanguage = "en";
+            codeSwitchSecondaryLanguage = "hi";
+            break;
+        case AsItIsSpokenStyle::english:
+            codeSwitchPrimaryLanguage = "en";
+            codeSwitchSecondaryLanguage = "en";
+            return;  // English output keeps an English-only model
+        case AsItIsSpokenStyle::hindiRoman:
+            codeSwitchPrimaryLanguage = "hi";
+            codeSwitchSecondaryLanguage = "hi";
+            break;
+    }
+    stripEnglishOnlySuffix(whisperModel);
+}
+
+}  // namespace dovren

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/DictationEntry.h"
+#include "app/Snippet.h"
+#include "core/DefaultsStoreInMemory.h"
+
+using dovren::DictationEntry;
+using dovren::core::Uuid;
+using nlohmann::json;
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC on the system clock.
+const dovren::core::WallTime kReferenceDate{std::chrono::seconds(978307200)};
+
+json storedEntry(const std::string& id, const std::string& text, double timestamp,
+                 std::int64_t wordCount) {
+    return {{"id", id},
+            {"text", text},
+            {"timestamp", timestamp},
+            {"cancelled", false},
+            {"wordCount", wordCount}};
+}
+
+}  // namespace
+
+TEST(HistoryEntry, WordCountSplitsAtSpacesOnly) {
+    struct Case {
+        const char* text;
+        std::int64_t words;
+    };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"   ", 0},
+        {"hello", 1},
+        {"  hello   world  ", 2},
+        {"hello\nworld", 1},
+        {"hello\tworld", 1},
+        {"नमस्ते दुनिया", 2},
+        {"a\u00a0b c", 2},  // a no-break space does not separate words
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DictationEntry::countWords(c.text), c.words) << '"' << c.text << '"';
+        EXPECT_EQ(DictationEntry::make(c.text, false, kReferenceDate).wordCount, c.words);
+    }
+}
+
+TEST(HistoryEntry, MakeGivesFreshIdentifiers) {
+    const auto a = DictationEntry::make("same", true, kReferenceDate);
+    const auto b = DictationEntry::make("same", true, kReferenceDate);
+    EXPECT_NE(a.id, b.id);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.cancelled);
+    EXPECT_EQ(std::unordered_set<DictationEntry>({a, b, a}).size(), 2u);
+}
+
+TEST(HistoryEntry, StoredFormUsesUpperCaseIdsAndThe2001Epoch) {
+    DictationEntry entry = DictationEntry::make("two words", true, kReferenceDate);
+    entry.timestamp = kReferenceDate + std::chrono::milliseconds(1500);
+    entry.id = *Uuid::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
+
+    const json stored = entry.toJson();
+    EXPECT_EQ(stored.size(), 5u);
+    EXPECT_EQ(stored["id"], "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    EXPECT_DOUBLE_EQ(stored["timestamp"].get<double>(), 1.5);
+    EXPECT_EQ(stored["cancelled"], true);
+    EXPECT_EQ(stored["wordCount"], 2);
+
+    const auto read = DictationEntry::fromJson(json::parse(stored.dump()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, entry);
+}
+
+TEST(HistoryEntry, ReaderRejectsAnyMissingOrMistypedKey) {
+    const json good = storedEntry("e621e1f8-c36c-495a-93fc-0c247a3e6e5f", "hi", 700000000.25, 1);
+    ASSERT_TRUE(DictationEntry::fromJson(good));
+    for (const char* key : {"id", "text", "timestamp", "cancelled", "wordCount"}) {
+        json missing = good;
+        missing.erase(key);
+        EXPECT_FALSE(DictationEntry::fromJson(missing)) << "without " << key;
+        json null = good;
+        null[key] = nullptr;
+        EXPECT_FALSE(DictationEntry::fromJson(null)) << "null " << key;
+    }
+    json mistyped = good;
+    mistyped["wordCount"] = "1";
+    EXPECT_FALSE(DictationEntry::fromJson(mistyped));
+    mistyped = good;
+    mistyped["timestamp"] = "2024-01-01";
+    EXPECT_FALSE(DictationEntry::fromJson(mistyped));
+    json extra = good;
+    extra["note"] = "ignored";
+    EXPECT_TRUE(DictationEntry::fromJson(extra));
+}
+
+TEST(HistoryStore, LoadsWhatWasSavedNewestFirst) {
+    dovren::core::DefaultsStoreInMemory defaults;
+    EXPECT_TRUE(DictationEntry::loadHistory(defaults).empty());
+
+    std::vector<DictationEntry> history;
+    for (int i = 0; i < 150; ++i) {
+        history.push_back(
+            DictationEntry::make("entry " + std::to_string(i), i % 2 == 0, kReferenceDate));
+    }
+    DictationEntry::saveHistory(defaults, history);
+    const auto loaded = DictationEntry::loadHistory(defaults);
+    ASSERT_EQ(loaded.size(), 150u);  // not limited on load
+    EXPECT_EQ(loaded.front(), history.front());
+    EXPECT_EQ(loaded.back(), history.back());
+}
+
+TEST(HistoryStore, UnreadableHistoryLoadsEmptyAndIsKeptAside) {
+    const json stored =
+        json::array({storedEntry("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "fine", 1.0, 1),
+                     {{"id", "0F6B1C3A-2D4E-4F60-8A9B-1C2D3E4F5A6B"},
+                      {"text", "no word count"},
+                      {"timestamp", 2.0},
+                      {"cancelled", false}}});
+    for (const json& unreadable : {stored, json("not a list"), json::object()}) {
+        dovren::core::DefaultsStoreInMemory defaults;
+        defaults.set(DictationEntry::kStorageKey, unreadable);
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(DictationEntry::loadHistory(defaults).empty());
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(defaults.get("DovrenaHistory.corrupt"), unreadable);
+        EXPECT_NE(log.find("'DovrenaHistory.corrupt'"), std::string::npos) << log;
+    }
+}
+
+TEST(Snippet, ReadsAllFourKeysAndHashesByValue) {
+    const dovren::Snippet snippet{Uuid::random(), "sig", "Best", "my signature"};
+    const auto read = dovren::Snippet::fromJson(snippet.toJson());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, snippet);
+    EXPECT_EQ(std::hash<dovren::Snippet>{}(*read), std::hash<dovren::Snippet>{}(snippet));
+    for (const char* key : {"id", "trigger", "content", "description"}) {
+        json missing = snippet.toJson();
+        missing.erase(key);
+        EXPECT_FALSE(dovren::Snippet::fromJson(missing)) << key;
+    }
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ActionHistory.h"
+#include "app/AppState.h"
+#include "core/DefaultsStoreInMemory.h"
+#include "core/ManualScheduler.h"
+#include "fakes/FakeHardwareInfo.h"
+
+using namespace std::chrono_literals;
+using dovren::AppState;
+using dovren::DictationEntry;
+using dovren::HotkeyConfig;
+using nlohmann::json;
+
+namespace {
+
+class AppStateTest : public ::testing::Test {
+  protected:
+    dovren::core::ManualScheduler scheduler;
+    dovren::core::DefaultsStoreInMemory defaults;
+    dovren::fakes::FakeHardwareInfo hardware;
+    dovren::ActionHistory actionHistory;
+    std::map<std::string, int> writes;
+    dovren::core::Subscription counter =
+        defaults.onChange([this](const std::string& key) { ++writes[key]; });
+
+    std::unique_ptr<AppState> makeState() {
+        writes.clear();
+        ::testing::internal::CaptureStderr();
+        auto state = std::make_unique<AppState>(collaborators());
+        stderrDuringCreation = ::testing::internal::GetCapturedStderr();
+        return state;
+    }
+
+    AppState::Collaborators collaborators() {
+        return {scheduler, defaults, hardware, nullptr, nullptr, nullptr, actionHistory};
+    }
+
+    void storeHistoryOf(int count) {
+        std::vector<DictationEntry> entries;
+        for (int i = 0; i < count; ++i) {
+            entries.push_back(
+                DictationEntry::make("old " + std::to_string(i), false, scheduler.wallNow()));
+        }
+        DictationEntry::saveHistory(defaults, entries);
+    }
+
+    std::string stderrDuringCreation;
+};
+
+}  // namespace
+
+TEST_F(AppStateTest, CreatedWithNothingStored) {
+    auto state = makeState();
+    EXPECT_EQ(state->hotkeys.get(), HotkeyConfig::defaults());
+    EXPECT_TRUE(state->history->empty());
+    EXPECT_EQ(state->settings->whisperModel, "base");
+    EXPECT_FALSE(*state->hasMicrophonePermission);
+    EXPECT_FALSE(*state->hasAccessibilityPermission);
+    EXPECT_FALSE(*state->isDictating);
+    EXPECT_FALSE(*state->isHandsFreeMode);
+    EXPECT_FALSE(*state->isCommandModeActive);
+    EXPECT_EQ(*state->dictationMode, dovren::DictationMode::normal);
+    EXPECT_FALSE(state->errorMessage->has_value());
+    EXPECT_FALSE(*state->showingError);
+    EXPECT_TRUE(state->commandBuffer->empty());
+    EXPECT_EQ(&state->actionHistory(), &actionHistory);
+    EXPECT_THROW(state->commandExecutor(), std::logic_error);
+
+    // Only the first-launch settings are stored.
+    EXPECT_EQ(writes, (std::map<std::string, int>{{"DovrenaSettings", 1}}));
+}
+
+TEST_F(AppStateTest, EnginesAreMadeAfterSettingsAndHistoryAudioFirst) {
+    storeHistoryOf(3);
+    std::vector<std::string> order;
+    auto parts = collaborators();
+    parts.makeAudioEngine = [&order](AppState& state) {
+        order.push_back("audio with " + std::to_string(state.history->size()) + " entries, " +
+                        state.settings->whisperModel);
+        return std::shared_ptr<dovren::AudioEngine>();
+    };
+    parts.makeTranscriptionEngine = [&order](AppState&) {
+        order.push_back("transcription");
+        return std::shared_ptr<dovren::TranscriptionEngine>();
+    };
+    ::testing::internal::CaptureStderr();
+    AppState state(std::move(parts));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(order, (std::vector<std::string>{"audio with 3 entries, base", "transcription"}));
+}
+
+TEST_F(AppStateTest, LegacyHotkeysAreNormalisedAndWrittenBackOnce) {
+    std::vector<HotkeyConfig> legacy = HotkeyConfig::defaults();
+    legacy[2].modifiers = 0x800;   // legacy Option
+    legacy[4].modifiers = 0x1000;  // legacy Control
+    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(legacy));
+
+    auto state = makeState();
+    EXPECT_EQ(state->hotkeys.get(), HotkeyConfig::defaults());
+    EXPECT_EQ(writes["DovrenaHotkeys"], 1);
+    EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey),
+              HotkeyConfig::listToJson(HotkeyConfig::defaults()));
+
+    // Now in the current form: read as is and not written again.
+    auto again = makeState();
+    EXPECT_EQ(again->hotkeys.get(), HotkeyConfig::defaults());
+    EXPECT_EQ(writes.count("DovrenaHotkeys"), 0u);
+}
+
+TEST_F(AppStateTest, StoredHotkeysAreKeptInStoredOrder) {
+    const std::vector<HotkeyConfig> custom = {{"cancel", 53, 0, "Cancel", true},
+                                              {"dictate", 61, 0, "Right Option", true}};
+    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(custom));
+    auto state = makeState();
+    EXPECT_EQ(state->hotkeys.get(), custom);
+    EXPECT_EQ(writes.count("DovrenaHotkeys"), 0u);
+}
+
+TEST_F(AppStateTest, UnreadableHotkeysFallBackAndAreKeptAside) {
+    json stored = HotkeyConfig::listToJson(HotkeyConfig::defaults());
+    stored[1].erase("isEnabled");
+    defaults.set(HotkeyConfig::kStorageKey, stored);
+
+    auto state = makeState();
+    EXPECT_EQ(state->hotkeys.get(), HotkeyConfig::defaults());
+    EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey), stored);  // left as it was
+    EXPECT_EQ(defaults.get("DovrenaHotkeys.corrupt"), stored);
+    EXPECT_NE(stderrDuringCreation.find("'DovrenaHotkeys.corrupt'"), std::string::npos)
+        << stderrDuringCreation;
+}
+
+TEST_F(AppStateTest, SaveHotkeysNormalisesAndStores) {
+    auto state = makeState();
+    auto list = state->hotkeys.get();
+    list[0].modifiers = 0x100;
+    state->hotkeys.set(list);
+    state->saveHotkeys();
+    EXPECT_EQ(state->hotkeys->at(0).modifiers, 0x100000u);
+    EXPECT_EQ(HotkeyConfig::listFromJson(*defaults.get(HotkeyConfig::kStorageKey)),
+              state->hotkeys.get());
+}
+
+TEST_F(AppStateTest, AddToHistoryCountsWordsAndStoresNewestFirst) {
+    auto state = makeState();
+    scheduler.advanceBy(5s);
+    state->addToHistory("", false);
+    state->addToHistory("  two   words ", true);
+    state->addToHistory("one\nword", false);
+
+    const auto& history = state->history.get();
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0].text, "one\nword");
+    EXPECT_EQ(history[0].wordCount, 1);
+    EXPECT_EQ(history[1].wordCount, 2);
+    EXPECT_TRUE(history[1].cancelled);
+    EXPECT_EQ(history[2].wordCount, 0);
+    EXPECT_EQ(history[2].timestamp, scheduler.wallNow());
+    EXPECT_EQ(writes["DovrenaHistory"], 3);
+    EXPECT_EQ(DictationEntry::loadHistory(defaults).size(), 3u);
+}
+
+TEST_F(AppStateTest, HistoryCapTable) {
+    struct Case {
+        int stored;
+        std::size_t afterLoad;
+    };
+    for (const Case c : {Case{99, 99}, Case{100, 100}, Case{150, 150}}) {
+        storeHistoryOf(c.stored);
+        auto state = makeState();
+        ASSERT_EQ(state->history->size(), c.afterLoad);
+        const std::string previousOldest = state->history->back().text;
+        const std::string previousNewest = state->history->front().text;
+
+        state->addToHistory("newest", false);
+        const auto& history = state->history.get();
+        EXPECT_EQ(history.size(), std::min<std::size_t>(c.stored + 1, 100)) << c.stored;
+        EXPECT_EQ(history.front().text, "newest");
+        EXPECT_EQ(history[1].text, previousNewest);
+        EXPECT_EQ(history.back().text == previousOldest, c.stored < 100) << c.stored;
+        EXPECT_EQ(DictationEntry::loadHistory(defaults).size(), history.size());
+    }
+}
+
+TEST_F(AppStateTest, UnreadableHistoryStartsEmptyAndSurvivesTheNextAddition) {
+    json stored = json::array({DictationEntry::make("a", false, scheduler.wallNow()).toJson()});
+    stored[0].erase("wordCount");
+    defaults.set(DictationEntry::kStorageKey, stored);
+
+    auto state = makeState();
+    EXPECT_TRUE(state->history->empty());
+    state->addToHistory("fresh", false);
+    EXPECT_EQ(DictationEntry::loadHistory(defaults).size(), 1u);
+    EXPECT_EQ(defaults.get("DovrenaHistory.corrupt"), stored);
+}
+
+TEST_F(AppStateTest, ShowErrorClearsThreeSecondsAfterTheLatestCall) {
+    auto state = makeState();
+    std::vector<bool> flags;
+    auto watch = state->showingError.onChange([&flags](bool showing) { flags.push_back(showing); });
+
+    state->showError("first");
+    scheduler.advanceBy(2s);
+    state->showError("second");
+    EXPECT_EQ(*state->errorMessage, "second");
+
+    scheduler.advanceBy(1s);  // 3 s after the first call
+    EXPECT_TRUE(*state->showingError);
+    scheduler.advanceBy(2s - 1ms);
+    EXPECT_TRUE(*state->showingError);
+    scheduler.advanceBy(1ms);  // 3 s after the second call
+    EXPECT_FALSE(*state->showingError);
+    EXPECT_EQ(*state->errorMessage, "second");  // the message stays
+    EXPECT_EQ(flags, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(AppStateTest, PendingErrorResetDoesNotOutliveTheState) {
+    auto state = makeState();
+    state->showError("late");
+    state.reset();
+    scheduler.advanceBy(5s);  // must not touch the destroyed state
+    SUCCEED();
+}
+
+TEST(AppStateShared, MadeOnceThenShared) {
+    dovren::core::ManualScheduler scheduler;
+    dovren::core::DefaultsStoreInMemory defaults;
+    dovren::fakes::FakeHardwareInfo hardware;
+    EXPECT_THROW(AppState::shared(), std::logic_error);
+    ::testing::internal::CaptureStderr();
+    AppState& made = AppState::makeShared({scheduler, defaults, hardware, nullptr, nullptr, nullptr,
+                                           dovren::ActionHistory::shared()});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(&AppState::shared(), &made);
+    EXPECT_EQ(&made.actionHistory(), &dovren::ActionHistory::shared());
+}
