@@ -1,0 +1,282 @@
+#include "language/BuiltinEnUSPack.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextGraphemes.h"
+#include "core/TextTokenizer.h"
+#include "core/TextUnicode.h"
+#include "language/BuiltinEnUSPackTables.h"
+#include "language/PackRule.h"
+
+namespace dovren {
+
+namespace {
+
+using namespace en_us_tables;
+
+// Punctuation that closes a clause or a reply.
+constexpr std::string_view kClosingPunctuation = R"([.,;:!?…)\]"”—])";
+// Words that go on with a clause after a predicate ("it's true that", "it's fine for me").
+constexpr std::string_view kClauseWords =
+    "to|that|for|and|but|or|so|because|if|when|as|than|now|again|here|there|though|enough|i|you|"
+    "we|he|she|they|it|this|a|an|the|not|too|anyway|then|yet|since|unless|until|while|whether|"
+    "how|what|why|where|who|really|just|all|today|tonight|tomorrow|anymore|already|after|before|"
+    "like|actually|right|either";
+// Verbs in their base form that do not double as common nouns ("need to go", not "two work
+// days").
+constexpr std::string_view kBaseVerbs =
+    "be|do|go|get|make|see|try|say|take|come|know|think|find|give|tell|ask|keep|hear|move|"
+    "believe|bring|write|learn|leave|buy|send|eat|sleep|finish|wait|put|let|begin|speak|follow|"
+    "create|add|win|understand|remember|consider|explain|look";
+constexpr std::string_view kPrepositions =
+    "to|on|at|from|by|with|of|in|into|onto|toward|towards|over|under|near|behind|beside|off|down|"
+    "up";
+// Words that go on after a reply ("you're right, I ...", "you're welcome anyway").
+constexpr std::string_view kReplyWords =
+    "and|but|so|because|about|that|i|you|we|it|though|again|there|as|now|actually|anyway|sir|"
+    "man|thanks|thank";
+
+// The look-around patterns of the row guards.
+struct GuardPatterns {
+    std::string clauseFollows;
+    std::string clauseFollowsAfterOneWord;
+    std::string verbFollows;
+    std::string notAfterPreposition;
+    std::string replyFollows;
+
+    GuardPatterns() {
+        const std::string clauseEnd = R"(\s*(?:$|)" + std::string(kClosingPunctuation) + ")";
+        const std::string clauseGoesOn = R"(\s+(?:)" + std::string(kClauseWords) + R"()\b)";
+        clauseFollows = "(?=" + clauseEnd + "|" + clauseGoesOn + ")";
+        clauseFollowsAfterOneWord =
+            R"((?=\s+[\p{L}\p{M}\p{N}']+(?:)" + clauseEnd + "|" + clauseGoesOn + "))";
+        verbFollows = R"((?=\s+(?:)" + std::string(kBaseVerbs) + R"()\b))";
+        notAfterPreposition = R"((?<!\b(?:)" + std::string(kPrepositions) + R"()\s{1,4}))";
+        replyFollows = "(?=" + clauseEnd + R"(|\s+(?:)" + std::string(kReplyWords) + R"()\b))";
+    }
+
+    RuleGuard guardFor(RowGuard guard) const {
+        switch (guard) {
+            case RowGuard::none:
+                return {};
+            case RowGuard::clauseFollows:
+                return {{}, clauseFollows};
+            case RowGuard::clauseFollowsAfterOneWord:
+                return {{}, clauseFollowsAfterOneWord};
+            case RowGuard::verbFollows:
+                return {{}, verbFollows};
+            case RowGuard::answerFollows:
+                return {notAfterPreposition, replyFollows};
+        }
+        return {};
+    }
+};
+
+// Rules that share a word which every one of their matches contains; the group is skipped when
+// the text lacks that word.
+struct RuleGroup {
+    icu::UnicodeString foldedWord;
+    std::vector<PatternRule> rules;
+};
+
+struct CompiledEnUS {
+    std::vector<WholeWordRule> multiWordRows;
+    std::vector<WholeWordRule> singleWordRows;
+    std::vector<WholeWordRule> spellingRows;
+    std::vector<RuleGroup> compoundNumbers;
+    PatternRule money{
+        R"(\b(\d+)\s+dollars?\b)", R"(\$$1)", core::RegexFlags::caseInsensitive, {"dollar"}};
+    PatternRule percentages{
+        R"(\b(\d+)\s+percent\b)", "$1%", core::RegexFlags::caseInsensitive, {"percent"}};
+    PatternRule clockTimes{R"(\b(\d{1,2})\s+(\d{2})\s*(AM|PM|am|pm)\b)", "$1:$2 $3",
+                           core::RegexFlags::none};
+    std::vector<RuleGroup> counts;
+    std::set<std::string, std::less<>> fragmentSuffixes;
+    std::set<std::string, std::less<>> knownLongWords;
+
+    CompiledEnUS() {
+        const GuardPatterns guards;
+        for (const auto& row : phoneticRows()) {
+            auto& target =
+                row.pattern.find(' ') != std::string_view::npos ? multiWordRows : singleWordRows;
+            target.emplace_back(row.pattern, row.replacement, guards.guardFor(row.guard));
+        }
+        for (const auto& row : en_us_tables::spellingRows()) {
+            spellingRows.emplace_back(row.from, row.to);
+        }
+        for (const auto& tens : tensWords()) {
+            RuleGroup group{foldedLiteral(tens.word), {}};
+            for (const auto& ones : onesWords()) {
+                group.rules.emplace_back(
+                    "\\b" + std::string(tens.word) + " " + std::string(ones.word) + "\\b",
+                    std::to_string(tens.value + ones.value), core::RegexFlags::caseInsensitive,
+                    std::vector<std::string_view>{ones.word});
+            }
+            compoundNumbers.push_back(std::move(group));
+        }
+        for (const auto& number : numberWords()) {
+            RuleGroup group{foldedLiteral(number.from), {}};
+            for (const auto unit : units()) {
+                group.rules.emplace_back(
+                    "\\b" + std::string(number.from) + "\\s+" + std::string(unit) + "\\b",
+                    std::string(number.to) + " " + std::string(unit),
+                    core::RegexFlags::caseInsensitive, std::vector<std::string_view>{unit});
+            }
+            counts.push_back(std::move(group));
+        }
+        fragmentSuffixes.insert(en_us_tables::fragmentSuffixes().begin(),
+                                en_us_tables::fragmentSuffixes().end());
+        knownLongWords.insert(en_us_tables::knownLongWords().begin(),
+                              en_us_tables::knownLongWords().end());
+    }
+};
+
+const CompiledEnUS& compiled() {
+    static const CompiledEnUS tables;
+    return tables;
+}
+
+void applyAll(const std::vector<WholeWordRule>& rules, RuleText& text) {
+    for (const auto& rule : rules) {
+        rule.applyTo(text);
+    }
+}
+
+void applyGroups(const std::vector<RuleGroup>& groups, RuleText& text) {
+    for (const auto& group : groups) {
+        if (!text.mayContain(group.foldedWord)) {
+            continue;
+        }
+        for (const auto& rule : group.rules) {
+            rule.applyTo(text);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<PhoneticPair> BuiltinEnUSPack::phoneticCorrections() const {
+    std::vector<PhoneticPair> pairs;
+    for (const auto& row : phoneticRows()) {
+        pairs.push_back({std::string(row.pattern), std::string(row.replacement)});
+    }
+    return pairs;
+}
+
+std::map<std::string, std::string> BuiltinEnUSPack::spellingCorrections() const {
+    std::map<std::string, std::string> map;
+    for (const auto& row : en_us_tables::spellingRows()) {
+        map.emplace(row.from, row.to);
+    }
+    return map;
+}
+
+std::vector<std::vector<std::string>> BuiltinEnUSPack::homophoneGroups() const {
+    return en_us_tables::homophoneGroups();
+}
+
+core::Task<std::string> BuiltinEnUSPack::applyITN(std::string text) const {
+    co_return normalize(text);
+}
+
+core::Task<std::string> BuiltinEnUSPack::applyCorrections(std::string text) const {
+    co_return correct(text);
+}
+
+std::string BuiltinEnUSPack::expandAbbreviations(std::string_view text, std::string_view) const {
+    return std::string(text);
+}
+
+bool BuiltinEnUSPack::isKnownWord(std::string_view word) const {
+    const std::string lower = core::toLower(word);
+    if (core::graphemeCount(lower) < 2) {
+        return false;
+    }
+    for (const int32_t c : core::toCodePoints(lower)) {
+        if (core::isInLetterSet(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> BuiltinEnUSPack::domainKeywords(std::string_view domain) const {
+    for (const auto& entry : en_us_tables::domainKeywords()) {
+        if (entry.domain == domain) {
+            return {entry.keywords.begin(), entry.keywords.end()};
+        }
+    }
+    return {};
+}
+
+std::string BuiltinEnUSPack::correct(std::string_view text) {
+    const auto& tables = compiled();
+    RuleText ruleText(text);
+    applyAll(tables.multiWordRows, ruleText);
+    const std::string merged = mergeWordFragments(ruleText.utf8());
+    RuleText rest(merged);
+    applyAll(tables.singleWordRows, rest);
+    applyAll(tables.spellingRows, rest);
+    return rest.utf8();
+}
+
+std::string BuiltinEnUSPack::normalize(std::string_view text) {
+    const auto& tables = compiled();
+    RuleText ruleText(text);
+    applyGroups(tables.compoundNumbers, ruleText);
+    tables.money.applyTo(ruleText);
+    tables.percentages.applyTo(ruleText);
+    tables.clockTimes.applyTo(ruleText);
+    applyGroups(tables.counts, ruleText);
+    return ruleText.utf8();
+}
+
+std::size_t BuiltinEnUSPack::uncompiledRuleCount() {
+    const auto& tables = compiled();
+    std::size_t count = 0;
+    for (const auto* rules :
+         {&tables.multiWordRows, &tables.singleWordRows, &tables.spellingRows}) {
+        count += std::ranges::count_if(*rules, [](const auto& rule) { return !rule.isValid(); });
+    }
+    for (const auto* groups : {&tables.compoundNumbers, &tables.counts}) {
+        for (const auto& group : *groups) {
+            count += std::ranges::count_if(group.rules,
+                                           [](const auto& rule) { return !rule.isValid(); });
+        }
+    }
+    for (const auto* rule : {&tables.money, &tables.percentages, &tables.clockTimes}) {
+        count += rule->isValid() ? 0 : 1;
+    }
+    return count;
+}
+
+std::string BuiltinEnUSPack::mergeWordFragments(std::string_view text) {
+    const auto pieces = core::splitOn(text, " ", true);
+    if (pieces.size() < 2) {
+        return std::string(text);
+    }
+    const auto& tables = compiled();
+    std::vector<std::string> emitted;
+    emitted.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& current = pieces[i];
+        if (i + 1 < pieces.size() &&
+            tables.fragmentSuffixes.contains(core::toLower(pieces[i + 1])) &&
+            core::graphemeCount(current) > 2) {
+            const std::string merged = core::toLower(current + pieces[i + 1]);
+            if (tables.knownLongWords.contains(merged)) {
+                emitted.push_back(core::startsWithUppercase(current) ? core::capitalizeFirst(merged)
+                                                                     : merged);
+                ++i;
+                continue;
+            }
+        }
+        emitted.push_back(current);
+    }
+    return core::join(emitted, " ");
+}
+
+}  // namespace dovren

@@ -1,0 +1,291 @@
+#include "pipeline/ContextFormatter.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/RegexEscape.h"
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextGraphemes.h"
+#include "core/TextTrim.h"
+#include "core/TextUnicode.h"
+
+namespace dovren {
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// Whole-word rules: "\b" + phrase + "\b" (+ `suffix`), replaced by the literal text.
+std::vector<core::RegexRule> wholeWordRules(const Pairs& pairs, std::string_view suffix = "") {
+    std::vector<core::RegexRule> rules;
+    for (const auto& [phrase, replacement] : pairs) {
+        rules.push_back(
+            {"\\b" + phrase + "\\b" + std::string(suffix), core::escapeTemplate(replacement)});
+    }
+    return rules;
+}
+
+core::RegexTable caseInsensitiveTable(const std::vector<core::RegexRule>& rules) {
+    return core::RegexTable(rules, core::RegexFlags::caseInsensitive);
+}
+
+core::RegexTable wholeWordTable(const Pairs& pairs) {
+    return caseInsensitiveTable(wholeWordRules(pairs));
+}
+
+std::string trimmed(std::string_view text) {
+    return std::string(core::trimSpacesAndTabs(text));
+}
+
+// A sentence mark ends a sentence only when no letter or digit follows it at once, so that
+// "3.5", "example.com" and "v1.2" stay as they are.
+bool endsSentence(int32_t mark, int32_t next) {
+    return (mark == '.' || mark == '!' || mark == '?') &&
+           !(core::isLetter(next) || core::isDecimalDigit(next));
+}
+
+}  // namespace
+
+ContextFormatter& ContextFormatter::shared() {
+    static ContextFormatter instance;
+    return instance;
+}
+
+const core::RegexTable& ContextFormatter::codeEditorTable() {
+    // Longer phrases come before the phrases they contain, so that "greater than or equal to"
+    // becomes ">=" rather than "> || ==".
+    static const core::RegexTable table = wholeWordTable({
+        {"greater than or equal to", ">="},
+        {"greater than or equal", ">="},
+        {"less than or equal to", "<="},
+        {"less than or equal", "<="},
+        {"not equal to", "!="},
+        {"not equal", "!="},
+        {"equal to", "=="},
+        {"equals", "="},
+        {"greater than", ">"},
+        {"less than", "<"},
+        {"plus", "+"},
+        {"minus", "-"},
+        {"times", "*"},
+        {"divided by", "/"},
+        {"modulo", "%"},
+        {"and", "&&"},
+        {"or", "||"},
+        {"not", "!"},
+        {"fat arrow", "=>"},
+        {"arrow", "->"},
+        {"colon", ":"},
+        {"semicolon", ";"},
+        {"comma", ","},
+        {"dot", "."},
+        {"open paren", "("},
+        {"close paren", ")"},
+        {"open bracket", "["},
+        {"close bracket", "]"},
+        {"open brace", "{"},
+        {"close brace", "}"},
+    });
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::terminalTable() {
+    // Whole words, so that "removed" or "pipeline" are not cut into commands.
+    static const core::RegexTable table = wholeWordTable({
+        {"change directory", "cd"},
+        {"list files", "ls"},
+        {"make directory", "mkdir"},
+        {"remove", "rm"},
+        {"copy", "cp"},
+        {"move", "mv"},
+        {"print working directory", "pwd"},
+        {"clear screen", "clear"},
+        {"pipe", "|"},
+        {"redirect", ">"},
+        {"and then", "&&"},
+    });
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::emailTable() {
+    static const core::RegexTable table = wholeWordTable({
+        {"fyi", "For your information"},
+        {"asap", "as soon as possible"},
+        {"btw", "By the way"},
+        {"pls", "please"},
+        {"thx", "thank you"},
+        {"ur", "your"},
+        {"u", "you"},
+    });
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::messagingTable() {
+    // Negations may close a clause ("I won't."); the other contractions may not ("Yes I am" must
+    // not become "Yes I'm"), so they are made only where another word follows.
+    static const core::RegexTable table = [] {
+        std::vector<core::RegexRule> rules = wholeWordRules({
+            {"do not", "don't"},
+            {"can not", "can't"},
+            {"will not", "won't"},
+        });
+        const auto others = wholeWordRules(
+            {
+                {"I am", "I'm"},
+                {"you are", "you're"},
+                {"they are", "they're"},
+                {"we are", "we're"},
+                {"it is", "it's"},
+                {"that is", "that's"},
+                {"what is", "what's"},
+                {"there is", "there's"},
+                {"here is", "here's"},
+                {"let us", "let's"},
+                {"I would", "I'd"},
+                {"I will", "I'll"},
+                {"you will", "you'll"},
+                {"we will", "we'll"},
+                {"they will", "they'll"},
+            },
+            R"((?=[ \t]+[\p{L}\p{N}]))");
+        rules.insert(rules.end(), others.begin(), others.end());
+        return caseInsensitiveTable(rules);
+    }();
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::notesTable() {
+    // A marker only at the very start of the text and only as a whole word ("firstly" stays).
+    static const core::RegexTable table = [] {
+        const Pairs markers = {
+            {"bullet point", "•"}, {"bullet", "•"},        {"dash", "-"},      {"number one", "1."},
+            {"number two", "2."},  {"number three", "3."}, {"first", "1."},    {"second", "2."},
+            {"third", "3."},       {"checkbox", "☐"},      {"checkmark", "☑"},
+        };
+        std::vector<core::RegexRule> rules;
+        for (const auto& [phrase, marker] : markers) {
+            rules.push_back({"^\\s*" + phrase + "\\b\\s*", core::escapeTemplate(marker + " ")});
+        }
+        return caseInsensitiveTable(rules);
+    }();
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::spreadsheetNumberTable() {
+    static const core::RegexTable table = wholeWordTable({
+        {"zero", "0"},
+        {"one", "1"},
+        {"two", "2"},
+        {"three", "3"},
+        {"four", "4"},
+        {"five", "5"},
+        {"six", "6"},
+        {"seven", "7"},
+        {"eight", "8"},
+        {"nine", "9"},
+        {"ten", "10"},
+    });
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::spreadsheetFormulaTable() {
+    static const core::RegexTable table = wholeWordTable({
+        {"equals", "="},
+        {"sum", "SUM"},
+        {"average", "AVERAGE"},
+        {"count", "COUNT"},
+        {"if", "IF"},
+        {"percent", "%"},
+        {"dollar", "$"},
+        {"plus", "+"},
+        {"minus", "-"},
+        {"times", "*"},
+        {"divided by", "/"},
+    });
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::documentTable() {
+    // An abbreviation that already has its full stop does not get a second one.
+    static const core::RegexTable table = caseInsensitiveTable({
+        {R"(\betc\b(?!\.))", "etc."},
+        {R"(\beg\b(?!\.))", "e.g."},
+        {R"(\bie\b(?!\.))", "i.e."},
+        {R"(\bvs\b)", "versus"},
+    });
+    return table;
+}
+
+core::Task<std::string> ContextFormatter::format(std::string text, AppContext appContext) const {
+    if (text.empty()) {
+        co_return text;
+    }
+    switch (appContext.appCategory) {
+        case AppCategory::textEditor:
+            co_return trimmed(codeEditorTable().apply(text));
+        case AppCategory::terminal: {
+            const std::string lowered = core::toLower(text);
+            const std::string_view marksTrimmed = core::trimCharacters(lowered, ".,!?;:");
+            co_return trimmed(terminalTable().apply(marksTrimmed));
+        }
+        case AppCategory::email:
+            co_return emailTable().apply(ensureEndingPunctuation(capitalizeSentences(text)));
+        case AppCategory::messaging: {
+            std::string result = messagingTable().apply(text);
+            if (core::startsWithLetter(result)) {
+                result = core::capitalizeFirst(result);
+            }
+            co_return result;
+        }
+        case AppCategory::notes:
+            co_return notesTable().apply(capitalizeSentences(text));
+        case AppCategory::spreadsheet:
+            co_return trimmed(
+                spreadsheetFormulaTable().apply(spreadsheetNumberTable().apply(text)));
+        case AppCategory::wordProcessor:
+        case AppCategory::presentation:
+            co_return documentTable().apply(ensureEndingPunctuation(capitalizeSentences(text)));
+        case AppCategory::browser:
+        case AppCategory::unknown:
+            co_return ensureEndingPunctuation(capitalizeSentences(text));
+    }
+    co_return text;
+}
+
+std::string ContextFormatter::capitalizeSentences(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    bool capitalizeNext = true;
+    const auto clusters = core::graphemeRanges(text);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const std::string_view cluster = clusters[i].of(text);
+        const int32_t c = core::firstCodePoint(cluster);
+        if (capitalizeNext && core::isLetter(c)) {
+            result += core::toUpper(cluster);
+            capitalizeNext = false;
+            continue;
+        }
+        result += cluster;
+        const int32_t next =
+            i + 1 < clusters.size() ? core::firstCodePoint(clusters[i + 1].of(text)) : -1;
+        if (endsSentence(c, next)) {
+            capitalizeNext = true;
+        }
+    }
+    return result;
+}
+
+std::string ContextFormatter::ensureEndingPunctuation(std::string_view text) {
+    const std::string_view body = core::trimSpacesAndTabs(text);
+    if (body.empty()) {
+        return std::string(text);
+    }
+    const char last = body.back();
+    if (last == '.' || last == '!' || last == '?' || last == ':') {
+        return std::string(body);
+    }
+    return std::string(body) + ".";
+}
+
+}  // namespace dovren

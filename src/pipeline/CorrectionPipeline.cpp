@@ -1,0 +1,711 @@
+#include "pipeline/CorrectionPipeline.h"
+
+#include <unordered_set>
+
+#include <unicode/uchar.h>
+
+#include "core/RegexEscape.h"
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextGraphemes.h"
+#include "core/TextSearch.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+#include "core/TextUnicode.h"
+
+namespace dovren {
+
+namespace {
+
+using core::RegexFlags;
+using core::RegexRule;
+using core::RegexTable;
+
+constexpr float kPhoneticStageConfidence = 0.95f;
+constexpr float kSpellingStageConfidence = 0.9f;
+constexpr float kGrammarStageConfidence = 0.9f;
+constexpr float kPhoneticCorrectionConfidence = 0.9f;
+constexpr float kSpellingCorrectionConfidence = 0.95f;
+constexpr float kUserLearnedConfidence = 0.98f;
+constexpr float kGrammarCorrectionConfidence = 0.85f;
+constexpr float kPunctuationConfidence = 0.7f;
+constexpr float kCapitalizationConfidence = 0.95f;
+constexpr float kAlternativeFactor = 0.7f;
+constexpr std::size_t kMaxLearnedPatterns = 1024;
+
+void appendWholeWords(std::vector<RegexRule>& rules,
+                      std::initializer_list<std::pair<const char*, const char*>> words) {
+    for (const auto& [word, replacement] : words) {
+        rules.push_back({std::string("\\b") + word + "\\b", replacement});
+    }
+}
+
+std::vector<RegexRule> phoneticRules() {
+    std::vector<RegexRule> rules;
+    appendWholeWords(rules,
+                     {{"dont", "don't"},       {"wont", "won't"},       {"cant", "can't"},
+                      {"wouldnt", "wouldn't"}, {"couldnt", "couldn't"}, {"shouldnt", "shouldn't"},
+                      {"didnt", "didn't"},     {"doesnt", "doesn't"},   {"isnt", "isn't"},
+                      {"wasnt", "wasn't"},     {"werent", "weren't"},   {"arent", "aren't"},
+                      {"hasnt", "hasn't"},     {"havent", "haven't"},   {"hadnt", "hadn't"},
+                      {"thats", "that's"},     {"whats", "what's"},     {"whos", "who's"},
+                      {"hows", "how's"},       {"wheres", "where's"},   {"theres", "there's"},
+                      {"heres", "here's"}});
+    rules.push_back({R"(\bits\s+a\b)", "it's a"});
+    rules.push_back({R"(\blets\b(?=\s+(?:go|do|get|try|see|make|take|give|find|start|move|check|)"
+                     R"(say|talk|look|have|be|not|just|all)))",
+                     "let's"});
+    appendWholeWords(rules, {{"youre", "you're"}, {"theyre", "they're"}});
+    // Only at the start of a sentence: "were going" is "we're going" there and nowhere else.
+    rules.push_back({R"(\bwere(?<=(?:^|[.!?]\s{1,8})were)\s+(going|doing|trying|looking|making|)"
+                     R"(getting|coming|having|being|seeing|taking|using)\b)",
+                     "we're $1"});
+    appendWholeWords(rules, {{"hes", "he's"},
+                             {"shes", "she's"},
+                             {"ive", "I've"},
+                             {"youve", "you've"},
+                             {"weve", "we've"},
+                             {"theyve", "they've"}});
+    rules.push_back({R"(\bid\s+(like|love|want|need|prefer|rather|better)\b)", "I'd $1"});
+    appendWholeWords(rules, {{"youd", "you'd"}, {"hed", "he'd"}});
+    rules.push_back({R"(\bshed\b(?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
+                     R"(better|never|always|probably)))",
+                     "she'd"});
+    rules.push_back({R"(\bwed\b(?=\s+(?:like|love|rather|better|be|have|prefer|need)))", "we'd"});
+    rules.push_back({R"(\btheyd\b)", "they'd"});
+    rules.push_back({R"(\bill\b(?=\s+(?:be|have|do|go|get|try|make|take|give|see|need|just|)"
+                     R"(probably|never|always)))",
+                     "I'll"});
+    rules.push_back({R"(\byoull\b)", "you'll"});
+    rules.push_back(
+        {R"(\bhell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "he'll"});
+    rules.push_back(
+        {R"(\bshell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "she'll"});
+    // "might as well be" keeps its "well".
+    rules.push_back({R"(\bwell\b(?<!\bas\swell)(?=\s+(?:be|have|do|go|get|try|need|never|probably|)"
+                     R"(just|see|take|make)))",
+                     "we'll"});
+    rules.push_back({R"(\btheyll\b)", "they'll"});
+    rules.push_back(
+        {R"(\btheir\s+(going|doing|trying|looking|coming|having|being)\b)", "they're $1"});
+    // "Is there going to be", "with there being" keep their "there".
+    rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
+                     R"(would|with)\sthere)\s+(going|doing|trying|looking|coming|having|being)\b)",
+                     "they're $1"});
+    rules.push_back(
+        {R"(\byour\s+(going|doing|trying|looking|coming|having|being|welcome)\b)", "you're $1"});
+    appendWholeWords(rules, {{"luk", "look"},
+                             {"luks", "looks"},
+                             {"luking", "looking"},
+                             {"lok", "look"},
+                             {"loks", "looks"},
+                             {"loking", "looking"}});
+    rules.push_back({R"(\bsims\s+t(o|wo|oo)\s+be\b)", "seems to be"});
+    rules.push_back({R"(\bseams\s+to\s+be\b)", "seems to be"});
+    appendWholeWords(rules, {{"gud", "good"},
+                             {"rite", "right"},
+                             {"wright", "right"},
+                             {"nite", "night"},
+                             {"lite", "light"},
+                             {"mite", "might"},
+                             {"wich", "which"},
+                             {"wile", "while"},
+                             {"ther", "there"},
+                             {"wer", "where"},
+                             {"wen", "when"},
+                             {"wat", "what"},
+                             {"hav", "have"},
+                             {"thru", "through"},
+                             {"tho", "though"},
+                             {"cuz", "because"},
+                             {"bcuz", "because"},
+                             {"coz", "because"},
+                             {"ur", "your"},
+                             {"ok", "okay"},
+                             {"ppl", "people"},
+                             {"smth", "something"},
+                             {"smthing", "something"},
+                             {"sumthing", "something"},
+                             {"nuthing", "nothing"},
+                             {"nuthin", "nothing"},
+                             {"anythin", "anything"},
+                             {"everythin", "everything"},
+                             {"gonna", "going to"},
+                             {"wanna", "want to"},
+                             {"gotta", "got to"},
+                             {"kinda", "kind of"},
+                             {"sorta", "sort of"},
+                             {"coulda", "could have"},
+                             {"shoulda", "should have"},
+                             {"woulda", "would have"},
+                             {"musta", "must have"},
+                             {"oughta", "ought to"},
+                             {"hafta", "have to"},
+                             {"lemme", "let me"},
+                             {"gimme", "give me"},
+                             {"dunno", "don't know"},
+                             {"yall", "you all"}});
+    // After a determiner "two" is the number ("the two play chess", "these two have met").
+    const std::string numberContext =
+        R"(\b(?:the|these|those|all|both|other|first|last|next|only|my|our|your|their|his|her|)"
+        R"(its)\s)";
+    rules.push_back(
+        {R"(\b(two|too)(?<!)" + numberContext +
+             R"((?:two|too))\s+(type|write|read|make|do|go|get|see|say|know|take|come|give|find|)"
+             R"(think|tell|become|show|leave|feel|put|bring|begin|keep|hold|let|seem|help|talk|)"
+             R"(turn|start|might|try|ask|need|want|work|use|call|move|live|play|look|run|set|open|)"
+             R"(close|send|build|learn|change|watch|follow|stop|create|speak|add|spend|grow|stand|)"
+             R"(lose|pay|meet|include|continue|sit|offer|consider|appear|buy|wait|serve|die|)"
+             R"(expect|reach|remain|suggest|raise|pass|sell|require|report|decide|pull)\b)",
+         "to $2"});
+    rules.push_back({R"(\btwo\s+the\b)", "to the"});
+    rules.push_back({R"(\btoo\s+the\b)", "to the"});
+    rules.push_back({R"(\btwo\s+a\b)", "to a"});
+    rules.push_back({R"(\btoo\s+a\b)", "to a"});
+    rules.push_back({R"(\btwo\s+be\b)", "to be"});
+    rules.push_back({R"(\btoo\s+be\b)", "to be"});
+    rules.push_back({R"(\btwo(?<!)" + numberContext + R"(two)\s+have\b)", "to have"});
+    rules.push_back({R"(\btoo\s+have\b)", "to have"});
+    rules.push_back({R"(\btwo\s+i\s+four\b)", "to have"});
+    rules.push_back({R"(\btwo\s+i\s+for\b)", "to have"});
+    rules.push_back({R"(\btwo\s+eye\s+four\b)", "to have"});
+    rules.push_back({R"(\btwo\s+i\b(?=\s+[a-z]))", "to I"});
+    rules.push_back({R"(\bfor\s+gotten\b)", "forgotten"});
+    rules.push_back({R"(\bwon\s+der\b)", "wonder"});
+    rules.push_back({R"(\bfor\s+ward\b)", "forward"});
+    // "together" closes a phrase; "to gather data" is the verb.
+    rules.push_back(
+        {R"(\bto\s+gather\b(?=\s*(?:[.!?,;:]|$)|\s+(?:with|and|again|now|soon|later)\b))",
+         "together"});
+    rules.push_back({R"(\bwith\s+out\b)", "without"});
+    rules.push_back({R"(\bany\s+one\b)", "anyone"});
+    rules.push_back({R"(\bsome\s+one\b)", "someone"});
+    rules.push_back({R"(\bno\s+one\b)", "no one"});
+    rules.push_back({R"(\bevery\s+one\b)", "everyone"});
+    rules.push_back({R"(\bevery\s+thing\b)", "everything"});
+    rules.push_back({R"(\bsome\s+thing\b)", "something"});
+    rules.push_back({R"(\bany\s+thing\b)", "anything"});
+    rules.push_back({R"(\bno\s+thing\b)", "nothing"});
+    appendWholeWords(rules, {{"nids", "needs"}, {"neads", "needs"}});
+    rules.push_back({R"(\bknees\b(?=\s+to\s+(be|have|do|get|go)))", "needs"});
+    rules.push_back({R"(\bwe\s+d\b)", "we'd"});
+    rules.push_back({R"(\bshe\s+d\b)", "she'd"});
+    rules.push_back({R"(\bhe\s+d\b)", "he'd"});
+    rules.push_back({R"(\bgoal-?raterals\b)", "collaterals"});
+    rules.push_back({R"(\bgoal\s+raterals\b)", "collaterals"});
+    rules.push_back({R"(\bcall\s+laterals\b)", "collaterals"});
+    rules.push_back({R"(\bco\s+laterals\b)", "collaterals"});
+    rules.push_back({R"(\bcollateral\s+s\b)", "collaterals"});
+    rules.push_back({R"(\bidrs\b)", "ideas"});
+    rules.push_back({R"(\bi\s+drs\b)", "ideas"});
+    rules.push_back({R"(\bidr\b)", "idea"});
+    rules.push_back({R"(\bide\s+as\b)", "ideas"});
+    rules.push_back({R"(\bid\s+ears\b)", "ideas"});
+    rules.push_back({R"(\bstrategies\s+goal\b)", "strategies, goal"});
+    rules.push_back({R"(\bstrategies\s+collaterals\b)", "strategies, collaterals"});
+    return rules;
+}
+
+const std::unordered_set<std::string_view>& commonEnglishWords() {
+    static const std::unordered_set<std::string_view> words = {
+        "a",     "an",   "and",   "are",  "as",   "at",   "be",       "but",  "by",   "can",
+        "do",    "for",  "from",  "go",   "had",  "has",  "have",     "he",   "her",  "his",
+        "how",   "i",    "if",    "in",   "is",   "it",   "its",      "me",   "my",   "no",
+        "not",   "of",   "on",    "or",   "our",  "she",  "so",       "that", "the",  "their",
+        "them",  "then", "there", "this", "to",   "was",  "we",       "what", "when", "where",
+        "which", "who",  "why",   "will", "with", "want", "whatever", "you",  "your"};
+    return words;
+}
+
+// The words of a text: maximal runs of letters and digits.
+std::vector<std::string> lettersAndDigitsRuns(std::string_view text) {
+    std::vector<std::string> words;
+    std::string current;
+    for (char32_t c : core::toCodePoints(text)) {
+        const auto cp = static_cast<int32_t>(c);
+        if (core::isInLetterSet(cp) || (U_GET_GC_MASK(cp) & U_GC_N_MASK) != 0) {
+            current += core::codePointToUtf8(cp);
+        } else if (!current.empty()) {
+            words.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) {
+        words.push_back(std::move(current));
+    }
+    return words;
+}
+
+struct RuleMatch {
+    int32_t start;
+    int32_t end;
+    icu::UnicodeString expansion;
+};
+
+// Finds every match of the rule in the text, then replaces them from the last to the first,
+// so that the earlier ranges stay valid; `corrected` turns (matched text, expansion) into the
+// text put in place.
+template <class Corrected>
+void applyRuleRecording(const core::CompiledRegexRule& rule, icu::UnicodeString& text,
+                        CorrectionPipeline::CorrectionType type, float confidence,
+                        std::vector<CorrectionPipeline::CorrectionResult::Correction>& out,
+                        Corrected corrected) {
+    auto matcher = rule.regex.matcher(text);
+    if (!matcher) {
+        return;
+    }
+    std::vector<RuleMatch> matches;
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        RuleMatch match{matcher->start(status), matcher->end(status), {}};
+        rule.replacement.appendExpansion(*matcher, match.expansion);
+        matches.push_back(std::move(match));
+    }
+    if (matches.empty()) {
+        return;
+    }
+    icu::UnicodeString result = text;
+    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+        std::string original = core::toUtf8(text, it->start, it->end);
+        std::string replacement = corrected(original, core::toUtf8(it->expansion));
+        result.replace(it->start, it->end - it->start, core::toUnicode(replacement));
+        out.push_back({{static_cast<std::size_t>(it->start), static_cast<std::size_t>(it->end)},
+                       std::move(original),
+                       std::move(replacement),
+                       type,
+                       confidence});
+    }
+    text = std::move(result);
+}
+
+bool endsWithAny(std::string_view text, std::string_view marks) {
+    return !text.empty() && marks.find(text.back()) != std::string_view::npos;
+}
+
+}  // namespace
+
+CorrectionPipeline& CorrectionPipeline::shared() {
+    static CorrectionPipeline instance;
+    return instance;
+}
+
+std::string_view CorrectionPipeline::toString(CorrectionType type) {
+    switch (type) {
+        case CorrectionType::phonetic:
+            return "phonetic";
+        case CorrectionType::spelling:
+            return "spelling";
+        case CorrectionType::grammar:
+            return "grammar";
+        case CorrectionType::punctuation:
+            return "punctuation";
+        case CorrectionType::capitalization:
+            return "capitalization";
+        case CorrectionType::vocabulary:
+            return "vocabulary";
+        case CorrectionType::contextual:
+            return "contextual";
+        case CorrectionType::userLearned:
+            return "userLearned";
+    }
+    return "phonetic";
+}
+
+std::optional<CorrectionPipeline::CorrectionType> CorrectionPipeline::correctionTypeFromString(
+    std::string_view value) {
+    for (int i = 0; i <= static_cast<int>(CorrectionType::userLearned); ++i) {
+        const auto type = static_cast<CorrectionType>(i);
+        if (toString(type) == value) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+const RegexTable& CorrectionPipeline::phoneticCorrections() {
+    static const RegexTable table(phoneticRules(), RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& CorrectionPipeline::grammarPatterns() {
+    static const RegexTable table(
+        {
+            {R"(\bI\s+is\b)", "I am"},
+            {R"(\bI\s+are\b)", "I am"},
+            {R"(\byou\s+is\b)", "you are"},
+            {R"(\bhe\s+are\b)", "he is"},
+            {R"(\bshe\s+are\b)", "she is"},
+            {R"(\bit\s+are\b)", "it is"},
+            {R"(\bwe\s+is\b)", "we are"},
+            {R"(\bthey\s+is\b)", "they are"},
+            {R"(\bdon't\s+got\s+no\b)", "don't have any"},
+            {R"(\bain't\s+got\s+no\b)", "don't have any"},
+            {R"(\bcould\s+of\b)", "could have"},
+            {R"(\bwould\s+of\b)", "would have"},
+            {R"(\bshould\s+of\b)", "should have"},
+            {R"(\bmust\s+of\b)", "must have"},
+            {R"(\bmight\s+of\b)", "might have"},
+            // Not before a vowel letter that sounds like a consonant ("a useful", "a one-off").
+            {R"(\ba\s+(?!(?:uni|use|euro|one|once))([aeiou][a-z]+)\b)", "an $1"},
+            {R"(\ban\s+(uni\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
+            {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
+        },
+        RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& CorrectionPipeline::medicalAbbreviations() {
+    static const RegexTable table(
+        {
+            {R"(\bpt\b)", "patient"},
+            {R"(\bdx\b)", "diagnosis"},
+            {R"(\btx\b)", "treatment"},
+            {R"(\brx\b)", "prescription"},
+            {R"(\bhx\b)", "history"},
+        },
+        RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& CorrectionPipeline::legalTerms() {
+    static const RegexTable table = [] {
+        std::vector<RegexRule> rules;
+        for (std::string_view term : {"plaintiff", "defendant", "court", "judge", "attorney"}) {
+            rules.push_back({core::wholeWordPattern(term), core::capitalizeFirst(term)});
+        }
+        return RegexTable(rules);
+    }();
+    return table;
+}
+
+const std::unordered_map<std::string, std::string>& CorrectionPipeline::spellingCorrections() {
+    static const std::unordered_map<std::string, std::string> corrections = {
+        {"teh", "the"},
+        {"taht", "that"},
+        {"wiht", "with"},
+        {"adn", "and"},
+        {"hte", "the"},
+        {"fo", "of"},
+        {"ot", "to"},
+        {"ti", "it"},
+        {"si", "is"},
+        {"nto", "not"},
+        {"ont", "not"},
+        {"waht", "what"},
+        {"aobut", "about"},
+        {"becuase", "because"},
+        {"beacuse", "because"},
+        {"definately", "definitely"},
+        {"definitly", "definitely"},
+        {"diffrent", "different"},
+        {"enviroment", "environment"},
+        {"goverment", "government"},
+        {"occured", "occurred"},
+        {"recieve", "receive"},
+        {"seperate", "separate"},
+        {"untill", "until"},
+        {"wich", "which"},
+        {"writting", "writing"},
+        {"nids", "needs"},
+        {"neads", "needs"},
+        {"ned", "need"},
+        {"ned's", "needs"},
+        {"hedline", "headline"},
+        {"hadline", "headline"},
+        {"hed", "head"},
+        {"contexed", "context"},
+        {"contex", "context"},
+        {"contexxt", "context"},
+        {"wer", "were"},
+        {"ware", "were"},
+        {"wher", "where"},
+        {"hav", "have"},
+        {"hve", "have"},
+        {"wuld", "would"},
+        {"cud", "could"},
+        {"shud", "should"},
+        {"sed", "said"},
+        {"sayed", "said"},
+        {"goe", "go"},
+        {"gos", "goes"},
+        // "dose" is a word of its own ("a dose of medicine") and is left alone.
+        {"dosen't", "doesn't"},
+        {"dosent", "doesn't"},
+    };
+    return corrections;
+}
+
+bool CorrectionPipeline::isCommonEnglishWord(std::string_view lowercasedWord) {
+    return commonEnglishWords().contains(lowercasedWord);
+}
+
+std::string CorrectionPipeline::preserveCase(std::string_view original,
+                                             std::string_view replacement) {
+    if (original.empty() || replacement.empty()) {
+        return std::string(replacement);
+    }
+    if (core::toUpper(original) == original && core::toLower(original) != original) {
+        return core::toUpper(replacement);
+    }
+    if (core::startsWithUppercase(original)) {
+        return core::capitalizeFirst(replacement);
+    }
+    return std::string(replacement);
+}
+
+const std::vector<CorrectionPipeline::CorrectionStage>& CorrectionPipeline::stagesFor(
+    EnhancementLevel level) {
+    using S = CorrectionStage;
+    static const std::vector<S> minimal = {S::preprocessing, S::phonetic, S::postprocessing};
+    static const std::vector<S> balanced = {S::preprocessing, S::phonetic,    S::spelling,
+                                            S::vocabulary,    S::punctuation, S::postprocessing};
+    static const std::vector<S> all = {S::preprocessing, S::phonetic,      S::spelling,
+                                       S::vocabulary,    S::grammar,       S::punctuation,
+                                       S::contextual,    S::postprocessing};
+    switch (level) {
+        case EnhancementLevel::minimal:
+            return minimal;
+        case EnhancementLevel::balanced:
+            return balanced;
+        case EnhancementLevel::aggressive:
+        case EnhancementLevel::adaptive:
+            return all;
+    }
+    return balanced;
+}
+
+core::Task<CorrectionPipeline::CorrectionResult> CorrectionPipeline::process(
+    std::string text, EnhancementContext context, SpeakerProfile::Profile speakerProfile, bool,
+    EnhancementLevel enhancementLevel) {
+    std::lock_guard lock(mutex_);
+    CorrectionResult result;
+    result.originalText = text;
+    std::string current = std::move(text);
+    for (CorrectionStage stage : stagesFor(enhancementLevel)) {
+        StageResult stageResult = runStage(stage, current, context, speakerProfile);
+        current = std::move(stageResult.text);
+        result.corrections.insert(result.corrections.end(),
+                                  std::make_move_iterator(stageResult.corrections.begin()),
+                                  std::make_move_iterator(stageResult.corrections.end()));
+        result.confidence *= stageResult.confidence;
+    }
+    if (result.confidence < lowConfidence && current != result.originalText) {
+        result.alternatives.push_back(
+            {result.originalText, result.confidence * kAlternativeFactor});
+    }
+    result.correctedText = std::move(current);
+    co_return result;
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::runStage(
+    CorrectionStage stage, const std::string& text, const EnhancementContext& context,
+    const SpeakerProfile::Profile& profile) {
+    switch (stage) {
+        case CorrectionStage::preprocessing:
+            return {preprocess(text), {}, 1.0f};
+        case CorrectionStage::phonetic:
+            return applyPhoneticCorrections(text);
+        case CorrectionStage::spelling:
+            return applySpellingCorrections(text);
+        case CorrectionStage::vocabulary:
+            return applyVocabularyCorrections(text, profile);
+        case CorrectionStage::grammar:
+            return applyGrammarCorrections(text);
+        case CorrectionStage::punctuation:
+            return applyPunctuationCorrections(text, context);
+        case CorrectionStage::contextual:
+            return applyContextualCorrections(text, context);
+        case CorrectionStage::postprocessing:
+            return {postprocess(text), {}, 1.0f};
+    }
+    return {text, {}, 1.0f};
+}
+
+std::string CorrectionPipeline::preprocess(std::string_view text) {
+    return std::string(core::trimSpacesAndTabs(core::collapseSpaces(text)));
+}
+
+std::string CorrectionPipeline::postprocess(std::string_view text) {
+    // Two full stops become one; an ellipsis of three stays as it is.
+    static const core::Regex doubleStop(R"((?<!\.)\.\.(?!\.))");
+    std::string result = preprocess(text);
+    for (const auto& [from, to] :
+         {std::pair{" ,", ","}, {" .", "."}, {" !", "!"}, {" ?", "?"}, {",,", ","}}) {
+        result = core::replaceAll(result, from, to);
+    }
+    return doubleStop.replaceAll(result, ".");
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::applyPhoneticCorrections(
+    const std::string& text) {
+    StageResult stage;
+    icu::UnicodeString unicode = core::toUnicode(text);
+    for (const auto& rule : phoneticCorrections().rules()) {
+        applyRuleRecording(rule, unicode, CorrectionType::phonetic, kPhoneticCorrectionConfidence,
+                           stage.corrections,
+                           [](const std::string& original, const std::string& replacement) {
+                               return preserveCase(original, replacement);
+                           });
+    }
+    stage.text = stage.corrections.empty() ? text : core::toUtf8(unicode);
+    stage.confidence = stage.corrections.empty() ? 1.0f : kPhoneticStageConfidence;
+    return stage;
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::applySpellingCorrections(
+    const std::string& text) {
+    StageResult stage;
+    // Pieces between single white-space characters; the separators stay as they were, so the
+    // position of each piece (in characters) follows from the pieces before it.
+    std::size_t position = 0;
+    std::size_t pieceStart = 0;
+    std::string result;
+    result.reserve(text.size());
+    auto finishPiece = [&](std::size_t pieceEnd) {
+        const std::string_view piece =
+            std::string_view(text).substr(pieceStart, pieceEnd - pieceStart);
+        const std::string_view word = core::trimPunctuation(piece);
+        const auto correction = spellingCorrections().find(core::toLower(word));
+        if (correction == spellingCorrections().end() || word.empty()) {
+            result += piece;
+            position += core::graphemeCount(piece) + 1;
+            return;
+        }
+        const std::size_t wordOffset = static_cast<std::size_t>(word.data() - piece.data());
+        std::string corrected(piece.substr(0, wordOffset));
+        corrected += preserveCase(piece, correction->second);
+        corrected += piece.substr(wordOffset + word.size());
+        stage.corrections.push_back({{position, position + core::graphemeCount(piece)},
+                                     std::string(piece),
+                                     corrected,
+                                     CorrectionType::spelling,
+                                     kSpellingCorrectionConfidence});
+        result += corrected;
+        position += core::graphemeCount(corrected) + 1;
+    };
+    core::forEachGrapheme(text, [&](std::string_view character, core::TextRange range) {
+        if (core::isWhitespaceOrNewline(core::firstCodePoint(character))) {
+            finishPiece(range.begin);
+            result += character;
+            pieceStart = range.end;
+        }
+        return true;
+    });
+    finishPiece(text.size());
+    stage.text = std::move(result);
+    stage.confidence = stage.corrections.empty() ? 1.0f : kSpellingStageConfidence;
+    return stage;
+}
+
+const core::Regex& CorrectionPipeline::learnedPattern(const std::string& original) {
+    if (const auto found = learnedPatterns_.find(original); found != learnedPatterns_.end()) {
+        return found->second;
+    }
+    if (learnedPatterns_.size() >= kMaxLearnedPatterns) {
+        learnedPatterns_.clear();
+    }
+    return learnedPatterns_
+        .emplace(original,
+                 core::Regex(core::wholeWordPattern(original), RegexFlags::caseInsensitive))
+        .first->second;
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::applyVocabularyCorrections(
+    const std::string& text, const SpeakerProfile::Profile& profile) {
+    StageResult stage;
+    stage.text = text;
+    for (const auto& entry : profile.correctionHistory) {
+        const auto originalWords = lettersAndDigitsRuns(entry.original);
+        const auto correctedWords = lettersAndDigitsRuns(entry.corrected);
+        if (originalWords.size() != 1 || correctedWords.size() != 1) {
+            continue;
+        }
+        const auto qualifies = [](const std::string& word) {
+            return core::graphemeCount(word) > 4 && !isCommonEnglishWord(core::toLower(word));
+        };
+        if (!qualifies(originalWords.front()) || !qualifies(correctedWords.front())) {
+            continue;
+        }
+        const core::Regex& pattern = learnedPattern(entry.original);
+        const auto match = pattern.find(stage.text);
+        if (!pattern.isValid() || !match) {
+            continue;
+        }
+        const std::string corrected = preserveCase(match->text, entry.corrected);
+        const std::size_t start =
+            core::utf16Length(std::string_view(stage.text).substr(0, match->range.begin));
+        stage.corrections.push_back({{start, start + core::utf16Length(match->text)},
+                                     match->text,
+                                     corrected,
+                                     CorrectionType::userLearned,
+                                     kUserLearnedConfidence});
+        stage.text.replace(match->range.begin, match->range.size(), corrected);
+    }
+    return stage;
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::applyGrammarCorrections(
+    const std::string& text) {
+    StageResult stage;
+    icu::UnicodeString unicode = core::toUnicode(text);
+    for (const auto& rule : grammarPatterns().rules()) {
+        applyRuleRecording(
+            rule, unicode, CorrectionType::grammar, kGrammarCorrectionConfidence, stage.corrections,
+            [](const std::string&, const std::string& replacement) { return replacement; });
+    }
+    stage.text = stage.corrections.empty() ? text : core::toUtf8(unicode);
+    stage.confidence = stage.corrections.empty() ? 1.0f : kGrammarStageConfidence;
+    return stage;
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::applyPunctuationCorrections(
+    const std::string& text, const EnhancementContext& context) {
+    StageResult stage;
+    const std::string_view trimmed = core::trimSpacesAndTabs(text);
+    const bool chatOrShell =
+        context.appContext && (context.appContext->appCategory == AppCategory::messaging ||
+                               context.appContext->appCategory == AppCategory::terminal);
+    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,") && !chatOrShell &&
+                         core::splitOn(trimmed, " ", false).size() >= 4;
+    if (addStop) {
+        const std::size_t length = core::graphemeCount(trimmed);
+        stage.text = std::string(trimmed) + ".";
+        stage.corrections.push_back(
+            {{length, length + 1}, "", ".", CorrectionType::punctuation, kPunctuationConfidence});
+    } else {
+        stage.text = text;
+    }
+    if (core::startsWithLowercase(stage.text)) {
+        const std::string first(core::firstGrapheme(stage.text));
+        const std::string upper = core::toUpper(first);
+        stage.corrections.push_back(
+            {{0, 1}, first, upper, CorrectionType::capitalization, kCapitalizationConfidence});
+        stage.text = upper + stage.text.substr(first.size());
+    }
+    return stage;
+}
+
+CorrectionPipeline::StageResult CorrectionPipeline::applyContextualCorrections(
+    const std::string& text, const EnhancementContext& context) {
+    using Domain = DomainContext::Domain;
+    switch (context.domainContext.primaryDomain) {
+        case Domain::legal:
+            return {legalTerms().apply(text), {}, 1.0f};
+        case Domain::medical:
+            return {medicalAbbreviations().apply(text), {}, 1.0f};
+        case Domain::programming: {
+            std::string result = text;
+            for (const auto& [from, to] : {std::pair{"define function", "func"},
+                                           {"define a function", "func"},
+                                           {"for each", "forEach"},
+                                           {"if statement", "if"}}) {
+                result = core::replaceAll(result, from, to);
+            }
+            return {std::move(result), {}, 1.0f};
+        }
+        default:
+            return {text, {}, 1.0f};
+    }
+}
+
+}  // namespace dovren

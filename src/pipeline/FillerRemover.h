@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/RegexTable.h"
+
+namespace dovren {
+
+// Strips hesitation sounds and verbal fillers ("um", "uh", "you know", "I mean", a leading "so"
+// or "well") with a short, conservative table of whole-word patterns. Stateless: every operation
+// may run on any thread at once.
+class FillerRemover {
+  public:
+    static FillerRemover& shared();
+
+    // Applies the filler table in order, then turns each pair of spaces into one (a single pass)
+    // and trims spaces and tabs (not line breaks) at both ends.
+    std::string removeFillers(std::string_view text) const;
+
+    // Whether `word` is a filler between `before` and `after`: a hesitation sound always is;
+    // "like" is unless it follows a subject pronoun or comes before an article.
+    static bool isFillerInContext(std::string_view word, std::string_view before,
+                                  std::string_view after);
+
+    // The filler table, compiled case-insensitive on first use.
+    static const core::RegexTable& safeFillerPatterns();
+};
+
+}  // namespace dovren

@@ -1,0 +1,406 @@
+#include "pipeline/GrammarEngine.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextGraphemes.h"
+#include "core/TextRange.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+#include "core/TextUnicode.h"
+#include "pipeline/ProtectedSpans.h"
+#include "platform/NaturalLanguage.h"
+
+namespace dovren {
+
+namespace {
+
+using core::RegexFlags;
+using core::RegexTable;
+
+// A subject "he", "she" or "it" after one of these words is not the subject of a plain present
+// verb ("does she have", "can he do", "let it do"). Guards look back from the end of the word
+// they guard, so they are only tried where that word was found.
+constexpr std::string_view kSubject = R"(\b(he|she|it))";
+constexpr std::string_view kNotPlainSubject =
+    R"((?<!\b(?:do|does|did|don't|doesn't|didn't|can|could|will|would|shall|should|may|might|)"
+    R"(must|can't|won't|wouldn't|couldn't|shouldn't|let|lets|make|makes|made|help|helps|helped|)"
+    R"(watch|see|saw|hear|heard)\s(?:he|she|it)))";
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string result;
+    for (std::string_view part : parts) {
+        result += part;
+    }
+    return result;
+}
+
+constexpr std::array<std::string_view, 11> kQuestionOpenings = {
+    "can i",   "can you", "could you", "would you", "will you", "do you",
+    "does it", "is it",   "are you",   "is there",  "are there"};
+
+std::unique_ptr<GrammarEngine>& sharedInstance() {
+    static std::unique_ptr<GrammarEngine> instance;
+    return instance;
+}
+
+bool isSentenceMark(int32_t c) {
+    return c == '.' || c == '!' || c == '?';
+}
+
+// Whether a word after an article is spoken letter by letter or as a number ("an MRI", "an A",
+// "an 8th"), where the spelling says nothing about the sound.
+bool spellingHidesSound(std::string_view word) {
+    if (!core::startsWithLetter(word)) {
+        return true;
+    }
+    std::size_t letters = 0;
+    bool allUpper = true;
+    core::forEachGrapheme(word, [&](std::string_view character, core::TextRange) {
+        const int32_t c = core::firstCodePoint(character);
+        if (!core::isLetter(c)) {
+            return false;
+        }
+        ++letters;
+        allUpper = allUpper && core::isUppercase(c);
+        return true;
+    });
+    return letters > 0 && allUpper;
+}
+
+}  // namespace
+
+GrammarEngine::GrammarEngine(const platform::NaturalLanguage& language) : language_(language) {}
+
+GrammarEngine& GrammarEngine::shared() {
+    auto& instance = sharedInstance();
+    if (!instance) {
+        throw std::logic_error("GrammarEngine::shared() used before GrammarEngine::makeShared()");
+    }
+    return *instance;
+}
+
+GrammarEngine& GrammarEngine::makeShared(const platform::NaturalLanguage& language) {
+    static std::once_flag once;
+    std::call_once(once,
+                   [&language] { sharedInstance() = std::make_unique<GrammarEngine>(language); });
+    return *sharedInstance();
+}
+
+const RegexTable& GrammarEngine::homophonePatterns() {
+    static const RegexTable table(
+        {
+            // "the two play chess" keeps its number.
+            {R"(\b(two|too)(?<!\b(?:the|these|those|all|both|other|first|last|next|only|my|our|)"
+             R"(your|their|his|her|its)\s(?:two|too))\s+(type|write|read|make|do|go|get|see|say|know|take|come|)"
+             R"(give|find|think|tell|become|show|leave|feel|put|bring|begin|keep|hold|let|seem|help|)"
+             R"(talk|turn|start|try|ask|need|want|work|use|call|move|live|play|look|run|set|open|)"
+             R"(close|send|build|learn|change|watch|follow|stop|create|speak|add|spend|grow|stand|)"
+             R"(lose|pay|meet|include|continue|sit|offer|consider|appear|buy|wait|serve|expect|reach|)"
+             R"(remain|suggest|raise|pass|sell|require|report|decide|pull|be|have)\b)",
+             "to $2"},
+            {R"(\btheir\s+are\b)", "there are"},
+            {R"(\btheir\s+is\b)", "there is"},
+            // Only before a verb form in -ing: "they're was" would be no better than "their was".
+            {R"(\b(their)\s+(going|doing|being|coming|trying|looking)\b)", "they're $2"},
+            {R"(\b(your)\s+(going|doing|being|coming|trying|looking)\b)", "you're $2"},
+            // "you're right" closes a clause; "your right hand" does not.
+            {R"(\b(your)\s+(welcome|right|wrong)\b(?=\s*(?:[.!?,;:]|$)))", "you're $2"},
+            {R"(\bits\s+(a|the|going|not|been|time|important)\b)", "it's $1"},
+            // After a determiner "effect" is the noun ("the effect the drug had").
+            {R"(\beffect\b(?<!\b(?:the|an|a|this|that|its|his|her|their|our|my|your|no|any|some|)"
+             R"(side|great|big|little|main|same)\seffect)(?=\s+(the|a|my|your|his|her|their|our|)"
+             R"(this|that)))",
+             "affect"},
+            {R"(\b(more|less|better|worse|bigger|smaller|faster|slower|higher|lower|rather)\s+then\b)",
+             "$1 than"},
+            // "everyone accept for Tom"; "I accept that" and "accept for now" are left alone.
+            {R"(\baccept(?<=(?:,|\beveryone|\beverybody|\beverything|\banyone|\banything|)"
+             R"(\bnothing|\bnobody)\saccept)\s+(for)\b)",
+             "except $1"},
+            {R"(\bloose\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
+             "lose $1"},
+            {R"(\bwhose\s+(the|a|going|doing|that|this)\b)", "who's $1"},
+            // "the weather or the traffic", "we can weather it" keep the noun and the verb.
+            {R"(\bweather(?<!\b(?:the|this|that|to|of|in|bad|good|nice|cold|hot|warm|wet|fine|)"
+             R"(can|could|will|would|should|must|might)\sweather)\s+(or|you|we|they|I|he|she|it)\b)",
+             "whether $1"},
+        },
+        RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& GrammarEngine::contractionPatterns() {
+    // Only run-together forms that are not English words themselves: "its", "were", "id",
+    // "shed", "wed", "ill", "hell", "shell" and "well" are left as they are.
+    static const RegexTable table(
+        {
+            {R"(\b(don|won|can|wouldn|couldn|shouldn|didn|doesn|isn|wasn|weren|aren|hasn|haven|hadn)t\b)",
+             "$1't"},
+            {R"(\b(that|what|who|how|where|there|here)s\b)", "$1's"},
+            {R"(\b(you|they)re\b)", "$1're"},
+            {R"(\b(he|she)s\b)", "$1's"},
+            {R"(\b(I|you|we|they)ve\b)", "$1've"},
+            {R"(\b(you|he|they)d\b)", "$1'd"},
+            {R"(\b(you|they)ll\b)", "$1'll"},
+            // "lets" is "let's" where it opens a clause; "he lets me" keeps the verb.
+            {R"(\blets\b(?<=(?:^|[.!?,;:]\s|\b(?:so|ok|okay)\s)lets))", "let's"},
+            {R"(\baint\b)", "ain't"},
+        },
+        RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& GrammarEngine::subjectVerbPatterns() {
+    static const RegexTable table(
+        {
+            {R"(\b(I)\s+is\b)", "$1 am"},
+            {R"(\b(I)\s+are\b)", "$1 am"},
+            {R"(\b(you|we|they)\s+is\b)", "$1 are"},
+            {R"(\b(he|she|it)\s+are\b)", "$1 is"},
+            {R"(\b(I)\s+has\b)", "$1 have"},
+            {R"(\b(you|we|they)\s+has\b)", "$1 have"},
+            {concat({kSubject, kNotPlainSubject, R"(\s+have\b(?!\s+(to|been|got)))"}), "$1 has"},
+            {R"(\b(I)\s+does\b)", "$1 do"},
+            {R"(\b(you|we|they)\s+does\b)", "$1 do"},
+            {concat({kSubject, kNotPlainSubject, R"(\s+do\b(?!\s+not))"}), "$1 does"},
+            {R"(\b(I)\s+was\s+were\b)", "$1 was"},
+            {R"(\b(you|we|they)\s+was\b)", "$1 were"},
+            // "if it were", "I wish she were": the subjunctive stays.
+            {R"(\b(he|she|it)(?<!\b(?:if|wish|wished|wishes|though|whether|suppose|supposing|)"
+             R"(unless)\s(?:he|she|it))\s+were\b)",
+             "$1 was"},
+        },
+        RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& GrammarEngine::articlePatterns() {
+    // Case-sensitive: the articles and the listed letters match only in lower case. Rule 1
+    // turns "a university" into "an university" and rule 3 turns it back; rule 2 turns
+    // "an hour" into "a hour" and rule 4 turns it back.
+    static const RegexTable table({
+        {R"(\ba\s+([aeiou][a-z]+)\b)", "an $1"},
+        {R"(\ban\s+([bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},
+        {R"(\ban\s+(uni\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
+        {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
+    });
+    return table;
+}
+
+const RegexTable& GrammarEngine::spacingPatterns() {
+    // Applied outside addresses, file names, decimals and version numbers, which are never
+    // split or re-spaced.
+    static const RegexTable table({
+        // No space before punctuation; a full stop that starts a word (".txt") keeps its space.
+        {R"(\s+([,!?;:]|\.(?!\w)))", "$1"},
+        {R"(([.,!?;:])([A-Za-z]))", "$1 $2"},
+        {R"(\s{2,})", " "},
+        {R"(^\s+)", ""},
+        {R"(\s+$)", ""},
+    });
+    return table;
+}
+
+const RegexTable& GrammarEngine::doubleWordPattern() {
+    static const RegexTable table(
+        std::vector<core::RegexRule>{{R"(\b(?!that|had|is|do|was)(?:(\w+)\s+\1)\b)", "$1"}},
+        RegexFlags::caseInsensitive);
+    return table;
+}
+
+const RegexTable& GrammarEngine::pronounIRegex() {
+    static const RegexTable table(std::vector<core::RegexRule>{
+        {R"((?<!\bfor |\blet |\bvar |= |\bin )\bi\b(?! ?[+=\-*/<>\[\{\(]))", "I"}});
+    return table;
+}
+
+const RegexTable& GrammarEngine::iContractionPattern() {
+    static const RegexTable table(std::vector<core::RegexRule>{{R"(\bi'(m|ve|ll|d)\b)", "I'$1"}});
+    return table;
+}
+
+bool GrammarEngine::shouldUseAn(std::string_view word) {
+    const std::string lowered = core::toLower(word);
+    for (std::string_view prefix : {"uni", "use", "user", "euro", "one", "once"}) {
+        if (lowered.starts_with(prefix)) {
+            return false;
+        }
+    }
+    for (std::string_view prefix : {"hour", "honest", "honor", "honour", "heir"}) {
+        if (lowered.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return !lowered.empty() &&
+           std::string_view("aeiou").find(lowered.front()) != std::string_view::npos;
+}
+
+core::Task<std::string> GrammarEngine::correctGrammar(std::string text) const {
+    co_return correct(text);
+}
+
+core::Task<std::string> GrammarEngine::correctWithContext(std::string text,
+                                                          std::vector<std::string>) const {
+    co_return correct(text);
+}
+
+std::string GrammarEngine::correct(std::string_view input) const {
+    if (input.empty()) {
+        return std::string(input);
+    }
+    std::string text = homophonePatterns().apply(input);
+    text = contractionPatterns().apply(text);
+    text = subjectVerbPatterns().apply(text);
+    text = fixArticles(text);
+    text = doubleWordPattern().apply(text);
+    text = fixCapitalization(text);
+
+    icu::UnicodeString unicode = core::toUnicode(text);
+    for (const auto& rule : spacingPatterns().rules()) {
+        pipeline::replaceOutsideProtectedSpans(rule, unicode);
+    }
+    text = ensureSentenceEndings(core::toUtf8(unicode));
+
+    unicode = core::toUnicode(text);
+    pipeline::replaceOutsideProtectedSpans(pronounIRegex().rules().front(), unicode);
+    iContractionPattern().applyInPlace(unicode);
+    return core::toUtf8(unicode);
+}
+
+std::string GrammarEngine::quickCorrect(std::string_view text) const {
+    icu::UnicodeString unicode = core::toUnicode(contractionPatterns().apply(text));
+    pipeline::replaceOutsideProtectedSpans(pronounIRegex().rules().front(), unicode);
+    iContractionPattern().applyInPlace(unicode);
+    for (const auto& rule : spacingPatterns().rules()) {
+        pipeline::replaceOutsideProtectedSpans(rule, unicode);
+    }
+    return core::toUtf8(unicode);
+}
+
+std::string GrammarEngine::fixArticles(std::string_view input) const {
+    const std::string text = articlePatterns().apply(input);
+    std::vector<core::TextEdit> edits;
+    for (const core::TextRange& token : language_.tokens(text, platform::TokenUnit::word)) {
+        const std::string_view written = token.of(text);
+        if (written != "a" && written != "an" && written != "A" && written != "An") {
+            continue;
+        }
+        // A capital "A" inside a sentence is the letter ("an A on the test"), not the article.
+        const bool lowerCase = written.front() == 'a';
+        const std::string_view before =
+            core::trimWhitespaceAndNewlines(std::string_view(text).substr(0, token.begin));
+        const bool sentenceStart = before.empty() || isSentenceMark(core::lastCodePoint(before));
+        const bool isA = (lowerCase || sentenceStart) && written.size() == 1;
+        const bool isAn = (lowerCase || sentenceStart) && written.size() == 2;
+        if (!isA && !isAn) {
+            continue;
+        }
+        const auto following =
+            core::splitOn(core::trimSpacesAndTabs(text.substr(token.end)), " ", false);
+        if (following.empty() || spellingHidesSound(following.front())) {
+            continue;
+        }
+        const bool an = shouldUseAn(following.front());
+        if (isA && an) {
+            edits.push_back({token, "an"});
+        } else if (isAn && !an) {
+            edits.push_back({token, "a"});
+        }
+    }
+    return core::applyEdits(text, std::move(edits));
+}
+
+std::string GrammarEngine::fixCapitalization(std::string_view input) const {
+    std::string text(input);
+    if (core::startsWithLetter(text) && core::startsWithLowercase(text)) {
+        text = core::capitalizeFirst(text);
+    }
+
+    // A letter after ".", "!" or "?" with only non-letters between is capitalised. A mark with a
+    // letter or digit right after it ("3.5", "example.com") does not end a sentence.
+    std::string walked;
+    walked.reserve(text.size());
+    bool capitalizeNext = false;
+    const auto clusters = core::graphemeRanges(text);
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        const std::string_view cluster = clusters[i].of(text);
+        const int32_t c = core::firstCodePoint(cluster);
+        if (capitalizeNext && core::isLetter(c)) {
+            walked += core::toUpper(cluster);
+            capitalizeNext = false;
+        } else {
+            walked += cluster;
+        }
+        if (isSentenceMark(c)) {
+            const int32_t next =
+                i + 1 < clusters.size() ? core::firstCodePoint(clusters[i + 1].of(text)) : -1;
+            if (!core::isLetter(next) && !core::isDecimalDigit(next)) {
+                capitalizeNext = true;
+            }
+        }
+    }
+
+    const core::Utf16Text utf16(walked);
+    const auto spans = pipeline::findProtectedSpans(utf16.unicode());
+    std::vector<core::TextEdit> edits;
+    for (const auto& tagged : language_.nameTypes(walked)) {
+        if (tagged.tag == platform::NameType::otherWord) {
+            continue;
+        }
+        const std::string_view word = tagged.range.of(walked);
+        if (!core::startsWithLowercase(word) ||
+            pipeline::overlapsAny(spans, utf16.utf16Index(tagged.range.begin),
+                                  utf16.utf16Index(tagged.range.end))) {
+            continue;
+        }
+        edits.push_back({tagged.range, core::capitalizeFirst(word)});
+    }
+    return core::applyEdits(walked, std::move(edits));
+}
+
+std::string GrammarEngine::ensureSentenceEndings(std::string_view text) {
+    const std::string_view trimmed = core::trimWhitespaceAndNewlines(text);
+    if (trimmed.empty()) {
+        return std::string(text);
+    }
+    const int32_t last = core::lastCodePoint(trimmed);
+    if (isSentenceMark(last) || last == ':' || last == ';') {
+        return std::string(text);
+    }
+    const std::string lowered = core::toLower(trimmed);
+    for (std::string_view opening : kQuestionOpenings) {
+        if (lowered.starts_with(opening)) {
+            return std::string(trimmed) + "?";
+        }
+    }
+    return std::string(trimmed) + ".";
+}
+
+std::vector<GrammarEngine::GrammarIssue> GrammarEngine::validate(std::string_view text) const {
+    using IssueType = GrammarIssue::IssueType;
+    std::vector<GrammarIssue> issues;
+    if (core::startsWithLetter(text) && core::startsWithLowercase(text)) {
+        issues.push_back(
+            {IssueType::capitalization, {0, 1}, core::toUpper(core::firstGrapheme(text))});
+    }
+    for (const auto& match : doubleWordPattern().rules().front().regex.findAll(text)) {
+        const auto pieces = core::splitOn(match.text, " ", false);
+        issues.push_back({IssueType::doubleWord,
+                          {core::graphemeIndexOfByte(text, match.range.begin),
+                           core::graphemeIndexOfByte(text, match.range.end)},
+                          pieces.empty() ? std::string() : pieces.front()});
+    }
+    const std::string_view trimmed = core::trimWhitespaceAndNewlines(text);
+    if (!trimmed.empty() && !isSentenceMark(core::lastCodePoint(trimmed))) {
+        const std::size_t count = core::graphemeCount(text);
+        issues.push_back({IssueType::missingPunctuation, {count - 1, count}, "."});
+    }
+    return issues;
+}
+
+}  // namespace dovren

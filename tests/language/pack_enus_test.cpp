@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LanguageTestSupport.h"
+#include "language/BuiltinEnUSPack.h"
+#include "language/BuiltinEnUSPackTables.h"
+
+namespace dovren {
+namespace {
+
+using en_us_tables::RowGuard;
+using testing::await;
+
+std::string correct(std::string_view text) {
+    return BuiltinEnUSPack::correct(text);
+}
+std::string normalize(std::string_view text) {
+    return BuiltinEnUSPack::normalize(text);
+}
+
+TEST(EnUSPackTables, HaveTheirSizesAndCompileInFull) {
+    const auto rows = en_us_tables::phoneticRows();
+    EXPECT_EQ(rows.size(), 207u);
+    EXPECT_EQ(std::ranges::count_if(
+                  rows, [](const auto& row) { return row.pattern.find(' ') != row.pattern.npos; }),
+              110);
+    EXPECT_EQ(en_us_tables::spellingRows().size(), 31u);
+    EXPECT_EQ(en_us_tables::homophoneGroups().size(), 35u);
+    EXPECT_EQ(en_us_tables::fragmentSuffixes().size(), 24u);
+    EXPECT_EQ(en_us_tables::knownLongWords().size(), 116u);
+    EXPECT_EQ(BuiltinEnUSPack::uncompiledRuleCount(), 0u);
+    for (const auto word : en_us_tables::knownLongWords()) {
+        EXPECT_FALSE(word.empty());
+    }
+
+    BuiltinEnUSPack pack;
+    EXPECT_EQ(pack.phoneticCorrections().size(), 207u);
+    EXPECT_EQ(pack.phoneticCorrections().front(), (PhoneticPair{"dont", "don't"}));
+    EXPECT_EQ(pack.phoneticCorrections().back(), (PhoneticPair{"approximate ly", "approximately"}));
+    EXPECT_EQ(pack.spellingCorrections().size(), 31u);
+    EXPECT_EQ(pack.homophoneGroups()[22], (std::vector<std::string>{"sight", "site", "cite"}));
+}
+
+// Every row corrects its own key, in the context its guard asks for.
+TEST(EnUSPackTables, EveryPhoneticRowFiresInItsContext) {
+    for (const auto& row : en_us_tables::phoneticRows()) {
+        std::string after;
+        switch (row.guard) {
+            case RowGuard::none:
+                break;
+            case RowGuard::clauseFollows:
+            case RowGuard::answerFollows:
+                after = ".";
+                break;
+            case RowGuard::clauseFollowsAfterOneWord:
+                after = " nice.";
+                break;
+            case RowGuard::verbFollows:
+                after = " eat";
+                break;
+        }
+        EXPECT_EQ(correct(std::string(row.pattern) + after), std::string(row.replacement) + after)
+            << row.pattern;
+    }
+}
+
+TEST(EnUSPackTables, EverySpellingRowFires) {
+    for (const auto& row : en_us_tables::spellingRows()) {
+        EXPECT_EQ(correct("I " + std::string(row.from) + " it"), "I " + std::string(row.to) + " it")
+            << row.from;
+    }
+}
+
+TEST(EnUSPackCorrections, WorkedExamples) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"dont worry", "don't worry"},
+        {"outlets go", "outlets go"},
+        {"Lets go", "let's go"},
+        {"Dont", "don't"},
+        {"Alot of it", "a lot of it"},
+        {"I'm gonna go", "I'm going to go"},
+        {"gonna go", "going to go"},
+        {"proper ly done", "properly done"},
+        {"Occasional ly", "Occasionally"},
+        {"careful ly", "carefully"},
+        {"cannot", "can't"},
+        {"a p i key", "API key"},
+        {"i o s", "iOS"},
+        {"recieve", "receive"},
+        {"Seperate", "separate"},
+        {"whose going", "who's going"},
+        {"I need two eat", "I need to eat"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(correct(input), expected) << input;
+    }
+}
+
+// Rows whose key is also correct English fire only where the contraction is meant.
+TEST(EnUSPackCorrections, LeaveCorrectEnglishAlone) {
+    const std::vector<std::string> correctSentences{
+        "I need two apples.",
+        "We have two cats and a dog.",
+        "They want two tickets for the show.",
+        "Do you want two or three?",
+        "The company changed its time zone.",
+        "The dog wagged its good leg.",
+        "The report shows its true cost.",
+        "The team lost its only goalkeeper.",
+        "The laptop replaced its hard drive.",
+        "The bird spread its very large wings.",
+        "The museum has its own shop and its more famous sibling.",
+        "The plan and its clear goals.",
+        "Raise your right hand.",
+        "Turn to your right.",
+        "It is your right to vote.",
+        "He stood on your right side.",
+        "Read your welcome message.",
+        "That is so-called progress and its so-called experts.",
+    };
+    for (const auto& sentence : correctSentences) {
+        EXPECT_EQ(correct(sentence), sentence);
+    }
+}
+
+TEST(EnUSPackCorrections, ContractionsStillFireWhereMeant) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"its time to go", "it's time to go"},
+        {"I think its true.", "I think it's true."},
+        {"its only a game", "it's only a game"},
+        {"its really good.", "it's really good."},
+        {"its very important to me", "it's very important to me"},
+        {"your right, I was wrong", "you're right, I was wrong"},
+        {"Thanks! your welcome", "Thanks! you're welcome"},
+        {"you want two go", "you want to go"},
+        {"I have two leave now", "I have to leave now"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(correct(input), expected) << input;
+    }
+}
+
+TEST(EnUSPackFragments, MergesOnlyBarePiecesIntoKnownWords) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"careful ly", "carefully"},
+        {"Careful ly", "Carefully"},
+        {"so ly", "so ly"},              // a current piece of 2 characters is never merged
+        {"careful ly.", "careful ly."},  // punctuation keeps the piece from being a suffix
+        {"word", "word"},
+        {"happen ing now", "happening now"},
+        {"random ly", "random ly"},  // not a known long word
+        {"a  careful ly", "a  carefully"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(BuiltinEnUSPack::mergeWordFragments(input), expected) << input;
+    }
+}
+
+TEST(EnUSPackNormalization, EveryCompoundNumber) {
+    for (const auto& tens : en_us_tables::tensWords()) {
+        for (const auto& ones : en_us_tables::onesWords()) {
+            const std::string spoken = std::string(tens.word) + " " + std::string(ones.word);
+            EXPECT_EQ(normalize("about " + spoken + " of them"),
+                      "about " + std::to_string(tens.value + ones.value) + " of them");
+        }
+    }
+}
+
+TEST(EnUSPackNormalization, EveryNumberWordBeforeEveryUnit) {
+    for (const auto& number : en_us_tables::numberWords()) {
+        for (const auto unit : en_us_tables::units()) {
+            const std::string spoken = std::string(number.from) + "  " + std::string(unit);
+            std::string expected = std::string(number.to) + " " + std::string(unit);
+            EXPECT_EQ(normalize("wait " + spoken), "wait " + expected) << spoken;
+        }
+    }
+}
+
+TEST(EnUSPackNormalization, WorkedExamples) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"twenty one", "21"},
+        {"Ninety Nine", "99"},
+        {"twenty five dollars", "$25"},
+        {"1 Dollar", "$1"},
+        {"five dollars", "5 dollars"},
+        {"50 percent", "50%"},
+        {"50 Percent", "50%"},
+        {"twenty percent", "20 percent"},
+        {"meet at 3 30 PM", "meet at 3:30 PM"},
+        {"3 30pm", "3:30 pm"},
+        {"3 30 Pm", "3 30 Pm"},
+        {"twenty minutes", "20 minutes"},
+        {"Five Minutes", "5 minutes"},
+        {"thirty minutes", "thirty minutes"},
+        {"twenty-one", "twenty-one"},
+        {"one hour", "one hour"},
+        {"someone is done", "someone is done"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(normalize(input), expected) << input;
+    }
+}
+
+TEST(EnUSPackOperations, AsynchronousOperationsAndLookups) {
+    BuiltinEnUSPack pack;
+    EXPECT_EQ(pack.languageCode(), "en-US");
+    EXPECT_EQ(pack.displayName(), "English (US)");
+    EXPECT_EQ(pack.version(), "1.0.0");
+    EXPECT_EQ(pack.sizeBytes(), 0);
+    EXPECT_EQ(await(pack.applyCorrections("dont go")), "don't go");
+    EXPECT_EQ(await(pack.applyITN("twenty two")), "22");
+    EXPECT_EQ(pack.expandAbbreviations("asap", "business"), "asap");
+
+    EXPECT_TRUE(pack.isKnownWord("ok"));
+    EXPECT_TRUE(pack.isKnownWord("x1"));
+    EXPECT_TRUE(pack.isKnownWord("नम"));
+    EXPECT_FALSE(pack.isKnownWord("a"));
+    EXPECT_FALSE(pack.isKnownWord("x"));
+    EXPECT_FALSE(pack.isKnownWord("42"));
+
+    EXPECT_EQ(pack.domainKeywords("programming").size(), 20u);
+    EXPECT_EQ(pack.domainKeywords("medical").front(), "patient");
+    EXPECT_EQ(pack.domainKeywords("business").back(), "milestone");
+    EXPECT_TRUE(pack.domainKeywords("Programming").empty());
+    EXPECT_TRUE(pack.domainKeywords("cooking").empty());
+}
+
+}  // namespace
+}  // namespace dovren

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "pipeline/ContextFormatter.h"
+
+namespace dovren {
+namespace {
+
+std::string format(const std::string& text, AppCategory category) {
+    return ContextFormatter::shared()
+        .format(text, AppContext{"org.example.app", "Example", category})
+        .result();
+}
+
+TEST(ContextFormatterTest, EveryTableCompilesInFull) {
+    const struct {
+        const char* name;
+        const core::RegexTable& table;
+        std::size_t rows;
+    } tables[] = {
+        {"code editor", ContextFormatter::codeEditorTable(), 30},
+        {"terminal", ContextFormatter::terminalTable(), 11},
+        {"email", ContextFormatter::emailTable(), 7},
+        {"messaging", ContextFormatter::messagingTable(), 18},
+        {"notes", ContextFormatter::notesTable(), 11},
+        {"spreadsheet numbers", ContextFormatter::spreadsheetNumberTable(), 11},
+        {"spreadsheet formulas", ContextFormatter::spreadsheetFormulaTable(), 11},
+        {"document", ContextFormatter::documentTable(), 4},
+    };
+    for (const auto& [name, table, rows] : tables) {
+        EXPECT_EQ(table.failedCount(), 0u) << name;
+        EXPECT_EQ(table.compiledCount(), rows) << name;
+    }
+}
+
+TEST(ContextFormatterTest, EmptyTextStaysEmptyInEveryCategory) {
+    for (int i = 0; i <= static_cast<int>(AppCategory::unknown); ++i) {
+        EXPECT_EQ(format("", static_cast<AppCategory>(i)), "") << i;
+    }
+}
+
+struct FormatCase {
+    AppCategory category;
+    const char* input;
+    const char* expected;
+    friend std::ostream& operator<<(std::ostream& out, const FormatCase& c) {
+        return out << toString(c.category) << " \"" << c.input << '"';
+    }
+};
+
+class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, Formats) {
+    EXPECT_EQ(format(GetParam().input, GetParam().category), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeEditor, FormatTest,
+    testing::Values(FormatCase{AppCategory::textEditor, "x equals y plus one", "x = y + one"},
+                    FormatCase{AppCategory::textEditor, "a greater than or equal b", "a >= b"},
+                    FormatCase{AppCategory::textEditor, "a greater than or equal to b", "a >= b"},
+                    FormatCase{AppCategory::textEditor, "a less than or equal to b", "a <= b"},
+                    FormatCase{AppCategory::textEditor, "a not equal to b", "a != b"},
+                    FormatCase{AppCategory::textEditor, "a not equal b", "a != b"},
+                    FormatCase{AppCategory::textEditor, "a equal to b", "a == b"},
+                    FormatCase{AppCategory::textEditor, "a greater than b or not c",
+                               "a > b || ! c"},
+                    FormatCase{AppCategory::textEditor, "fat arrow", "=>"},
+                    FormatCase{AppCategory::textEditor, "x arrow y", "x -> y"},
+                    FormatCase{AppCategory::textEditor, "semicolon", ";"},
+                    FormatCase{AppCategory::textEditor, "Open Paren", "("},
+                    FormatCase{AppCategory::textEditor, "  price times two  ", "price * two"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, FormatTest,
+    testing::Values(
+        FormatCase{AppCategory::terminal, "List files.", "ls"},
+        FormatCase{AppCategory::terminal, "change directory to home, then list files",
+                   "cd to home, then ls"},
+        FormatCase{AppCategory::terminal, "Copy A and then paste", "cp a && paste"},
+        FormatCase{AppCategory::terminal, "remove notes pipe grep x", "rm notes | grep x"},
+        FormatCase{AppCategory::terminal, "cat removed pipeline.txt", "cat removed pipeline.txt"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Email, FormatTest,
+    testing::Values(FormatCase{AppCategory::email, "fyi the meeting moved",
+                               "For your information the meeting moved."},
+                    FormatCase{AppCategory::email, "u there", "you there."},
+                    FormatCase{AppCategory::email, "is it done?", "Is it done?"},
+                    FormatCase{AppCategory::email, "see example.com now. thanks",
+                               "See example.com now. Thanks."}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Messaging, FormatTest,
+    testing::Values(FormatCase{AppCategory::messaging, "i am here", "I'm here"},
+                    FormatCase{AppCategory::messaging, "do not worry", "Don't worry"},
+                    FormatCase{AppCategory::messaging, "see you.", "See you."},
+                    FormatCase{AppCategory::messaging, "yes I am", "Yes I am"},
+                    FormatCase{AppCategory::messaging, "I know what it is.", "I know what it is."},
+                    FormatCase{AppCategory::messaging, "I will not.", "I won't."},
+                    FormatCase{AppCategory::messaging, "123 go", "123 go"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, FormatTest,
+    testing::Values(FormatCase{AppCategory::notes, "bullet point buy milk", "• buy milk"},
+                    FormatCase{AppCategory::notes, "Checkbox call mom", "☐ call mom"},
+                    FormatCase{AppCategory::notes, "number two  call bob", "2. call bob"},
+                    FormatCase{AppCategory::notes, "buy milk bullet", "Buy milk bullet"},
+                    FormatCase{AppCategory::notes, "firstly, buy milk", "Firstly, buy milk"},
+                    FormatCase{AppCategory::notes, "dashboard review", "Dashboard review"}));
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheet, FormatTest,
+                         testing::Values(FormatCase{AppCategory::spreadsheet,
+                                                    "equals sum of one to ten", "= SUM of 1 to 10"},
+                                         FormatCase{AppCategory::spreadsheet, "someone", "someone"},
+                                         FormatCase{AppCategory::spreadsheet, "five dollar ",
+                                                    "5 $"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, FormatTest,
+    testing::Values(
+        FormatCase{AppCategory::wordProcessor, "hello world. bye", "Hello world. Bye."},
+        FormatCase{AppCategory::wordProcessor, "see page 4:", "See page 4:"},
+        FormatCase{AppCategory::presentation, "apples, pears etc", "Apples, pears etc."},
+        FormatCase{AppCategory::wordProcessor, "apples etc. and pears eg plums",
+                   "Apples etc. And pears e.g. plums."},
+        FormatCase{AppCategory::wordProcessor, "cats vs dogs", "Cats versus dogs."},
+        FormatCase{AppCategory::browser, "hello", "Hello."},
+        FormatCase{AppCategory::unknown, "version 1.2.3 is out", "Version 1.2.3 is out."}));
+
+TEST(ContextFormatterTest, CapitalizeSentences) {
+    EXPECT_EQ(ContextFormatter::capitalizeSentences("3 apples. pears"), "3 Apples. Pears");
+    EXPECT_EQ(ContextFormatter::capitalizeSentences("ßtraße? élan! ok"), "SStraße? Élan! Ok");
+    EXPECT_EQ(ContextFormatter::capitalizeSentences(""), "");
+}
+
+TEST(ContextFormatterTest, EnsureEndingPunctuation) {
+    EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("  done \t"), "done.");
+    EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("Really?"), "Really?");
+    EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("   "), "   ");
+    EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("list:\n"), "list:\n.");
+}
+
+}  // namespace
+}  // namespace dovren

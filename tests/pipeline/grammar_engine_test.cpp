@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "fakes/FakeNaturalLanguage.h"
+#include "pipeline/GrammarEngine.h"
+
+namespace dovren {
+namespace {
+
+using IssueType = GrammarEngine::GrammarIssue::IssueType;
+
+fakes::FakeNaturalLanguage& language() {
+    static fakes::FakeNaturalLanguage fake = [] {
+        fakes::FakeNaturalLanguage nl;
+        nl.nameTypeOf = {{"john", platform::NameType::personalName},
+                         {"paris", platform::NameType::placeName},
+                         {"acme", platform::NameType::organizationName}};
+        return nl;
+    }();
+    return fake;
+}
+
+GrammarEngine& engine() {
+    static GrammarEngine instance(language());
+    return instance;
+}
+
+std::string correct(const std::string& text) {
+    return engine().correctGrammar(text).result();
+}
+
+TEST(GrammarEngineTablesTest, EveryTableCompilesInFull) {
+    struct Table {
+        const char* name;
+        const core::RegexTable& table;
+        std::size_t rows;
+    };
+    const Table tables[] = {
+        {"homophones", GrammarEngine::homophonePatterns(), 13},
+        {"contractions", GrammarEngine::contractionPatterns(), 9},
+        {"subject-verb", GrammarEngine::subjectVerbPatterns(), 13},
+        {"articles", GrammarEngine::articlePatterns(), 4},
+        {"spacing", GrammarEngine::spacingPatterns(), 5},
+        {"double word", GrammarEngine::doubleWordPattern(), 1},
+        {"pronoun I", GrammarEngine::pronounIRegex(), 1},
+        {"I contraction", GrammarEngine::iContractionPattern(), 1},
+    };
+    for (const auto& [name, table, rows] : tables) {
+        EXPECT_EQ(table.failedCount(), 0u) << name;
+        EXPECT_EQ(table.compiledCount(), rows) << name;
+    }
+}
+
+struct GrammarCase {
+    const char* input;
+    const char* expected;
+    friend std::ostream& operator<<(std::ostream& out, const GrammarCase& c) {
+        return out << '"' << c.input << '"';
+    }
+};
+
+class CorrectGrammarTest : public testing::TestWithParam<GrammarCase> {};
+
+TEST_P(CorrectGrammarTest, Corrects) {
+    EXPECT_EQ(correct(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corrections, CorrectGrammarTest,
+    testing::Values(
+        GrammarCase{"", ""}, GrammarCase{"i think its a good idea", "I think it's a good idea."},
+        GrammarCase{"can you send me the file", "Can you send me the file?"},
+        GrammarCase{"can it work", "Can it work?"}, GrammarCase{"how are you", "How are you."},
+        GrammarCase{"a apple and an banana", "An apple and a banana."},
+        GrammarCase{"an university", "A university."}, GrammarCase{"an hour", "An hour."},
+        GrammarCase{"A apple a day", "An apple a day."},
+        GrammarCase{"a useful tool", "A useful tool."},
+        GrammarCase{"the the cat sat", "The cat sat."},
+        GrammarCase{"that that is", "That that is."},
+        GrammarCase{"she have a car", "She has a car."},
+        GrammarCase{"he have to go", "He have to go."},
+        GrammarCase{"he do the dishes", "He does the dishes."},
+        GrammarCase{"i is happy", "I am happy."}, GrammarCase{"they was late", "They were late."},
+        GrammarCase{"we loop for i in list", "We loop for i in list."},
+        GrammarCase{"ok i'm done", "Ok I'm done."},
+        GrammarCase{"for i in range", "For I in range."},
+        GrammarCase{"it ends here:", "It ends here:"},
+        GrammarCase{"i met john in paris", "I met John in Paris."},
+        GrammarCase{"their going home", "They're going home."},
+        GrammarCase{"their is a cat", "There is a cat."},
+        GrammarCase{"thanks, your welcome", "Thanks, you're welcome."},
+        GrammarCase{"dont worry", "Don't worry."}, GrammarCase{"lets go", "Let's go."},
+        GrammarCase{"ok, lets go", "Ok, let's go."},
+        GrammarCase{"bigger then me", "Bigger than me."},
+        GrammarCase{"everyone accept for tom", "Everyone except for tom."},
+        GrammarCase{"i want two go", "I want to go."},
+        GrammarCase{"whether or not it will effect the result",
+                    "Whether or not it will affect the result."},
+        GrammarCase{"hello.World", "Hello. World."}, GrammarCase{"wait ,what", "Wait, what."},
+        GrammarCase{"visit example.com today", "Visit example.com today."},
+        GrammarCase{"use e.g. this", "Use e.g. This."}, GrammarCase{"3.5 apples", "3.5 apples."}));
+
+// Correct English that no rule may touch.
+INSTANTIATE_TEST_SUITE_P(
+    CorrectSentencesStayUnchanged, CorrectGrammarTest,
+    testing::Values(
+        GrammarCase{"We were going home.", "We were going home."},
+        GrammarCase{"First we ate, then I left.", "First we ate, then I left."},
+        GrammarCase{"I accept that.", "I accept that."},
+        GrammarCase{"I accept for now.", "I accept for now."},
+        GrammarCase{"The weather was nice.", "The weather was nice."},
+        GrammarCase{"He lets me drive.", "He lets me drive."},
+        GrammarCase{"I feel well.", "I feel well."},
+        GrammarCase{"I feel ill today.", "I feel ill today."},
+        GrammarCase{"The dog wagged its tail.", "The dog wagged its tail."},
+        GrammarCase{"She shed a tear.", "She shed a tear."},
+        GrammarCase{"Does she have a car?", "Does she have a car?"},
+        GrammarCase{"What can he do?", "What can he do?"},
+        GrammarCase{"Let it do its work.", "Let it do its work."},
+        GrammarCase{"If it were up to me, I would go.", "If it were up to me, I would go."},
+        GrammarCase{"The two play chess.", "The two play chess."},
+        GrammarCase{"The effect the drug had was small.", "The effect the drug had was small."},
+        GrammarCase{"Your right hand is cold.", "Your right hand is cold."},
+        GrammarCase{"Their was no answer.", "Their was no answer."},
+        GrammarCase{"I got an A on the test.", "I got an A on the test."},
+        GrammarCase{"She had an MRI.", "She had an MRI."},
+        GrammarCase{"It was an 8th place finish.", "It was an 8th place finish."},
+        GrammarCase{"Write to john@example.com today.", "Write to john@example.com today."},
+        GrammarCase{"The version is v1.2.3 now.", "The version is v1.2.3 now."},
+        GrammarCase{"It costs 3.5 dollars.", "It costs 3.5 dollars."},
+        GrammarCase{"Open the file notes.txt please.", "Open the file notes.txt please."},
+        GrammarCase{"Rename it to .txt please.", "Rename it to .txt please."},
+        GrammarCase{"See https://example.com/a?b=c for details.",
+                    "See https://example.com/a?b=c for details."},
+        GrammarCase{"Mail acme.org about it.", "Mail acme.org about it."}));
+
+TEST(GrammarEngineTest, CorrectWithContextEqualsCorrectGrammar) {
+    for (const char* text : {"i think its a good idea", "can you help", ""}) {
+        EXPECT_EQ(engine().correctWithContext(text, {"Some other sentence.", "And more."}).result(),
+                  correct(text));
+    }
+}
+
+TEST(GrammarEngineTest, QuickCorrectFixesContractionsPronounAndSpacingOnly) {
+    EXPECT_EQ(engine().quickCorrect("dont i know"), "don't I know");
+    EXPECT_EQ(engine().quickCorrect("hello ,  world "), "hello, world");
+    EXPECT_EQ(engine().quickCorrect(""), "");
+}
+
+TEST(GrammarEngineTest, ValidateReportsCapitalDoubledWordAndMissingEnd) {
+    using Issue = GrammarEngine::GrammarIssue;
+    EXPECT_EQ(engine().validate("hello world"),
+              (std::vector<Issue>{{IssueType::capitalization, {0, 1}, "H"},
+                                  {IssueType::missingPunctuation, {10, 11}, "."}}));
+    EXPECT_TRUE(engine().validate("Hello world.").empty());
+    EXPECT_EQ(engine().validate("It ends here:"),
+              (std::vector<Issue>{{IssueType::missingPunctuation, {12, 13}, "."}}));
+    EXPECT_EQ(engine().validate("So the the cat. "),
+              (std::vector<Issue>{{IssueType::doubleWord, {3, 10}, "the"}}));
+    EXPECT_EQ(engine().validate("Tschüß mein Freund"),
+              (std::vector<Issue>{{IssueType::missingPunctuation, {17, 18}, "."}}));
+}
+
+struct ArticleCase {
+    const char* word;
+    bool an;
+    friend std::ostream& operator<<(std::ostream& out, const ArticleCase& c) {
+        return out << '"' << c.word << '"';
+    }
+};
+
+class ShouldUseAnTest : public testing::TestWithParam<ArticleCase> {};
+
+TEST_P(ShouldUseAnTest, DecidesBySpelling) {
+    EXPECT_EQ(GrammarEngine::shouldUseAn(GetParam().word), GetParam().an) << GetParam().word;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ShouldUseAnTest,
+    testing::Values(
+        ArticleCase{"apple", true}, ArticleCase{"Apple", true}, ArticleCase{"umbrella", true},
+        ArticleCase{"unusual", true}, ArticleCase{"item", true}, ArticleCase{"banana", false},
+        ArticleCase{"house", false}, ArticleCase{"hotel", false}, ArticleCase{"year", false},
+        ArticleCase{"university", false}, ArticleCase{"unicorn", false}, ArticleCase{"user", false},
+        ArticleCase{"useful", false}, ArticleCase{"European", false}, ArticleCase{"one", false},
+        ArticleCase{"once", false}, ArticleCase{"onerous", false}, ArticleCase{"hour", true},
+        ArticleCase{"hours", true}, ArticleCase{"honest", true}, ArticleCase{"honesty", true},
+        ArticleCase{"honorable", true}, ArticleCase{"heir", true}, ArticleCase{"heiress", true},
+        ArticleCase{"heirloom", true}, ArticleCase{"8", false}, ArticleCase{"(apple", false},
+        ArticleCase{"", false}, ArticleCase{"élan", false}));
+
+}  // namespace
+}  // namespace dovren
