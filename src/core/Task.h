@@ -27,6 +27,10 @@ namespace dovren::core {
 // A coroutine lambda must not capture anything: the closure object is gone once the
 // expression that called it ends, long before the coroutine resumes. Pass what the body
 // needs as parameters (they are copied into the coroutine frame), or use a named function.
+//
+// GCC 12 destroys a lambda temporary twice when it is written inside a co_await expression
+// (`co_await onWorker(s, [text = std::move(text)] {...})` frees `text` twice). Bind such a
+// lambda to a named local first and pass the local.
 template <class T>
 class Task;
 

@@ -86,10 +86,11 @@ class AudioCaptureError : public std::runtime_error {
 // One opened input device, for one recording.
 class AudioInput {
   public:
-    // Called on the capture thread for every block; must not block.
+    // Called on the capture thread for every block; must not block, and must not stop the
+    // input (hand that to another thread).
     using BlockHandler = std::function<void(const AudioBlock&)>;
     // Called once, on the capture thread, when the device fails after a successful start
-    // (for instance when it is unplugged); no block follows.
+    // (for instance when it is unplugged); no block follows. The same rules apply.
     using ErrorHandler = std::function<void(const std::string& message)>;
 
     // Stops the capture if it still runs.
@@ -97,7 +98,7 @@ class AudioInput {
 
     // The device's native format; a sample rate of 0 means no input device could be opened.
     virtual AudioFormat format() const = 0;
-    // Starts delivering blocks of about framesPerBlock frames. Throws AudioCaptureError when the
+    // Starts delivering blocks of framesPerBlock frames. Throws AudioCaptureError when the
     // device cannot start.
     virtual void start(std::size_t framesPerBlock, BlockHandler onBlock, ErrorHandler onError) = 0;
     // Stops the capture; when it returns, no handler is running or will run. Harmless when not

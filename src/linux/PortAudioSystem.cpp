@@ -1,0 +1,33 @@
+#include "linux/PortAudioSystem.h"
+
+#include <portaudio.h>
+
+#include <cstdlib>
+
+namespace dovren::desktop {
+
+PortAudioSystem& PortAudioSystem::instance() {
+    static PortAudioSystem system;
+    return system;
+}
+
+std::unique_lock<std::mutex> PortAudioSystem::lock(bool& available) {
+    std::unique_lock guard(mutex_);
+    if (!initialised_) {
+        // PortAudio probes JACK too; it must not start a JACK server where none runs.
+        setenv("JACK_NO_START_SERVER", "1", 0);
+        initialised_ = Pa_Initialize() == paNoError;
+    }
+    available = initialised_;
+    return guard;
+}
+
+void PortAudioSystem::refreshDevices() {
+    if (!initialised_ || openStreams_ > 0) {
+        return;
+    }
+    Pa_Terminate();
+    initialised_ = Pa_Initialize() == paNoError;
+}
+
+}  // namespace dovren::desktop
