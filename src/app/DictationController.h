@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/DovrenaSettings.h"
+#include "core/Scheduler.h"
+#include "core/Task.h"
+#include "platform/Workspace.h"
+
+namespace dovren::core {
+class DiagnosticLog;
+}
+namespace dovren::platform {
+class Pasteboard;
+class SystemSounds;
+}  // namespace dovren::platform
+
+namespace dovren {
+
+class AlertPresenter;
+class AppState;
+class DictationBarDisplay;
+class DictationEngine;
+class FinalTextProcessor;
+class SpokenCommandExecutor;
+class SpokenCommandParser;
+class TextInsertion;
+struct SpokenCommand;
+
+// Turns hotkey events into dictations: starts one (microphone check, hand-over from a
+// finalisation still running, choice of the target application, bar, recording, sound), stops
+// it and finalises it (final pass, clean-up, insertion with a clipboard fallback, history),
+// cancels it, toggles hands-free dictation, and runs command mode. Main thread; every task it
+// starts runs there too, and ends early, touching nothing, once the controller is gone.
+class DictationController {
+  public:
+    static constexpr core::Duration kPauseBeforeInsertion = std::chrono::milliseconds(50);
+    // Waits after the first and the second attempt to read a command.
+    static constexpr core::Duration kFirstCommandRetryWait = std::chrono::milliseconds(500);
+    static constexpr core::Duration kSecondCommandRetryWait = std::chrono::milliseconds(800);
+
+    static constexpr const char* kInsertionFailedMessage =
+        "Dovren couldn't paste because the target window was no longer in focus. Text saved to "
+        "history and copied to clipboard.";
+
+    struct Collaborators {
+        core::Scheduler& scheduler;
+        AppState& state;
+        DictationEngine& engine;
+        TextInsertion& inserter;
+        FinalTextProcessor& textProcessor;
+        SpokenCommandParser& commandParser;
+        SpokenCommandExecutor& commandExecutor;
+        platform::Workspace& workspace;
+        platform::Pasteboard& pasteboard;
+        platform::SystemSounds& sounds;
+        AlertPresenter& alerts;
+        core::DiagnosticLog& log;
+        // Asks for the microphone; true when recording is allowed.
+        std::function<core::Task<bool>()> requestMicrophonePermission;
+        // Whether a process with the identifier still runs.
+        std::function<bool(std::int32_t)> isProcessRunning;
+        // Where log lines are echoed (dictated text only as its length).
+        std::ostream& console = std::cout;
+    };
+
+    explicit DictationController(Collaborators collaborators);
+    ~DictationController();
+    DictationController(const DictationController&) = delete;
+    DictationController& operator=(const DictationController&) = delete;
+
+    // The bar to show while dictating; none until the user interface has made it.
+    void setDictationBar(DictationBarDisplay* bar) { bar_ = bar; }
+    // The last application other than this one that became active (kept up to date by the
+    // frontmost-application tracking).
+    void setLastExternalFrontmostApplication(platform::RunningApplication application);
+
+    core::Task<void> startDictation();
+    // Starts the finalisation and returns.
+    void stopDictationAndInsert();
+    void cancelDictation();
+    void toggleHandsFreeMode();
+    void enterCommandMode();
+    // Starts the command extraction and returns.
+    void exitCommandMode();
+    // Parses the command text and starts its execution.
+    void processVoiceCommand(const std::string& commandText);
+    void showMicrophonePermissionAlert();
+
+    const std::string& commandModeStartText() const { return commandModeStartText_; }
+    std::optional<std::int32_t> dictationTargetPID() const { return dictationTargetPID_; }
+    bool isFinalizing() const { return finalizationTask_.has_value(); }
+    bool isStarting() const { return starting_; }
+
+  private:
+    core::Task<void> requestMicrophonePermissionThenUpdate();
+    void chooseTarget();
+    core::Task<void> finalize(std::optional<std::int32_t> targetPID);
+    void finishFinalization();
+    core::Task<void> extractCommand(std::string startText, core::Task<void> bufferSaved,
+                                    std::uint64_t generation);
+    core::Task<void> executeCommand(SpokenCommand command);
+    void setDictationModeIfChanged(DictationMode mode);
+    void showBar();
+    void hideBar();
+    void play(const char* sound);
+    void log(std::string_view message);
+    // A line that carries dictated text: the whole of it goes to the diagnostic log, only its
+    // length to the console.
+    void logText(std::string_view before, const std::string& text, std::string_view after = "'");
+
+    core::Scheduler& scheduler_;
+    AppState& state_;
+    DictationEngine& engine_;
+    TextInsertion& inserter_;
+    FinalTextProcessor& textProcessor_;
+    SpokenCommandParser& commandParser_;
+    SpokenCommandExecutor& commandExecutor_;
+    platform::Workspace& workspace_;
+    platform::Pasteboard& pasteboard_;
+    platform::SystemSounds& sounds_;
+    AlertPresenter& alerts_;
+    core::DiagnosticLog& log_;
+    std::function<core::Task<bool>()> requestMicrophonePermission_;
+    std::function<bool(std::int32_t)> isProcessRunning_;
+    std::ostream& console_;
+
+    DictationBarDisplay* bar_ = nullptr;
+    std::string commandModeStartText_;
+    std::optional<core::Task<void>> finalizationTask_;
+    std::optional<std::int32_t> dictationTargetPID_;
+    std::optional<platform::RunningApplication> lastExternalFrontmost_;
+    // A start is between its first step and the start of recording.
+    bool starting_ = false;
+    // A stop or cancel came while a start was waiting for the previous finalisation.
+    bool stopRequestedDuringStart_ = false;
+    // The buffer save of the current command mode, which its extraction waits for.
+    core::Task<void> bufferSaved_;
+    // The running command extraction, which a finalisation waits for, and its number.
+    std::optional<core::Task<void>> commandExtraction_;
+    std::uint64_t extractionGeneration_ = 0;
+    // Dropped first on destruction; tasks hold it weakly.
+    std::shared_ptr<DictationController*> self_;
+};
+
+}  // namespace dovren

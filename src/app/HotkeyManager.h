@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/HotkeyConfig.h"
+#include "core/Published.h"
+#include "core/Scheduler.h"
+#include "platform/KeyboardMonitor.h"
+
+namespace dovren::core {
+class DefaultsStore;
+class DiagnosticLog;
+}  // namespace dovren::core
+namespace dovren::platform {
+class Accessibility;
+class KeySynthesizer;
+}  // namespace dovren::platform
+
+namespace dovren {
+
+// Turns keyboard events into the six hotkey callbacks: the dictation key held and let go,
+// command mode entered and left (Shift while dictating, or a quick-command tap), cancel, and
+// the hands-free toggle. Reads the hotkey list "DovrenaHotkeys" from the user defaults and
+// follows its changes; without accessibility trust it watches only this application's own
+// windows and polls until trust comes. Main thread: handlers, timers and callbacks all run there,
+// and every callback is queued on the scheduler, never called from inside an event handler.
+class HotkeyManager {
+  public:
+    static constexpr int kMaxAccessibilityRetries = 30;
+    static constexpr core::Duration kAccessibilityFastPoll = std::chrono::seconds(2);
+    static constexpr core::Duration kAccessibilitySlowPoll = std::chrono::seconds(10);
+    static constexpr core::Duration kQuickCommandAutoRelease = std::chrono::seconds(3);
+    // Modifier changes closer than this to the last accepted one are ignored, unless they
+    // change the dictation key itself.
+    static constexpr double kDebounceInterval = 0.05;
+
+    struct Collaborators {
+        core::Scheduler& scheduler;
+        core::DefaultsStore& defaults;
+        platform::KeyboardMonitor& keyboard;
+        platform::Accessibility& accessibility;
+        // Sends the neutral key that keeps a held Alt dictation key from opening menus.
+        platform::KeySynthesizer& keys;
+        core::DiagnosticLog& log;
+        // Queued when the accessibility poll finds trust (the application state's flag).
+        std::function<void()> accessibilityGranted;
+    };
+
+    // Reads the hotkey list and follows the user defaults; installs no monitor.
+    explicit HotkeyManager(Collaborators collaborators);
+    ~HotkeyManager();
+    HotkeyManager(const HotkeyManager&) = delete;
+    HotkeyManager& operator=(const HotkeyManager&) = delete;
+
+    // The process-wide manager; makeShared must have run first (the composition root calls it
+    // once at start-up).
+    static HotkeyManager& shared();
+    static HotkeyManager& makeShared(Collaborators collaborators);
+
+    // Set by the owner before startMonitoring.
+    std::function<void()> onHotkeyPressed;
+    std::function<void()> onHotkeyReleased;
+    std::function<void()> onEscapePressed;
+    std::function<void()> onHandsFreeToggle;
+    std::function<void()> onCommandModePressed;
+    std::function<void()> onCommandModeReleased;
+
+    // As last announced on the main thread.
+    core::Published<bool> isHotkeyDown{false};
+    core::Published<bool> isCommandModeKeyDown{false};
+
+    // (Re)installs the monitors: all of them with accessibility trust, else the local ones and
+    // the trust poll.
+    void startMonitoring();
+    // Stops the trust poll and removes every monitor.
+    void stopMonitoring();
+
+    const std::vector<HotkeyConfig>& hotkeys() const { return hotkeys_; }
+    std::int64_t accessibilityRetryCount() const { return accessibilityRetryCount_; }
+
+  private:
+    void loadHotkeys();
+    void hotkeyConfigChanged();
+    std::optional<HotkeyConfig> getHotkey(const std::string& action) const;
+    void handleFlags(const platform::KeyEvent& event);
+    void handleKeyDown(const platform::KeyEvent& event);
+    void announceDictationKey(bool down);
+    void startAccessibilityRetryPolling();
+    void accessibilityFastTick();
+    void accessibilitySlowTick();
+    void announceAccessibilityGranted();
+    void syncInitialModifierState();
+    // Runs fn on the main thread later, unless the manager is gone by then.
+    void queue(std::function<void()> fn);
+    void log(const std::string& message) const;
+
+    core::Scheduler& scheduler_;
+    core::DefaultsStore& defaults_;
+    platform::KeyboardMonitor& keyboard_;
+    platform::Accessibility& accessibility_;
+    platform::KeySynthesizer& keys_;
+    core::DiagnosticLog& log_;
+    std::function<void()> accessibilityGranted_;
+
+    core::TimerHandle quickCommandAutoRelease_;
+    platform::MonitorHandle flagsMonitor_;
+    platform::MonitorHandle keyMonitor_;
+    platform::MonitorHandle localFlagsMonitor_;
+    platform::MonitorHandle localKeyMonitor_;
+    std::vector<HotkeyConfig> hotkeys_;
+    bool loadingHotkeys_ = false;
+    core::TimerHandle accessibilityRetryTimer_;
+    std::int64_t accessibilityRetryCount_ = 0;
+
+    // Guards the three fields below.
+    mutable std::mutex lock_;
+    bool dictateKeyDown_ = false;
+    bool commandModeKeyDown_ = false;
+    // Time stamp of the last accepted modifier change; absent before the first one.
+    std::optional<double> lastEventTime_;
+
+    core::Subscription defaultsSubscription_;
+    // Dropped first on destruction; queued steps and handlers hold it weakly.
+    std::shared_ptr<HotkeyManager*> self_;
+};
+
+}  // namespace dovren

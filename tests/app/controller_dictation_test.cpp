@@ -1,0 +1,645 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ActionHistory.h"
+#include "app/AlertPresenter.h"
+#include "app/AppState.h"
+#include "app/DictationBarDisplay.h"
+#include "app/DictationController.h"
+#include "app/DictationEngine.h"
+#include "app/FinalTextProcessor.h"
+#include "app/SpokenCommands.h"
+#include "app/TextInsertion.h"
+#include "core/DefaultsStoreInMemory.h"
+#include "core/DiagnosticLog.h"
+#include "core/ManualScheduler.h"
+#include "fakes/FakeHardwareInfo.h"
+#include "fakes/FakePasteboard.h"
+#include "fakes/FakeSystemSounds.h"
+#include "fakes/FakeWorkspace.h"
+
+using namespace std::chrono_literals;
+using dovren::DictationController;
+using dovren::DictationMode;
+using dovren::core::Duration;
+using dovren::core::Task;
+using dovren::platform::RunningApplication;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const RunningApplication kEditor{100, "org.gnome.gedit", "Text Editor"};
+const RunningApplication kBrowser{300, "firefox", "Firefox"};
+const RunningApplication kOwnWindow{4242, "dovren", "Dovren"};
+
+// The speech engine: the test sets the transcript, how long the final pass takes and what it
+// gives, and the texts of the forced command passes.
+class FakeEngine final : public dovren::DictationEngine {
+  public:
+    explicit FakeEngine(dovren::core::ManualScheduler& scheduler) : scheduler_(scheduler) {}
+
+    bool startSucceeds = true;
+    std::string text;
+    Duration finalPassDuration = 0ns;
+    // What the final pass publishes when it runs to its end; nothing leaves the text as it is.
+    std::optional<std::string> finalText;
+    std::deque<std::string> forcedTexts;
+    Strings calls;
+    std::vector<Duration> forcedAt;
+    bool recording = false;
+    bool finalPassCompleted = false;
+
+    std::string modelStateDescription() const override { return "ready"; }
+    bool startRecording() override {
+        calls.push_back("startRecording");
+        recording = startSucceeds;
+        return startSucceeds;
+    }
+    void stopRecording() override {
+        calls.push_back("stopRecording");
+        recording = false;
+    }
+    Task<void> finalizeTranscription() override {
+        calls.push_back("finalize");
+        finalPassCompleted = co_await dovren::core::sleepFor(scheduler_, finalPassDuration);
+        if (finalPassCompleted && finalText) {
+            text = *finalText;
+        }
+        recording = false;
+        calls.push_back("finalized");
+    }
+    Task<void> forceTranscribeNow() override {
+        calls.push_back("force");
+        forcedAt.push_back(scheduler_.elapsed());
+        if (!forcedTexts.empty()) {
+            text = forcedTexts.front();
+            forcedTexts.pop_front();
+        }
+        co_return;
+    }
+    Task<void> saveBufferState() override {
+        calls.push_back("save");
+        co_return;
+    }
+    Task<void> restoreBufferState() override {
+        calls.push_back("restore");
+        co_return;
+    }
+    void clearText() override {
+        calls.push_back("clear");
+        text.clear();
+    }
+    std::string currentText() const override { return text; }
+    void setCurrentText(std::string value) override { text = std::move(value); }
+
+  private:
+    dovren::core::ManualScheduler& scheduler_;
+};
+
+class FakeInserter final : public dovren::TextInsertion {
+  public:
+    struct Insertion {
+        std::string text;
+        std::optional<std::int32_t> target;
+        bool operator==(const Insertion&) const = default;
+    };
+    bool succeeds = true;
+    std::vector<Insertion> insertions;
+
+    Task<bool> insertText(std::string text, std::optional<std::int32_t> target) override {
+        insertions.push_back({std::move(text), target});
+        co_return succeeds;
+    }
+};
+
+class FakeTextProcessor final : public dovren::FinalTextProcessor {
+  public:
+    std::map<std::string, std::string> results;  // text -> cleaned; others unchanged
+    Task<std::string> processText(std::string text) override {
+        const auto it = results.find(text);
+        co_return it == results.end() ? text : it->second;
+    }
+};
+
+class FakeCommands final : public dovren::SpokenCommandParser,
+                           public dovren::SpokenCommandExecutor {
+  public:
+    std::set<std::string> known = {"delete that", "make it formal"};
+    bool executionSucceeds = true;
+    Strings parsed;
+    std::vector<std::pair<std::string, std::string>> executed;  // command, context
+
+    std::optional<dovren::SpokenCommand> parse(const std::string& text) override {
+        parsed.push_back(text);
+        if (!known.contains(text)) {
+            return std::nullopt;
+        }
+        return dovren::SpokenCommand{"Erase Last Words", std::nullopt, text};
+    }
+    Task<bool> execute(const dovren::SpokenCommand& command, std::string context) override {
+        executed.emplace_back(std::any_cast<std::string>(command.parsed), std::move(context));
+        co_return executionSucceeds;
+    }
+};
+
+class FakeBar final : public dovren::DictationBarDisplay {
+  public:
+    bool visible = false;
+    int shown = 0;
+    void show() override {
+        visible = true;
+        ++shown;
+    }
+    void hide() override { visible = false; }
+};
+
+class FakeAlerts final : public dovren::AlertPresenter {
+  public:
+    std::size_t answer = 1;
+    std::vector<dovren::AlertContent> shown;
+    std::size_t runWarning(const dovren::AlertContent& alert) override {
+        shown.push_back(alert);
+        return answer;
+    }
+};
+
+Task<bool> answerWith(bool granted) {
+    co_return granted;
+}
+
+class DictationControllerTest : public ::testing::Test {
+  protected:
+    DictationControllerTest() {
+        state.hasMicrophonePermission.set(true);
+        workspace.running = {kEditor, kBrowser};
+        workspace.frontmost = kEditor;
+        controller.setDictationBar(&bar);
+    }
+    ~DictationControllerTest() override { std::filesystem::remove(logFile); }
+
+    void start() {
+        controller.startDictation();
+        scheduler.runUntilIdle();
+    }
+    // Releases the key and lets the finalisation run to its end.
+    void stopAndFinish() {
+        controller.stopDictationAndInsert();
+        scheduler.runAll();
+    }
+    void dictate(const std::string& text) {
+        start();
+        engine.text = text;
+        stopAndFinish();
+    }
+
+    Strings history() const {
+        Strings texts;
+        for (const auto& entry : state.history.get()) {
+            texts.push_back(entry.text + (entry.cancelled ? " (cancelled)" : ""));
+        }
+        return texts;
+    }
+    Strings logLines() const {
+        std::ifstream in(logFile);
+        Strings lines;
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line.size() > 15 ? line.substr(15) : line);
+        }
+        return lines;
+    }
+    bool logged(const std::string& line) const {
+        const auto lines = logLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+
+    dovren::core::ManualScheduler scheduler;
+    dovren::core::DefaultsStoreInMemory defaults;
+    dovren::fakes::FakeHardwareInfo hardware;
+    dovren::ActionHistory actionHistory;
+    dovren::AppState state{dovren::AppState::Collaborators{scheduler, defaults, hardware, nullptr,
+                                                           nullptr, nullptr, actionHistory}};
+    FakeEngine engine{scheduler};
+    FakeInserter inserter;
+    FakeTextProcessor textProcessor;
+    FakeCommands commands;
+    dovren::fakes::FakeWorkspace workspace;
+    dovren::fakes::FakePasteboard pasteboard;
+    dovren::fakes::FakeSystemSounds sounds;
+    FakeAlerts alerts;
+    FakeBar bar;
+    std::filesystem::path logFile =
+        std::filesystem::temp_directory_path() /
+        ("dictation-controller-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
+    std::ostringstream console;
+    dovren::core::DiagnosticLog log{logFile, console, console};
+    bool microphoneGranted = false;
+    int microphoneRequests = 0;
+    std::set<std::int32_t> runningProcesses = {kEditor.processIdentifier,
+                                               kBrowser.processIdentifier};
+    DictationController controller{DictationController::Collaborators{
+        scheduler, state, engine, inserter, textProcessor, commands, commands, workspace,
+        pasteboard, sounds, alerts, log,
+        [this] {
+            ++microphoneRequests;
+            return answerWith(microphoneGranted);
+        },
+        [this](std::int32_t pid) { return runningProcesses.contains(pid); }, console}};
+};
+
+}  // namespace
+
+TEST_F(DictationControllerTest, OneDictationFromIdleToIdle) {
+    start();
+    EXPECT_TRUE(state.isDictating.get());
+    EXPECT_FALSE(controller.isFinalizing());
+    EXPECT_TRUE(bar.visible);
+    EXPECT_EQ(controller.dictationTargetPID(), kEditor.processIdentifier);
+    EXPECT_EQ(sounds.names(), Strings{"Blow"});
+
+    engine.text = "hello wrld";
+    engine.finalText = "hello world";
+    engine.finalPassDuration = 300ms;
+    textProcessor.results["hello world"] = "Hello world.";
+    controller.stopDictationAndInsert();
+    EXPECT_FALSE(state.isDictating.get());
+    EXPECT_TRUE(controller.isFinalizing());
+    EXPECT_EQ(sounds.names(), (Strings{"Blow", "Pop"}));
+
+    scheduler.advanceBy(300ms);
+    EXPECT_TRUE(inserter.insertions.empty()) << "the 50 ms pause comes first";
+    scheduler.advanceBy(DictationController::kPauseBeforeInsertion);
+    EXPECT_EQ(inserter.insertions,
+              (std::vector<FakeInserter::Insertion>{{"Hello world.", kEditor.processIdentifier}}));
+    EXPECT_EQ(history(), Strings{"Hello world."});
+    EXPECT_EQ(engine.text, "");
+    EXPECT_FALSE(bar.visible);
+    EXPECT_FALSE(controller.isFinalizing());
+    EXPECT_EQ(controller.dictationTargetPID(), std::nullopt);
+    EXPECT_TRUE(logged("Dictation stop complete"));
+    EXPECT_EQ(pasteboard.changeCount(), 0);
+}
+
+TEST_F(DictationControllerTest, DictatedTextStaysOutOfTheConsole) {
+    dictate("my secret words");
+    EXPECT_TRUE(logged("Got transcribed text: 'my secret words'"));
+    EXPECT_EQ(console.str().find("my secret words"), std::string::npos);
+    EXPECT_NE(console.str().find("Got transcribed text: '<15 characters>'"), std::string::npos);
+}
+
+TEST_F(DictationControllerTest, StopWithoutDictationOnlyLogs) {
+    controller.stopDictationAndInsert();
+    scheduler.runAll();
+    EXPECT_TRUE(logged("stopDictationAndInsert called but not dictating, ignoring"));
+    EXPECT_TRUE(sounds.played.empty());
+    EXPECT_TRUE(engine.calls.empty());
+}
+
+TEST_F(DictationControllerTest, EngineRefusingToRecordLeavesIdle) {
+    engine.startSucceeds = false;
+    start();
+    EXPECT_FALSE(state.isDictating.get());
+    EXPECT_FALSE(bar.visible);
+    EXPECT_EQ(bar.shown, 1);
+    EXPECT_EQ(controller.dictationTargetPID(), std::nullopt);
+    EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(DictationControllerTest, MissingMicrophonePermission) {
+    state.hasMicrophonePermission.set(false);
+    start();
+    EXPECT_EQ(state.errorMessage.get(), "Microphone permission required");
+    EXPECT_EQ(microphoneRequests, 1);
+    EXPECT_TRUE(engine.calls.empty());
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].message, "Microphone Permission Required");
+    EXPECT_EQ(alerts.shown[0].buttons, (Strings{"Open System Settings", "Later"}));
+    EXPECT_TRUE(workspace.openedPanes.empty()) << "\"Later\" does nothing";
+
+    alerts.answer = 0;
+    start();
+    EXPECT_EQ(workspace.openedPanes, std::vector<dovren::platform::SettingsPane>{
+                                         dovren::platform::SettingsPane::microphone});
+
+    // A grant updates the flag but starts nothing; the next press does.
+    microphoneGranted = true;
+    start();
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(state.isDictating.get());
+    EXPECT_EQ(alerts.shown.size(), 2u);
+    start();
+    EXPECT_TRUE(state.isDictating.get());
+}
+
+TEST_F(DictationControllerTest, TargetIsChosenAtStart) {
+    struct Case {
+        const char* what;
+        std::optional<RunningApplication> frontmost;
+        std::optional<RunningApplication> lastExternal;
+        bool lastExternalRuns;
+        std::optional<std::int32_t> target;
+    };
+    const std::vector<Case> cases = {
+        {"nothing in front, nothing cached", std::nullopt, std::nullopt, true, std::nullopt},
+        {"another application in front", kBrowser, kEditor, true, kBrowser.processIdentifier},
+        {"this application in front", kOwnWindow, kEditor, true, kEditor.processIdentifier},
+        {"cached application gone", kOwnWindow, kEditor, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        workspace.frontmost = c.frontmost;
+        if (c.lastExternal) {
+            controller.setLastExternalFrontmostApplication(*c.lastExternal);
+        }
+        runningProcesses = c.lastExternalRuns ? std::set<std::int32_t>{kEditor.processIdentifier}
+                                              : std::set<std::int32_t>{};
+        start();
+        EXPECT_EQ(controller.dictationTargetPID(), c.target);
+        // Dictated while another application came to the front: the start-time target gets it.
+        workspace.frontmost = kBrowser;
+        inserter.insertions.clear();
+        engine.text = "text";
+        stopAndFinish();
+        ASSERT_EQ(inserter.insertions.size(), 1u);
+        EXPECT_EQ(inserter.insertions[0].target, c.target);
+    }
+}
+
+TEST_F(DictationControllerTest, StartWhileRecordingKeepsTheRecording) {
+    start();
+    engine.text = "half a sentence";
+    start();  // the menu's "StartDictation" or a second hotkey press
+    EXPECT_EQ(engine.calls, Strings{"startRecording"});
+    EXPECT_TRUE(state.isDictating.get());
+    EXPECT_EQ(engine.text, "half a sentence");
+    EXPECT_EQ(sounds.names(), Strings{"Blow"});
+    stopAndFinish();
+    EXPECT_EQ(history(), Strings{"half a sentence"});
+}
+
+TEST_F(DictationControllerTest, StartDuringFinalizationStillDeliversThePreviousText) {
+    start();
+    engine.text = "first intermediate";
+    engine.finalText = "first final";
+    engine.finalPassDuration = 2s;
+    controller.stopDictationAndInsert();
+    scheduler.advanceBy(500ms);
+
+    auto second = controller.startDictation();
+    scheduler.runUntilIdle();
+    scheduler.advanceBy(DictationController::kPauseBeforeInsertion);
+    ASSERT_TRUE(second.isDone());
+    // The hurried final pass gave up; the text transcribed so far still arrives and is kept.
+    EXPECT_FALSE(engine.finalPassCompleted);
+    EXPECT_EQ(inserter.insertions.size(), 1u);
+    EXPECT_EQ(inserter.insertions[0].text, "first intermediate");
+    EXPECT_EQ(history(), Strings{"first intermediate"});
+    // Then the new dictation records.
+    EXPECT_TRUE(state.isDictating.get());
+    EXPECT_TRUE(bar.visible);
+    EXPECT_FALSE(controller.isFinalizing());
+    EXPECT_EQ(engine.calls,
+              (Strings{"startRecording", "finalize", "finalized", "clear", "startRecording"}));
+}
+
+TEST_F(DictationControllerTest, StartDuringThePauseBeforeInsertion) {
+    start();
+    engine.text = "first";
+    controller.stopDictationAndInsert();
+    scheduler.runUntilIdle();  // finalised, cleaned, now in the 50 ms pause
+    scheduler.advanceBy(20ms);
+    controller.startDictation();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(history(), Strings{"first"});
+    EXPECT_EQ(inserter.insertions.size(), 1u);
+    EXPECT_TRUE(state.isDictating.get());
+}
+
+TEST_F(DictationControllerTest, QuickTapDuringAFinalizationLeavesTheMicrophoneOff) {
+    start();
+    engine.text = "first";
+    engine.finalPassDuration = 2s;
+    controller.stopDictationAndInsert();
+    scheduler.advanceBy(100ms);
+
+    // Press and release while the start still waits for the previous dictation.
+    controller.startDictation();
+    EXPECT_TRUE(controller.isStarting());
+    controller.stopDictationAndInsert();
+    scheduler.runAll();
+    EXPECT_FALSE(state.isDictating.get());
+    EXPECT_FALSE(engine.recording);
+    EXPECT_EQ(std::count(engine.calls.begin(), engine.calls.end(), "startRecording"), 1);
+    EXPECT_EQ(history(), Strings{"first"});
+    EXPECT_FALSE(bar.visible);
+    EXPECT_FALSE(controller.isStarting());
+}
+
+TEST_F(DictationControllerTest, RefusedInsertionGoesToTheClipboardAndHistory) {
+    inserter.succeeds = false;
+    start();
+    engine.text = "keep me";
+    controller.stopDictationAndInsert();
+    scheduler.advanceBy(1s);
+    EXPECT_EQ(pasteboard.string(), "keep me");
+    EXPECT_EQ(state.errorMessage.get(), DictationController::kInsertionFailedMessage);
+    EXPECT_TRUE(state.showingError.get());
+    EXPECT_EQ(history(), Strings{"keep me"});
+    EXPECT_FALSE(bar.visible);
+}
+
+TEST_F(DictationControllerTest, NothingToInsert) {
+    // Empty transcription.
+    dictate("");
+    EXPECT_TRUE(logged("No text to insert (empty transcription)"));
+    // Everything removed by the clean-up: no insertion, clipboard untouched, no "copied" claim.
+    textProcessor.results["um uh"] = "";
+    dictate("um uh");
+    EXPECT_TRUE(logged("No text to insert (empty after clean-up)"));
+
+    EXPECT_TRUE(inserter.insertions.empty());
+    EXPECT_TRUE(history().empty());
+    EXPECT_EQ(pasteboard.changeCount(), 0);
+    EXPECT_EQ(state.errorMessage.get(), std::nullopt);
+    EXPECT_FALSE(bar.visible);
+    EXPECT_FALSE(controller.isFinalizing());
+}
+
+TEST_F(DictationControllerTest, Cancel) {
+    controller.cancelDictation();
+    EXPECT_TRUE(sounds.played.empty());
+
+    start();
+    engine.text = "never mind";
+    controller.cancelDictation();
+    EXPECT_FALSE(state.isDictating.get());
+    EXPECT_FALSE(engine.recording);
+    EXPECT_EQ(history(), Strings{"never mind (cancelled)"});
+    EXPECT_EQ(engine.text, "");
+    EXPECT_FALSE(bar.visible);
+    EXPECT_EQ(sounds.names(), (Strings{"Blow", "Basso"}));
+
+    start();
+    controller.cancelDictation();
+    EXPECT_EQ(history().size(), 1u) << "an empty transcript leaves no entry";
+    scheduler.runAll();
+    EXPECT_TRUE(inserter.insertions.empty());
+}
+
+TEST_F(DictationControllerTest, HandsFreeToggle) {
+    controller.toggleHandsFreeMode();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(state.isHandsFreeMode.get());
+    EXPECT_TRUE(state.isDictating.get());
+    engine.text = "hands free";
+    controller.toggleHandsFreeMode();
+    scheduler.runAll();
+    EXPECT_FALSE(state.isHandsFreeMode.get());
+    EXPECT_EQ(history(), Strings{"hands free"});
+
+    // After a cancelled hands-free dictation the flag stays: the next toggle only turns it off.
+    controller.toggleHandsFreeMode();
+    scheduler.runUntilIdle();
+    controller.cancelDictation();
+    EXPECT_TRUE(state.isHandsFreeMode.get());
+    controller.toggleHandsFreeMode();
+    scheduler.runAll();
+    EXPECT_FALSE(state.isHandsFreeMode.get());
+    EXPECT_FALSE(state.isDictating.get());
+    controller.toggleHandsFreeMode();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(state.isDictating.get());
+}
+
+TEST_F(DictationControllerTest, CommandModeRunsTheSpokenCommand) {
+    start();
+    engine.text = "hello world";
+    controller.enterCommandMode();
+    EXPECT_EQ(controller.commandModeStartText(), "hello world");
+    EXPECT_EQ(state.dictationMode.get(), DictationMode::command);
+    EXPECT_TRUE(state.isCommandModeActive.get());
+    EXPECT_EQ(sounds.names(), (Strings{"Blow", "Morse"}));
+
+    engine.forcedTexts = {"hello world delete that"};
+    controller.exitCommandMode();
+    EXPECT_FALSE(state.isCommandModeActive.get());
+    scheduler.runAll();
+    EXPECT_EQ(commands.parsed, Strings{"delete that"});
+    ASSERT_EQ(commands.executed.size(), 1u);
+    EXPECT_EQ(commands.executed[0],
+              (std::pair<std::string, std::string>{"delete that", "hello world"}));
+    EXPECT_EQ(engine.text, "hello world") << "the transcript is put back";
+    EXPECT_EQ(engine.calls, (Strings{"startRecording", "save", "force", "restore"}));
+    EXPECT_EQ(sounds.names(), (Strings{"Blow", "Morse", "Glass"}));
+    EXPECT_EQ(state.dictationMode.get(), DictationMode::normal);
+    EXPECT_TRUE(logged("Parsed command: Erase Last Words, argument: nil"));
+    EXPECT_TRUE(state.isDictating.get());
+}
+
+TEST_F(DictationControllerTest, CommandModeRetriesAfter500And800Milliseconds) {
+    start();
+    engine.text = "hello world";
+    controller.enterCommandMode();
+    engine.forcedTexts = {"hello world", "hello world", "hello world"};
+    controller.exitCommandMode();
+    scheduler.runAll();
+    EXPECT_EQ(engine.forcedAt, (std::vector<Duration>{0ms, 500ms, 1300ms}));
+    EXPECT_TRUE(logged("No command text yet, waiting 500ms (attempt 1)..."));
+    EXPECT_TRUE(logged("No command text yet, waiting 800ms (attempt 2)..."));
+    EXPECT_TRUE(logged("ERROR: No command text detected after 3 attempts!"));
+    EXPECT_TRUE(commands.parsed.empty());
+    EXPECT_EQ(sounds.names().back(), "Basso");
+    EXPECT_EQ(state.dictationMode.get(), DictationMode::normal);
+}
+
+TEST_F(DictationControllerTest, CommandFoundOnALaterAttempt) {
+    start();
+    engine.text = "hello world";
+    controller.enterCommandMode();
+    engine.forcedTexts = {"", "make it formal"};
+    controller.exitCommandMode();
+    scheduler.runAll();
+    EXPECT_EQ(engine.forcedAt, (std::vector<Duration>{0ms, 500ms}));
+    EXPECT_TRUE(logged("Got command text (fresh buffer) on attempt 2: 'make it formal'"));
+    EXPECT_EQ(commands.parsed, Strings{"make it formal"});
+}
+
+TEST_F(DictationControllerTest, CommandsThatFail) {
+    struct Case {
+        const char* what;
+        std::string spoken;
+        bool executionSucceeds;
+        std::size_t executions;
+    };
+    const std::vector<Case> cases = {
+        {"not recognised", "sing a song", true, 0},
+        {"execution fails", "delete that", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commands.executed.clear();
+        commands.executionSucceeds = c.executionSucceeds;
+        start();
+        controller.enterCommandMode();
+        engine.forcedTexts = {c.spoken};
+        controller.exitCommandMode();
+        scheduler.runAll();
+        EXPECT_EQ(commands.executed.size(), c.executions);
+        EXPECT_EQ(sounds.names().back(), "Basso");
+        EXPECT_EQ(state.dictationMode.get(), DictationMode::normal);
+        controller.cancelDictation();
+    }
+}
+
+TEST_F(DictationControllerTest, StopInCommandModeNeverInsertsTheCommand) {
+    start();
+    engine.text = "hello world";
+    engine.finalPassDuration = 100ms;
+    controller.enterCommandMode();
+    engine.forcedTexts = {"", "delete that"};
+    controller.stopDictationAndInsert();
+    EXPECT_FALSE(state.isCommandModeActive.get());
+    scheduler.runAll();
+    EXPECT_EQ(commands.parsed, Strings{"delete that"});
+    ASSERT_EQ(inserter.insertions.size(), 1u);
+    EXPECT_EQ(inserter.insertions[0].text, "hello world");
+    EXPECT_EQ(engine.calls, (Strings{"startRecording", "save", "force", "force", "restore",
+                                     "finalize", "finalized", "clear"}));
+}
+
+TEST_F(DictationControllerTest, SoundsFollowTheSetting) {
+    auto settings = state.settings.get();
+    settings.playSounds = false;
+    state.settings.set(settings);
+    dictate("quiet");
+    start();
+    controller.cancelDictation();
+    EXPECT_TRUE(sounds.played.empty());
+}
+
+TEST_F(DictationControllerTest, NothingRunsOnceTheControllerIsGone) {
+    auto owned = std::make_unique<DictationController>(DictationController::Collaborators{
+        scheduler, state, engine, inserter, textProcessor, commands, commands, workspace,
+        pasteboard, sounds, alerts, log, [] { return answerWith(true); },
+        [](std::int32_t) { return true; }, console});
+    owned->startDictation();
+    engine.text = "orphan";
+    engine.finalPassDuration = 1s;
+    owned->stopDictationAndInsert();
+    owned.reset();
+    scheduler.runAll();
+    EXPECT_TRUE(inserter.insertions.empty());
+    EXPECT_TRUE(history().empty());
+}

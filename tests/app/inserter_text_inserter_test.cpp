@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InsertionTracker.h"
+#include "app/TextInserter.h"
+#include "core/ManualScheduler.h"
+#include "fakes/FakeAccessibility.h"
+#include "fakes/FakeKeySynthesizer.h"
+#include "fakes/FakePasteboard.h"
+#include "fakes/FakeWorkspace.h"
+
+using namespace std::chrono_literals;
+using dovren::TextInserter;
+using dovren::fakes::FakeKeySynthesizer;
+using dovren::platform::PasteboardEntry;
+using dovren::platform::RunningApplication;
+using dovren::platform::TextRange;
+namespace key = dovren::platform::key;
+namespace modifier = dovren::platform::modifier;
+
+namespace {
+
+constexpr auto kText = dovren::platform::Pasteboard::plainTextType;
+const RunningApplication kEditor{100, "org.gnome.gedit", "Text Editor"};
+const RunningApplication kTerminal{200, "org.gnome.Terminal", "Terminal"};
+const RunningApplication kOwnWindow{4242, "dovren", "Dovren"};
+
+class RecordingTracker final : public dovren::InsertionTracker {
+  public:
+    std::vector<std::string> tracked;
+    dovren::core::Task<void> trackInsertion(std::string text) override {
+        tracked.push_back(std::move(text));
+        co_return;
+    }
+};
+
+// Sends no chords but types.
+class TypingOnlyKeys final : public dovren::platform::KeySynthesizer {
+  public:
+    std::vector<std::string> typed;
+    bool postKeyPress(dovren::platform::KeyCode, dovren::platform::ModifierFlags) override {
+        return false;
+    }
+    bool postKeyPresses(dovren::platform::KeyCode, dovren::platform::ModifierFlags, int) override {
+        return false;
+    }
+    dovren::core::Task<bool> typeText(std::string text) override {
+        typed.push_back(std::move(text));
+        co_return true;
+    }
+};
+
+class TextInserterTest : public ::testing::Test {
+  protected:
+    TextInserterTest() {
+        workspace.running = {kEditor, kTerminal};
+        workspace.frontmost = kEditor;
+        element->text = "";
+        accessibility.element = element;
+    }
+
+    TextInserter& inserter(dovren::platform::KeySynthesizer& keys) {
+        inserter_.emplace(TextInserter::Collaborators{scheduler, workspace, accessibility,
+                                                      pasteboard, keys, &tracker,
+                                                      [this] { return autoLearning; }});
+        return *inserter_;
+    }
+    TextInserter& inserter() { return inserter_ ? *inserter_ : inserter(keys); }
+
+    // Runs the insertion to its end under virtual time, moving the clock only when it waits for
+    // the target to come to the front.
+    bool insert(const std::string& text,
+                std::optional<std::int32_t> target = kEditor.processIdentifier) {
+        auto task = inserter().insertText(text, target);
+        scheduler.runUntilIdle();
+        if (!task.isDone()) {
+            scheduler.advanceBy(TextInserter::kReactivationWait);  // the target's reactivation
+        }
+        EXPECT_TRUE(task.isDone());
+        return task.isDone() && task.result();
+    }
+
+    // An element that cannot take text, so that the clipboard is used.
+    void withoutAccessibleText() { element->text.reset(); }
+
+    std::vector<PasteboardEntry> pasteboardEntries() const { return pasteboard.entries(); }
+
+    dovren::core::ManualScheduler scheduler;
+    dovren::fakes::FakeWorkspace workspace;
+    dovren::fakes::FakeAccessibility accessibility;
+    std::shared_ptr<dovren::fakes::FakeAccessibleElement> element =
+        std::make_shared<dovren::fakes::FakeAccessibleElement>();
+    dovren::fakes::FakePasteboard pasteboard;
+    FakeKeySynthesizer keys;
+    RecordingTracker tracker;
+    bool autoLearning = true;
+    std::optional<TextInserter> inserter_;
+};
+
+const FakeKeySynthesizer::KeyPress kPaste{key::v, modifier::command};
+
+}  // namespace
+
+TEST_F(TextInserterTest, EmptyTextIsRefusedWithoutTouchingAnything) {
+    EXPECT_FALSE(insert(""));
+    EXPECT_TRUE(keys.keyPresses.empty());
+    EXPECT_EQ(pasteboard.changeCount(), 0);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(tracker.tracked.empty());
+}
+
+TEST_F(TextInserterTest, AccessibilityReplacesOnlyTheSelection) {
+    struct Case {
+        const char* what;
+        std::string value;
+        std::optional<TextRange> selection;
+        std::string inserted;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"selected last word", "hello world", TextRange{6, 5}, "there", "hello there"},
+        {"caret in the middle", "hello world", TextRange{5, 0}, ",", "hello, world"},
+        {"selection unreadable: at the end", "hello", std::nullopt, " there", "hello there"},
+        {"no position known: at the end", "hello", TextRange{TextRange::notFound, 3}, " there",
+         "hello there"},
+        {"UTF-16 offsets after an emoji", "héllo 👋 wörld", TextRange{9, 5}, "there",
+         "héllo 👋 there"},
+        {"empty field", "", TextRange{0, 0}, "नमस्ते", "नमस्ते"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        element->text = c.value;
+        element->selection = c.selection;
+        EXPECT_TRUE(insert(c.inserted));
+        EXPECT_EQ(element->text, c.expected);
+        EXPECT_TRUE(element->valuesSet.empty()) << "the field is never replaced as a whole";
+    }
+    EXPECT_TRUE(keys.keyPresses.empty());
+    EXPECT_EQ(pasteboard.changeCount(), 0);
+}
+
+TEST_F(TextInserterTest, UnusableAccessibilityFallsBackToTheClipboard) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> value;
+        std::optional<TextRange> selection;
+        bool editable;
+    };
+    const std::vector<Case> cases = {
+        {"value not text (a checkbox)", std::nullopt, std::nullopt, true},
+        {"range past the end", "hello", TextRange{3, 5}, true},
+        {"negative location", "hello", TextRange{-2, 0}, true},
+        {"range inside a surrogate pair", "a👋b", TextRange{2, 0}, true},
+        {"read-only field", "hello", TextRange{5, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys.keyPresses.clear();
+        element->text = c.value;
+        element->selection = c.selection;
+        element->editable = c.editable;
+        EXPECT_TRUE(insert("new"));
+        EXPECT_EQ(element->text, c.value) << "the field is left as it was";
+        EXPECT_EQ(keys.keyPresses, std::vector{kPaste});
+        scheduler.runAll();
+    }
+
+    accessibility.element.reset();
+    keys.keyPresses.clear();
+    EXPECT_TRUE(insert("new"));
+    EXPECT_EQ(keys.keyPresses, std::vector{kPaste});
+}
+
+TEST_F(TextInserterTest, PasteChordFollowsTheTargetsCategory) {
+    withoutAccessibleText();
+    EXPECT_TRUE(insert("ls -la"));
+    workspace.frontmost = kTerminal;
+    EXPECT_TRUE(insert("ls -la", kTerminal.processIdentifier));
+    EXPECT_EQ(keys.keyPresses, (std::vector<FakeKeySynthesizer::KeyPress>{
+                                   kPaste, {key::v, modifier::command | modifier::shift}}));
+}
+
+TEST_F(TextInserterTest, ClipboardIsRestoredOnceTheTargetHadTimeToPaste) {
+    withoutAccessibleText();
+    pasteboard.items = {{{"image/png", "PNG"}}, {{kText, "earlier"}}};
+    std::optional<std::string> pastedText;
+    keys.onKeyPress = [&](const auto&) { pastedText = pasteboard.string(); };
+
+    EXPECT_TRUE(insert("dictated"));
+    EXPECT_EQ(pastedText, "dictated");
+    scheduler.advanceBy(TextInserter::kPasteboardRestoreDelay - 1ms);
+    EXPECT_EQ(pasteboard.string(), "dictated") << "a slow target still pastes the dictated text";
+    scheduler.advanceBy(1ms);
+    ASSERT_EQ(pasteboard.items.size(), 1u) << "the old contents come back as one item";
+    EXPECT_EQ(pasteboardEntries(),
+              (std::vector<PasteboardEntry>{{"image/png", "PNG"}, {kText, "earlier"}}));
+}
+
+TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {
+    withoutAccessibleText();
+    pasteboard.items = {{{kText, "earlier"}}};
+    EXPECT_TRUE(insert("dictated"));
+    pasteboard.copyFromElsewhere({{{kText, "copied by the user"}}});
+    scheduler.runAll();
+    EXPECT_EQ(pasteboard.string(), "copied by the user");
+}
+
+TEST_F(TextInserterTest, EmptyClipboardIsEmptyAgain) {
+    withoutAccessibleText();
+    EXPECT_TRUE(insert("dictated"));
+    scheduler.runAll();
+    EXPECT_TRUE(pasteboard.items.empty());
+}
+
+TEST_F(TextInserterTest, BackToBackPastesRestoreTheUsersClipboard) {
+    withoutAccessibleText();
+    pasteboard.items = {{{kText, "the user's"}}};
+    EXPECT_TRUE(insert("first"));
+    scheduler.advanceBy(200ms);
+    EXPECT_TRUE(insert("second"));
+    scheduler.runAll();
+    EXPECT_EQ(pasteboard.string(), "the user's");
+}
+
+TEST_F(TextInserterTest, FailedPasteRestoresAtOnceAndTypes) {
+    withoutAccessibleText();
+    pasteboard.items = {{{kText, "earlier"}}};
+    TypingOnlyKeys typingOnly;
+    inserter(typingOnly);
+    EXPECT_TRUE(insert("typed"));
+    EXPECT_EQ(pasteboard.string(), "earlier");
+    EXPECT_EQ(typingOnly.typed, std::vector<std::string>{"typed"});
+}
+
+TEST_F(TextInserterTest, ReportsFailureWhenNoMethodDelivers) {
+    withoutAccessibleText();
+    pasteboard.items = {{{kText, "earlier"}}};
+    keys.failing = true;
+    EXPECT_FALSE(insert("lost"));
+    EXPECT_EQ(pasteboard.string(), "earlier");
+}
+
+TEST_F(TextInserterTest, TargetMustBeFrontmost) {
+    // Another application took the front: nothing is inserted anywhere.
+    workspace.frontmost = kTerminal;
+    EXPECT_FALSE(insert("text", kEditor.processIdentifier));
+    EXPECT_TRUE(workspace.activationRequests.empty());
+    EXPECT_EQ(element->text, "");
+
+    // No target: whatever is in front.
+    EXPECT_TRUE(insert("text", std::nullopt));
+    EXPECT_EQ(element->text, "text");
+}
+
+TEST_F(TextInserterTest, TargetIsReactivatedWhenThisApplicationTookTheFront) {
+    workspace.frontmost = kOwnWindow;
+    auto task = inserter().insertText("text", kEditor.processIdentifier);
+    scheduler.advanceBy(TextInserter::kReactivationWait - 1ms);
+    EXPECT_FALSE(task.isDone());
+    scheduler.advanceBy(1ms);
+    ASSERT_TRUE(task.isDone());
+    EXPECT_TRUE(task.result());
+    EXPECT_EQ(workspace.activationRequests, std::vector<std::int32_t>{kEditor.processIdentifier});
+    EXPECT_EQ(element->text, "text");
+
+    // The target does not come to the front, or is gone.
+    workspace.frontmost = kOwnWindow;
+    workspace.activationSucceeds = false;
+    EXPECT_FALSE(insert("more", kEditor.processIdentifier));
+    EXPECT_FALSE(insert("more", 999));
+    EXPECT_EQ(element->text, "text");
+}
+
+TEST_F(TextInserterTest, TracksInsertionsOnlyWithAutoLearning) {
+    EXPECT_TRUE(insert("learn this"));
+    autoLearning = false;
+    EXPECT_TRUE(insert(" not this"));
+    scheduler.runAll();
+    EXPECT_EQ(tracker.tracked, std::vector<std::string>{"learn this"});
+}
