@@ -1,0 +1,461 @@
+#include "commands/CommandExecutor.h"
+
+#include <stdexcept>
+
+#include "commands/CommandText.h"
+#include "commands/LLMService.h"
+#include "core/Regex.h"
+#include "core/RegexEscape.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/SystemSounds.h"
+#include "platform/Workspace.h"
+
+namespace dovren {
+namespace {
+
+using commands::LogMessage;
+using commands::UserText;
+using enum VoiceCommandType;
+namespace key = platform::key;
+namespace modifier = platform::modifier;
+
+constexpr platform::ModifierFlags kOptionShift = modifier::option | modifier::shift;
+constexpr platform::ModifierFlags kCommandShift = modifier::command | modifier::shift;
+
+std::unique_ptr<CommandExecutor>& sharedInstance() {
+    static std::unique_ptr<CommandExecutor> instance;
+    return instance;
+}
+
+std::optional<std::string> instructionFor(VoiceCommandType type,
+                                          const std::optional<std::string>& argument) {
+    switch (type) {
+        case summarize:
+            return "Summarize this text concisely";
+        case expandText:
+            return "Expand and elaborate on this text with more detail";
+        case improveGrammar:
+            return "Fix grammar and improve the writing quality of this text";
+        case makeFormal:
+            return "Rewrite this text in a formal, professional tone";
+        case makeCasual:
+            return "Rewrite this text in a casual, friendly tone";
+        case fixSpelling:
+            return "Fix all spelling errors in this text";
+        case translateTo:
+            return "Translate this text to " + argument.value_or("Spanish");
+        default:
+            return std::nullopt;
+    }
+}
+
+// What a terminal can take: a terminal offers no keyboard selection, and its undo and redo
+// chords would reach the running job as Control-Z (suspend), so only line breaks are typed
+// there.
+bool worksInTerminal(VoiceCommandType type) {
+    return type == newLine || type == newParagraph || type == insertBefore || type == insertAfter;
+}
+
+// Every whole-word occurrence of target replaced; the number of occurrences.
+std::pair<std::string, std::size_t> replaceWholeWords(const std::string& text,
+                                                      const std::string& target,
+                                                      const std::string& replacement) {
+    const core::Regex word(core::wholeWordPattern(target));
+    const std::size_t count = word.countMatches(text);
+    if (count == 0) {
+        return {text, 0};
+    }
+    return {word.replaceAll(text, core::escapeTemplate(replacement)), count};
+}
+
+}  // namespace
+
+CommandExecutor::CommandExecutor(Collaborators collaborators)
+    : scheduler_(collaborators.scheduler),
+      keys_(collaborators.keys),
+      pasteboard_(collaborators.pasteboard),
+      workspace_(collaborators.workspace),
+      sounds_(collaborators.sounds),
+      actionHistory_(collaborators.actionHistory),
+      llm_(collaborators.llm),
+      showError_(std::move(collaborators.showError)),
+      playSounds_(std::move(collaborators.playSounds)),
+      log_(std::move(collaborators.log)) {}
+
+CommandExecutor& CommandExecutor::shared() {
+    auto& instance = sharedInstance();
+    if (!instance) {
+        throw std::logic_error("CommandExecutor::shared() used before makeShared()");
+    }
+    return *instance;
+}
+
+CommandExecutor& CommandExecutor::makeShared(Collaborators collaborators) {
+    auto& instance = sharedInstance();
+    if (!instance) {
+        instance = std::make_unique<CommandExecutor>(std::move(collaborators));
+    }
+    return *instance;
+}
+
+void CommandExecutor::updateContext() {
+    currentAppContext.set(AppContext::current(workspace_));
+    const auto& context = *currentAppContext.get();
+    cmdLog(
+        LogMessage("Context updated: ", context.appName, " (", toString(context.appCategory), ")"));
+}
+
+core::Task<bool> CommandExecutor::execute(ParsedVoiceCommand command, std::string context) {
+    isExecuting.set(true);
+    updateContext();
+    const AppContext app = *currentAppContext.get();
+    cmdLog(LogMessage("Executing: ", displayName(command.type), " with context='",
+                      UserText{context}, "' in app=", app.appName));
+    bool result = false;
+    try {
+        result = co_await perform(std::move(command), std::move(context), app);
+    } catch (const std::exception& error) {
+        cmdLog(LogMessage("Command failed: ", error.what()));
+    }
+    isExecuting.set(false);
+    co_return result;
+}
+
+core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::string context,
+                                          AppContext app) {
+    if (app.appCategory == AppCategory::terminal && !worksInTerminal(command.type)) {
+        cmdLog(LogMessage("Refusing ", displayName(command.type), " in terminal ", app.appName));
+        showError_(std::string(displayName(command.type)) + " isn't available in a terminal.");
+        co_return false;
+    }
+    if (const auto instruction = instructionFor(command.type, command.argument)) {
+        const bool spoken =
+            command.type == VoiceCommandType::translateTo && command.argument.has_value();
+        co_return co_await processWithAI(std::move(context), *instruction, spoken);
+    }
+    switch (command.type) {
+        case VoiceCommandType::eraseLastWords: {
+            const auto count =
+                command.argument ? commands::parseWholeInteger(*command.argument) : std::nullopt;
+            co_return co_await eraseLastWords(count.value_or(1));
+        }
+        case VoiceCommandType::eraseLastSentence:
+            co_return co_await eraseLastSentence();
+        case VoiceCommandType::eraseAll:
+            co_return eraseAll();
+        case VoiceCommandType::replaceWord: {
+            if (!command.argument) {
+                co_return false;
+            }
+            const auto parts = core::splitOn(*command.argument, "|", true);
+            if (parts.size() != 2) {
+                co_return false;
+            }
+            co_return co_await replaceWord(parts[0], parts[1]);
+        }
+        case VoiceCommandType::insertBefore:
+        case VoiceCommandType::insertAfter:
+            log_.console(LogMessage("Unknown command"));
+            co_return false;
+        case VoiceCommandType::undo:
+            co_return simulateUndo();
+        case VoiceCommandType::redo:
+            co_return simulateKeyPress(key::z, kCommandShift);
+        case VoiceCommandType::newLine:
+            co_return insertText("\n", false, "Insert Text");
+        case VoiceCommandType::newParagraph:
+            co_return insertText("\n\n", false, "Insert Text");
+        case VoiceCommandType::selectAll:
+            co_return simulateKeyPress(key::a, modifier::command);
+        case VoiceCommandType::selectLastSentence:
+            co_return simulateKeyPress(key::leftArrow, kOptionShift, 15);
+        case VoiceCommandType::selectLastParagraph:
+            co_return simulateKeyPress(key::leftArrow, kCommandShift);
+        case VoiceCommandType::makeBold:
+            co_return simulateKeyPress(key::b, modifier::command);
+        case VoiceCommandType::makeItalic:
+            co_return simulateKeyPress(key::i, modifier::command);
+        case VoiceCommandType::makeHeading:
+            co_return simulateKeyPress(key::leftArrow, modifier::command) &&
+                insertText("# ", false, "Insert Text");
+        case VoiceCommandType::makeBulletList:
+            co_return simulateKeyPress(key::leftArrow, modifier::command) &&
+                insertText("\u2022 ", false, "Insert Text");
+        default:
+            co_return false;
+    }
+}
+
+core::Task<bool> CommandExecutor::eraseLastWords(std::int64_t count) {
+    if (count < 0) {
+        cmdLog(LogMessage("Refusing to erase ", count, " words"));
+        co_return false;
+    }
+    if (count == 0) {
+        cmdLog(LogMessage("Nothing to erase (0 words)"));
+        co_return true;
+    }
+    if (count > maxEraseWordCount) {
+        cmdLog(LogMessage("Refusing to erase ", count, " words (at most ", maxEraseWordCount, ")"));
+        showError_("Dovren erases at most " + std::to_string(maxEraseWordCount) +
+                   " words at a time.");
+        co_return false;
+    }
+    cmdLog(LogMessage("Erasing last ", count, " words (optimized)..."));
+    cmdLog(LogMessage("  Batch selecting ", count, " words..."));
+    if (!simulateKeyPress(key::leftArrow, kOptionShift, static_cast<int>(count))) {
+        co_return false;
+    }
+    co_await core::sleepFor(scheduler_, eraseDeletePause);
+    cmdLog(LogMessage("  Deleting selection..."));
+    if (!simulateKeyPress(key::deleteKey, 0)) {
+        co_return false;
+    }
+    record(ActionType::textDelete, std::to_string(count) + " words", "",
+           "Erase " + std::to_string(count) + " word" + (count > 1 ? "s" : ""));
+    cmdLog(LogMessage("Erase complete (took ~", 8 * count + 25, "ms)"));
+    co_return true;
+}
+
+core::Task<bool> CommandExecutor::eraseLastSentence() {
+    cmdLog(LogMessage("Erasing last sentence (optimized)..."));
+    if (!simulateKeyPress(key::leftArrow, kOptionShift, 10)) {
+        co_return false;
+    }
+    co_await core::sleepFor(scheduler_, eraseDeletePause);
+    if (!simulateKeyPress(key::deleteKey, 0)) {
+        co_return false;
+    }
+    record(ActionType::textDelete, "last sentence", "", "Erase Last Sentence");
+    co_return true;
+}
+
+bool CommandExecutor::eraseAll() {
+    cmdLog(LogMessage("Erasing all text..."));
+    if (!simulateKeyPress(key::a, modifier::command) || !simulateKeyPress(key::deleteKey, 0)) {
+        return false;
+    }
+    record(ActionType::textDelete, "all text", "", "Erase All");
+    return true;
+}
+
+core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string replacement) {
+    cmdLog(LogMessage("Replacing '", UserText{target}, "' with '", UserText{replacement}, "'..."));
+    if (target.empty()) {
+        co_return false;
+    }
+    const auto front = frontmostProcess();
+    // The clipboard is cleared first, so that only text copied now can be edited.
+    auto userClipboard = pasteboard_.entries();
+    pasteboard_.clearContents();
+    const auto cleared = pasteboard_.changeCount();
+    if (!simulateKeyPress(key::a, modifier::command) ||
+        !simulateKeyPress(key::c, modifier::command)) {
+        restorePasteboard(userClipboard);
+        co_return false;
+    }
+    co_await core::sleepFor(scheduler_, copyPause);
+
+    const auto copied = pasteboard_.changeCount() != cleared ? pasteboard_.string() : std::nullopt;
+    auto giveUp = [&](const std::string& message, bool mentionsUserText = false) {
+        restorePasteboard(userClipboard);
+        // Nothing is pasted, so the text must not stay selected: the next keystroke or
+        // insertion would replace all of it.
+        if (frontmostProcess() == front) {
+            simulateKeyPress(key::rightArrow, 0);
+        }
+        fail(message, mentionsUserText);
+    };
+    if (!copied || copied->empty()) {
+        giveUp("Nothing could be copied from the application, so nothing was replaced.");
+        co_return false;
+    }
+    auto [replaced, occurrences] = replaceWholeWords(*copied, target, replacement);
+    if (occurrences == 0) {
+        giveUp("\"" + target + "\" was not found, so nothing was replaced.", true);
+        co_return false;
+    }
+    if (frontmostProcess() != front) {
+        restorePasteboard(userClipboard);
+        fail("The application in front changed, so nothing was replaced.");
+        co_return false;
+    }
+    if (!paste(replaced, std::move(userClipboard))) {
+        co_return false;
+    }
+    cmdLog(LogMessage("Replaced ", occurrences, " occurrence(s)"));
+    record(ActionType::textReplace, target, replacement,
+           "Replace '" + target + "' with '" + replacement + "'");
+    co_return true;
+}
+
+core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string instruction,
+                                                bool instructionHasUserText) {
+    cmdLog(instructionHasUserText
+               ? LogMessage("processWithAI - instruction: '", UserText{instruction}, "'")
+               : LogMessage("processWithAI - instruction: '", instruction, "'"));
+    cmdLog(LogMessage("processWithAI - text to process: '", UserText{text}, "'"));
+    const auto front = frontmostProcess();
+
+    // A selection is rewritten in place; without one, the dictated text is rewritten and the
+    // result goes in at the caret. Nothing else in the field is touched.
+    const auto selection = co_await copySelection();
+    const bool rewritesSelection = selection && !selection->empty();
+    const std::string source = rewritesSelection ? *selection : std::move(text);
+    if (source.empty()) {
+        cmdLog(LogMessage("ERROR: No text to process!"));
+        showError_("No text available to process. Please dictate some text first.");
+        co_return false;
+    }
+    cmdLog(LogMessage(
+        rewritesSelection ? "Rewriting the selected text (" : "Rewriting the dictated text (",
+        UserText{source}, ")"));
+    playSound("Morse");
+
+    cmdLog(LogMessage("Calling LLMService..."));
+    const LLMResult result = co_await llm_.process(source, instruction);
+    if (result.providerError) {
+        fail("The AI provider failed (" + *result.providerError +
+             "). The local rewrite was used instead.");
+    }
+    if (!result.text) {
+        cmdLog(LogMessage("ERROR: LLMService returned nil"));
+        showError_("AI processing failed. Please check your AI settings or try again.");
+        co_return false;
+    }
+    cmdLog(LogMessage("AI result: '", UserText{*result.text}, "'",
+                      result.fromLocalProcessor() ? " (local rewrite)" : ""));
+    if (core::trimWhitespaceAndNewlines(*result.text).empty()) {
+        fail("The AI rewrite came back empty, so the text was left unchanged.");
+        co_return false;
+    }
+    if (frontmostProcess() != front) {
+        pasteboard_.clearContents();
+        pasteboard_.setString(*result.text);
+        fail(
+            "The application in front changed during the AI rewrite. The result was copied to "
+            "the clipboard.");
+        co_return false;
+    }
+    if (!insertText(*result.text, false, "Insert Text")) {
+        co_return false;
+    }
+    record(ActionType::aiTransform, source, *result.text, instruction);
+    cmdLog(LogMessage("Text replaced successfully"));
+    co_return true;
+}
+
+bool CommandExecutor::simulateUndo() {
+    cmdLog(LogMessage("Executing undo..."));
+    if (const auto last = actionHistory_.getLastAction()) {
+        cmdLog(
+            LogMessage("Undoing: ", UserText{last->commandName}, " (", toString(last->type), ")"));
+    }
+    if (!simulateKeyPress(key::z, modifier::command)) {
+        return false;
+    }
+    playSound("Pop");
+    actionHistory_.removeLastAction();
+    return true;
+}
+
+bool CommandExecutor::insertText(const std::string& text, bool recordInHistory,
+                                 const std::string& commandName) {
+    if (!paste(text, pasteboard_.entries())) {
+        return false;
+    }
+    if (recordInHistory) {
+        record(ActionType::textInsert, "", text, commandName);
+    }
+    return true;
+}
+
+core::Task<std::optional<std::string>> CommandExecutor::getSelectedText() {
+    cmdLog(LogMessage("Getting selected text..."));
+    auto copied = co_await copySelection();
+    if (!copied || copied->empty()) {
+        cmdLog(LogMessage("No text selected"));
+        co_return std::nullopt;
+    }
+    cmdLog(LogMessage("Selected text: '", UserText{*copied}, "'"));
+    co_return copied;
+}
+
+core::Task<std::optional<std::string>> CommandExecutor::copySelection() {
+    const auto userClipboard = pasteboard_.entries();
+    pasteboard_.clearContents();
+    const auto cleared = pasteboard_.changeCount();
+    std::optional<std::string> copied;
+    if (simulateKeyPress(key::c, modifier::command)) {
+        co_await core::sleepFor(scheduler_, copyPause);
+        if (pasteboard_.changeCount() != cleared) {
+            copied = pasteboard_.string();
+        }
+    }
+    restorePasteboard(userClipboard);
+    co_return copied;
+}
+
+bool CommandExecutor::paste(const std::string& text,
+                            std::vector<platform::PasteboardEntry> restore) {
+    pasteboard_.clearContents();
+    pasteboard_.setString(text);
+    const auto ours = pasteboard_.changeCount();
+    const bool sent = simulateKeyPress(key::v, modifier::command);
+    scheduler_.postAfter(pasteboardRestoreDelay,
+                         [this, alive = std::weak_ptr(alive_), ours, restore = std::move(restore)] {
+                             // Something copied meanwhile is the user's and stays.
+                             if (alive.lock() && pasteboard_.changeCount() == ours) {
+                                 restorePasteboard(restore);
+                             }
+                         });
+    return sent;
+}
+
+void CommandExecutor::restorePasteboard(const std::vector<platform::PasteboardEntry>& entries) {
+    if (entries.empty()) {
+        pasteboard_.clearContents();
+    } else {
+        pasteboard_.writeEntries(entries);
+    }
+}
+
+bool CommandExecutor::simulateKeyPress(platform::KeyCode key, platform::ModifierFlags flags,
+                                       int count) {
+    const bool sent =
+        count == 1 ? keys_.postKeyPress(key, flags) : keys_.postKeyPresses(key, flags, count);
+    if (!sent) {
+        fail("Dovren couldn't send the command's keystrokes to the application.");
+    }
+    return sent;
+}
+
+std::optional<std::int32_t> CommandExecutor::frontmostProcess() const {
+    const auto application = workspace_.frontmostApplication();
+    return application ? std::optional(application->processIdentifier) : std::nullopt;
+}
+
+void CommandExecutor::record(ActionType type, std::string originalText, std::string newText,
+                             std::string commandName) {
+    actionHistory_.recordAction(ActionRecord::make(type, std::move(originalText),
+                                                   std::move(newText), std::move(commandName),
+                                                   scheduler_.wallNow()));
+}
+
+void CommandExecutor::fail(const std::string& message, bool mentionsUserText) {
+    cmdLog(mentionsUserText ? LogMessage("ERROR: ", UserText{message})
+                            : LogMessage("ERROR: ", message));
+    showError_(message);
+}
+
+void CommandExecutor::playSound(std::string name) {
+    scheduler_.post([this, alive = std::weak_ptr(alive_), name = std::move(name)] {
+        if (alive.lock() && playSounds_()) {
+            sounds_.play(name);
+        }
+    });
+}
+
+}  // namespace dovren

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ActionHistory.h"
+#include "app/AppContext.h"
+#include "commands/CommandLog.h"
+#include "commands/ParsedVoiceCommand.h"
+#include "core/Published.h"
+#include "core/Scheduler.h"
+#include "core/Task.h"
+#include "platform/KeyCodes.h"
+#include "platform/Pasteboard.h"
+
+namespace dovren::platform {
+class KeySynthesizer;
+class SystemSounds;
+class Workspace;
+}  // namespace dovren::platform
+
+namespace dovren {
+
+class LLMService;
+
+// Performs one recognised voice command in the application in front, from outside it: with
+// synthetic key chords (in the project's key space: the desktop layer sends Command chords with
+// Control) and the clipboard. Records the undoable actions, runs AI rewrites through the LLM
+// service and reports user-facing failures. Main thread only.
+//
+// Nothing here destroys text the user did not ask about: AI rewrites replace only the text they
+// rewrote, a replacement only edits text it has just copied, every borrowed clipboard is given
+// back, and a terminal never receives a chord that could interrupt or suspend its job.
+class CommandExecutor {
+  public:
+    static constexpr std::int64_t maxEraseWordCount = 100;
+    static constexpr core::Duration eraseDeletePause = std::chrono::milliseconds(25);
+    static constexpr core::Duration copyPause = std::chrono::milliseconds(100);
+    static constexpr core::Duration pasteboardRestoreDelay = std::chrono::milliseconds(200);
+
+    struct Collaborators {
+        core::Scheduler& scheduler;
+        platform::KeySynthesizer& keys;
+        platform::Pasteboard& pasteboard;
+        platform::Workspace& workspace;
+        platform::SystemSounds& sounds;
+        ActionHistory& actionHistory;
+        LLMService& llm;
+        // Shows a message to the user (the application state's showError).
+        std::function<void(const std::string&)> showError;
+        // The playSounds setting, read each time a sound is due.
+        std::function<bool()> playSounds;
+        commands::CommandLog log;
+    };
+
+    explicit CommandExecutor(Collaborators collaborators);
+    CommandExecutor(const CommandExecutor&) = delete;
+    CommandExecutor& operator=(const CommandExecutor&) = delete;
+
+    // The process-wide executor; makeShared must have run first. Creating it uses nothing but
+    // its collaborators, so the application state may be created with a reference to it.
+    static CommandExecutor& shared();
+    static CommandExecutor& makeShared(Collaborators collaborators);
+
+    // True from the start of execute until it returns.
+    core::Published<bool> isExecuting{false};
+    // The application in front as the latest command found it.
+    core::Published<std::optional<AppContext>> currentAppContext;
+
+    // Reads the application in front into currentAppContext.
+    void updateContext();
+    // Performs the command (its type and argument); `context` is the dictated text that the AI
+    // rewrites work on when nothing is selected. True when the command was carried out.
+    core::Task<bool> execute(ParsedVoiceCommand command, std::string context);
+    // The selection of the application in front, copied through the clipboard, which is given
+    // back afterwards; nothing when nothing is selected.
+    core::Task<std::optional<std::string>> getSelectedText();
+
+  private:
+    core::Task<bool> perform(ParsedVoiceCommand command, std::string context, AppContext app);
+    core::Task<bool> eraseLastWords(std::int64_t count);
+    core::Task<bool> eraseLastSentence();
+    bool eraseAll();
+    core::Task<bool> replaceWord(std::string target, std::string replacement);
+    core::Task<bool> processWithAI(std::string text, std::string instruction,
+                                   bool instructionHasUserText);
+    bool simulateUndo();
+    bool insertText(const std::string& text, bool recordInHistory, const std::string& commandName);
+
+    // Puts the text on the clipboard, pastes it, and gives the clipboard `restore` back a moment
+    // later unless something else was copied meanwhile.
+    bool paste(const std::string& text, std::vector<platform::PasteboardEntry> restore);
+    void restorePasteboard(const std::vector<platform::PasteboardEntry>& entries);
+    // Copies the selection into a cleared clipboard and gives the clipboard back.
+    core::Task<std::optional<std::string>> copySelection();
+    bool simulateKeyPress(platform::KeyCode key, platform::ModifierFlags flags, int count = 1);
+    std::optional<std::int32_t> frontmostProcess() const;
+    void record(ActionType type, std::string originalText, std::string newText,
+                std::string commandName);
+    // Logs the message and shows it to the user.
+    void fail(const std::string& message, bool mentionsUserText = false);
+    void playSound(std::string name);
+    void cmdLog(const commands::LogMessage& message) const { log_.write(message); }
+
+    core::Scheduler& scheduler_;
+    platform::KeySynthesizer& keys_;
+    platform::Pasteboard& pasteboard_;
+    platform::Workspace& workspace_;
+    platform::SystemSounds& sounds_;
+    ActionHistory& actionHistory_;
+    LLMService& llm_;
+    std::function<void(const std::string&)> showError_;
+    std::function<bool()> playSounds_;
+    commands::CommandLog log_;
+    // Deferred work (sounds, clipboard restores) checks that the executor still exists.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace dovren
