@@ -67,8 +67,10 @@ void ActionHistory::recordAction(ActionRecord record) {
     }
     actions_.set(std::move(actions));
     const ActionRecord& recorded = actions_->front();
-    std::cerr << "ActionHistory: Recorded action '" << recorded.commandName
-              << "' - type=" << toString(recorded.type) << "\n";
+    // A command name can quote spoken words ("Replace 'x' with 'y'"), which the system log
+    // never carries: only its length goes out.
+    std::cerr << "ActionHistory: Recorded action (" << recorded.commandName.size()
+              << " characters) - type=" << toString(recorded.type) << "\n";
 }
 
 std::optional<ActionRecord> ActionHistory::getLastAction() const {

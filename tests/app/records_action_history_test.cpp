@@ -61,9 +61,10 @@ TEST_F(ActionHistoryTest, KeepsTheTenNewestNewestFirst) {
                                                "cmd6",  "cmd5",  "cmd4", "cmd3", "cmd2"};
     EXPECT_EQ(names(history), expected);
     EXPECT_EQ(notifications, 11);
-    EXPECT_NE(log.find("ActionHistory: Recorded action 'cmd11' - type=text_delete\n"),
+    EXPECT_NE(log.find("ActionHistory: Recorded action (5 characters) - type=text_delete\n"),
               std::string::npos)
         << log;
+    EXPECT_EQ(log.find("cmd11"), std::string::npos) << "the system log must not quote commands";
 }
 
 TEST_F(ActionHistoryTest, LastActionAndRemoval) {
