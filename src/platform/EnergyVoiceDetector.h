@@ -12,7 +12,7 @@ namespace dovren::platform {
 // is voiced when the root mean square of its samples exceeds energyThreshold, and each run of
 // voiced frames becomes one chunk.
 class EnergyVoiceDetector {
-public:
+  public:
     // A voiced stretch as sample indices into the given list: [first, second).
     using Chunk = std::pair<std::size_t, std::size_t>;
 
@@ -32,7 +32,7 @@ public:
     std::size_t frameSamples() const;
     std::size_t hopSamples() const;
 
-private:
+  private:
     int sampleRate_;
     float frameLength_;
     float frameOverlap_;

@@ -88,9 +88,11 @@ struct RecognitionOptions {
     // Stop before a window that would start past this many mel frames (10 ms each).
     std::optional<int> maxWindowSeek;
     // Recognise only these stretches, in seconds: start, end, start, end, ...; an unpaired last
-    // start runs to the end of the audio. Empty: the whole audio.
+    // start runs to the end of the audio. The stretches are joined and recognised as one, and
+    // the segment times refer to the whole audio. Empty: the whole audio.
     std::vector<float> clipTimestamps;
-    // Stop inside a stretch when less than this many seconds remain after the first window.
+    // After the first 30 s window, a window with less than this many seconds of audio left is
+    // not recognised.
     float windowClipTime = 1.0f;
     // Previous-context tokens placed before the start token.
     std::optional<std::vector<int>> promptTokens;
@@ -139,7 +141,7 @@ struct LanguageDetection {
 
 // Thrown by creation and recognition; what() is the description shown to the user.
 class SpeechRecognizerError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -148,7 +150,7 @@ public:
 // recogniser by its shared_ptr while a call runs, so that dropping it elsewhere (a model
 // reload) cannot end its life mid-call.
 class WhisperRecognizer {
-public:
+  public:
     virtual ~WhisperRecognizer() = default;
 
     // Recognises audio: 16 kHz mono samples. Returns one result, or one per piece with the
@@ -168,7 +170,7 @@ public:
 // says; it blocks and throws SpeechRecognizerError with a readable description when the file
 // is missing, truncated, damaged or of an unknown kind.
 class WhisperRecognizerFactory {
-public:
+  public:
     virtual ~WhisperRecognizerFactory() = default;
     virtual std::shared_ptr<WhisperRecognizer> create(const RecognizerConfig& config,
                                                       const std::filesystem::path& modelFile) = 0;

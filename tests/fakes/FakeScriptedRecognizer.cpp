@@ -41,11 +41,6 @@ std::size_t FakeScriptedRecognizer::callCount() const {
     return calls_.size();
 }
 
-std::size_t FakeScriptedRecognizer::pendingReplies() const {
-    std::lock_guard lock(mutex_);
-    return replies_.size();
-}
-
 std::vector<platform::RecognitionResult> FakeScriptedRecognizer::transcribe(
     std::span<const float> audio, const platform::RecognitionOptions& options) {
     Decoder decoder;

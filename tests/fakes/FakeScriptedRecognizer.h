@@ -45,7 +45,6 @@ class FakeScriptedRecognizer final : public platform::WhisperRecognizer {
 
     std::vector<Call> calls() const;
     std::size_t callCount() const;
-    std::size_t pendingReplies() const;
 
     std::vector<platform::RecognitionResult> transcribe(
         std::span<const float> audio, const platform::RecognitionOptions& options) override;

@@ -104,8 +104,8 @@ FakeWavCapture::FakeWavCapture(const std::filesystem::path& file) {
             format_.sampleRate = double(readLittle(bytes, body + 4, 4));
             bits = int(readLittle(bytes, body + 14, 2));
         } else if (id == "data") {
-            if (format_.channels <= 0 || !((encoding == 1 && bits == 16) ||
-                                           (encoding == 3 && bits == 32))) {
+            if (format_.channels <= 0 ||
+                !((encoding == 1 && bits == 16) || (encoding == 3 && bits == 32))) {
                 throw std::runtime_error("unsupported WAV encoding: " + file.string());
             }
             const std::size_t width = std::size_t(bits / 8);
@@ -132,8 +132,7 @@ FakeWavCapture::FakeWavCapture(const std::filesystem::path& file) {
 }
 
 void FakeWavCapture::writeWav(const std::filesystem::path& file,
-                              const std::vector<float>& interleaved, int sampleRate,
-                              int channels) {
+                              const std::vector<float>& interleaved, int sampleRate, int channels) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     const auto dataBytes = std::uint32_t(interleaved.size() * 2);
     out.write("RIFF", 4);
@@ -150,8 +149,8 @@ void FakeWavCapture::writeWav(const std::filesystem::path& file,
     writeLittle(out, dataBytes, 4);
     for (float sample : interleaved) {
         const auto clamped = std::clamp(sample, -1.0f, 32767.0f / 32768.0f);
-        writeLittle(out, std::uint32_t(std::uint16_t(std::int16_t(std::lround(clamped * 32768.0f)))),
-                    2);
+        writeLittle(out,
+                    std::uint32_t(std::uint16_t(std::int16_t(std::lround(clamped * 32768.0f)))), 2);
     }
 }
 
@@ -170,8 +169,8 @@ std::size_t FakeWavCapture::pump(std::size_t frames) {
             if (!playback_->running || playback_->position >= frames_) {
                 break;
             }
-            const auto count = std::min({playback_->framesPerBlock, frames - delivered,
-                                         frames_ - playback_->position});
+            const auto count = std::min(
+                {playback_->framesPerBlock, frames - delivered, frames_ - playback_->position});
             block.format = format_;
             block.frameCount = count;
             for (const auto& channel : channels_) {

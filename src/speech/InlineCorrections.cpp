@@ -1,0 +1,246 @@
+#include "speech/InlineCorrections.h"
+
+#include <set>
+#include <vector>
+
+#include "core/Regex.h"
+#include "core/RegexEscape.h"
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextSearch.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+#include "core/TextUnicode.h"
+
+namespace dovren {
+
+const std::array<std::string_view, 10> kInlineCommandPatterns{
+    "actually i meant", "actually I meant", "no wait", "scratch that",  "delete that",
+    "no i meant",       "no I meant",       "wait no", "sorry i meant", "sorry I meant",
+};
+
+namespace {
+
+// Words that can open an instruction without being dictation to correct ("please delete that
+// file"): a phrase with only these before it is ordinary speech.
+const std::set<std::string, std::less<>>& leadInWords() {
+    static const std::set<std::string, std::less<>> kWords{
+        "please", "kindly", "ok", "okay", "so", "now", "just", "and", "then",
+    };
+    return kWords;
+}
+
+const std::set<std::string, std::less<>>& numberWords() {
+    static const std::set<std::string, std::less<>> kWords{
+        "zero",     "one",      "two",      "three",   "four",    "five",
+        "six",      "seven",    "eight",    "nine",    "ten",     "eleven",
+        "twelve",   "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+        "eighteen", "nineteen", "twenty",   "thirty",  "forty",   "fifty",
+        "sixty",    "seventy",  "eighty",   "ninety",  "hundred", "thousand",
+    };
+    return kWords;
+}
+
+const std::vector<core::Regex>& phrasePatterns() {
+    static const std::vector<core::Regex> kPatterns = [] {
+        std::vector<core::Regex> patterns;
+        for (auto phrase : kInlineCommandPatterns) {
+            patterns.emplace_back(core::wholeWordPattern(phrase),
+                                  core::RegexFlags::caseInsensitive);
+        }
+        return patterns;
+    }();
+    return kPatterns;
+}
+
+// Case matters in these: "no", "actually", "I mean" or "i mean" between two words at the end.
+const std::array<core::Regex, 2>& correctionExpressions() {
+    static const std::array<core::Regex, 2> kExpressions{
+        core::Regex(R"((\w+)\s+(?:no|actually)\s+(\w+)$)"),
+        core::Regex(R"((\w+)\s+(?:I mean|i mean)\s+(\w+)$)"),
+    };
+    return kExpressions;
+}
+
+std::string normalizedWord(std::string_view word) {
+    return core::foldCase(core::trimPunctuation(word));
+}
+
+bool hasSomethingToCorrect(std::string_view before) {
+    for (const auto& word : core::splitWords(before)) {
+        const auto normalized = normalizedWord(word);
+        if (!normalized.empty() && !leadInWords().contains(normalized)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isNumber(std::string_view word) {
+    bool digits = !word.empty();
+    for (char c : word) {
+        digits = digits && c >= '0' && c <= '9';
+    }
+    return digits || numberWords().contains(core::toLower(word));
+}
+
+bool isName(std::string_view word) {
+    return word != "I" && core::startsWithUppercase(word);
+}
+
+// "five no six" and "John I mean Jim" are corrections; "have no idea" is not.
+bool areInterchangeable(std::string_view first, std::string_view second) {
+    if (core::equalsCaseInsensitive(first, second)) {
+        return false;
+    }
+    return (isNumber(first) && isNumber(second)) || (isName(first) && isName(second));
+}
+
+// The text after a phrase, without the blanks and punctuation that separate it from the phrase.
+std::string_view textAfter(std::string_view text, std::size_t end) {
+    auto rest = text.substr(end);
+    while (!rest.empty()) {
+        const auto decoded = core::codePointAt(rest, 0);
+        if (!core::isPunctuation(decoded.value) && !core::isWhitespaceOrNewline(decoded.value)) {
+            break;
+        }
+        rest.remove_prefix(decoded.size);
+    }
+    return core::trimWhitespace(rest);
+}
+
+enum class PhraseKind { any, erase, meant };
+
+bool isOfKind(std::string_view phrase, PhraseKind kind) {
+    const auto lower = core::toLower(phrase);
+    switch (kind) {
+        case PhraseKind::erase:
+            return lower == "scratch that" || lower == "delete that";
+        case PhraseKind::meant:
+            return lower.find("i meant") != std::string::npos || lower == "no wait";
+        case PhraseKind::any:
+            break;
+    }
+    return true;
+}
+
+struct PhraseMatch {
+    std::size_t index = 0;
+    core::TextRange range;
+};
+
+// The first phrase of the list (of the kind) whose first occurrence has something before it to
+// correct.
+std::optional<PhraseMatch> findCorrectionPhrase(std::string_view text,
+                                                PhraseKind kind = PhraseKind::any) {
+    const auto& patterns = phrasePatterns();
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        if (!isOfKind(kInlineCommandPatterns[i], kind)) {
+            continue;
+        }
+        const auto match = patterns[i].find(text);
+        if (match && hasSomethingToCorrect(text.substr(0, match->range.begin))) {
+            return PhraseMatch{i, match->range};
+        }
+    }
+    return std::nullopt;
+}
+
+struct Replacement {
+    core::TextRange wrong;
+    std::string right;
+};
+
+std::optional<Replacement> findTrailingReplacement(std::string_view text) {
+    for (const auto& expression : correctionExpressions()) {
+        const auto match = expression.find(text);
+        if (match && match->hasGroup(1) && match->hasGroup(2) &&
+            areInterchangeable(match->group(1), match->group(2))) {
+            return Replacement{*match->groupRanges[1], match->group(2)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string joinNonEmpty(std::string_view first, std::string_view second) {
+    if (first.empty()) {
+        return std::string(second);
+    }
+    if (second.empty()) {
+        return std::string(first);
+    }
+    return std::string(first) + " " + std::string(second);
+}
+
+std::string applyErase(std::string_view text) {
+    const auto found = findCorrectionPhrase(text, PhraseKind::erase);
+    if (!found) {
+        return std::string(text);
+    }
+    auto words = core::splitWords(text.substr(0, found->range.begin));
+    words.resize(words.size() < 4 ? 0 : words.size() - 3);
+    return joinNonEmpty(core::join(words, " "), textAfter(text, found->range.end));
+}
+
+std::string applyMeant(std::string_view text, const std::optional<std::string>& correction) {
+    const auto found = findCorrectionPhrase(text, PhraseKind::meant);
+    if (!found) {
+        return std::string(text);
+    }
+    auto words = core::splitWords(text.substr(0, found->range.begin));
+    if (!correction || correction->empty()) {
+        return core::join(words, " ");
+    }
+    // "go to the store no wait the park": the correction restates from "the".
+    const auto correctionWords = core::splitWords(*correction);
+    std::size_t replaceFrom = words.size() - 1;
+    if (!correctionWords.empty()) {
+        const auto first = normalizedWord(correctionWords.front());
+        const std::size_t searched = std::min(words.size(), correctionWords.size() + 1);
+        for (std::size_t back = 1; back <= searched; ++back) {
+            if (normalizedWord(words[words.size() - back]) == first) {
+                replaceFrom = words.size() - back;
+                break;
+            }
+        }
+    }
+    words.resize(replaceFrom);
+    return joinNonEmpty(core::join(words, " "), *correction);
+}
+
+}  // namespace
+
+std::optional<InlineCommand> detectInlineCommand(std::string_view text) {
+    if (const auto found = findCorrectionPhrase(text)) {
+        const auto rest = textAfter(text, found->range.end);
+        return InlineCommand{std::string(kInlineCommandPatterns[found->index]),
+                             rest.empty() ? std::nullopt : std::optional<std::string>(rest)};
+    }
+    if (const auto replacement = findTrailingReplacement(text)) {
+        const auto wrong = std::string(replacement->wrong.of(text));
+        return InlineCommand{"replace " + wrong + " with " + replacement->right,
+                             replacement->right};
+    }
+    return std::nullopt;
+}
+
+std::string applyInlineCommand(std::string_view text, const InlineCommand& command) {
+    const auto lower = core::toLower(command.command);
+    if (lower.find("scratch that") != std::string::npos ||
+        lower.find("delete that") != std::string::npos) {
+        return applyErase(text);
+    }
+    if (lower.starts_with("replace ") && command.correction) {
+        const auto replacement = findTrailingReplacement(text);
+        if (!replacement) {
+            return std::string(text);
+        }
+        return std::string(text.substr(0, replacement->wrong.begin)) + replacement->right;
+    }
+    if (lower.find("i meant") != std::string::npos || lower.find("no wait") != std::string::npos) {
+        return applyMeant(text, command.correction);
+    }
+    return std::string(text);
+}
+
+}  // namespace dovren

@@ -1,0 +1,26 @@
+#include "speech/ModelRecognizerProvider.h"
+
+#include "speech/WorkerRecognizer.h"
+
+namespace dovren {
+
+ModelRecognizerProvider::ModelRecognizerProvider(ModelStore& store,
+                                                 platform::WhisperRecognizerFactory& factory,
+                                                 core::Scheduler& scheduler,
+                                                 bool alternateComputePath)
+    : store_(store),
+      factory_(factory),
+      scheduler_(scheduler),
+      alternateComputePath_(alternateComputePath) {}
+
+core::Task<std::shared_ptr<LoadedRecognizer>> ModelRecognizerProvider::create(
+    platform::RecognizerConfig config) {
+    const auto modelFile = co_await store_.ensureModel(config.model, config.download);
+    auto loading = core::onWorker(scheduler_, [factory = &factory_, config, modelFile] {
+        return factory->create(config, modelFile);
+    });
+    auto recognizer = co_await loading;
+    co_return std::make_shared<WorkerRecognizer>(std::move(recognizer), scheduler_);
+}
+
+}  // namespace dovren

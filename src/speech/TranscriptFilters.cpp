@@ -1,0 +1,207 @@
+#include "speech/TranscriptFilters.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/Regex.h"
+#include "core/TextCase.h"
+#include "core/TextGraphemes.h"
+#include "core/TextSearch.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+#include "speech/SpeechLog.h"
+
+namespace dovren {
+namespace {
+
+// Removed in this order, ignoring letter case.
+constexpr std::array<std::string_view, 50> kSpecialTokenLiterals{
+    "(speaking in foreign language)",
+    "(speaking foreign language)",
+    "(speaks in foreign language)",
+    "(speaks foreign language)",
+    "[speaking in foreign language]",
+    "[foreign language]",
+    "(foreign language)",
+    "(in foreign language)",
+    "(speaking in Hindi)",
+    "(speaking Hindi)",
+    "(speaks Hindi)",
+    "(Hindi)",
+    "(non-English speech)",
+    "(non-English)",
+    "(other language)",
+    "[blank_audio]",
+    "[BLANK_AUDIO]",
+    "(blank_audio)",
+    "(BLANK_AUDIO)",
+    "[silence]",
+    "[SILENCE]",
+    "(silence)",
+    "[music]",
+    "[MUSIC]",
+    "(music)",
+    "[noise]",
+    "[NOISE]",
+    "(noise)",
+    "[background noise]",
+    "[static]",
+    "[applause]",
+    "[APPLAUSE]",
+    "[laughter]",
+    "[LAUGHTER]",
+    "(applause)",
+    "(laughter)",
+    "[inaudible]",
+    "[INAUDIBLE]",
+    "(inaudible)",
+    "[unintelligible]",
+    "(unintelligible)",
+    "[breathing]",
+    "[cough]",
+    "[sigh]",
+    "(breathing)",
+    "(cough)",
+    "(sigh)",
+    "*",
+    "...",
+    "\u2026",
+};
+
+const std::vector<core::Regex>& specialTokenPatterns() {
+    static const std::vector<core::Regex> kPatterns = [] {
+        const std::array<std::string_view, 6> sources{
+            R"(\(speak[^)]*(?:foreign|hindi|indian|other)[^)]*\))",
+            R"(\[speak[^\]]*(?:foreign|hindi|indian|other)[^\]]*\])",
+            R"(\((?:in )?(?:a )?(?:foreign|other|different) (?:language|tongue)[^)]*\))",
+            R"(\[(?:in )?(?:a )?(?:foreign|other|different) (?:language|tongue)[^\]]*\])",
+            R"(\(non-?english[^)]*\))",
+            R"(\[non-?english[^\]]*\])",
+        };
+        std::vector<core::Regex> patterns;
+        for (auto source : sources) {
+            patterns.emplace_back(source, core::RegexFlags::caseInsensitive);
+        }
+        return patterns;
+    }();
+    return kPatterns;
+}
+
+// Phrases the recogniser produces on silence or noise, lower case.
+const std::set<std::string, std::less<>>& commonHallucinations() {
+    static const std::set<std::string, std::less<>> kPhrases{
+        "thanks for watching",
+        "thank you for watching",
+        "please subscribe",
+        "like and subscribe",
+        "see you next time",
+        "the end",
+        "subtitles by",
+        "translated by",
+        "amara org",
+        "sil",
+        "foreign",
+    };
+    return kPhrases;
+}
+
+bool mayHoldBracketedToken(std::string_view text) {
+    return text.find_first_of("([") != std::string_view::npos;
+}
+
+const std::vector<std::string>& foldedLiterals() {
+    static const std::vector<std::string> kFolded = [] {
+        std::vector<std::string> folded;
+        for (auto literal : kSpecialTokenLiterals) {
+            folded.push_back(core::foldCase(literal));
+        }
+        return folded;
+    }();
+    return kFolded;
+}
+
+}  // namespace
+
+std::string filterSpecialTokens(std::string_view text) {
+    std::string result(text);
+    // A literal absent from the folded text costs one plain search; only those present go
+    // through the case-insensitive replacement.
+    std::string folded = core::foldCase(result);
+    for (std::size_t i = 0; i < kSpecialTokenLiterals.size(); ++i) {
+        if (folded.find(foldedLiterals()[i]) == std::string::npos) {
+            continue;
+        }
+        result = core::replaceAllCaseInsensitive(result, kSpecialTokenLiterals[i], "");
+        folded = core::foldCase(result);
+    }
+    if (mayHoldBracketedToken(result)) {
+        for (const auto& pattern : specialTokenPatterns()) {
+            result = pattern.replaceAll(result, std::string_view{});
+        }
+    }
+    result = core::collapseSpaces(result);
+    std::string candidate(core::trimWhitespaceAndNewlines(result));
+
+    std::string withoutPunctuation;
+    for (char c : candidate) {
+        if (c != '.' && c != ',' && c != '!' && c != '?') {
+            withoutPunctuation.push_back(c);
+        }
+    }
+    if (core::graphemeCount(core::trimWhitespaceAndNewlines(withoutPunctuation)) <= 1) {
+        return {};
+    }
+    return candidate;
+}
+
+std::optional<std::string> hallucinationReason(std::string_view text,
+                                               std::string_view confirmedText) {
+    const std::string cleaned = core::toLower(core::trimWhitespaceAndNewlines(text));
+    if (commonHallucinations().contains(cleaned)) {
+        return formatted(
+            "TranscriptionEngine: Hallucination detected (known artifact, %zu characters)",
+            core::graphemeCount(text));
+    }
+    if (core::graphemeCount(cleaned) < 20) {
+        return std::nullopt;
+    }
+    const auto words = core::splitOn(cleaned, " ", false);
+    if (words.size() >= 9) {
+        const std::size_t longest = std::min<std::size_t>(words.size() / 3, 5);
+        for (std::size_t n = 3; n <= longest; ++n) {
+            std::map<std::string, int, std::less<>> counts;
+            for (std::size_t i = 0; i + n <= words.size(); ++i) {
+                std::string gram = words[i];
+                for (std::size_t j = i + 1; j < i + n; ++j) {
+                    gram += ' ';
+                    gram += words[j];
+                }
+                if (++counts[gram] >= 3) {
+                    return formatted(
+                        "TranscriptionEngine: Hallucination detected (repeated %zu-word n-gram "
+                        "appears %d times)",
+                        n, 3);
+                }
+            }
+        }
+        const std::set<std::string_view> distinct(words.begin(), words.end());
+        const float ratio = float(words.size()) / float(distinct.size());
+        if (ratio > 3.5f) {
+            return formatted(
+                "TranscriptionEngine: Hallucination detected (high compression ratio: %.2f, %zu "
+                "characters)",
+                double(ratio), core::graphemeCount(text));
+        }
+    }
+    if (!confirmedText.empty() && cleaned == core::toLower(confirmedText) && words.size() < 5) {
+        return std::string(
+            "TranscriptionEngine: Hallucination detected (identical to confirmed "
+            "text)");
+    }
+    return std::nullopt;
+}
+
+}  // namespace dovren
