@@ -53,11 +53,10 @@ inline std::string_view toString(AccessibilityError error) {
     return "unknown";
 }
 
-
 // The element that has the keyboard focus. Every operation asks the owning application and is
 // bounded in time; a failure gives no value or false.
 class AccessibleElement {
-public:
+  public:
     virtual ~AccessibleElement() = default;
 
     // The element's text, when it has text.
@@ -77,7 +76,7 @@ struct FocusedElementLookup {
 };
 
 class Accessibility {
-public:
+  public:
     virtual ~Accessibility() = default;
 
     // Whether this process may watch the keyboard system-wide and act on other applications.

@@ -143,6 +143,7 @@ inline constexpr ModifierFlags command = 0x100000;
 inline constexpr ModifierFlags function = 0x800000;
 // The four bits a shortcut may require.
 inline constexpr ModifierFlags shortcutMask = shift | control | option | command;
+inline constexpr ModifierFlags deviceIndependentMask = 0xFFFF0000;
 
 // Device-dependent bits: one per physical key.
 inline constexpr ModifierFlags leftControl = 0x1;

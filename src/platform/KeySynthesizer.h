@@ -12,7 +12,7 @@ namespace dovren::platform {
 // example, go out with Control) and refuses chords that would interrupt or suspend a terminal's
 // job.
 class KeySynthesizer {
-public:
+  public:
     virtual ~KeySynthesizer() = default;
 
     // One press of the key (down, then up) with exactly the given modifiers held. False when

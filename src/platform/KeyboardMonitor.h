@@ -16,7 +16,8 @@ enum class KeyEventType : std::uint8_t {
 };
 
 using KeyEventMask = std::uint64_t;
-inline constexpr KeyEventMask keyDownMask = KeyEventMask{1} << static_cast<int>(KeyEventType::keyDown);
+inline constexpr KeyEventMask keyDownMask = KeyEventMask{1}
+                                            << static_cast<int>(KeyEventType::keyDown);
 inline constexpr KeyEventMask flagsChangedMask = KeyEventMask{1}
                                                  << static_cast<int>(KeyEventType::flagsChanged);
 
@@ -39,10 +40,11 @@ constexpr bool maskIncludes(KeyEventMask mask, KeyEventType type) {
 // An installed monitor. Dropping the handle (or calling remove) removes the monitor; an empty
 // handle means the monitor could not be installed.
 class MonitorHandle {
-public:
+  public:
     MonitorHandle() = default;
     explicit MonitorHandle(std::function<void()> remove) : remove_(std::move(remove)) {}
-    MonitorHandle(MonitorHandle&& other) noexcept : remove_(std::exchange(other.remove_, nullptr)) {}
+    MonitorHandle(MonitorHandle&& other) noexcept
+        : remove_(std::exchange(other.remove_, nullptr)) {}
     MonitorHandle& operator=(MonitorHandle&& other) noexcept {
         if (this != &other) {
             remove();
@@ -62,7 +64,7 @@ public:
         }
     }
 
-private:
+  private:
     std::function<void()> remove_;
 };
 
@@ -71,7 +73,7 @@ private:
 // only. Monitors never swallow keys meant for other applications. Handlers run on the main
 // thread.
 class KeyboardMonitor {
-public:
+  public:
     using GlobalHandler = std::function<void(const KeyEvent&)>;
     // Returns true to hand the event on to the window, false to consume it.
     using LocalHandler = std::function<bool(const KeyEvent&)>;

@@ -17,8 +17,9 @@ struct PasteboardEntry {
 
 // The general (clipboard) pasteboard. Used on the main thread.
 class Pasteboard {
-public:
-    static constexpr const char* plainTextType = "text/plain;charset=utf-8";
+  public:
+    // The type under which plain text (UTF-8) is found.
+    static constexpr const char* plainTextType = "text/plain";
 
     virtual ~Pasteboard() = default;
 

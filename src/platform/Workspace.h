@@ -25,7 +25,7 @@ enum class SettingsPane {
 
 // The running applications as the desktop sees them. Used on the main thread.
 class Workspace {
-public:
+  public:
     using ActivationHandler = std::function<void(const RunningApplication&)>;
 
     virtual ~Workspace() = default;

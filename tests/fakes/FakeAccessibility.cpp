@@ -4,7 +4,9 @@
 
 namespace dovren::fakes {
 
-core::Task<std::optional<std::string>> FakeAccessibleElement::value() { co_return text; }
+core::Task<std::optional<std::string>> FakeAccessibleElement::value() {
+    co_return text;
+}
 
 core::Task<std::optional<platform::TextRange>> FakeAccessibleElement::selectedTextRange() {
     co_return selection;

@@ -11,7 +11,7 @@ namespace dovren::fakes {
 
 // A focused element whose text, selection and behaviour the test sets.
 class FakeAccessibleElement final : public platform::AccessibleElement {
-public:
+  public:
     // Absent: the element has no text (a checkbox, a slider).
     std::optional<std::string> text;
     // Absent: the selection cannot be read.
@@ -28,7 +28,7 @@ public:
 };
 
 class FakeAccessibility final : public platform::Accessibility {
-public:
+  public:
     bool trusted = true;
     // Whether requestTrust grants the trust.
     bool grantsOnRequest = false;

@@ -10,7 +10,7 @@ namespace dovren::fakes {
 
 // Records every chord and every typed text, in order, in the project's key space.
 class FakeKeySynthesizer final : public platform::KeySynthesizer {
-public:
+  public:
     struct KeyPress {
         platform::KeyCode key = 0;
         platform::ModifierFlags modifiers = 0;

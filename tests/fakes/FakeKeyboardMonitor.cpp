@@ -34,7 +34,9 @@ platform::MonitorHandle FakeKeyboardMonitor::addLocalMonitor(platform::KeyEventM
     });
 }
 
-platform::ModifierFlags FakeKeyboardMonitor::currentModifierFlags() const { return currentFlags_; }
+platform::ModifierFlags FakeKeyboardMonitor::currentModifierFlags() const {
+    return currentFlags_;
+}
 
 void FakeKeyboardMonitor::sendGlobal(const KeyEvent& event) {
     std::vector<GlobalHandler> handlers;
@@ -71,7 +73,8 @@ bool FakeKeyboardMonitor::send(Target target, const KeyEvent& event) {
 }
 
 platform::ModifierFlags FakeKeyboardMonitor::heldFlags() const {
-    return platform::modifierFlagsForHeldKeys(heldKeys_, (currentFlags_ & platform::modifier::capsLock) != 0);
+    return platform::modifierFlagsForHeldKeys(heldKeys_,
+                                              (currentFlags_ & platform::modifier::capsLock) != 0);
 }
 
 bool FakeKeyboardMonitor::press(platform::KeyCode key, double time, Target target) {

@@ -12,7 +12,7 @@ namespace dovren::fakes {
 // A keyboard that tests drive: events go to the global monitors (a key typed into another
 // application) or to the local ones (a key sent to one of our windows), synchronously.
 class FakeKeyboardMonitor final : public platform::KeyboardMonitor {
-public:
+  public:
     enum class Target { otherApplication, ownWindow };
 
     FakeKeyboardMonitor();
@@ -42,7 +42,7 @@ public:
     std::size_t globalMonitorCount() const { return registry_->global.size(); }
     std::size_t localMonitorCount() const { return registry_->local.size(); }
 
-private:
+  private:
     struct Registry {
         std::uint64_t nextId = 0;
         std::map<std::uint64_t, std::pair<platform::KeyEventMask, GlobalHandler>> global;

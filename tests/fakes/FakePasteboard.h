@@ -12,7 +12,7 @@ namespace dovren::fakes {
 // An in-memory pasteboard with items, each carrying one or more representations, and a change
 // counter that goes up on every change.
 class FakePasteboard final : public platform::Pasteboard {
-public:
+  public:
     using Item = std::vector<platform::PasteboardEntry>;
 
     std::vector<Item> items;
@@ -29,7 +29,7 @@ public:
     // Another application replacing the contents.
     void copyFromElsewhere(std::vector<Item> newItems);
 
-private:
+  private:
     std::int64_t changeCount_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace dovren::fakes {
 
 // A desktop whose frontmost application and running applications the test sets.
 class FakeWorkspace final : public platform::Workspace {
-public:
+  public:
     std::optional<platform::RunningApplication> frontmost;
     std::vector<platform::RunningApplication> running;
     std::int32_t ownProcessIdentifier = 4242;
@@ -33,7 +33,7 @@ public:
     void activate(const platform::RunningApplication& application);
     std::size_t activationObserverCount() const { return activations_.subscriberCount(); }
 
-private:
+  private:
     core::Published<std::optional<platform::RunningApplication>> activations_;
 };
 

@@ -1,0 +1,132 @@
+#include "linux/DesktopChords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+namespace dovren::desktop {
+
+namespace {
+
+namespace key = platform::key;
+namespace modifier = platform::modifier;
+
+bool isHorizontalArrow(platform::KeyCode code) {
+    return code == key::leftArrow || code == key::rightArrow;
+}
+
+bool isVerticalArrow(platform::KeyCode code) {
+    return code == key::upArrow || code == key::downArrow;
+}
+
+// Desktop identifiers and window classes of terminal emulators, lower-case.
+constexpr std::string_view terminalNames[] = {
+    "alacritty",
+    "aterm",
+    "blackbox",
+    "com.gexperts.tilix",
+    "com.mitchellh.ghostty",
+    "com.raggesilver.blackbox",
+    "contour",
+    "cool-retro-term",
+    "deepin-terminal",
+    "eterm",
+    "foot",
+    "footclient",
+    "ghostty",
+    "gnome-terminal",
+    "gnome-terminal-server",
+    "guake",
+    "hyper",
+    "io.elementary.terminal",
+    "kgx",
+    "kitty",
+    "konsole",
+    "lxterm",
+    "lxterminal",
+    "mate-terminal",
+    "org.codeberg.dnkl.foot",
+    "org.gnome.console",
+    "org.gnome.ptyxis",
+    "org.gnome.terminal",
+    "org.kde.konsole",
+    "org.kde.yakuake",
+    "org.wezfurlong.wezterm",
+    "ptyxis",
+    "qterminal",
+    "roxterm",
+    "rxvt",
+    "rxvt-unicode",
+    "sakura",
+    "st",
+    "st-256color",
+    "terminator",
+    "terminology",
+    "tilda",
+    "tilix",
+    "urxvt",
+    "urxvt-256color",
+    "uxterm",
+    "warp",
+    "wezterm",
+    "x-terminal-emulator",
+    "xfce4-terminal",
+    "xterm",
+    "yakuake",
+    "zutty",
+};
+
+bool isTerminalName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    constexpr std::string_view suffix = ".desktop";
+    if (name.ends_with(suffix)) {
+        name.resize(name.size() - suffix.size());
+    }
+    return std::find(std::begin(terminalNames), std::end(terminalNames), name) !=
+           std::end(terminalNames);
+}
+
+}  // namespace
+
+std::optional<Chord> desktopChordFor(Chord chord, bool targetIsTerminal) {
+    const bool command = (chord.modifiers & modifier::command) != 0;
+    const bool option = (chord.modifiers & modifier::option) != 0;
+    platform::ModifierFlags modifiers = chord.modifiers & modifier::shortcutMask;
+    platform::KeyCode code = chord.key;
+
+    if (command && isHorizontalArrow(code)) {
+        // Start or end of the line.
+        code = code == key::leftArrow ? key::home : key::end;
+        modifiers &= ~(modifier::command | modifier::option);
+    } else if (command && isVerticalArrow(code)) {
+        // Start or end of the document.
+        code = code == key::upArrow ? key::home : key::end;
+        modifiers = (modifiers & ~(modifier::command | modifier::option)) | modifier::control;
+    } else if (option && (isHorizontalArrow(code) || isVerticalArrow(code))) {
+        // Word by word (paragraph by paragraph up and down).
+        modifiers = (modifiers & ~modifier::option) | modifier::control;
+    } else if (command) {
+        modifiers = (modifiers & ~modifier::command) | modifier::control;
+    }
+
+    if (targetIsTerminal) {
+        if (command && (code == key::c || code == key::v)) {
+            modifiers |= modifier::shift;
+        }
+        const bool bareControl = (modifiers & modifier::shortcutMask) == modifier::control;
+        if (bareControl && (code == key::c || code == key::z)) {
+            return std::nullopt;
+        }
+    }
+    return Chord{code, modifiers};
+}
+
+bool isTerminalApplication(const platform::RunningApplication& application) {
+    return (application.bundleIdentifier && isTerminalName(*application.bundleIdentifier)) ||
+           (application.localizedName && isTerminalName(*application.localizedName));
+}
+
+}  // namespace dovren::desktop

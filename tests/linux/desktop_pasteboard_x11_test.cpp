@@ -1,0 +1,153 @@
+// The clipboard on a real X server, with a GTK program in another process on the other side:
+// text round-trips both ways, the change counter counts every change once, and a snapshot of
+// every offered type comes back as it was.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <map>
+
+#include "linux/ClipboardPasteboard.h"
+
+#include "desktop_test_support.h"
+
+namespace dovren::desktop {
+namespace {
+
+using namespace desktoptest;
+using platform::PasteboardEntry;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "desktop_pasteboard_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void pump() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Lets events that may still be on their way (the server's notices of our own writes) arrive.
+void settle() {
+    waitUntil([] { return false; }, 200ms, pump);
+}
+
+std::vector<std::string> clipboardTool(const std::string& command, const std::string& text = "") {
+    std::vector<std::string> argv{"/usr/bin/python3",
+                                  fixtureSource("desktop_gtk_clipboard.py").string(), command};
+    if (command == "set") {
+        argv.push_back(toHex(text));
+    }
+    return argv;
+}
+
+// What another program gets when it pastes now; absent when it gets no text.
+std::optional<std::string> pastedElsewhere() {
+    Child reader(clipboardTool("get"));
+    auto line = reader.waitForLine("CLIP ", 10s, pump);
+    if (!line || *line == "NONE") {
+        return std::nullopt;
+    }
+    return fromHex(*line);
+}
+
+std::map<std::string, std::string> byType(const std::vector<PasteboardEntry>& entries) {
+    std::map<std::string, std::string> result;
+    for (const auto& entry : entries) {
+        result[entry.type] = entry.data;
+    }
+    return result;
+}
+
+class PasteboardTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { application(); }
+
+    ClipboardPasteboard pasteboard;
+};
+
+TEST_F(PasteboardTest, EachOwnChangeCountsOnce) {
+    const auto start = pasteboard.changeCount();
+    pasteboard.setString("first");
+    EXPECT_EQ(pasteboard.changeCount(), start + 1);
+    settle();
+    EXPECT_EQ(pasteboard.changeCount(), start + 1);
+    EXPECT_EQ(pasteboard.string(), "first");
+    EXPECT_EQ(byType(pasteboard.entries())[platform::Pasteboard::plainTextType], "first");
+
+    pasteboard.clearContents();
+    EXPECT_EQ(pasteboard.changeCount(), start + 2);
+    settle();
+    EXPECT_EQ(pasteboard.changeCount(), start + 2);
+    EXPECT_EQ(pasteboard.string(), std::nullopt);
+    EXPECT_TRUE(pasteboard.entries().empty());
+}
+
+TEST_F(PasteboardTest, TextRoundTripsWithAnotherProgram) {
+    pasteboard.setString("héllo 👋 नमस्ते");
+    EXPECT_EQ(pastedElsewhere(), "héllo 👋 नमस्ते");
+
+    const auto before = pasteboard.changeCount();
+    Child writer(clipboardTool("set", "from GTK ✓"));
+    ASSERT_TRUE(writer.waitForLine("READY", 10s, pump));
+    ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() > before; }, 5s, pump));
+    settle();
+    EXPECT_EQ(pasteboard.changeCount(), before + 1) << "another program's copy counts once";
+    EXPECT_EQ(pasteboard.string(), "from GTK ✓");
+
+    pasteboard.setString("ours again");
+    EXPECT_TRUE(writer.waitForLine("LOST", 5s, pump)) << "the other program lost the clipboard";
+}
+
+TEST_F(PasteboardTest, ClearingLeavesNothingToPaste) {
+    pasteboard.setString("gone soon");
+    pasteboard.clearContents();
+    EXPECT_EQ(pastedElsewhere(), std::nullopt);
+}
+
+TEST_F(PasteboardTest, ASnapshotOfEveryTypeComesBack) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::vector<PasteboardEntry> original{
+        {"text/plain", "plain text"},
+        {"text/html", "<b>bold</b>"},
+        {"image/png", png},
+    };
+    pasteboard.writeEntries(original);
+    const auto snapshot = pasteboard.entries();
+    EXPECT_EQ(byType(snapshot), byType(original));
+
+    pasteboard.setString("inserted");
+    EXPECT_EQ(pasteboard.string(), "inserted");
+    pasteboard.writeEntries(snapshot);
+    EXPECT_EQ(byType(pasteboard.entries()), byType(original));
+    EXPECT_EQ(pastedElsewhere(), "plain text");
+}
+
+TEST_F(PasteboardTest, ALaterEntryOfATypeWins) {
+    pasteboard.writeEntries(
+        {{"text/plain", "one"}, {"text/html", "<i>x</i>"}, {"text/plain", "two"}});
+    EXPECT_EQ(pasteboard.string(), "two");
+    EXPECT_EQ(byType(pasteboard.entries()).at("text/html"), "<i>x</i>");
+}
+
+TEST_F(PasteboardTest, AnotherProgramsContentSurvivesASnapshotAndRestore) {
+    {
+        Child writer(clipboardTool("set", "theirs"));
+        ASSERT_TRUE(writer.waitForLine("READY", 10s, pump));
+        ASSERT_TRUE(waitUntil([&] { return pasteboard.string() == "theirs"; }, 5s, pump));
+        const auto snapshot = pasteboard.entries();
+        ASSERT_FALSE(snapshot.empty());
+        pasteboard.setString("ours for a moment");
+        ASSERT_TRUE(writer.waitForLine("LOST", 5s, pump));
+        pasteboard.writeEntries(snapshot);
+    }
+    // The other program has gone; its text is still there to paste.
+    EXPECT_EQ(pasteboard.string(), "theirs");
+    EXPECT_EQ(pastedElsewhere(), "theirs");
+}
+
+}  // namespace
+}  // namespace dovren::desktop
