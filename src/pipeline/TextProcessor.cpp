@@ -1,0 +1,516 @@
+#include "pipeline/TextProcessor.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include <unicode/uchar.h>
+
+#include "core/RegexEscape.h"
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextSearch.h"
+#include "core/TextTrim.h"
+#include "core/TextUnicode.h"
+#include "pipeline/CourseCorrectionWords.h"
+#include "pipeline/ProtectedSpans.h"
+#include "pipeline/TextProcessorTables.h"
+
+namespace dovren {
+
+namespace {
+
+constexpr std::string_view kOpeningQuote = "\xE2\x80\x9C";  // U+201C
+constexpr std::string_view kClosingQuote = "\xE2\x80\x9D";  // U+201D
+constexpr std::string_view kApostrophe = "\xE2\x80\x99";    // U+2019
+
+// The words that are fillers wherever they stand, and those that are fillers only where they
+// are set off from the sentence, in the order of removal.
+struct FillerWord {
+    std::string_view word;
+    bool onlyWhereSetOff;
+};
+constexpr FillerWord kFillerWords[] = {
+    {"um", false},        {"uh", false},      {"er", false},        {"ah", false},
+    {"like", true},       {"you know", true}, {"basically", false}, {"actually", false},
+    {"literally", false}, {"I mean", true},   {"sort of", true},    {"kind of", true},
+    {"right", true},      {"so yeah", false}, {"yeah so", false},   {"well um", false},
+    {"well uh", false},
+};
+
+std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
+    const std::string word = core::escapePattern(filler.word);
+    if (!filler.onlyWhereSetOff) {
+        return {{R"(\b)" + word + R"(\b[,]?\s*)", ""}};
+    }
+    return {
+        // "Like, I said": at the start of a sentence, with a comma after it.
+        {R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"},
+        // "it was, like, huge": between commas.
+        {R"(\s*,\s*)" + word + R"(\s*,\s*)", " "},
+        // "it is fine, you know.": after a comma at the end of a sentence.
+        {R"(\s*,\s*)" + word + R"(\b(?=\s*[.!]|\s*$))", ""},
+    };
+}
+
+std::vector<TextProcessor::KeyedRegex> keyedRegexes(std::span<const CorrectionPair> table,
+                                                    bool longestFirst) {
+    std::vector<TextProcessor::KeyedRegex> compiled;
+    for (const auto& [heard, written] : table) {
+        compiled.push_back(
+            {core::foldCase(heard),
+             core::Regex(core::wholeWordPattern(heard), core::RegexFlags::caseInsensitive),
+             written});
+    }
+    if (longestFirst) {
+        std::stable_sort(compiled.begin(), compiled.end(), [](const auto& a, const auto& b) {
+            return a.foldedKey.size() > b.foldedKey.size();
+        });
+    }
+    return compiled;
+}
+
+// Every whole-word match of each key, in the letter case of what was heard. Only keys that the
+// case-folded text contains are searched for.
+std::string applyWordTable(std::string_view text,
+                           const std::vector<TextProcessor::KeyedRegex>& table) {
+    std::string result(text);
+    std::string folded = core::foldCase(result);
+    for (const auto& entry : table) {
+        if (!pipeline::mentionsWord(folded, entry.foldedKey)) {
+            continue;
+        }
+        std::string replaced =
+            entry.regex.replaceAll(result, [&entry](const core::RegexMatch& match) {
+                return TextProcessor::matchCase(match.text, entry.replacement);
+            });
+        if (replaced != result) {
+            result = std::move(replaced);
+            folded = core::foldCase(result);
+        }
+    }
+    return result;
+}
+
+// A whole word (or words) given by the user, in any letter case. The edges are tested for word
+// characters rather than with "\b", so that a trigger such as "c++" can match too.
+core::Regex userWordPattern(std::string_view word) {
+    return core::Regex(R"((?<!\w))" + core::escapePattern(word) + R"((?!\w))",
+                       core::RegexFlags::caseInsensitive);
+}
+
+// Whether the match [start, limit) touches a protected span (an e-mail or web address, a dotted
+// name, a decimal, a version number). Such spans never hold white space, so only the
+// white-space-delimited word around the match's last character is searched for them.
+bool touchesProtectedSpan(const icu::UnicodeString& text, int32_t start, int32_t limit) {
+    int32_t wordStart = limit - 1;
+    while (wordStart > 0 && !u_isUWhiteSpace(text.char32At(wordStart - 1))) {
+        --wordStart;
+    }
+    int32_t wordLimit = limit;
+    while (wordLimit < text.length() && !u_isUWhiteSpace(text.char32At(wordLimit))) {
+        ++wordLimit;
+    }
+    const icu::UnicodeString word(text, wordStart, wordLimit - wordStart);
+    return pipeline::overlapsAny(pipeline::findProtectedSpans(word),
+                                 std::max(start, wordStart) - wordStart, limit - wordStart);
+}
+
+// Replaces every match of the rule that touches no protected span.
+void replaceOutsideProtectedSpans(const core::CompiledRegexRule& rule, icu::UnicodeString& text) {
+    auto matcher = rule.regex.matcher(text);
+    if (!matcher) {
+        return;
+    }
+    icu::UnicodeString out;
+    int32_t copied = 0;
+    bool replaced = false;
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        const int32_t start = matcher->start(status);
+        const int32_t limit = matcher->end(status);
+        if (limit == start || touchesProtectedSpan(text, start, limit)) {
+            continue;
+        }
+        out.append(text, copied, start - copied);
+        rule.replacement.appendExpansion(*matcher, out);
+        copied = limit;
+        replaced = true;
+    }
+    if (!replaced) {
+        return;
+    }
+    out.append(text, copied, text.length() - copied);
+    matcher.reset();
+    text = std::move(out);
+}
+
+// Replaces every match of `regex` for which `decide` gives a replacement; a rejected match
+// leaves its text and the search goes on from its last group, which may start the next match.
+std::string replaceWhere(
+    std::string_view text, const core::Regex& regex,
+    const std::function<std::optional<std::string>(const core::RegexMatch&)>& decide) {
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t from = 0;
+    while (auto match = regex.find(text, from)) {
+        if (auto replacement = decide(*match)) {
+            out.append(text.substr(copied, match->range.begin - copied));
+            out += *replacement;
+            copied = match->range.end;
+            from = match->range.end;
+            if (match->range.empty()) {
+                break;
+            }
+            continue;
+        }
+        const auto& lastGroup = match->groupRanges.back();
+        from = std::max(match->range.begin + 1, lastGroup ? lastGroup->begin : match->range.end);
+        // Never resume inside a UTF-8 sequence.
+        while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
+            ++from;
+        }
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+bool followsApostrophe(std::string_view text, std::size_t offset) {
+    if (offset == 0) {
+        return false;
+    }
+    const int32_t before = core::codePointBefore(text, offset).value;
+    return before == '\'' || before == 0x2019;
+}
+
+std::string handleQuotes(std::string_view text) {
+    const std::u32string codePoints = core::toCodePoints(text);
+    std::string out;
+    out.reserve(text.size() + 8);
+    bool quoteOpen = false;
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        if (c == U'"') {
+            out += quoteOpen ? kClosingQuote : kOpeningQuote;
+            quoteOpen = !quoteOpen;
+        } else if (c == U'\'' && i > 0 && i + 1 < codePoints.size() &&
+                   core::isLetter(static_cast<int32_t>(codePoints[i - 1])) &&
+                   core::isLetter(static_cast<int32_t>(codePoints[i + 1]))) {
+            out += kApostrophe;
+        } else {
+            out += core::codePointToUtf8(static_cast<int32_t>(c));
+        }
+    }
+    static const core::Regex openingWithoutWordBefore(R"(\B\x{201C})");
+    out = openingWithoutWordBefore.replaceAll(out, std::string(" ") + std::string(kOpeningQuote));
+    out = core::replaceAll(out, std::string(kOpeningQuote) + " ", kOpeningQuote);
+    return core::replaceAll(out, std::string(" ") + std::string(kClosingQuote), kClosingQuote);
+}
+
+bool endsWithAny(std::string_view text, std::initializer_list<std::string_view> endings) {
+    return std::any_of(endings.begin(), endings.end(),
+                       [text](std::string_view ending) { return text.ends_with(ending); });
+}
+
+// The last sentence of the text: what follows the last ".", "!" or "?" that white space
+// follows.
+std::string_view lastSentence(std::string_view text) {
+    for (std::size_t i = text.size(); i-- > 1;) {
+        const char c = text[i - 1];
+        if ((c == '.' || c == '!' || c == '?') && (text[i] == ' ' || text[i] == '\n')) {
+            return core::trimWhitespaceAndNewlines(text.substr(i));
+        }
+    }
+    return text;
+}
+
+std::unique_ptr<TextProcessor>& sharedInstance() {
+    static std::unique_ptr<TextProcessor> instance;
+    return instance;
+}
+
+}  // namespace
+
+TextProcessor::TextProcessor(SettingsProvider settings) : settings_(std::move(settings)) {}
+
+TextProcessor& TextProcessor::shared() {
+    auto& instance = sharedInstance();
+    if (!instance) {
+        throw std::logic_error("TextProcessor::shared() used before TextProcessor::makeShared()");
+    }
+    return *instance;
+}
+
+TextProcessor& TextProcessor::makeShared(SettingsProvider settings) {
+    static std::once_flag once;
+    std::call_once(
+        once, [&] { sharedInstance() = std::make_unique<TextProcessor>(std::move(settings)); });
+    return *sharedInstance();
+}
+
+core::Task<std::string> TextProcessor::processText(std::string text) const {
+    // One snapshot per call: later changes to the settings do not affect this call.
+    const DovrenaSettings settings = settings_();
+
+    text = fixSpellingErrors(text);
+    const bool hinglish = settings.language == "hinglish" ||
+                          (settings.transcriptionMode == TranscriptionMode::codeSwitch &&
+                           settings.asItIsSpokenStyle != AsItIsSpokenStyle::english);
+    if (hinglish) {
+        text = applyHinglishCorrections(text);
+    }
+    if (settings.removeFillerWords) {
+        text = removeFillerWords(text);
+    }
+    text = applySnippets(text, settings.snippets);
+    text = applyCustomDictionary(text, settings.customDictionary);
+    if (settings.autoPunctuation) {
+        text = addPunctuation(text);
+    }
+    if (settings.autoCapitalization) {
+        text = capitalizeText(text);
+    }
+    text = applySpeechPatterns(text);
+    if (settings.courseCorrectionEnabled) {
+        text = applySelfCorrections(text);
+    }
+    co_return std::string(core::trimWhitespaceAndNewlines(text));
+}
+
+std::string TextProcessor::fixSpellingErrors(std::string_view text) {
+    return applyWordTable(text, spellingRegexes());
+}
+
+std::string TextProcessor::applyHinglishCorrections(std::string_view text) {
+    std::string result(text);
+    std::string folded = core::foldCase(result);
+    // The first whole-word occurrence of each phrase, replaced as written.
+    for (const auto& phrase : hinglishPhraseRegexes()) {
+        if (!pipeline::mentionsWord(folded, phrase.foldedKey)) {
+            continue;
+        }
+        if (const auto match = phrase.regex.find(result)) {
+            result.replace(match->range.begin, match->range.size(), phrase.replacement);
+            folded = core::foldCase(result);
+        }
+    }
+    const std::string corrected = applyWordTable(result, hinglishRegexes());
+    return std::string(core::trimSpacesAndTabs(core::collapseSpaces(corrected)));
+}
+
+std::string TextProcessor::removeFillerWords(std::string_view text) {
+    const std::string folded = core::foldCase(text);
+    icu::UnicodeString unicode = core::toUnicode(text);
+    bool changed = false;
+    for (const auto& filler : fillerWordRegexes()) {
+        if (pipeline::mentionsWord(folded, filler.foldedWord)) {
+            changed = filler.rules.applyInPlace(unicode) || changed;
+        }
+    }
+    return changed ? core::toUtf8(unicode) : std::string(text);
+}
+
+std::string TextProcessor::applySnippets(std::string_view text,
+                                         const std::vector<Snippet>& snippets) {
+    std::string result(text);
+    std::string folded = core::foldCase(result);
+    for (const auto& snippet : snippets) {
+        if (snippet.trigger.empty() ||
+            folded.find(core::foldCase(snippet.trigger)) == std::string::npos) {
+            continue;
+        }
+        // The content is text, not a template: "$5 off" stays "$5 off".
+        result = userWordPattern(snippet.trigger)
+                     .replaceAll(result, core::escapeTemplate(snippet.content));
+        folded = core::foldCase(result);
+    }
+    return result;
+}
+
+std::string TextProcessor::applyCustomDictionary(std::string_view text,
+                                                 const std::vector<std::string>& dictionary) {
+    std::string result(text);
+    std::string folded = core::foldCase(result);
+    for (const auto& word : dictionary) {
+        if (word.empty() || folded.find(core::foldCase(word)) == std::string::npos) {
+            continue;
+        }
+        result =
+            userWordPattern(core::toLower(word)).replaceAll(result, core::escapeTemplate(word));
+        folded = core::foldCase(result);
+    }
+    return result;
+}
+
+std::string TextProcessor::addPunctuation(std::string_view text) {
+    icu::UnicodeString unicode = core::toUnicode(text);
+    for (const auto& rule : smartSpacingRules().rules()) {
+        replaceOutsideProtectedSpans(rule, unicode);
+    }
+    const std::string quoted = handleQuotes(core::toUtf8(unicode));
+
+    const auto trimmed = core::trimWhitespaceAndNewlines(quoted);
+    std::string result = quoted;
+    if (!trimmed.empty() &&
+        !endsWithAny(trimmed, {".", "!", "?", "\"", kOpeningQuote, kClosingQuote})) {
+        result = std::string(trimmed) + ".";
+    }
+    if (result.ends_with('.')) {
+        const std::string_view withoutMark(result.data(), result.size() - 1);
+        if (questionPatternRegex().contains(lastSentence(withoutMark))) {
+            result.back() = '?';
+        }
+    }
+    return result;
+}
+
+std::string TextProcessor::capitalizeText(std::string_view text) {
+    std::string result = core::capitalizeFirst(text);
+    result = sentenceCapitalizationRegex().replaceAll(result, [](const core::RegexMatch& match) {
+        const auto& letter = *match.groupRanges[2];
+        return match.text.substr(0, letter.begin - match.range.begin) +
+               core::toUpper(match.group(2));
+    });
+    result = core::replaceAll(result, " i ", " I ");
+    result = core::replaceAll(result, " i'", " I'");
+    // The punctuation step has already turned "i'm" into "i’m".
+    return core::replaceAll(result, std::string(" i") + std::string(kApostrophe),
+                            std::string(" I") + std::string(kApostrophe));
+}
+
+std::string TextProcessor::applySpeechPatterns(std::string_view text) {
+    const auto& rules = speechPatternRegexes().rules();
+    icu::UnicodeString unicode = core::toUnicode(text);
+    rules[0].regex.replaceAllInPlace(unicode, rules[0].replacement);
+    rules[1].regex.replaceAllInPlace(unicode, rules[1].replacement);
+    replaceOutsideProtectedSpans(rules[2], unicode);
+    replaceOutsideProtectedSpans(rules[3], unicode);
+    return core::toUtf8(unicode);
+}
+
+std::string TextProcessor::applySelfCorrections(std::string_view text) {
+    const auto& regexes = correctionRegexes();
+    // "it's actually fine": a word after an apostrophe is the end of a contraction.
+    const auto replacesWord = [text](const core::RegexMatch& match, std::size_t marker) {
+        const auto& before = match.group(1);
+        const auto& after = match.group(marker + 1);
+        return !followsApostrophe(text, match.range.begin) &&
+               pipeline::isCorrectionPair(before, after);
+    };
+    const auto secondWord = [&](const core::RegexMatch& match) {
+        return replacesWord(match, 1) ? std::optional(match.group(2)) : std::nullopt;
+    };
+    const std::string folded = core::foldCase(text);
+    std::string result(text);
+    if (pipeline::mentionsWord(folded, "actually")) {
+        result = replaceWhere(result, regexes[0], secondWord);
+    }
+    if (pipeline::mentionsWord(folded, "i mean")) {
+        result = replaceWhere(result, regexes[1], secondWord);
+    }
+    if (!pipeline::mentionsWord(folded, "no")) {
+        return result;
+    }
+    return replaceWhere(result, regexes[2], [&](const core::RegexMatch& match) {
+        // A bare "no" is most often the word itself ("I have no idea", "I said no to him"); only
+        // between two numbers is it a correction.
+        const bool isCorrection =
+            core::equalsCaseInsensitive(match.group(2), "no wait")
+                ? replacesWord(match, 2)
+                : pipeline::isNumberWord(match.group(1)) && pipeline::isNumberWord(match.group(3));
+        return isCorrection ? std::optional(match.group(3)) : std::nullopt;
+    });
+}
+
+std::string TextProcessor::matchCase(std::string_view matched, std::string_view replacement) {
+    const std::u32string codePoints = core::toCodePoints(matched);
+    const bool allUpper = std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) {
+        return core::isUppercase(static_cast<int32_t>(c));
+    });
+    if (allUpper) {
+        return core::toUpper(replacement);
+    }
+    if (core::startsWithUppercase(matched)) {
+        return core::capitalizeFirst(replacement);
+    }
+    return core::toLower(replacement);
+}
+
+const std::vector<TextProcessor::FillerRule>& TextProcessor::fillerWordRegexes() {
+    static const auto rules = [] {
+        std::vector<FillerRule> compiled;
+        for (const auto& filler : kFillerWords) {
+            compiled.push_back(FillerRule{
+                filler.word, core::foldCase(filler.word),
+                core::RegexTable(fillerRules(filler), core::RegexFlags::caseInsensitive)});
+        }
+        return compiled;
+    }();
+    return rules;
+}
+
+const std::vector<TextProcessor::KeyedRegex>& TextProcessor::spellingRegexes() {
+    static const auto regexes = keyedRegexes(spellingCorrections(), true);
+    return regexes;
+}
+
+const std::vector<TextProcessor::KeyedRegex>& TextProcessor::hinglishRegexes() {
+    static const auto regexes = keyedRegexes(hinglishCorrections(), true);
+    return regexes;
+}
+
+const std::vector<TextProcessor::KeyedRegex>& TextProcessor::hinglishPhraseRegexes() {
+    static const auto regexes = keyedRegexes(hinglishPhraseCorrections(), false);
+    return regexes;
+}
+
+const core::RegexTable& TextProcessor::smartSpacingRules() {
+    static const core::RegexTable table(std::vector<core::RegexRule>{
+        {R"( ,)", ","},
+        {R"( \.)", "."},
+        {R"( !)", "!"},
+        {R"( \?)", "?"},
+        {R"( ;)", ";"},
+        {R"( :)", ":"},
+        {R"(,([A-Za-z]))", ", $1"},
+        {R"(\.([A-Z]))", ". $1"},
+    });
+    return table;
+}
+
+const core::RegexTable& TextProcessor::speechPatternRegexes() {
+    static const core::RegexTable table(
+        std::vector<core::RegexRule>{
+            {R"(\s+)", " "},
+            {R"(\b(\w+)\s+\1\b)", "$1"},
+            {R"(\s+([.,!?;:]))", "$1"},
+            {R"(([.,!?;:])(?=[A-Za-z]))", "$1 "},
+        },
+        core::RegexFlags::caseInsensitive);
+    return table;
+}
+
+const std::vector<core::Regex>& TextProcessor::correctionRegexes() {
+    static const std::vector<core::Regex> regexes = {
+        core::Regex(R"((\w+)\s+actually\s+(\w+))", core::RegexFlags::caseInsensitive),
+        core::Regex(R"((\w+)\s+I mean\s+(\w+))", core::RegexFlags::caseInsensitive),
+        core::Regex(R"((\w+)\s+(no wait|no,?)\s+(\w+))", core::RegexFlags::caseInsensitive),
+    };
+    return regexes;
+}
+
+const core::Regex& TextProcessor::questionPatternRegex() {
+    static const core::Regex regex(
+        R"(^(what|where|when|who|why|how)\b|^(is|are|do|does|can|could|would|should|will|have|has|did)\s+(i|you|we|they|he|she|it|this|that|there)\b)",
+        core::RegexFlags::caseInsensitive);
+    return regex;
+}
+
+const core::Regex& TextProcessor::sentenceCapitalizationRegex() {
+    static const core::Regex regex(R"(([.!?])\s+(\w))");
+    return regex;
+}
+
+}  // namespace dovren

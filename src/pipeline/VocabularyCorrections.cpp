@@ -1,0 +1,89 @@
+#include "pipeline/VocabularyCorrections.h"
+
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextEditDistance.h"
+#include "core/TextGraphemes.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+#include "language/CommonWords.h"
+
+namespace dovren {
+
+namespace {
+
+constexpr std::size_t kMinimumWordLength = 5;
+constexpr std::size_t kLongWordLength = 7;
+constexpr std::size_t kMaxDistance = 2;
+
+// A vocabulary term as the comparison needs it.
+struct Term {
+    std::string clean;  // punctuation trimmed from both ends
+    std::string key;    // `clean` lower-cased
+    // Only terms of five or more letters that are not common words may replace anything.
+    bool usable = false;
+};
+
+Term makeTerm(std::string_view term) {
+    Term made;
+    made.clean = std::string(core::trimPunctuation(term));
+    made.key = core::toLower(made.clean);
+    const auto core = core::trimPunctuationAndWhitespace(term);
+    made.usable = core::graphemeCount(core) >= kMinimumWordLength && core::isAllLetterSet(core) &&
+                  !isCommonEnglishWord(core::toLower(core));
+    return made;
+}
+
+// The term in the letter case of the word it replaces.
+std::string termInCaseOf(std::string_view token, std::string_view wordCore, const Term& term) {
+    if (token == core::toUpper(token)) {
+        return core::toUpper(term.clean);
+    }
+    if (core::startsWithUppercase(wordCore)) {
+        return core::capitalizeFirst(term.clean);
+    }
+    return term.clean;
+}
+
+std::string correctToken(const std::string& token, const std::vector<Term>& terms) {
+    const auto wordCore = core::trimPunctuationAndWhitespace(token);
+    if (core::graphemeCount(wordCore) < kMinimumWordLength ||
+        isCommonEnglishWord(core::toLower(wordCore))) {
+        return token;
+    }
+    const auto cleanWord = core::trimPunctuation(token);
+    const std::string wordKey = core::toLower(cleanWord);
+    const std::size_t threshold = core::graphemeCount(cleanWord) < kLongWordLength ? 1 : 2;
+    for (const auto& term : terms) {
+        if (term.key == wordKey || !term.usable ||
+            core::boundedEditDistance(wordKey, term.key, kMaxDistance) > threshold) {
+            continue;
+        }
+        // Keep what surrounds the word: "(Kubernetis)," becomes "(Kubernetes),".
+        const std::size_t prefix = static_cast<std::size_t>(cleanWord.data() - token.data());
+        return token.substr(0, prefix) + termInCaseOf(token, wordCore, term) +
+               token.substr(prefix + cleanWord.size());
+    }
+    return token;
+}
+
+}  // namespace
+
+std::string applyVocabularyCorrections(std::string_view text,
+                                       const std::vector<std::string>& vocabulary) {
+    if (vocabulary.empty()) {
+        return std::string(text);
+    }
+    std::vector<Term> terms;
+    terms.reserve(vocabulary.size());
+    for (const auto& term : vocabulary) {
+        terms.push_back(makeTerm(term));
+    }
+    auto tokens = core::splitOn(text, " ", true);
+    for (auto& token : tokens) {
+        token = correctToken(token, terms);
+    }
+    return core::join(tokens, " ");
+}
+
+}  // namespace dovren

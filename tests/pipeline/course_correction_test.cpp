@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "pipeline/CourseCorrectionWords.h"
+#include "pipeline/LLMEnhancer.h"
+
+namespace dovren {
+namespace {
+
+struct CourseCase {
+    const char* input;
+    const char* expected;
+    friend std::ostream& operator<<(std::ostream& out, const CourseCase& c) {
+        return out << '"' << c.input << '"';
+    }
+};
+
+class CourseCorrectionTest : public testing::TestWithParam<CourseCase> {};
+
+TEST_P(CourseCorrectionTest, Corrects) {
+    EXPECT_EQ(LLMEnhancer::shared().applyCourseCorrection(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TakesBackWhatWasSaid, CourseCorrectionTest,
+    testing::Values(CourseCase{"send it to John scratch that send it to Mary", "send it to Mary"},
+                    CourseCase{"Scratch that", ""}, CourseCase{"forget it, never mind", ""},
+                    CourseCase{"Meet at 3 actually 4", "Meet at 4"},
+                    CourseCase{"Tuesday actually Wednesday", "Wednesday"},
+                    CourseCase{"We meet on Tuesday, actually Wednesday.", "We meet on Wednesday."},
+                    CourseCase{"that is right actually", "that is right actually"},
+                    // The first row that applies decides, wherever it stands in the text.
+                    CourseCase{"I mean scratch that go", "go"},
+                    CourseCase{"meet at 3 no wait 4", "4"},
+                    CourseCase{"it is not red but blue", "it is blue"},
+                    CourseCase{"At 3 o'clock no 5", "at 5"}, CourseCase{"at 3 wait 4", "at 4"},
+                    CourseCase{"line one\nscratch that\nline two", "\nline two"},
+                    // The separating punctuation goes with the marker.
+                    CourseCase{"Send it to John. Scratch that. Send it to Mary.",
+                               "Send it to Mary."},
+                    CourseCase{"Call Tom, sorry, Tim", "Call Tim"}, CourseCase{"", ""}));
+
+// Phrases that are only part of ordinary speech, and markers inside other words.
+INSTANTIATE_TEST_SUITE_P(
+    LeavesOrdinarySentences, CourseCorrectionTest,
+    testing::Values(CourseCase{"I meant to call you", "I meant to call you"},
+                    CourseCase{"This is factually correct", "This is factually correct"},
+                    CourseCase{"I actually think so", "I actually think so"},
+                    CourseCase{"it's actually fine", "it's actually fine"},
+                    CourseCase{"I'm sorry I'm late", "I'm sorry I'm late"},
+                    CourseCase{"Sorry, I'm late", "Sorry, I'm late"},
+                    CourseCase{"Actually, I think so", "Actually, I think so"},
+                    CourseCase{"The correction was applied", "The correction was applied"},
+                    CourseCase{"Don't forget that the meeting is at 3",
+                               "Don't forget that the meeting is at 3"},
+                    CourseCase{"Please delete that file", "Please delete that file"},
+                    CourseCase{"There was no wait at all", "There was no wait at all"},
+                    CourseCase{"I did not go but she did", "I did not go but she did"},
+                    CourseCase{"a scratchthat b", "a scratchthat b"}));
+
+TEST(CourseCorrectionTablesTest, EveryPatternCompiles) {
+    for (const auto& regex : LLMEnhancer::deletionRegexes()) {
+        EXPECT_TRUE(regex.isValid()) << regex.source();
+    }
+    for (const auto& regex : LLMEnhancer::regexPatterns()) {
+        EXPECT_TRUE(regex.isValid()) << regex.source();
+    }
+}
+
+TEST(CourseCorrectionWordsTest, TellsCorrectionsFromOrdinaryWords) {
+    using namespace pipeline;
+    EXPECT_TRUE(isCorrectionPair("Tuesday,", "Wednesday"));
+    EXPECT_TRUE(isCorrectionPair("3", "4"));
+    EXPECT_FALSE(isCorrectionPair("I", "think"));
+    EXPECT_FALSE(isCorrectionPair("it's", "fine"));
+    EXPECT_FALSE(isCorrectionPair("red", "the"));
+    EXPECT_FALSE(isCorrectionPair("", "Mary"));
+    EXPECT_TRUE(bindsFollowingPhrase("Don't"));
+    EXPECT_TRUE(bindsFollowingPhrase("please"));
+    EXPECT_FALSE(bindsFollowingPhrase("John"));
+    for (const char* number : {"5", "4.5", "10:30", "Six", "twenty,"}) {
+        EXPECT_TRUE(isNumberWord(number)) << number;
+    }
+    for (const char* word : {"idea", "no", "", "v2", "one's"}) {
+        EXPECT_FALSE(isNumberWord(word)) << word;
+    }
+    EXPECT_TRUE(mentionsWord("it was, like, huge", "like"));
+    EXPECT_TRUE(mentionsWord("no", "no"));
+    EXPECT_FALSE(mentionsWord("unlikely to know", "like"));
+    EXPECT_FALSE(mentionsWord("i know", "no"));
+}
+
+}  // namespace
+}  // namespace dovren
