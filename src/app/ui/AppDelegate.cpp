@@ -1,0 +1,245 @@
+#include "app/ui/AppDelegate.h"
+
+#include "app/AppState.h"
+#include "app/DictationController.h"
+#include "app/HotkeyManager.h"
+#include "app/UpdateManager.h"
+#include "app/ui/DictationBarWindow.h"
+#include "app/ui/StatusBarController.h"
+#include "core/DefaultsStore.h"
+
+namespace dovren {
+
+namespace names = platform::notification_names;
+
+AppDelegate::AppDelegate(Collaborators collaborators) : c_(std::move(collaborators)) {
+    for (const auto kind : {AppWindowKind::settings, AppWindowKind::history,
+                            AppWindowKind::onboarding, AppWindowKind::cheatSheet}) {
+        windows_.push_back(std::make_unique<AppWindowSlot>(kind, c_.windowContent));
+    }
+}
+
+AppDelegate::~AppDelegate() {
+    alive_.reset();
+    applicationWillTerminate();
+}
+
+AppWindowSlot& AppDelegate::slot(AppWindowKind kind) {
+    return *windows_[static_cast<std::size_t>(kind)];
+}
+
+QWidget* AppDelegate::window(AppWindowKind kind) const {
+    return windows_[static_cast<std::size_t>(kind)]->window();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    c_.out << "Dovren started" << std::endl;
+    statusBarController_ = c_.makeStatusBar();
+    c_.updates();
+    dictationBarWindow_ = c_.makeDictationBar();
+    c_.controller.setDictationBar(dictationBarWindow_.get());
+    setupHotkeys();
+    requestPermissions(this, alive_);
+    cancellables_.push_back(c_.state.settings.subscribe(
+        [this](const DovrenaSettings& settings) { applyTaskbarRule(settings.showDockIcon); }));
+    setupNotificationObservers();
+    observeFrontmostApp();
+    startModel(this);
+}
+
+void AppDelegate::setupHotkeys() {
+    auto& hotkeys = c_.hotkeys;
+    const std::weak_ptr<bool> alive = alive_;
+    const auto bind = [this, alive](void (DictationController::*operation)()) {
+        return [this, alive, operation] {
+            if (!alive.expired()) {
+                (c_.controller.*operation)();
+            }
+        };
+    };
+    hotkeys.onHotkeyPressed = [this, alive] {
+        if (!alive.expired()) {
+            startDictation();
+        }
+    };
+    hotkeys.onHotkeyReleased = bind(&DictationController::stopDictationAndInsert);
+    hotkeys.onEscapePressed = bind(&DictationController::cancelDictation);
+    hotkeys.onHandsFreeToggle = bind(&DictationController::toggleHandsFreeMode);
+    hotkeys.onCommandModePressed = bind(&DictationController::enterCommandMode);
+    hotkeys.onCommandModeReleased = bind(&DictationController::exitCommandMode);
+    hotkeys.startMonitoring();
+}
+
+void AppDelegate::startDictation() {
+    // The controller keeps its own tasks; this one needs no handle.
+    c_.controller.startDictation();
+}
+
+void AppDelegate::applyTaskbarRule(bool show) {
+    if (showInTaskbar_ == show) {
+        return;
+    }
+    showInTaskbar_ = show;
+    for (const auto& window : windows_) {
+        window->setShownInTaskbar(show);
+    }
+    if (show && c_.activateApplication) {
+        c_.activateApplication();
+    }
+}
+
+core::Task<void> AppDelegate::requestPermissions(AppDelegate* self, std::weak_ptr<bool> alive) {
+    const bool granted = co_await self->c_.requestMicrophonePermission();
+    if (alive.expired()) {
+        co_return;
+    }
+    self->c_.state.hasMicrophonePermission.set(granted);
+    if (!granted) {
+        self->c_.systemLog << "Dovren: ⚠️ Microphone permission not yet granted. Polling..."
+                           << std::endl;
+        self->startMicrophonePermissionPolling();
+    }
+    const bool trusted = self->c_.isAccessibilityTrusted();
+    self->c_.state.hasAccessibilityPermission.set(trusted);
+    if (!trusted) {
+        self->c_.systemLog
+            << "Dovren: ⚠️ Accessibility permission not yet granted. HotkeyManager "
+               "will poll for it."
+            << std::endl;
+    }
+}
+
+void AppDelegate::startMicrophonePermissionPolling() {
+    micPermissionTimer_.cancel();
+    micPermissionTimer_ = c_.scheduler.repeat(kMicrophonePollInterval, [this] {
+        // A tick while the previous request still waits for its answer asks nothing new.
+        if (!micRequestInFlight_) {
+            pollMicrophoneOnce(this, alive_);
+        }
+    });
+}
+
+void AppDelegate::stopMicrophonePermissionPolling() {
+    micPermissionTimer_.cancel();
+    micPermissionTimer_ = {};
+}
+
+core::Task<void> AppDelegate::pollMicrophoneOnce(AppDelegate* self, std::weak_ptr<bool> alive) {
+    self->micRequestInFlight_ = true;
+    const bool granted = co_await self->c_.requestMicrophonePermission();
+    if (alive.expired()) {
+        co_return;
+    }
+    self->micRequestInFlight_ = false;
+    if (granted && self->micPermissionTimer_.isValid()) {
+        self->c_.systemLog << "Dovren: ✅ Microphone permission now granted!" << std::endl;
+        self->c_.state.hasMicrophonePermission.set(true);
+        self->stopMicrophonePermissionPolling();
+    }
+}
+
+core::Task<void> AppDelegate::startModel(AppDelegate* self) {
+    auto settings = self->c_.state.settings.get();
+    self->c_.systemLog << "Dovren: Startup - language='" << settings.language << "', model='"
+                       << settings.whisperModel << "'" << std::endl;
+    if (settings.language != "en" && settings.whisperModel.ends_with(".en")) {
+        std::string multilingual = settings.whisperModel;
+        for (auto at = multilingual.find(".en"); at != std::string::npos;
+             at = multilingual.find(".en", at)) {
+            multilingual.erase(at, 3);
+        }
+        self->c_.systemLog << "Dovren: ⚠️ Switching from English-only '"
+                           << settings.whisperModel << "' to multilingual '" << multilingual
+                           << "' for language '" << settings.language << "'" << std::endl;
+        settings.whisperModel = multilingual;
+        self->c_.state.settings.set(settings);
+        settings.save(self->c_.state.defaults());
+    }
+    self->c_.setRecognitionLanguage(self->c_.state.settings.get().language);
+    // Nothing of the delegate is touched after this wait.
+    co_await self->c_.loadModel();
+}
+
+void AppDelegate::setupNotificationObservers() {
+    const auto on = [this](std::string_view name, std::function<void()> handler) {
+        requestObservers_.push_back(c_.notifications.observe(
+            name, [handler = std::move(handler)](const platform::Notification&) { handler(); }));
+    };
+    on(names::showSettings, [this] { showSettingsWindow(0); });
+    on(names::showOnboarding, [this] { showOnboardingWindow(); });
+    on(names::closeOnboarding, [this] { closeOnboardingWindow(); });
+    on(names::showCheatSheet, [this] { showCheatSheetWindow(); });
+    on(names::showHistory, [this] { showHistoryWindow(); });
+    on(names::checkForUpdates, [this] { checkForUpdates(); });
+    on(names::startDictation, [this] { startDictation(); });
+}
+
+void AppDelegate::observeFrontmostApp() {
+    if (const auto front = c_.workspace.frontmostApplication()) {
+        noteFrontmost(*front);
+    }
+    workspaceObserver_ = c_.workspace.onApplicationActivated(
+        [this](const platform::RunningApplication& application) { noteFrontmost(application); });
+}
+
+void AppDelegate::noteFrontmost(const platform::RunningApplication& application) {
+    if (application.processIdentifier == c_.workspace.currentProcessIdentifier()) {
+        return;
+    }
+    lastExternalFrontmost_ = application.processIdentifier;
+    c_.controller.setLastExternalFrontmostApplication(application);
+}
+
+void AppDelegate::applicationShouldHandleReopen() {
+    showSettingsWindow(0);
+}
+
+void AppDelegate::showSettingsWindow(int) {
+    // Every caller opens the Dictation page, the window's first.
+    if (c_.activateApplication) {
+        c_.activateApplication();
+    }
+    slot(AppWindowKind::settings).show(showsInTaskbar());
+}
+
+void AppDelegate::showOnboardingWindow() {
+    if (c_.activateApplication) {
+        c_.activateApplication();
+    }
+    c_.state.defaults().set("DovrenaHasSeenOnboarding", false);
+    slot(AppWindowKind::onboarding).show(showsInTaskbar());
+}
+
+void AppDelegate::closeOnboardingWindow() {
+    slot(AppWindowKind::onboarding).close();
+}
+
+void AppDelegate::showCheatSheetWindow() {
+    if (c_.activateApplication) {
+        c_.activateApplication();
+    }
+    slot(AppWindowKind::cheatSheet).show(showsInTaskbar());
+}
+
+void AppDelegate::showHistoryWindow() {
+    if (c_.activateApplication) {
+        c_.activateApplication();
+    }
+    slot(AppWindowKind::history).show(showsInTaskbar());
+}
+
+void AppDelegate::checkForUpdates() {
+    if (c_.activateApplication) {
+        c_.activateApplication();
+    }
+    c_.updates().checkForUpdates();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    c_.hotkeys.stopMonitoring();
+    workspaceObserver_.cancel();
+    requestObservers_.clear();
+    stopMicrophonePermissionPolling();
+}
+
+}  // namespace dovren

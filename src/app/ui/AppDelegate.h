@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ui/AppWindows.h"
+#include "core/Published.h"
+#include "core/Scheduler.h"
+#include "core/Task.h"
+#include "platform/NotificationBus.h"
+#include "platform/Workspace.h"
+
+namespace dovren {
+
+class AppState;
+class DictationBarWindow;
+class DictationController;
+class HotkeyManager;
+class StatusBarController;
+class UpdateManager;
+
+// The application shell: runs the launch sequence, asks for the permissions, follows the
+// "show in the task bar" setting, answers the in-process requests of the menu and the windows,
+// tracks the frontmost application, opens the windows on demand and tidies up at the end.
+// Main thread only.
+class AppDelegate {
+  public:
+    static constexpr core::Duration kMicrophonePollInterval = std::chrono::seconds(3);
+
+    struct Collaborators {
+        core::Scheduler& scheduler;
+        platform::NotificationBus& notifications;
+        platform::Workspace& workspace;
+        AppState& state;
+        DictationController& controller;
+        HotkeyManager& hotkeys;
+        // Touching the manager starts the updater.
+        std::function<UpdateManager&()> updates;
+        std::function<std::unique_ptr<StatusBarController>()> makeStatusBar;
+        std::function<std::unique_ptr<DictationBarWindow>()> makeDictationBar;
+        std::function<core::Task<bool>()> requestMicrophonePermission;
+        std::function<bool()> isAccessibilityTrusted;
+        // The speech engine's language and model loading.
+        std::function<void(const std::string&)> setRecognitionLanguage;
+        std::function<core::Task<void>()> loadModel;
+        // Brings this application's windows forward.
+        std::function<void()> activateApplication;
+        AppWindowContentFactory windowContent;
+        std::ostream& out = std::cout;
+        std::ostream& systemLog = std::cerr;
+    };
+
+    explicit AppDelegate(Collaborators collaborators);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    void applicationDidFinishLaunching();
+    // A second launch of the application: the settings window.
+    void applicationShouldHandleReopen();
+    void applicationWillTerminate();
+
+    void showSettingsWindow(int initialTab);
+    void showOnboardingWindow();
+    void closeOnboardingWindow();
+    void showCheatSheetWindow();
+    void showHistoryWindow();
+    void checkForUpdates();
+
+    QWidget* window(AppWindowKind kind) const;
+    std::optional<std::int32_t> lastExternalFrontmostPID() const { return lastExternalFrontmost_; }
+    bool isPollingMicrophone() const { return micPermissionTimer_.isValid(); }
+    bool showsInTaskbar() const { return showInTaskbar_.value_or(false); }
+
+  private:
+    static core::Task<void> requestPermissions(AppDelegate* self, std::weak_ptr<bool> alive);
+    static core::Task<void> startModel(AppDelegate* self);
+    static core::Task<void> pollMicrophoneOnce(AppDelegate* self, std::weak_ptr<bool> alive);
+    void setupHotkeys();
+    void applyTaskbarRule(bool show);
+    void setupNotificationObservers();
+    void observeFrontmostApp();
+    void noteFrontmost(const platform::RunningApplication& application);
+    void startMicrophonePermissionPolling();
+    void stopMicrophonePermissionPolling();
+    void startDictation();
+    AppWindowSlot& slot(AppWindowKind kind);
+
+    Collaborators c_;
+    std::unique_ptr<StatusBarController> statusBarController_;
+    std::unique_ptr<DictationBarWindow> dictationBarWindow_;
+    std::vector<std::unique_ptr<AppWindowSlot>> windows_;
+    std::vector<core::Subscription> cancellables_;
+    std::vector<core::Subscription> requestObservers_;
+    core::Subscription workspaceObserver_;
+    core::TimerHandle micPermissionTimer_;
+    bool micRequestInFlight_ = false;
+    // As last applied; absent before the first settings value.
+    std::optional<bool> showInTaskbar_;
+    std::optional<std::int32_t> lastExternalFrontmost_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace dovren

@@ -1,0 +1,83 @@
+#include "app/ui/Screenshots.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+
+#include "app/ui/DictationBarView.h"
+#include "app/ui/DovrenaLogo.h"
+#include "app/ui/StatusBarController.h"
+#include "core/ManualScheduler.h"
+
+namespace dovren {
+
+namespace {
+
+bool save(const QPixmap& pixmap, const QString& path) {
+    return pixmap.save(path, "PNG");
+}
+
+int barScreenshots(const QDir& folder) {
+    struct Shot {
+        const char* name;
+        DictationMode mode;
+        const char* text;
+        const char* commandBuffer;
+    };
+    const Shot shots[] = {
+        {"bar-normal.png", DictationMode::normal, "", ""},
+        {"bar-normal-text.png", DictationMode::normal, "so the meeting moves to thursday at ten",
+         ""},
+        {"bar-command.png", DictationMode::command, "", ""},
+        {"bar-command-preview.png", DictationMode::command, "", "make this more formal"},
+        {"bar-processing.png", DictationMode::aiProcessing, "", ""},
+    };
+    int failures = 0;
+    for (const auto& shot : shots) {
+        core::ManualScheduler scheduler;
+        core::Published<std::string> text{std::string(shot.text)};
+        core::Published<float> level{0.6f};
+        core::Published<DictationMode> mode{shot.mode};
+        core::Published<std::string> buffer{std::string(shot.commandBuffer)};
+        core::Published<bool> executing{false};
+        DictationBarView view(scheduler, {text, level, mode, buffer, executing,
+                                          [](std::string_view) { return std::nullopt; }});
+        view.show();
+        scheduler.advanceBy(std::chrono::milliseconds(80));
+        view.resize(view.naturalSize());
+        failures += !save(view.grab(), folder.filePath(shot.name));
+    }
+    return failures;
+}
+
+int menuScreenshot(const QDir& folder) {
+    core::ManualScheduler scheduler;
+    platform::NotificationBus bus(scheduler);
+    core::Published<DovrenaSettings> settings;
+    core::Published<bool> dictating{false}, microphone{true}, accessibility{true}, loading{false};
+    core::Published<ModelState> model{ModelState::of(ModelState::Kind::ready)};
+    core::Published<double> progress{1.0};
+    StatusBarController controller(
+        bus, {settings, dictating, microphone, accessibility, model, loading, progress}, {});
+    controller.updateMenu();
+    controller.menu().adjustSize();
+    return save(controller.menu().grab(), folder.filePath("tray-menu.png")) ? 0 : 1;
+}
+
+}  // namespace
+
+int writeScreenshots(const QString& path) {
+    QDir folder(path);
+    if (!folder.exists() && !QDir().mkpath(path)) {
+        return 1;
+    }
+    int failures = barScreenshots(folder) + menuScreenshot(folder);
+    for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QImage logo = DovrenaLogo::render(128, scheme, QColor(30, 30, 30));
+        failures += !logo.save(
+            folder.filePath(scheme == ColorScheme::light ? "logo-light.png" : "logo-dark.png"));
+    }
+    return failures;
+}
+
+}  // namespace dovren

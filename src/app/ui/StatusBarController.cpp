@@ -1,0 +1,182 @@
+#include "app/ui/StatusBarController.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include "app/ui/StatusSymbolIcon.h"
+
+namespace dovren {
+
+namespace names = platform::notification_names;
+
+StatusBarController::StatusBarController(platform::NotificationBus& notifications,
+                                         StatusBarSources sources, StatusBarActions actions)
+    : notifications_(notifications),
+      sources_(sources),
+      actions_(std::move(actions)),
+      menu_(std::make_unique<QMenu>()) {
+    menu_->setObjectName("statusmenu");
+    // The status line and the enabled states are computed when the menu opens.
+    QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] { updateMenu(); });
+    updateVisibility();
+    observeState();
+}
+
+StatusBarController::~StatusBarController() {
+    cancellables_.clear();
+    if (statusItem_) {
+        statusItem_->hide();
+    }
+}
+
+void StatusBarController::updateVisibility() {
+    const bool wanted = sources_.settings.get().showMenuBarIcon;
+    if (wanted && !statusItem_) {
+        statusItem_ = std::make_unique<QSystemTrayIcon>();
+        setSymbol(plainStatusSymbol());
+        QObject::connect(
+            statusItem_.get(), &QSystemTrayIcon::activated, menu_.get(),
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick) {
+                    showMenu();
+                }
+            });
+        updateMenu();
+        statusItem_->show();
+    } else if (!wanted && statusItem_) {
+        statusItem_->hide();
+        statusItem_.reset();
+    }
+}
+
+void StatusBarController::observeState() {
+    cancellables_.clear();
+    cancellables_.push_back(
+        sources_.settings.subscribe([this](const DovrenaSettings&) { updateVisibility(); }));
+    cancellables_.push_back(
+        sources_.isDictating.subscribe([this](bool dictating) { updateIcon(dictating); }));
+    cancellables_.push_back(sources_.modelState.subscribe([this](const ModelState& state) {
+        updateMenu();
+        updateIconForModelState(state);
+    }));
+    cancellables_.push_back(sources_.isModelLoading.subscribe([this](bool) { updateMenu(); }));
+}
+
+void StatusBarController::setSymbol(const StatusSymbol& symbol) {
+    if (!statusItem_) {
+        return;
+    }
+    symbol_ = symbol;
+    statusItem_->setIcon(statusSymbolIcon(symbol));
+    statusItem_->setToolTip(QString::fromStdString(symbol.description));
+}
+
+void StatusBarController::updateIcon(bool isDictating) {
+    setSymbol(dictationStatusSymbol(isDictating));
+}
+
+void StatusBarController::updateIconForModelState(const ModelState& state) {
+    if (sources_.isDictating.get()) {
+        return;  // the recording symbol stays for the whole dictation
+    }
+    setSymbol(modelStatusSymbol(state.kind));
+}
+
+std::string StatusBarController::getStatusText() const {
+    return statusText(sources_.modelState.get(), sources_.loadingProgress.get(),
+                      sources_.isDictating.get(), sources_.hasMicrophonePermission.get(),
+                      sources_.hasAccessibilityPermission.get());
+}
+
+void StatusBarController::updateMenu() {
+    menu_->clear();
+    const bool ready = sources_.modelState.get().kind == ModelState::Kind::ready;
+    for (const auto& item : statusMenuItems(getStatusText(), ready)) {
+        if (item.separator) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* entry = menu_->addAction(QString::fromStdString(item.title));
+        entry->setEnabled(item.enabled);
+        if (!item.key.empty()) {
+            entry->setShortcut(QKeySequence("Ctrl+" + QString::fromStdString(item.key)));
+        }
+        if (item.action != StatusMenuAction::none) {
+            // Queued: the menu is rebuilt from inside some actions.
+            QObject::connect(
+                entry, &QAction::triggered, menu_.get(),
+                [this, action = item.action] { perform(action); }, Qt::QueuedConnection);
+        }
+    }
+    if (statusItem_) {
+        statusItem_->setContextMenu(menu_.get());
+    }
+}
+
+void StatusBarController::showMenu() {
+    updateMenu();
+    if (!statusItem_) {
+        return;
+    }
+    menu_->popup(QCursor::pos());
+}
+
+void StatusBarController::perform(StatusMenuAction action) {
+    const auto activate = [this] {
+        if (actions_.activateApplication) {
+            actions_.activateApplication();
+        }
+    };
+    switch (action) {
+        case StatusMenuAction::startDictation:
+            notifications_.post(names::startDictation);
+            break;
+        case StatusMenuAction::showHistory:
+            activate();
+            notifications_.post(names::showHistory);
+            break;
+        case StatusMenuAction::showCheatSheet:
+            activate();
+            notifications_.post(names::showCheatSheet);
+            break;
+        case StatusMenuAction::checkForUpdates:
+            activate();
+            notifications_.post(names::checkForUpdates);
+            break;
+        case StatusMenuAction::showAbout:
+            activate();
+            if (actions_.showAbout) {
+                actions_.showAbout();
+            }
+            break;
+        case StatusMenuAction::openSettings:
+            activate();
+            openSettings();
+            break;
+        case StatusMenuAction::quit:
+            if (actions_.quit) {
+                actions_.quit();
+            }
+            break;
+        case StatusMenuAction::none:
+            break;
+    }
+}
+
+void StatusBarController::openSettings() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "settings" || window->windowTitle().contains("Settings")) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+            return;
+        }
+    }
+    // The settings window has one route: the application's handler of this request.
+    notifications_.post(names::showSettings);
+}
+
+}  // namespace dovren

@@ -1,0 +1,79 @@
+#include "app/ui/StatusBarLogic.h"
+
+#include <cmath>
+
+#include "app/ui/DictationBarLogic.h"
+
+namespace dovren {
+
+StatusSymbol plainStatusSymbol() {
+    return {"waveform", "Dovren", std::nullopt};
+}
+
+StatusSymbol dictationStatusSymbol(bool isDictating) {
+    return isDictating ? StatusSymbol{"waveform.circle.fill", "Recording", bar_colors::red()}
+                       : plainStatusSymbol();
+}
+
+StatusSymbol modelStatusSymbol(ModelState::Kind kind) {
+    switch (kind) {
+        case ModelState::Kind::notLoaded:
+        case ModelState::Kind::downloading:
+        case ModelState::Kind::loading:
+            return {"arrow.clockwise", "Loading", bar_colors::orange()};
+        case ModelState::Kind::error:
+            return {"exclamationmark.triangle", "Error", bar_colors::red()};
+        case ModelState::Kind::ready:
+            break;
+    }
+    return plainStatusSymbol();
+}
+
+std::string statusText(const ModelState& state, double loadingProgress, bool isDictating,
+                       bool hasMicrophonePermission, bool hasAccessibilityPermission) {
+    switch (state.kind) {
+        case ModelState::Kind::notLoaded:
+            return "Model not loaded";
+        case ModelState::Kind::downloading: {
+            const double percent = std::trunc(loadingProgress * 100);
+            const long whole = std::isfinite(percent) ? static_cast<long>(percent) : 0;
+            return "Downloading model... " + std::to_string(whole) + "%";
+        }
+        case ModelState::Kind::loading:
+            return "Loading model into memory...";
+        case ModelState::Kind::error:
+            return "Error: " + state.message;
+        case ModelState::Kind::ready:
+            break;
+    }
+    if (isDictating) {
+        return "Recording...";
+    }
+    if (!hasMicrophonePermission) {
+        return "Microphone Permission Required";
+    }
+    return hasAccessibilityPermission ? "Ready - Hold ⌥ to dictate"
+                                      : "Accessibility Permission Required";
+}
+
+std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady) {
+    using A = StatusMenuAction;
+    StatusMenuItem separator;
+    separator.separator = true;
+    return {
+        {false, statusLine, "", A::none, false},
+        separator,
+        {false, "Start Dictation", "d", A::startDictation, modelReady},
+        {false, "View History", "h", A::showHistory, true},
+        {false, "Command Reference...", "/", A::showCheatSheet, true},
+        separator,
+        {false, "Settings...", ",", A::openSettings, true},
+        {false, "Check for Updates...", "", A::checkForUpdates, true},
+        {false, "Hold Option to dictate", "", A::none, false},
+        separator,
+        {false, "About Dovren", "", A::showAbout, true},
+        {false, "Quit Dovren", "q", A::quit, true},
+    };
+}
+
+}  // namespace dovren

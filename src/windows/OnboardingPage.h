@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/HotkeyConfig.h"
+
+namespace dovren {
+
+// One page of the onboarding tour.
+struct OnboardingPage {
+    std::string title;
+    std::string subtitle;
+    // Symbol name, as the symbol icons know it.
+    std::string icon;
+    // A named colour: "blue", "orange", "purple", "yellow".
+    std::string color;
+    std::vector<std::string> features;
+
+    // The four pages; the texts name the keys of the given (live) hotkey list.
+    static std::vector<OnboardingPage> tour(const std::vector<HotkeyConfig>& hotkeys);
+};
+
+}  // namespace dovren

@@ -1,0 +1,156 @@
+#include "windows/OnboardingView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/NotificationBus.h"
+#include "windows/OnboardingManager.h"
+#include "windows/SettingsBlocks.h"
+#include "windows/SymbolIcons.h"
+
+namespace dovren {
+namespace {
+
+QColor pageColor(const std::string& name) {
+    if (name == "orange") {
+        return systemColor(SystemColor::orange);
+    }
+    if (name == "purple") {
+        return systemColor(SystemColor::purple);
+    }
+    if (name == "yellow") {
+        return systemColor(SystemColor::yellow);
+    }
+    return systemColor(SystemColor::blue);
+}
+
+QPixmap dot(const QColor& color) {
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(0, 0, 8, 8);
+    return pixmap;
+}
+
+}  // namespace
+
+OnboardingPageView::OnboardingPageView(const OnboardingPage& page, QWidget* parent)
+    : QWidget(parent) {
+    const QColor color = pageColor(page.color);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(24);
+    auto* icon = makeSymbolLabel(page.icon, 60, color);
+    icon->setContentsMargins(0, 24, 0, 0);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(8);
+    auto* title = makeLabel(QString::fromStdString(page.title), TextStyle::title3);
+    auto font = textStyleFont(TextStyle::largeTitle);
+    font.setBold(true);
+    title->setFont(font);
+    titles->addWidget(title, 0, Qt::AlignHCenter);
+    titles->addWidget(makeLabel(QString::fromStdString(page.subtitle), TextStyle::subheadline,
+                                TextTone::secondary),
+                      0, Qt::AlignHCenter);
+    layout->addLayout(titles);
+
+    auto* features = new RoundedPanel;
+    features->setRadius(12);
+    features->setFill([color](const QPalette&) { return withAlpha(color, 0.1); });
+    auto* list = new QVBoxLayout(features);
+    list->setContentsMargins(32, 16, 32, 16);
+    list->setSpacing(12);
+    for (const auto& feature : page.features) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(makeSymbolLabel("checkmark.circle.fill", 16, color));
+        row->addWidget(makeLabel(QString::fromStdString(feature), TextStyle::body), 1);
+        list->addLayout(row);
+    }
+    layout->addWidget(features, 0, Qt::AlignHCenter);
+    layout->addStretch();
+}
+
+OnboardingView::OnboardingView(OnboardingManager& manager, platform::NotificationBus& notifications,
+                               const std::vector<HotkeyConfig>& hotkeys, QWidget* parent)
+    : QWidget(parent),
+      manager_(manager),
+      notifications_(notifications),
+      pages_(OnboardingPage::tour(hotkeys)) {
+    setFixedSize(500, 450);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    stack_ = new QStackedWidget;
+    for (const auto& page : pages_) {
+        stack_->addWidget(new OnboardingPageView(page));
+    }
+    layout->addWidget(stack_, 1);
+
+    auto* controls = new QVBoxLayout;
+    controls->setContentsMargins(24, 24, 24, 24);
+    controls->setSpacing(16);
+    auto* dots = new QHBoxLayout;
+    dots->setSpacing(8);
+    dots->addStretch();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        dots_.push_back(new QLabel);
+        dots->addWidget(dots_.back());
+    }
+    dots->addStretch();
+    controls->addLayout(dots);
+
+    auto* navigation = new QHBoxLayout;
+    navigation->setSpacing(16);
+    back_ = new QPushButton("Back");
+    back_->setFlat(true);
+    next_ = new QPushButton("Next");
+    next_->setDefault(true);
+    getStarted_ = new QPushButton("Get Started");
+    getStarted_->setDefault(true);
+    navigation->addWidget(back_);
+    navigation->addStretch();
+    navigation->addWidget(next_);
+    navigation->addWidget(getStarted_);
+    controls->addLayout(navigation);
+    layout->addLayout(controls);
+
+    connect(back_, &QPushButton::clicked, this, [this] { setCurrentPage(currentPage_ - 1); });
+    connect(next_, &QPushButton::clicked, this, [this] { setCurrentPage(currentPage_ + 1); });
+    connect(getStarted_, &QPushButton::clicked, this, [this] {
+        manager_.setHasSeenOnboarding(true);
+        notifications_.post(platform::notification_names::closeOnboarding);
+    });
+    refresh();
+}
+
+void OnboardingView::setCurrentPage(int page) {
+    if (page < 0 || page >= static_cast<int>(pages_.size())) {
+        return;
+    }
+    currentPage_ = page;
+    refresh();
+}
+
+void OnboardingView::refresh() {
+    stack_->setCurrentIndex(currentPage_);
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        dots_[i]->setPixmap(dot(static_cast<int>(i) == currentPage_
+                                    ? pageColor(pages_[i].color)
+                                    : withAlpha(systemColor(SystemColor::gray), 0.3)));
+    }
+    const bool last = currentPage_ == static_cast<int>(pages_.size()) - 1;
+    back_->setVisible(currentPage_ > 0);
+    next_->setVisible(!last);
+    getStarted_->setVisible(last);
+}
+
+}  // namespace dovren

@@ -1,0 +1,342 @@
+#include "windows/SymbolIcons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+#include <functional>
+
+namespace dovren {
+namespace {
+
+// Glyphs drawn on a 16 x 16 grid with 1.4-unit strokes; they ship with the program, so every
+// symbol shows also where the desktop has no icon theme.
+using GlyphPainter = void (*)(QPainter&);
+
+void strokeRect(QPainter& p, double x, double y, double w, double h, double r = 1.5) {
+    p.drawRoundedRect(QRectF(x, y, w, h), r, r);
+}
+
+void drawGrid(QPainter& p) {
+    strokeRect(p, 2, 2, 5, 5);
+    strokeRect(p, 9, 2, 5, 5);
+    strokeRect(p, 2, 9, 5, 5);
+    strokeRect(p, 9, 9, 5, 5);
+}
+
+void drawMicrophone(QPainter& p) {
+    strokeRect(p, 5.5, 1.5, 5, 8.5, 2.5);
+    p.drawArc(QRectF(3, 4, 10, 8.5), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(8, 12.5), QPointF(8, 14.5));
+    p.drawLine(QPointF(5.5, 14.5), QPointF(10.5, 14.5));
+}
+
+void drawHead(QPainter& p) {
+    QPainterPath head;
+    head.moveTo(5, 14.5);
+    head.lineTo(5, 11.5);
+    head.cubicTo(2.5, 10, 2, 7.5, 2.5, 5.5);
+    head.cubicTo(3.5, 1.5, 10.5, 0.5, 12.5, 4.5);
+    head.lineTo(14, 8);
+    head.lineTo(12.5, 8.5);
+    head.lineTo(12.5, 11);
+    head.lineTo(10, 11);
+    head.lineTo(10, 14.5);
+    p.drawPath(head);
+}
+
+void drawKeyboard(QPainter& p) {
+    strokeRect(p, 1, 4, 14, 8.5);
+    for (double x : {4.0, 6.7, 9.3, 12.0}) {
+        p.drawPoint(QPointF(x, 6.8));
+    }
+    p.drawLine(QPointF(5, 9.8), QPointF(11, 9.8));
+}
+
+void drawDocument(QPainter& p) {
+    QPainterPath page;
+    page.moveTo(3, 1.5);
+    page.lineTo(10, 1.5);
+    page.lineTo(13, 4.5);
+    page.lineTo(13, 14.5);
+    page.lineTo(3, 14.5);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawLine(QPointF(5.5, 7), QPointF(10.5, 7));
+    p.drawLine(QPointF(5.5, 9.5), QPointF(10.5, 9.5));
+    p.drawLine(QPointF(5.5, 12), QPointF(8.5, 12));
+}
+
+void drawCirclingArrows(QPainter& p) {
+    p.drawArc(QRectF(2.5, 2.5, 11, 11), 30 * 16, 150 * 16);
+    p.drawArc(QRectF(2.5, 2.5, 11, 11), 210 * 16, 150 * 16);
+    p.drawLine(QPointF(12.8, 5.2), QPointF(13.3, 1.8));
+    p.drawLine(QPointF(12.8, 5.2), QPointF(9.5, 4.6));
+    p.drawLine(QPointF(3.2, 10.8), QPointF(2.7, 14.2));
+    p.drawLine(QPointF(3.2, 10.8), QPointF(6.5, 11.4));
+}
+
+void drawCheckmark(QPainter& p) {
+    p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+}
+
+void drawCheckmarkCircle(QPainter& p) {
+    p.save();
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.restore();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawPolyline(QPolygonF({QPointF(4.8, 8.3), QPointF(7, 10.5), QPointF(11.2, 5.7)}));
+    p.restore();
+}
+
+void drawCrossCircle(QPainter& p) {
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+}
+
+void drawTextBox(QPainter& p) {
+    strokeRect(p, 1.5, 2.5, 13, 11);
+    p.drawPolyline(QPolygonF({QPointF(5, 11), QPointF(8, 5), QPointF(11, 11)}));
+    p.drawLine(QPointF(6.3, 9), QPointF(9.7, 9));
+}
+
+void drawChip(QPainter& p) {
+    strokeRect(p, 4, 4, 8, 8);
+    for (double c : {6.0, 8.0, 10.0}) {
+        p.drawLine(QPointF(c, 1.5), QPointF(c, 4));
+        p.drawLine(QPointF(c, 12), QPointF(c, 14.5));
+        p.drawLine(QPointF(1.5, c), QPointF(4, c));
+        p.drawLine(QPointF(12, c), QPointF(14.5, c));
+    }
+}
+
+void drawPerson(QPainter& p) {
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.drawEllipse(QRectF(7, 3.5, 2, 2));
+    p.drawLine(QPointF(4.5, 7), QPointF(11.5, 7));
+    p.drawLine(QPointF(8, 7), QPointF(8, 9.5));
+    p.drawLine(QPointF(8, 9.5), QPointF(6, 12.5));
+    p.drawLine(QPointF(8, 9.5), QPointF(10, 12.5));
+}
+
+void drawWaveform(QPainter& p) {
+    const std::array<double, 7> heights = {3, 7, 11, 6, 9, 4, 2};
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const double x = 2 + static_cast<double>(i) * 2;
+        p.drawLine(QPointF(x, 8 - heights[i] / 2), QPointF(x, 8 + heights[i] / 2));
+    }
+}
+
+void drawDownloadBox(QPainter& p) {
+    strokeRect(p, 1.5, 1.5, 13, 13, 3);
+    p.drawLine(QPointF(8, 4), QPointF(8, 11));
+    p.drawPolyline(QPolygonF({QPointF(5, 8.3), QPointF(8, 11.3), QPointF(11, 8.3)}));
+}
+
+void drawInfo(QPainter& p) {
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.drawPoint(QPointF(8, 5));
+    p.drawLine(QPointF(8, 7.5), QPointF(8, 11.5));
+}
+
+void drawCommand(QPainter& p) {
+    p.drawRect(QRectF(6, 6, 4, 4));
+    for (const auto& corner : {QPointF(4, 4), QPointF(12, 4), QPointF(4, 12), QPointF(12, 12)}) {
+        p.drawEllipse(corner, 2, 2);
+    }
+}
+
+void drawTrash(QPainter& p) {
+    p.drawLine(QPointF(2, 4), QPointF(14, 4));
+    p.drawLine(QPointF(6, 4), QPointF(6.5, 2));
+    p.drawLine(QPointF(6.5, 2), QPointF(9.5, 2));
+    p.drawLine(QPointF(9.5, 2), QPointF(10, 4));
+    p.drawPolyline(
+        QPolygonF({QPointF(3.5, 4), QPointF(4.5, 14.5), QPointF(11.5, 14.5), QPointF(12.5, 4)}));
+    p.drawLine(QPointF(6.5, 7), QPointF(6.5, 12));
+    p.drawLine(QPointF(9.5, 7), QPointF(9.5, 12));
+}
+
+void drawMagnifier(QPainter& p) {
+    p.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    p.drawLine(QPointF(9.2, 9.2), QPointF(14, 14));
+}
+
+void drawBubble(QPainter& p) {
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(1.5, 2, 13, 9.5), 3, 3);
+    p.drawPath(bubble);
+    p.drawPolyline(QPolygonF({QPointF(4.5, 11.5), QPointF(4, 14.5), QPointF(7.5, 11.5)}));
+    p.drawLine(QPointF(4.5, 5.5), QPointF(11.5, 5.5));
+    p.drawLine(QPointF(4.5, 8), QPointF(9.5, 8));
+}
+
+void drawCopy(QPainter& p) {
+    strokeRect(p, 5, 5, 9, 9.5);
+    p.drawPolyline(QPolygonF(
+        {QPointF(3, 11), QPointF(2, 11), QPointF(2, 1.5), QPointF(10.5, 1.5), QPointF(10.5, 3)}));
+}
+
+void drawSpacing(QPainter& p) {
+    p.drawLine(QPointF(2, 5), QPointF(14, 5));
+    p.drawLine(QPointF(2, 8), QPointF(6, 8));
+    p.drawLine(QPointF(10, 8), QPointF(14, 8));
+    p.drawLine(QPointF(2, 11), QPointF(14, 11));
+}
+
+void drawBook(QPainter& p) {
+    strokeRect(p, 3, 1.5, 10, 13, 1);
+    p.drawLine(QPointF(5, 1.5), QPointF(5, 14.5));
+    p.drawLine(QPointF(7, 5), QPointF(11, 5));
+}
+
+void drawQuote(QPainter& p) {
+    for (double x : {3.5, 9.0}) {
+        p.drawEllipse(QRectF(x, 4, 3.5, 3.5));
+        p.drawArc(QRectF(x - 0.5, 4.5, 7.5, 9), 0, 90 * 16);
+    }
+}
+
+void drawPlus(QPainter& p) {
+    p.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+    p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+}
+
+void drawPencil(QPainter& p) {
+    QPainterPath pencil;
+    pencil.moveTo(2.5, 13.5);
+    pencil.lineTo(3.2, 10.3);
+    pencil.lineTo(10.8, 2.7);
+    pencil.lineTo(13.3, 5.2);
+    pencil.lineTo(5.7, 12.8);
+    pencil.closeSubpath();
+    p.drawPath(pencil);
+    p.drawLine(QPointF(9.3, 4.2), QPointF(11.8, 6.7));
+}
+
+void drawGeneric(QPainter& p) {
+    p.drawEllipse(QRectF(3, 3, 10, 10));
+}
+
+struct SymbolMapping {
+    std::string_view symbol;
+    const char* themeName;
+    GlyphPainter glyph;
+};
+
+constexpr std::array kSymbols = {
+    SymbolMapping{"rectangle.grid.2x2", "view-grid-symbolic", drawGrid},
+    SymbolMapping{"mic", "audio-input-microphone-symbolic", drawMicrophone},
+    SymbolMapping{"mic.fill", "audio-input-microphone-symbolic", drawMicrophone},
+    SymbolMapping{"brain.head.profile", "preferences-system-symbolic", drawHead},
+    SymbolMapping{"keyboard", "input-keyboard-symbolic", drawKeyboard},
+    SymbolMapping{"doc.text.magnifyingglass", "accessories-dictionary-symbolic", drawDocument},
+    SymbolMapping{"arrow.triangle.2.circlepath", "view-refresh-symbolic", drawCirclingArrows},
+    SymbolMapping{"text.badge.checkmark", "object-select-symbolic", drawCheckmark},
+    SymbolMapping{"character.textbox", "preferences-desktop-locale-symbolic", drawTextBox},
+    SymbolMapping{"cpu", "cpu-symbolic", drawChip},
+    SymbolMapping{"accessibility", "preferences-desktop-accessibility-symbolic", drawPerson},
+    SymbolMapping{"waveform", "audio-x-generic-symbolic", drawWaveform},
+    SymbolMapping{"arrow.down.app", "software-update-available-symbolic", drawDownloadBox},
+    SymbolMapping{"checkmark.circle.fill", "emblem-ok-symbolic", drawCheckmarkCircle},
+    SymbolMapping{"checkmark", "object-select-symbolic", drawCheckmark},
+    SymbolMapping{"info.circle", "help-about-symbolic", drawInfo},
+    SymbolMapping{"command", "input-keyboard-symbolic", drawCommand},
+    SymbolMapping{"trash", "user-trash-symbolic", drawTrash},
+    SymbolMapping{"magnifyingglass", "edit-find-symbolic", drawMagnifier},
+    SymbolMapping{"xmark.circle", "window-close-symbolic", drawCrossCircle},
+    SymbolMapping{"text.bubble", "mail-message-new-symbolic", drawBubble},
+    SymbolMapping{"doc.on.doc", "edit-copy-symbolic", drawCopy},
+    SymbolMapping{"text.word.spacing", "format-justify-fill-symbolic", drawSpacing},
+    SymbolMapping{"text.book.closed", "accessories-dictionary-symbolic", drawBook},
+    SymbolMapping{"text.quote", "format-text-quote-symbolic", drawQuote},
+    SymbolMapping{"plus", "list-add-symbolic", drawPlus},
+    SymbolMapping{"pencil", "document-edit-symbolic", drawPencil},
+};
+
+const SymbolMapping* mappingOf(std::string_view symbol) {
+    for (const auto& mapping : kSymbols) {
+        if (mapping.symbol == symbol) {
+            return &mapping;
+        }
+    }
+    return nullptr;
+}
+
+// Draws a glyph at any size in the palette's text colour.
+class GlyphIconEngine final : public QIconEngine {
+  public:
+    explicit GlyphIconEngine(GlyphPainter glyph) : glyph_(glyph) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        QColor color(40, 40, 40);
+        if (mode == QIcon::Disabled) {
+            color.setAlpha(110);
+        }
+        painter->setPen(QPen(color, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        glyph_(*painter);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
+
+  private:
+    GlyphPainter glyph_;
+};
+
+}  // namespace
+
+QColor systemColor(SystemColor color) {
+    switch (color) {
+        case SystemColor::blue:
+            return QColor(10, 122, 255);
+        case SystemColor::orange:
+            return QColor(245, 140, 0);
+        case SystemColor::purple:
+            return QColor(175, 82, 222);
+        case SystemColor::yellow:
+            return QColor(230, 180, 0);
+        case SystemColor::gray:
+            return QColor(142, 142, 147);
+        case SystemColor::green:
+            return QColor(40, 170, 75);
+        case SystemColor::red:
+            return QColor(230, 60, 50);
+    }
+    return QColor(142, 142, 147);
+}
+
+QIcon symbolIcon(std::string_view symbol) {
+    const SymbolMapping* mapping = mappingOf(symbol);
+    const QIcon bundled(new GlyphIconEngine(mapping ? mapping->glyph : drawGeneric));
+    return mapping ? QIcon::fromTheme(QString::fromLatin1(mapping->themeName), bundled) : bundled;
+}
+
+QPixmap tintedSymbol(std::string_view symbol, int side, const QColor& color) {
+    QPixmap pixmap = symbolIcon(symbol).pixmap(side, side);
+    if (pixmap.isNull()) {
+        return pixmap;
+    }
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    return pixmap;
+}
+
+}  // namespace dovren

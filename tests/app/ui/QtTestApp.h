@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+
+namespace dovren::testing {
+
+// The one QApplication of a test program, on the offscreen platform unless the environment
+// names another (the x11 tests run under Xvfb).
+inline QApplication& qtTestApp() {
+    static int argc = 1;
+    static char name[] = "dovren-ui-test";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static QApplication app(argc, argv);
+    return app;
+}
+
+}  // namespace dovren::testing

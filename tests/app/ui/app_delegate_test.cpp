@@ -1,0 +1,330 @@
+#include "app/ui/AppDelegate.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <QWidget>
+
+#include "app/ActionHistory.h"
+#include "app/AlertPresenter.h"
+#include "app/AppState.h"
+#include "app/DictationController.h"
+#include "app/DictationEngine.h"
+#include "app/FinalTextProcessor.h"
+#include "app/HotkeyManager.h"
+#include "app/SpokenCommands.h"
+#include "app/TextInsertion.h"
+#include "app/UpdateManager.h"
+#include "app/ui/DictationBarWindow.h"
+#include "app/ui/QtTestApp.h"
+#include "app/ui/StatusBarController.h"
+#include "core/DefaultsStoreInMemory.h"
+#include "core/DiagnosticLog.h"
+#include "core/ManualScheduler.h"
+#include "fakes/FakeAccessibility.h"
+#include "fakes/FakeHardwareInfo.h"
+#include "fakes/FakeKeySynthesizer.h"
+#include "fakes/FakeKeyboardMonitor.h"
+#include "fakes/FakePasteboard.h"
+#include "fakes/FakeSystemSounds.h"
+#include "fakes/FakeUpdater.h"
+#include "fakes/FakeWorkspace.h"
+
+namespace dovren {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The controller's collaborators that these tests never reach.
+class IdleEngine final : public DictationEngine {
+  public:
+    std::string modelStateDescription() const override { return "ready"; }
+    bool startRecording() override { return true; }
+    void stopRecording() override {}
+    core::Task<void> finalizeTranscription() override { co_return; }
+    core::Task<void> forceTranscribeNow() override { co_return; }
+    core::Task<void> saveBufferState() override { co_return; }
+    core::Task<void> restoreBufferState() override { co_return; }
+    void clearText() override {}
+    std::string currentText() const override { return {}; }
+    void setCurrentText(std::string) override {}
+};
+class IdleParts final : public TextInsertion,
+                        public FinalTextProcessor,
+                        public SpokenCommandParser,
+                        public SpokenCommandExecutor,
+                        public AlertPresenter {
+  public:
+    core::Task<bool> insertText(std::string, std::optional<std::int32_t>) override {
+        co_return true;
+    }
+    core::Task<std::string> processText(std::string text) override { co_return text; }
+    std::optional<SpokenCommand> parse(const std::string&) override { return std::nullopt; }
+    core::Task<bool> execute(const SpokenCommand&, std::string) override { co_return true; }
+    std::size_t runWarning(const AlertContent&) override { return 0; }
+};
+
+class AppDelegateTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testing::qtTestApp(); }
+    ~AppDelegateTest() override { std::filesystem::remove(logFile); }
+
+    AppDelegate& make() {
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Collaborators{
+            scheduler,
+            notifications,
+            workspace,
+            state,
+            controller,
+            hotkeys,
+            [this]() -> UpdateManager& { return updates; },
+            [] { return nullptr; },
+            [] { return nullptr; },
+            [this] { return microphoneRequest(); },
+            [this] { return accessibility.trusted; },
+            [this](const std::string& language) { languages.push_back(language); },
+            [this]() -> core::Task<void> {
+                ++modelLoads;
+                co_return;
+            },
+            [this] { ++activations; },
+            {},
+            out,
+            systemLog,
+        });
+        return *delegate;
+    }
+    // A permission request that answers `microphoneAnswer` after `microphoneDelay`.
+    core::Task<bool> microphoneRequest() {
+        ++microphoneRequests;
+        co_await core::sleepFor(scheduler, microphoneDelay);
+        co_return microphoneAnswer;
+    }
+    void setSettings(const std::function<void(DovrenaSettings&)>& change) {
+        auto settings = state.settings.get();
+        change(settings);
+        state.settings.set(settings);
+    }
+
+    core::ManualScheduler scheduler;
+    platform::NotificationBus notifications{scheduler};
+    core::DefaultsStoreInMemory defaults;
+    fakes::FakeHardwareInfo hardware;
+    ActionHistory actionHistory;
+    AppState state{AppState::Collaborators{scheduler, defaults, hardware, nullptr, nullptr, nullptr,
+                                           actionHistory}};
+    fakes::FakeWorkspace workspace;
+    fakes::FakeKeyboardMonitor keyboard;
+    fakes::FakeAccessibility accessibility;
+    fakes::FakeKeySynthesizer keys;
+    fakes::FakePasteboard pasteboard;
+    fakes::FakeSystemSounds sounds;
+    std::filesystem::path logFile = std::filesystem::temp_directory_path() /
+                                    ("app-delegate-" + std::to_string(::getpid()) + ".log");
+    std::ostringstream out;
+    std::ostringstream systemLog;
+    core::DiagnosticLog log{logFile, out, out};
+    IdleEngine engine;
+    IdleParts parts;
+    DictationController controller{DictationController::Collaborators{
+        scheduler, state, engine, parts, parts, parts, parts, workspace, pasteboard, sounds, parts,
+        log, [this] { return microphoneRequest(); }, [](std::int32_t) { return true; }, out}};
+    HotkeyManager hotkeys{{scheduler, defaults, keyboard, accessibility, keys, log, [] {}}};
+    fakes::FakeUpdater* updater = new fakes::FakeUpdater;
+    UpdateManager updates{scheduler, std::unique_ptr<platform::Updater>(updater),
+                          nlohmann::json::object()};
+
+    bool microphoneAnswer = true;
+    core::Duration microphoneDelay = 0ns;
+    int microphoneRequests = 0;
+    std::vector<std::string> languages;
+    int modelLoads = 0;
+    int activations = 0;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchRunsTheSequence) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(out.str().rfind("Dovren started\n", 0), 0u);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_TRUE(state.hasAccessibilityPermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+    EXPECT_EQ(updater->startCount, 1);
+    EXPECT_FALSE(delegate->showsInTaskbar());
+    EXPECT_EQ(languages, std::vector<std::string>{"auto"});
+    EXPECT_EQ(modelLoads, 1);
+    EXPECT_TRUE(hotkeys.onHotkeyPressed && hotkeys.onCommandModeReleased);
+}
+
+TEST_F(AppDelegateTest, EnglishOnlyModelIsSwitchedForOtherLanguages) {
+    struct Case {
+        std::string language, model, expected;
+    };
+    const Case cases[] = {{"auto", "base.en", "base"},
+                          {"hi", "small.en", "small"},
+                          {"en", "base.en", "base.en"},
+                          {"auto", "large-v3-turbo", "large-v3-turbo"}};
+    for (const auto& c : cases) {
+        setSettings([&](DovrenaSettings& s) {
+            s.language = c.language;
+            s.whisperModel = c.model;
+        });
+        make().applicationDidFinishLaunching();
+        scheduler.runUntilIdle();
+        EXPECT_EQ(state.settings->whisperModel, c.expected);
+        const auto stored = DovrenaSettings::fromJson(*defaults.get("DovrenaSettings"));
+        if (c.expected != c.model) {
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->whisperModel, c.expected);
+            EXPECT_NE(systemLog.str().find("Switching from English-only '" + c.model + "'"),
+                      std::string::npos);
+        }
+        EXPECT_EQ(languages.back(), c.language);
+    }
+}
+
+TEST_F(AppDelegateTest, RefusedMicrophoneIsPolledWithOneRequestAtATime) {
+    microphoneAnswer = false;
+    accessibility.trusted = false;
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(state.hasAccessibilityPermission.get());
+    EXPECT_TRUE(delegate->isPollingMicrophone());
+    EXPECT_NE(systemLog.str().find("Microphone permission not yet granted. Polling..."),
+              std::string::npos);
+    EXPECT_NE(systemLog.str().find("Accessibility permission not yet granted"), std::string::npos);
+
+    scheduler.advanceBy(3s);
+    EXPECT_EQ(microphoneRequests, 2);
+    // A request that takes longer than the poll interval: later ticks do not pile up requests.
+    microphoneDelay = 7s;
+    scheduler.advanceBy(3s);
+    EXPECT_EQ(microphoneRequests, 3);
+    scheduler.advanceBy(6s);
+    EXPECT_EQ(microphoneRequests, 3);
+
+    microphoneAnswer = true;
+    microphoneDelay = 0ns;
+    scheduler.advanceBy(3s);  // the slow request comes back with the grant
+    scheduler.advanceBy(3s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+    EXPECT_NE(systemLog.str().find("Microphone permission now granted!"), std::string::npos);
+    const int requests = microphoneRequests;
+    scheduler.advanceBy(30s);
+    EXPECT_EQ(microphoneRequests, requests);
+}
+
+TEST_F(AppDelegateTest, WindowsOpenOnceAndAnewAfterClosing) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    notifications.post("ShowSettings");
+    notifications.post("ShowSettings");
+    scheduler.runUntilIdle();
+    QWidget* settings = delegate->window(AppWindowKind::settings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->objectName(), "settings");
+    EXPECT_EQ(settings->windowTitle(), "Dovren Settings");
+    EXPECT_EQ(settings->size(), QSize(820, 640));
+    int settingsWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        settingsWindows += window->objectName() == "settings";
+    }
+    EXPECT_EQ(settingsWindows, 1);
+
+    settings->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(delegate->window(AppWindowKind::settings), nullptr);
+    delegate->applicationShouldHandleReopen();
+    ASSERT_NE(delegate->window(AppWindowKind::settings), nullptr);
+    EXPECT_TRUE(delegate->window(AppWindowKind::settings)->isVisible());
+
+    struct Case {
+        const char* request;
+        AppWindowKind kind;
+        const char* title;
+        QSize size;
+    };
+    for (const auto& c :
+         {Case{"ShowHistory", AppWindowKind::history, "Dovren History", {600, 600}},
+          Case{"ShowCheatSheet", AppWindowKind::cheatSheet, "Command Reference", {520, 560}},
+          Case{"ShowOnboarding", AppWindowKind::onboarding, "Welcome to Dovren", {500, 450}}}) {
+        notifications.post(c.request);
+        scheduler.runUntilIdle();
+        ASSERT_NE(delegate->window(c.kind), nullptr) << c.request;
+        EXPECT_EQ(delegate->window(c.kind)->windowTitle(), c.title);
+        EXPECT_EQ(delegate->window(c.kind)->size(), c.size);
+    }
+}
+
+TEST_F(AppDelegateTest, OnboardingResetsItsFlagAndClosesOnRequest) {
+    defaults.set("DovrenaHasSeenOnboarding", true);
+    make().applicationDidFinishLaunching();
+    notifications.post("ShowOnboarding");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(defaults.get("DovrenaHasSeenOnboarding"), false);
+    defaults.set("DovrenaHasSeenOnboarding", true);
+    notifications.post("ShowOnboarding");  // already open: fronted, and the flag reset again
+    scheduler.runUntilIdle();
+    EXPECT_EQ(defaults.get("DovrenaHasSeenOnboarding"), false);
+    notifications.post("CloseOnboarding");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(delegate->window(AppWindowKind::onboarding), nullptr);
+}
+
+TEST_F(AppDelegateTest, TaskbarFollowsTheSetting) {
+    make().applicationDidFinishLaunching();
+    notifications.post("ShowHistory");
+    scheduler.runUntilIdle();
+    QWidget* history = delegate->window(AppWindowKind::history);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->windowType(), Qt::Tool);  // no task-bar entry by default
+
+    const int before = activations;
+    setSettings([](DovrenaSettings& s) { s.showDockIcon = true; });
+    EXPECT_TRUE(delegate->showsInTaskbar());
+    EXPECT_EQ(history->windowType(), Qt::Window);
+    EXPECT_TRUE(history->isVisible());
+    EXPECT_EQ(activations, before + 1);  // switching on activates the application
+
+    setSettings([](DovrenaSettings& s) { s.playSounds = false; });
+    setSettings([](DovrenaSettings& s) { s.showDockIcon = false; });
+    EXPECT_FALSE(delegate->showsInTaskbar());
+    EXPECT_EQ(history->windowType(), Qt::Tool);
+    EXPECT_EQ(activations, before + 1);  // switching off does not
+}
+
+TEST_F(AppDelegateTest, TracksTheLastOtherFrontmostApplication) {
+    workspace.frontmost = platform::RunningApplication{100, "gedit", "Text Editor"};
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(delegate->lastExternalFrontmostPID(), 100);
+    workspace.activate({4242, "dovren", "Dovren"});
+    scheduler.runUntilIdle();
+    EXPECT_EQ(delegate->lastExternalFrontmostPID(), 100);
+    workspace.activate({300, "firefox", "Firefox"});
+    scheduler.runUntilIdle();
+    EXPECT_EQ(delegate->lastExternalFrontmostPID(), 300);
+}
+
+TEST_F(AppDelegateTest, UpdateRequestChecksAndTerminationStopsListening) {
+    make().applicationDidFinishLaunching();
+    notifications.post("CheckForUpdates");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(updater->checkCount, 1);
+    EXPECT_EQ(updates.statusMessage.get(), "Checking for updates...");
+
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(workspace.activationObserverCount(), 0u);
+    notifications.post("CheckForUpdates");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(updater->checkCount, 1);
+}
+
+}  // namespace
+}  // namespace dovren

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include "app/ui/DictationBarLogic.h"
+#include "app/ui/QtTestApp.h"
+#include "app/ui/StatusBarController.h"
+#include "app/ui/StatusSymbolIcon.h"
+#include "core/ManualScheduler.h"
+
+namespace dovren {
+namespace {
+
+using Kind = ModelState::Kind;
+
+TEST(StatusBarText, FollowsTheModelAndThePermissions) {
+    struct Case {
+        ModelState state;
+        double progress;
+        bool dictating, microphone, accessibility;
+        std::string text;
+    };
+    const Case cases[] = {
+        {ModelState::of(Kind::notLoaded), 0, false, true, true, "Model not loaded"},
+        {ModelState::of(Kind::downloading), 0.426, false, true, true, "Downloading model... 42%"},
+        {ModelState::of(Kind::downloading), 0.0, false, true, true, "Downloading model... 0%"},
+        {ModelState::of(Kind::loading), 0, true, true, true, "Loading model into memory..."},
+        {ModelState::of(Kind::ready), 0, true, false, false, "Recording..."},
+        {ModelState::of(Kind::ready), 0, false, false, false, "Microphone Permission Required"},
+        {ModelState::of(Kind::ready), 0, false, true, true, "Ready - Hold ⌥ to dictate"},
+        {ModelState::of(Kind::ready), 0, false, true, false, "Accessibility Permission Required"},
+        {ModelState::error("no model"), 0, true, true, true, "Error: no model"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(statusText(c.state, c.progress, c.dictating, c.microphone, c.accessibility),
+                  c.text);
+    }
+}
+
+TEST(StatusBarSymbols, ByDictationAndModelState) {
+    EXPECT_EQ(dictationStatusSymbol(true).symbol, "waveform.circle.fill");
+    EXPECT_EQ(dictationStatusSymbol(true).description, "Recording");
+    EXPECT_EQ(dictationStatusSymbol(false), plainStatusSymbol());
+    EXPECT_EQ(plainStatusSymbol(), (StatusSymbol{"waveform", "Dovren", std::nullopt}));
+    for (const auto kind : {Kind::notLoaded, Kind::downloading, Kind::loading}) {
+        EXPECT_EQ(modelStatusSymbol(kind),
+                  (StatusSymbol{"arrow.clockwise", "Loading", bar_colors::orange()}));
+    }
+    EXPECT_EQ(modelStatusSymbol(Kind::ready), plainStatusSymbol());
+    EXPECT_EQ(modelStatusSymbol(Kind::error),
+              (StatusSymbol{"exclamationmark.triangle", "Error", bar_colors::red()}));
+}
+
+TEST(StatusBarSymbols, EverySymbolDrawsInItsTint) {
+    for (const auto& symbol : {plainStatusSymbol(), dictationStatusSymbol(true),
+                               modelStatusSymbol(Kind::loading), modelStatusSymbol(Kind::error)}) {
+        const QImage image = renderStatusSymbol(symbol, 64);
+        const QColor expected = symbol.tint.value_or(untintedSymbolColor());
+        int matching = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                matching += image.pixelColor(x, y) == expected;
+            }
+        }
+        EXPECT_GT(matching, 64) << symbol.symbol;
+    }
+}
+
+class StatusBarControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::qtTestApp();
+        auto s = settings.get();
+        s.showMenuBarIcon = true;
+        settings.set(s);
+        for (const auto name : {"StartDictation", "ShowHistory", "ShowCheatSheet", "ShowSettings",
+                                "CheckForUpdates"}) {
+            observations.push_back(bus.observe(
+                name, [this](const platform::Notification& n) { posted.push_back(n.name); }));
+        }
+    }
+
+    std::unique_ptr<StatusBarController> make() {
+        return std::make_unique<StatusBarController>(
+            bus,
+            StatusBarSources{settings, isDictating, microphone, accessibility, modelState,
+                             isModelLoading, loadingProgress},
+            StatusBarActions{[this] { ++activations; }, [this] { ++aboutCount; },
+                             [this] { ++quitCount; }});
+    }
+    std::vector<std::string> menuTitles(const StatusBarController& controller) {
+        std::vector<std::string> titles;
+        for (QAction* action : controller.menu().actions()) {
+            titles.push_back(action->isSeparator() ? "---" : action->text().toStdString());
+        }
+        return titles;
+    }
+    QAction* menuAction(const StatusBarController& controller, const QString& title) {
+        for (QAction* action : controller.menu().actions()) {
+            if (action->text() == title) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+
+    core::ManualScheduler scheduler;
+    platform::NotificationBus bus{scheduler};
+    std::vector<core::Subscription> observations;
+    std::vector<std::string> posted;
+    int activations = 0, aboutCount = 0, quitCount = 0;
+    core::Published<DovrenaSettings> settings;
+    core::Published<bool> isDictating{false};
+    core::Published<bool> microphone{true};
+    core::Published<bool> accessibility{true};
+    core::Published<ModelState> modelState{ModelState::of(Kind::notLoaded)};
+    core::Published<bool> isModelLoading{false};
+    core::Published<double> loadingProgress{0.0};
+};
+
+TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
+    auto controller = make();
+    modelState.set(ModelState::of(Kind::ready));
+    EXPECT_EQ(menuTitles(*controller),
+              (std::vector<std::string>{
+                  "Ready - Hold ⌥ to dictate", "---", "Start Dictation", "View History",
+                  "Command Reference...", "---", "Settings...", "Check for Updates...",
+                  "Hold Option to dictate", "---", "About Dovren", "Quit Dovren"}));
+    EXPECT_FALSE(menuAction(*controller, "Ready - Hold ⌥ to dictate")->isEnabled());
+    EXPECT_FALSE(menuAction(*controller, "Hold Option to dictate")->isEnabled());
+    EXPECT_TRUE(menuAction(*controller, "Start Dictation")->isEnabled());
+    EXPECT_EQ(menuAction(*controller, "Start Dictation")->shortcut(), QKeySequence("Ctrl+D"));
+    EXPECT_EQ(menuAction(*controller, "Quit Dovren")->shortcut(), QKeySequence("Ctrl+Q"));
+
+    modelState.set(ModelState::of(Kind::downloading));
+    EXPECT_EQ(menuTitles(*controller)[0], "Downloading model... 0%");
+    EXPECT_FALSE(menuAction(*controller, "Start Dictation")->isEnabled());
+}
+
+TEST_F(StatusBarControllerTest, SymbolFollowsDictationAndModel) {
+    auto controller = make();
+    EXPECT_EQ(controller->currentSymbol().symbol, "arrow.clockwise");
+    modelState.set(ModelState::of(Kind::ready));
+    EXPECT_EQ(controller->currentSymbol(), plainStatusSymbol());
+    isDictating.set(true);
+    EXPECT_EQ(controller->currentSymbol().symbol, "waveform.circle.fill");
+    modelState.set(ModelState::error("gone"));
+    EXPECT_EQ(controller->currentSymbol().symbol, "waveform.circle.fill");
+    isDictating.set(false);
+    EXPECT_EQ(controller->currentSymbol(), plainStatusSymbol());
+    EXPECT_EQ(controller->statusItem()->toolTip(), "Dovren");
+}
+
+TEST_F(StatusBarControllerTest, VisibilityFollowsTheSetting) {
+    auto controller = make();
+    ASSERT_NE(controller->statusItem(), nullptr);
+    auto s = settings.get();
+    s.showMenuBarIcon = false;
+    settings.set(s);
+    EXPECT_EQ(controller->statusItem(), nullptr);
+    modelState.set(ModelState::error("x"));  // nothing to update while hidden
+    s.showMenuBarIcon = true;
+    settings.set(s);
+    ASSERT_NE(controller->statusItem(), nullptr);
+    EXPECT_EQ(controller->currentSymbol(), plainStatusSymbol());
+    EXPECT_EQ(controller->statusItem()->contextMenu(), &controller->menu());
+}
+
+TEST_F(StatusBarControllerTest, ActionsPostTheirRequests) {
+    auto controller = make();
+    controller->perform(StatusMenuAction::startDictation);
+    EXPECT_EQ(activations, 0);
+    controller->perform(StatusMenuAction::showHistory);
+    controller->perform(StatusMenuAction::showCheatSheet);
+    controller->perform(StatusMenuAction::checkForUpdates);
+    controller->perform(StatusMenuAction::openSettings);
+    controller->perform(StatusMenuAction::showAbout);
+    controller->perform(StatusMenuAction::quit);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(posted, (std::vector<std::string>{"StartDictation", "ShowHistory", "ShowCheatSheet",
+                                                "CheckForUpdates", "ShowSettings"}));
+    EXPECT_EQ(activations, 5);
+    EXPECT_EQ(aboutCount, 1);
+    EXPECT_EQ(quitCount, 1);
+}
+
+TEST_F(StatusBarControllerTest, SettingsBringsAnOpenSettingsWindowForward) {
+    auto controller = make();
+    QWidget settingsWindow;
+    settingsWindow.setObjectName("settings");
+    settingsWindow.setWindowTitle("Dovren Settings");
+    controller->perform(StatusMenuAction::openSettings);
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_TRUE(settingsWindow.isVisible());
+}
+
+}  // namespace
+}  // namespace dovren

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "app/HotkeyConfig.h"
+#include "core/DefaultsStoreInMemory.h"
+#include "fakes/FakeKeyboardMonitor.h"
+#include "windows/HotkeySettingsModel.h"
+
+namespace dovren {
+namespace {
+
+namespace key = platform::key;
+namespace modifier = platform::modifier;
+using namespace hotkey_action;
+
+HotkeyConfig entry(const char* action, platform::KeyCode keyCode, platform::ModifierFlags modifiers,
+                   bool enabled = true) {
+    return {action, keyCode, modifiers, action, enabled};
+}
+
+class HotkeyPageTest : public testing::Test {
+  protected:
+    std::optional<std::vector<HotkeyConfig>> stored() const {
+        const auto value = defaults.get(HotkeyConfig::kStorageKey);
+        return value ? HotkeyConfig::listFromJson(*value) : std::nullopt;
+    }
+
+    core::DefaultsStoreInMemory defaults;
+    fakes::FakeKeyboardMonitor keyboard;
+    HotkeySettingsModel page{defaults, keyboard};
+};
+
+TEST(HotkeyConflictTest, OnlyAHandsFreeShortcutHoldingTheDictateModifierConflicts) {
+    struct Case {
+        const char* name;
+        std::vector<HotkeyConfig> list;
+        bool conflict;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", HotkeyConfig::defaults(), false},
+        {"left option",
+         {entry(kDictate, 58, 0), entry(kHandsFreeToggle, 49, modifier::option)},
+         true},
+        {"right option",
+         {entry(kDictate, 61, 0), entry(kHandsFreeToggle, 49, modifier::option)},
+         true},
+        {"option and command",
+         {entry(kDictate, 58, 0),
+          entry(kHandsFreeToggle, 49, modifier::option | modifier::command)},
+         true},
+        {"legacy option bit", {entry(kDictate, 58, 0), entry(kHandsFreeToggle, 49, 0x800)}, true},
+        {"other modifier",
+         {entry(kDictate, 58, 0), entry(kHandsFreeToggle, 49, modifier::control)},
+         false},
+        {"fn never",
+         {entry(kDictate, 63, 0), entry(kHandsFreeToggle, 49, modifier::function)},
+         false},
+        {"letter never",
+         {entry(kDictate, 0, 0), entry(kHandsFreeToggle, 49, modifier::option)},
+         false},
+        {"hands-free off",
+         {entry(kDictate, 58, 0), entry(kHandsFreeToggle, 49, modifier::option, false)},
+         false},
+        {"disabled first dictate is skipped",
+         {entry(kDictate, 58, 0, false), entry(kDictate, 0, 0),
+          entry(kHandsFreeToggle, 49, modifier::option)},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HotkeySettingsModel::shortcutConflictMessage(c.list).has_value(), c.conflict);
+    }
+}
+
+TEST_F(HotkeyPageTest, RowsAndDescriptions) {
+    std::vector<std::string> actions;
+    for (const auto& section : HotkeySettingsModel::sections()) {
+        for (const auto& row : section.rows) {
+            actions.push_back(row.action);
+        }
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{kDictate, kHandsFreeToggle, kCancel, kCommandMode,
+                                                 kQuickCommand}));
+    EXPECT_EQ(HotkeySettingsModel::actionDescription(kCancel), "Cancel current dictation");
+    EXPECT_EQ(HotkeySettingsModel::actionDescription("other"), "");
+}
+
+TEST_F(HotkeyPageTest, AConflictingEditIsRefusedVisiblyAndOtherRowsStillSave) {
+    page.setEnabled(kHandsFreeToggle, true);
+    EXPECT_EQ(page.conflictMessage(), HotkeySettingsModel::kConflictMessage);
+    EXPECT_FALSE(page.config(kHandsFreeToggle).isEnabled);
+    EXPECT_FALSE(stored());
+
+    page.setEnabled(kQuickCommand, false);
+    ASSERT_TRUE(stored());
+    EXPECT_FALSE(page.conflictMessage());
+    EXPECT_FALSE(stored()->at(4).isEnabled);
+
+    page.setEnabled(kDictate, false);
+    page.setEnabled(kHandsFreeToggle, true);
+    EXPECT_FALSE(page.conflictMessage());
+    EXPECT_TRUE(page.config(kHandsFreeToggle).isEnabled);
+    EXPECT_EQ(stored(), page.hotkeys());
+}
+
+TEST_F(HotkeyPageTest, LoadNormalisesAndKeepsUnknownEntries) {
+    std::vector<HotkeyConfig> list = {entry(kDictate, 61, 0),
+                                      entry(kHandsFreeToggle, 49, 0x1000, true),
+                                      entry("future_action", 3, 0)};
+    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(list));
+    page.loadHotkeys();
+    EXPECT_EQ(page.hotkeys().size(), 3u);
+    EXPECT_EQ(page.config(kHandsFreeToggle).modifiers, modifier::control);
+    // A missing action shows its default; editing it changes and writes nothing.
+    EXPECT_EQ(page.config(kCancel), HotkeyConfig::defaults()[3]);
+    EXPECT_FALSE(page.setConfig(kCancel, entry(kCancel, 1, 0)));
+    EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey), HotkeyConfig::listToJson(list));
+
+    page.setEnabled(kDictate, false);
+    EXPECT_EQ(stored()->at(2).action, "future_action");
+    EXPECT_EQ(stored()->at(1).modifiers, modifier::control);
+}
+
+TEST_F(HotkeyPageTest, UnreadableStoredListIsKeptUntilAnEdit) {
+    defaults.set(HotkeyConfig::kStorageKey, "not a list");
+    page.loadHotkeys();
+    EXPECT_EQ(page.hotkeys(), HotkeyConfig::defaults());
+    EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey), "not a list");
+}
+
+TEST_F(HotkeyPageTest, ResetWritesTheDefaultsAndClearsTheWarning) {
+    page.setEnabled(kHandsFreeToggle, true);
+    ASSERT_TRUE(page.conflictMessage());
+    page.resetToDefaults();
+    EXPECT_FALSE(page.conflictMessage());
+    EXPECT_EQ(stored(), HotkeyConfig::defaults());
+}
+
+TEST_F(HotkeyPageTest, AStoredConflictDoesNotBlockOtherRows) {
+    std::vector<HotkeyConfig> list = HotkeyConfig::defaults();
+    list[2].isEnabled = true;
+    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(list));
+    page.loadHotkeys();
+    page.setEnabled(kCancel, false);
+    EXPECT_FALSE(stored()->at(3).isEnabled);
+    EXPECT_TRUE(page.conflictMessage());
+}
+
+}  // namespace
+}  // namespace dovren

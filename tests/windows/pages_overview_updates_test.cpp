@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "WindowsTestContext.h"
+#include "windows/OverviewPage.h"
+#include "windows/SettingsBlocks.h"
+#include "windows/SymbolIcons.h"
+#include "windows/UpdatesPage.h"
+
+using namespace dovren;
+using namespace dovren::testing;
+
+namespace {
+
+QString tile(QWidget* root, const char* name) {
+    auto* found = child<MetricTile>(root, name);
+    return found ? found->value() : QString();
+}
+
+QString text(QWidget* root, const char* name) {
+    auto* label = child<QLabel>(root, name);
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+TEST(OverviewPageTest, SummarisesModeLanguageAndModel) {
+    DovrenaSettings settings;
+    settings.transcriptionMode = TranscriptionMode::codeSwitch;
+    settings.asItIsSpokenStyle = AsItIsSpokenStyle::hindiRoman;
+    settings.whisperModel = "large-v3-turbo-quantized";
+    WindowsTestContext test(settings);
+    OverviewPage page(test.context());
+    EXPECT_EQ(tile(&page, "modeTile"), "As It Is");
+    EXPECT_EQ(tile(&page, "languageTile"), "Hindi Roman");
+    EXPECT_EQ(tile(&page, "modelTile"), "large-v3-turbo-quantized");
+
+    modifySettings(*test.appState, [](DovrenaSettings& s) {
+        s.transcriptionMode = TranscriptionMode::native;
+        s.language = "hi";
+    });
+    EXPECT_EQ(tile(&page, "modeTile"), "Native");
+    EXPECT_EQ(tile(&page, "languageTile"), "HI");
+}
+
+TEST(OverviewPageTest, StatusTilesFollowPermissionsAndModel) {
+    WindowsTestContext test;
+    test.appState->hasMicrophonePermission.set(true);
+    OverviewPage page(test.context());
+    EXPECT_EQ(text(&page, "microphoneDetail"), "Active");
+    EXPECT_EQ(text(&page, "accessibilityDetail"), "Permission required");
+    EXPECT_EQ(text(&page, "modelDetail"), "Not ready");
+
+    test.model.setState(true, false);
+    EXPECT_EQ(text(&page, "modelDetail"), "Loading");
+    test.model.setState(false, true);
+    EXPECT_EQ(text(&page, "modelDetail"), "Ready");
+    test.appState->hasAccessibilityPermission.set(true);
+    EXPECT_EQ(text(&page, "accessibilityDetail"), "Active");
+}
+
+TEST(OverviewPageTest, UpdateCheckWhileTheUpdaterStarts) {
+    WindowsTestContext test;
+    test.updater->canCheck = false;
+    OverviewPage page(test.context());
+    page.show();
+    EXPECT_EQ(text(&page, "updateStatus"), "Updates are enabled.");
+    click(child(&page, "checkForUpdates"));
+    EXPECT_EQ(test.updater->checkCount, 0);
+    EXPECT_EQ(text(&page, "updateStatus"), "Updater is still starting. Try again in a moment.");
+}
+
+TEST(UpdatesPageTest, CardShowsVersionLastCheckAndFeed) {
+    WindowsTestContext test;
+    UpdatesPage page(*test.updates);
+    EXPECT_EQ(text(&page, "versionLine"), "Version 1.4 (27)");
+    EXPECT_EQ(text(&page, "lastChecked"), "No update check yet.");
+    auto* feed = child<QLabel>(&page, "feedLine");
+    EXPECT_EQ(feed->text(), "Update feed is not configured.");
+    EXPECT_TRUE(feed->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(feed->textFormat(), Qt::PlainText);
+}
+
+TEST(UpdatesPageTest, CheckButtonIsDisabledWhileACheckRuns) {
+    WindowsTestContext test;
+    test.updater->checkDate = core::WallTime(std::chrono::seconds(1'800'000'000));
+    UpdatesPage page(*test.updates);
+    page.show();
+    auto* check = child<QPushButton>(&page, "checkForUpdates");
+    EXPECT_TRUE(check->isEnabled());
+    click(check);
+    EXPECT_EQ(test.updater->checkCount, 1);
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_EQ(text(&page, "updateStatus"), "Checking for updates...");
+    EXPECT_TRUE(text(&page, "lastChecked").startsWith("Last checked "));
+
+    test.scheduler.advanceBy(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(check->isEnabled());
+    EXPECT_EQ(text(&page, "updateStatus"), "Update check opened.");
+
+    test.updater->canCheck = false;
+    test.updates->statusMessage.set("Updates are enabled.");
+    EXPECT_FALSE(check->isEnabled());
+}
+
+TEST(UpdatesPageTest, AutomaticSwitchesAreTheUpdaters) {
+    WindowsTestContext test;
+    test.updater->automaticChecks = true;
+    test.updater->automaticDownloads = false;
+    {
+        UpdatesPage page(*test.updates);
+        auto* checks = child<QCheckBox>(&page, "automaticChecks");
+        auto* downloads = child<QCheckBox>(&page, "automaticDownloads");
+        EXPECT_TRUE(checks->isChecked());
+        EXPECT_FALSE(downloads->isChecked());
+        downloads->click();
+        checks->click();
+    }
+    EXPECT_TRUE(test.updater->automaticDownloads);
+    EXPECT_FALSE(test.updater->automaticChecks);
+    UpdatesPage reopened(*test.updates);
+    EXPECT_TRUE(child<QCheckBox>(&reopened, "automaticDownloads")->isChecked());
+    EXPECT_FALSE(test.defaults.contains(DovrenaSettings::kStorageKey) && test.settingsWrites() > 0);
+}
