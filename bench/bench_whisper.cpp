@@ -1,0 +1,272 @@
+// Speed and memory of the Whisper recogniser on random weights of the real model shapes
+// (speed does not depend on the values): the encoder for one 30 s window (with the
+// cross-attention keys and values it prepares), decoding per token, the mel front end, and the
+// peak memory of a whole recognition, for tiny, base and small with one thread and with all.
+//
+// The models are written by tests/whisper/whisper_fixtures.py into a temporary folder that is
+// removed at exit.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "whisper/Recognizer.h"
+#include "whisper/Transcriber.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace dovren;
+
+struct Shape {
+    const char* name;
+    int width;
+    int heads;
+    int layers;
+};
+
+const Shape kShapes[] = {{"tiny", 384, 6, 4}, {"base", 512, 8, 6}, {"small", 768, 12, 12}};
+
+class ModelFolder {
+  public:
+    ModelFolder() {
+        dir_ = fs::temp_directory_path() / ("dovren-bench-whisper-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    ~ModelFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // A multilingual model of the shape, f16 or quantized, written on first use.
+    fs::path model(const Shape& shape, const std::string& type) {
+        const fs::path file = dir_ / (std::string(shape.name) + "-" + type + ".bin");
+        if (!fs::exists(file)) {
+            const fs::path script = fs::path(__FILE__).parent_path().parent_path() /
+                                    "tests/whisper/whisper_fixtures.py";
+            std::vector<std::string> args = {"/usr/bin/python3",
+                                             script.string(),
+                                             "model",
+                                             file.string(),
+                                             "--vocab",
+                                             "multi",
+                                             "--type",
+                                             type,
+                                             "--width",
+                                             std::to_string(shape.width),
+                                             "--heads",
+                                             std::to_string(shape.heads),
+                                             "--layers",
+                                             std::to_string(shape.layers),
+                                             "--text-layers",
+                                             std::to_string(shape.layers)};
+            std::vector<char*> argv;
+            for (auto& a : args) {
+                argv.push_back(a.data());
+            }
+            argv.push_back(nullptr);
+            pid_t pid = 0;
+            int status = 1;
+            if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0) {
+                waitpid(pid, &status, 0);
+            }
+            if (status != 0) {
+                std::fprintf(stderr, "cannot write the benchmark model %s\n", file.c_str());
+                std::exit(1);
+            }
+        }
+        return file;
+    }
+
+  private:
+    fs::path dir_;
+};
+
+ModelFolder& folder() {
+    static ModelFolder instance;
+    return instance;
+}
+
+std::vector<float> speechLike(double seconds) {
+    std::vector<float> samples(std::size_t(seconds * 16000));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = double(i) / 16000;
+        samples[i] = float(0.2 * (0.5 + 0.5 * std::sin(2 * M_PI * 4 * t)) *
+                           std::sin(2 * M_PI * (140 + 30 * std::sin(2 * M_PI * 0.7 * t)) * t));
+    }
+    return samples;
+}
+
+int allCores() {
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// One loaded model with its own stages, reused across the benchmarks of a shape.
+struct Loaded {
+    std::unique_ptr<whisper::ThreadPool> pool;
+    std::unique_ptr<whisper::Model> model;
+    std::unique_ptr<whisper::Transcriber> transcriber;
+};
+
+Loaded load(const Shape& shape, const std::string& type, int threads,
+            platform::ComputeUnits units = platform::ComputeUnits::cpuAndNeuralEngine) {
+    Loaded l;
+    l.pool = std::make_unique<whisper::ThreadPool>(threads);
+    l.model = std::make_unique<whisper::Model>(folder().model(shape, type));
+    const auto path = whisper::computePath(units, l.pool.get());
+    l.transcriber = std::make_unique<whisper::Transcriber>(
+        *l.model, whisper::ComputeStages{path, path, path, path});
+    return l;
+}
+
+void encoder(benchmark::State& state, const Shape& shape, const std::string& type, int threads,
+             platform::ComputeUnits units) {
+    Loaded l = load(shape, type, threads, units);
+    const auto mel = l.transcriber->melSpectrogram(speechLike(30));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(l.transcriber->encodeWindow(mel, 0, mel.contentFrames()));
+    }
+    state.counters["threads"] = threads;
+}
+
+// Greedy decoding of 64 tokens of a window, with the token rules and sampling, as a
+// recognition runs it; reported per token.
+void decoderToken(benchmark::State& state, const Shape& shape, const std::string& type, int threads,
+                  platform::ComputeUnits units = platform::ComputeUnits::cpuAndNeuralEngine) {
+    Loaded l = load(shape, type, threads, units);
+    const auto mel = l.transcriber->melSpectrogram(speechLike(30));
+    l.transcriber->encodeWindow(mel, 0, mel.contentFrames());
+    platform::RecognitionOptions options;
+    options.sampleLength = 64;
+    const auto initial = l.transcriber->initialTokens("en", options);
+    double tokens = 0;
+    for (auto _ : state) {
+        tokens += double(l.transcriber->decodeWindow(initial, options, 0.0f, false).tokens.size());
+    }
+    state.counters["per_token"] =
+        benchmark::Counter(tokens, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["threads"] = threads;
+}
+
+void melFrontEnd(benchmark::State& state) {
+    Loaded l = load(kShapes[0], "f16", allCores());
+    const auto audio = speechLike(30);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(l.transcriber->melSpectrogram(audio));
+    }
+}
+
+long statusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::stol(line.substr(std::string(field).size()));
+        }
+    }
+    return 0;
+}
+
+// Peak resident memory of creating the recogniser and recognising 30 s of audio, measured
+// in a child process so that each model starts from the same baseline; reported as the growth
+// over the baseline, in megabytes and as a multiple of the model file.
+void peakMemory(benchmark::State& state, const Shape& shape, const std::string& type, int threads) {
+    const fs::path file = folder().model(shape, type);
+    double peakMegabytes = 0;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            state.SkipWithError("pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            const long baseline = statusKilobytes("VmRSS:");
+            {
+                platform::RecognizerConfig config;
+                config.model = shape.name;
+                config.threadCount = threads;
+                auto recognizer = whisper::RecognizerFactory().create(config, file);
+                platform::RecognitionOptions options;
+                options.language = "en";
+                options.sampleLength = 64;
+                options.temperatureFallbackCount = 0;
+                recognizer->transcribe(speechLike(30), options);
+            }
+            const double grown = double(statusKilobytes("VmHWM:") - baseline) / 1024.0;
+            [[maybe_unused]] auto written = ::write(pipeEnds[1], &grown, sizeof grown);
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        [[maybe_unused]] auto read = ::read(pipeEnds[0], &peakMegabytes, sizeof peakMegabytes);
+        ::close(pipeEnds[0]);
+        ::waitpid(child, nullptr, 0);
+    }
+    const double fileMegabytes = double(fs::file_size(file)) / (1024.0 * 1024.0);
+    state.counters["peak_MB"] = peakMegabytes;
+    state.counters["file_MB"] = fileMegabytes;
+    state.counters["peak_per_file"] = peakMegabytes / fileMegabytes;
+}
+
+const bool registered = [] {
+    const auto optimised = platform::ComputeUnits::cpuAndNeuralEngine;
+    for (const Shape& shape : kShapes) {
+        for (const int threads : {1, allCores()}) {
+            const std::string suffix =
+                std::string(shape.name) + "/f16/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, shape, "f16",
+                                         threads, optimised)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(1.0);
+            benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, shape,
+                                         "f16", threads, optimised)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, shape, "f16",
+                                         threads)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    // Quantized weights, read in place.
+    for (const char* type : {"q5_1", "q8_0"}) {
+        const std::string suffix =
+            std::string("base/") + type + "/threads:" + std::to_string(allCores());
+        benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, kShapes[1], type,
+                                     allCores(), optimised)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, kShapes[1],
+                                     type, allCores(), optimised)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, kShapes[1], type,
+                                     allCores())
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The plain reference path that the CPU-and-GPU choice maps to.
+    const auto portable = platform::ComputeUnits::cpuAndGPU;
+    const std::string suffix = "base/f16/portable/threads:" + std::to_string(allCores());
+    benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, kShapes[1], "f16",
+                                 allCores(), portable)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, kShapes[1],
+                                 "f16", allCores(), portable)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MelSpectrogram30s", melFrontEnd)->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
