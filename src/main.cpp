@@ -1,14 +1,339 @@
+// The composition root: builds the real platform layer and the process-wide instances once, then
+// hands the Qt event loop to the application shell.
 #include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 
+#include "ApplicationAdapters.h"
+#include "BuildInfo.h"
+#include "SpeechServiceAdapters.h"
+#include "TestRecognizerProviders.h"
+#include "WindowFactory.h"
+#include "app/ActionHistory.h"
+#include "app/AppContext.h"
+#include "app/AppState.h"
+#include "app/DictationController.h"
+#include "app/HotkeyManager.h"
+#include "app/ProcessProbe.h"
+#include "app/TextInserter.h"
+#include "app/UpdateManager.h"
+#include "app/ui/AppDelegate.h"
+#include "app/ui/DictationBarWindow.h"
+#include "app/ui/DovrenaLogo.h"
+#include "app/ui/FeedUpdater.h"
+#include "app/ui/QtAlertPresenter.h"
+#include "app/ui/QuitSignals.h"
+#include "app/ui/Screenshots.h"
+#include "app/ui/SingleInstance.h"
+#include "app/ui/StatusBarController.h"
+#include "app/ui/UpdateWindow.h"
+#include "commands/CommandExecutor.h"
+#include "commands/CommandLog.h"
+#include "commands/LLMService.h"
+#include "commands/LocalTextProcessor.h"
+#include "commands/TextEnhancer.h"
+#include "commands/VoiceCommandParser.h"
+#include "commands/VoiceCommandType.h"
+#include "core/DefaultsStore.h"
+#include "core/DiagnosticLog.h"
+#include "language/AutoLearningDictionary.h"
+#include "language/LanguagePackManager.h"
+#include "language/LearningSystem.h"
+#include "language/SpeakerProfile.h"
+#include "linux/AtspiAccessibility.h"
+#include "linux/CanberraSystemSounds.h"
+#include "linux/ClipboardPasteboard.h"
+#include "linux/CurlHttpClient.h"
+#include "linux/EwmhWorkspace.h"
+#include "linux/HardwareInfoLinux.h"
+#include "linux/HunspellSpellChecker.h"
+#include "linux/NaturalLanguageAnalyzer.h"
+#include "linux/PortAudioCapture.h"
 #include "linux/QtScheduler.h"
+#include "linux/SecretServiceStore.h"
+#include "linux/X11KeySynthesizer.h"
+#include "linux/X11KeyboardMonitor.h"
+#include "pipeline/CodeSwitchProcessor.h"
+#include "pipeline/ContextEngine.h"
+#include "pipeline/ContextFormatter.h"
+#include "pipeline/CorrectionPipeline.h"
+#include "pipeline/FillerRemover.h"
+#include "pipeline/GrammarEngine.h"
+#include "pipeline/OfflineBrain.h"
+#include "pipeline/SmartTextEnhancer.h"
+#include "pipeline/TextProcessor.h"
+#include "pipeline/TranslationService.h"
+#include "speech/AudioEngine.h"
+#include "speech/ModelRecognizerProvider.h"
+#include "speech/ModelStore.h"
+#include "speech/TranscriptionEngine.h"
+#include "whisper/Recognizer.h"
+#include "windows/OnboardingManager.h"
 
-int main(int argc, char** argv) {
+namespace dovren {
+namespace {
+
+// The clean-up pipeline's enhancer as the local text processor of the AI commands uses it.
+class SmartEnhancerForCommands final : public TextEnhancer {
+  public:
+    explicit SmartEnhancerForCommands(SmartTextEnhancer& enhancer) : enhancer_(enhancer) {}
+    core::Task<std::string> enhance(std::string text) override {
+        co_return co_await enhancer_.enhance(std::move(text), false);
+    }
+
+  private:
+    SmartTextEnhancer& enhancer_;
+};
+
+nlohmann::json bundleInformation() {
+    nlohmann::json info = {{UpdateManager::kVersionKey, build_info::version},
+                           {UpdateManager::kBuildKey, build_info::build}};
+    if (std::strlen(build_info::updateFeedURL) > 0) {
+        info[UpdateManager::kFeedURLKey] = build_info::updateFeedURL;
+    }
+    return info;
+}
+
+// Brings this application's front-most window forward.
+void activateApplication() {
+    if (QWidget* active = QApplication::activeWindow()) {
+        active->raise();
+        active->activateWindow();
+    }
+}
+
+void showAbout() {
+    QMessageBox box;
+    box.setWindowTitle("About Dovren");
+    box.setIconPixmap(QPixmap::fromImage(DovrenaLogo::render(64, colorSchemeOf(box.palette()),
+                                                             box.palette().color(QPalette::Base))));
+    box.setText("<b>Dovren</b>");
+    box.setInformativeText(QString("Version %1 (%2)\nDictation on your own machine.")
+                               .arg(build_info::version, build_info::build));
+    box.exec();
+}
+
+int run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Dovren");
-    QApplication::setOrganizationName("Dovren");
+    QApplication::setApplicationVersion(build_info::version);
+    QApplication::setDesktopFileName("dovren");
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(DovrenaLogo::render(256, ColorScheme::light, Qt::black))));
 
-    dovren::desktop::QtScheduler scheduler;
-    scheduler.post([] { qInfo("Dovren: started"); });
+    // `dovren --screenshots DIR` draws the bar in each mode and the tray menu, and ends.
+    if (argc == 3 && std::strcmp(argv[1], "--screenshots") == 0) {
+        return writeScreenshots(QString::fromLocal8Bit(argv[2]));
+    }
+
+    SingleInstance instance;
+    if (instance.handOverToRunningInstance()) {
+        return 0;
+    }
+
+    desktop::QtScheduler scheduler;
+    auto& defaults = core::DefaultsStore::standard();
+    auto& log = core::DiagnosticLog::shared();
+
+    // The platform layer.
+    desktop::EwmhWorkspace workspace(scheduler);
+    desktop::X11KeyboardMonitor keyboard(scheduler);
+    desktop::X11KeySynthesizer keys(scheduler, workspace);
+    desktop::AtspiAccessibility accessibility(scheduler, workspace);
+    desktop::ClipboardPasteboard pasteboard;
+    desktop::CanberraSystemSounds sounds;
+    desktop::CurlHttpClient http(scheduler);
+    desktop::HardwareInfoLinux hardware;
+    desktop::NaturalLanguageAnalyzer naturalLanguage;
+    desktop::SecretServiceStore secrets(scheduler);
+    desktop::HunspellSpellChecker spellChecker;
+    desktop::PortAudioCapture capture(scheduler);
+    platform::NotificationBus notifications(scheduler);
+
+    // The application state's error report, for components made before the state.
+    AppState* state = nullptr;
+    const auto showError = [&state](const std::string& message) {
+        if (state) {
+            state->showError(message);
+        }
+    };
+
+    // The clean-up pipeline and the language subsystem.
+    auto& fillerRemover = FillerRemover::shared();
+    auto& grammar = GrammarEngine::makeShared(naturalLanguage);
+    auto& contextEngine = ContextEngine::makeShared(naturalLanguage);
+    auto& smartEnhancer = SmartTextEnhancer::makeShared(fillerRemover, grammar);
+    auto& learning = LearningSystem::makeShared(scheduler);
+    auto& translation = TranslationService::makeShared(systemLogSink(), showError);
+    auto& offlineBrain = OfflineBrain::makeShared({
+        fillerRemover,
+        grammar,
+        ContextFormatter::shared(),
+        contextEngine,
+        CorrectionPipeline::shared(),
+        smartEnhancer,
+        LanguagePackManager::shared(),
+        learning,
+        SpeakerProfile::shared(),
+        naturalLanguage,
+        hardware,
+        log,
+        systemLogSink(),
+        [&state] { return !state || state->settings->courseCorrectionEnabled; },
+    });
+    auto& textProcessor = TextProcessor::makeShared(
+        [&state] { return state ? *state->settings : DovrenaSettings{}; });
+
+    // The commands subsystem.
+    SmartEnhancerForCommands commandEnhancer(smartEnhancer);
+    LocalTextProcessor localProcessor(commandEnhancer, spellChecker);
+    auto& llm =
+        LLMService::makeShared({http, secrets, defaults, localProcessor, &std::cout, &std::cerr});
+    auto& actionHistory = ActionHistory::shared();
+    auto& commandExecutor = CommandExecutor::makeShared(
+        {scheduler, keys, pasteboard, workspace, sounds, actionHistory, llm, showError,
+         [&state] { return !state || state->settings->playSounds; },
+         commands::CommandLog::executor(&log, &std::cout)});
+    auto& commandParser =
+        VoiceCommandParser::makeShared([&workspace] { return AppContext::current(workspace); },
+                                       commands::CommandLog::parser(&log, &std::cout));
+
+    // The speech engine.
+    OfflineBrainAdapter brainService(offlineBrain);
+    TranslationAdapter translationService(translation);
+    CodeSwitchAdapter codeSwitchService(CodeSwitchProcessor::shared());
+    SpeakerProfileAdapter speakerService(SpeakerProfile::shared());
+    ContextEngineAdapter contextService(contextEngine);
+    AutoLearningAdapter autoLearningService(AutoLearningDictionary::shared());
+    LearningSystemAdapter learningService(learning);
+    LanguagePackAdapter languagePackService(LanguagePackManager::shared());
+    ModelStore::Options storeOptions;
+    storeOptions.modelsFolder = ModelStore::defaultFolder().value_or("models");
+    ModelStore modelStore(http, scheduler, storeOptions);
+    whisper::RecognizerFactory recognizerFactory;
+    ModelRecognizerProvider storeRecognizers(modelStore, recognizerFactory, scheduler);
+    const auto testRecognizers = testRecognizerProvider(recognizerFactory, scheduler);
+    RecognizerProvider& recognizers = testRecognizers ? *testRecognizers : storeRecognizers;
+    AppStateEngineHost engineHost(state, workspace);
+
+    state = &AppState::makeShared({
+        scheduler,
+        defaults,
+        hardware,
+        [&capture](AppState&) { return std::make_shared<AudioEngine>(capture); },
+        [&](AppState& made) {
+            state = &made;
+            return std::make_shared<TranscriptionEngine>(TranscriptionEngine::Dependencies{
+                scheduler,
+                capture,
+                recognizers,
+                engineHost,
+                {brainService, translationService, codeSwitchService, speakerService,
+                 contextService, autoLearningService, learningService, languagePackService}});
+        },
+        &commandExecutor,
+        actionHistory,
+    });
+    auto& transcription = state->transcriptionEngine();
+    auto& audio = state->audioEngine();
+
+    // The application core.
+    TextInserter inserter({scheduler, workspace, accessibility, pasteboard, keys, nullptr,
+                           [&state] { return state->settings->autoLearningEnabled; }});
+    TranscriptionDictationEngine dictationEngine(transcription);
+    TextProcessorFinalText finalText(textProcessor);
+    VoiceCommandParserAdapter spokenParser(commandParser);
+    CommandExecutorAdapter spokenExecutor(commandExecutor);
+    QtAlertPresenter alerts;
+    DictationController controller({scheduler, *state, dictationEngine, inserter, finalText,
+                                    spokenParser, spokenExecutor, workspace, pasteboard, sounds,
+                                    alerts, log, [&audio] { return audio.requestPermission(); },
+                                    isProcessRunning});
+    auto& hotkeys =
+        HotkeyManager::makeShared({scheduler, defaults, keyboard, accessibility, keys, log,
+                                   [&state] { state->hasAccessibilityPermission.set(true); }});
+
+    UpdateWindow updateWindow;
+    FeedUpdater::Release running{std::nullopt, build_info::version, build_info::build};
+    const auto bundle = bundleInformation();
+    if (bundle.contains(UpdateManager::kFeedURLKey)) {
+        running.feedURL = bundle[UpdateManager::kFeedURLKey].get<std::string>();
+    }
+    auto makeUpdates = [&]() -> UpdateManager& {
+        return UpdateManager::makeShared(
+            scheduler,
+            std::make_unique<FeedUpdater>(scheduler, http, defaults, updateWindow, running),
+            bundle);
+    };
+
+    WindowFactory windows({*state, makeUpdates, llm, hotkeys, OnboardingManager::shared(), defaults,
+                           scheduler, workspace, notifications, pasteboard, secrets, keyboard});
+
+    AppDelegate delegate({
+        scheduler,
+        notifications,
+        workspace,
+        *state,
+        controller,
+        hotkeys,
+        makeUpdates,
+        [&] {
+            return std::make_unique<StatusBarController>(
+                notifications,
+                StatusBarSources{state->settings, state->isDictating,
+                                 state->hasMicrophonePermission, state->hasAccessibilityPermission,
+                                 transcription.modelState, transcription.isModelLoading,
+                                 transcription.loadingProgress},
+                StatusBarActions{activateApplication, showAbout, [] { QApplication::quit(); }});
+        },
+        [&] {
+            return std::make_unique<DictationBarWindow>(
+                scheduler,
+                DictationBarSources{
+                    transcription.currentText, transcription.audioLevel, state->dictationMode,
+                    state->commandBuffer, commandExecutor.isExecuting,
+                    [&commandParser](std::string_view text) -> std::optional<std::string> {
+                        const auto parsed = commandParser.parse(text);
+                        if (!parsed) {
+                            return std::nullopt;
+                        }
+                        return std::string(displayName(parsed->type));
+                    }});
+        },
+        [&audio] { return audio.requestPermission(); },
+        [&accessibility] { return accessibility.isProcessTrusted(); },
+        [&transcription](const std::string& language) { transcription.setLanguage(language); },
+        [&transcription] { return transcription.loadModel(true); },
+        activateApplication,
+        [&windows](AppWindowKind kind) { return windows.makeContent(kind); },
+    });
+    instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
+    QObject::connect(&app, &QApplication::aboutToQuit,
+                     [&delegate] { delegate.applicationWillTerminate(); });
+    quitOnTerminationSignals();
+    scheduler.post([&delegate] { delegate.applicationDidFinishLaunching(); });
     return app.exec();
+}
+
+// Writes the logo as the application's icon file (for the installation) and ends.
+int writeIcon(const char* path) {
+    const QImage icon = DovrenaLogo::render(256, ColorScheme::light, Qt::black);
+    return icon.save(path, "PNG") ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace dovren
+
+int main(int argc, char** argv) {
+    // Log lines reach the session's journal (or a reading process) as they are written.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 3 && std::strcmp(argv[1], "--write-icon") == 0) {
+        return dovren::writeIcon(argv[2]);
+    }
+    return dovren::run(argc, argv);
 }

@@ -1,0 +1,83 @@
+#include "ApplicationAdapters.h"
+
+#include "app/AppContext.h"
+#include "app/AppState.h"
+#include "commands/CommandExecutor.h"
+#include "commands/VoiceCommandParser.h"
+#include "commands/VoiceCommandType.h"
+#include "pipeline/TextProcessor.h"
+#include "speech/TranscriptionEngine.h"
+
+namespace dovren {
+
+std::string TranscriptionDictationEngine::modelStateDescription() const {
+    return engine_.modelState.get().toString();
+}
+bool TranscriptionDictationEngine::startRecording() {
+    return engine_.startRecording();
+}
+void TranscriptionDictationEngine::stopRecording() {
+    engine_.stopRecording();
+}
+core::Task<void> TranscriptionDictationEngine::finalizeTranscription() {
+    co_await engine_.finalizeTranscription();
+}
+core::Task<void> TranscriptionDictationEngine::forceTranscribeNow() {
+    co_await engine_.forceTranscribeNow();
+}
+core::Task<void> TranscriptionDictationEngine::saveBufferState() {
+    co_await engine_.saveBufferState();
+}
+core::Task<void> TranscriptionDictationEngine::restoreBufferState() {
+    co_await engine_.restoreBufferState();
+}
+void TranscriptionDictationEngine::clearText() {
+    engine_.clearText();
+}
+std::string TranscriptionDictationEngine::currentText() const {
+    return engine_.currentText.get();
+}
+void TranscriptionDictationEngine::setCurrentText(std::string text) {
+    engine_.currentText.set(std::move(text));
+}
+
+core::Task<std::string> TextProcessorFinalText::processText(std::string text) {
+    co_return co_await processor_.processText(std::move(text));
+}
+
+std::optional<SpokenCommand> VoiceCommandParserAdapter::parse(const std::string& text) {
+    auto parsed = parser_.parse(text);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return SpokenCommand{std::string(displayName(parsed->type)), parsed->argument, *parsed};
+}
+
+core::Task<bool> CommandExecutorAdapter::execute(const SpokenCommand& command,
+                                                 std::string context) {
+    auto parsed = std::any_cast<ParsedVoiceCommand>(command.parsed);
+    co_return co_await executor_.execute(std::move(parsed), std::move(context));
+}
+
+DovrenaSettings AppStateEngineHost::settings() const {
+    return state_ ? state_->settings.get() : DovrenaSettings{};
+}
+
+void AppStateEngineHost::saveSettings(const DovrenaSettings& settings) {
+    if (state_) {
+        state_->settings.set(settings);
+        settings.save(state_->defaults());
+    }
+}
+
+void AppStateEngineHost::showError(const std::string& message) {
+    if (state_) {
+        state_->showError(message);
+    }
+}
+
+AppContext AppStateEngineHost::currentAppContext() const {
+    return AppContext::current(workspace_);
+}
+
+}  // namespace dovren
