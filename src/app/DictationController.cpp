@@ -124,8 +124,11 @@ core::Task<void> DictationController::startDictation() {
 
 core::Task<void> DictationController::requestMicrophonePermissionThenUpdate() {
     const auto alive = std::weak_ptr(self_);
-    const bool granted =
-        requestMicrophonePermission_ ? co_await requestMicrophonePermission_() : false;
+    // No co_await inside ?: — GCC 12 mishandles the temporaries of such an expression.
+    bool granted = false;
+    if (requestMicrophonePermission_) {
+        granted = co_await requestMicrophonePermission_();
+    }
     if (alive.expired()) {
         co_return;
     }
