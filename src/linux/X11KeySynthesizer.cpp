@@ -47,6 +47,28 @@ std::vector<char32_t> codePointsOf(const std::string& text) {
     return result;
 }
 
+// The modifier bit a modifier key stands for, 0 for other keys.
+platform::ModifierFlags modifierBitOf(KeySym keysym) {
+    switch (keysym) {
+        case XK_Control_L:
+        case XK_Control_R:
+            return modifier::control;
+        case XK_Shift_L:
+        case XK_Shift_R:
+            return modifier::shift;
+        case XK_Alt_L:
+        case XK_Alt_R:
+        case XK_Meta_L:
+        case XK_Meta_R:
+            return modifier::option;
+        case XK_Super_L:
+        case XK_Super_R:
+            return modifier::command;
+        default:
+            return 0;
+    }
+}
+
 bool isLockKeysym(KeySym keysym) {
     return keysym == XK_Caps_Lock || keysym == XK_Shift_Lock || keysym == XK_Num_Lock ||
            keysym == XK_Scroll_Lock;
@@ -61,6 +83,8 @@ struct X11KeySynthesizer::Impl {
     struct Released {
         std::vector<unsigned int> keys;
         std::set<unsigned int> physicallyHeld;
+        // Modifiers of the chord that a held key already gives, left held.
+        platform::ModifierFlags kept = 0;
     };
 
     void fake(unsigned int keycode, bool press) {
@@ -134,8 +158,18 @@ struct X11KeySynthesizer::Impl {
         return held;
     }
 
-    Released releaseHeldModifiers() {
-        Released released{heldModifierKeys(), {}};
+    // A held key whose modifier the chord needs itself stays down, so that the chord joins it
+    // (a neutral key pressed while the user holds Alt must reach the target with Alt held).
+    Released releaseHeldModifiers(platform::ModifierFlags keep = 0) {
+        Released released;
+        for (unsigned int keycode : heldModifierKeys()) {
+            const auto bit = modifierBitOf(XkbKeycodeToKeysym(x->display(), keycode, 0, 0));
+            if (bit != 0 && (keep & bit) != 0) {
+                released.kept |= bit;
+            } else {
+                released.keys.push_back(keycode);
+            }
+        }
         if (!released.keys.empty()) {
             released.physicallyHeld = physicallyHeldKeys();
         }
@@ -254,6 +288,7 @@ bool X11KeySynthesizer::postKeyPresses(platform::KeyCode key, platform::Modifier
     if (keycode == 0) {
         return false;
     }
+    const auto released = impl_->releaseHeldModifiers(chord->modifiers);
     std::vector<unsigned int> modifierKeys;
     const std::pair<platform::ModifierFlags, KeySym> modifierKeysyms[] = {
         {modifier::control, XK_Control_L},
@@ -262,16 +297,16 @@ bool X11KeySynthesizer::postKeyPresses(platform::KeyCode key, platform::Modifier
         {modifier::command, XK_Super_L},
     };
     for (const auto& [bit, modifierKeysym] : modifierKeysyms) {
-        if (chord->modifiers & bit) {
+        if ((chord->modifiers & bit) != 0 && (released.kept & bit) == 0) {
             const unsigned int modifierKeycode = impl_->keycodeFor(modifierKeysym);
             if (modifierKeycode == 0) {
+                impl_->restore(released);
                 return false;
             }
             modifierKeys.push_back(modifierKeycode);
         }
     }
 
-    const auto released = impl_->releaseHeldModifiers();
     for (unsigned int modifierKeycode : modifierKeys) {
         impl_->fake(modifierKeycode, true);
     }

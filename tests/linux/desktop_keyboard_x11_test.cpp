@@ -306,5 +306,30 @@ TEST_F(KeyboardMonitorTest, LocalEventsKnowWhichSideIsHeld) {
     }
 }
 
+TEST_F(KeyboardMonitorTest, AChordNeedingAHeldModifierJoinsItInsteadOfLettingItGo) {
+    fakes::FakeWorkspace workspace;
+    X11KeySynthesizer synthesizer(scheduler, workspace);
+    X11KeyboardMonitor seesAll(scheduler, {.ignoreOwnInjectedKeys = false});
+    Recorder all;
+    all.attach(seesAll);
+
+    // The user holds Alt (the dictation key); the neutral Control tap must reach the target
+    // with Alt still down, so that the later Alt release is part of a chord and opens no menu.
+    keyboard.press(XK_Alt_L);
+    ASSERT_TRUE(all.waitFor(1));
+    ASSERT_TRUE(synthesizer.postKeyPress(key::control, modifier::option));
+    ASSERT_TRUE(all.waitFor(3));
+    waitUntil([] { return false; }, 100ms, pump);  // let stragglers arrive
+    keyboard.release(XK_Alt_L);
+
+    // Alt down, Control down with Alt held, Control up with Alt held; no Alt release between.
+    ASSERT_EQ(all.events.size(), 3u);
+    EXPECT_EQ(all.events[0].keyCode, key::option);
+    EXPECT_EQ(all.events[1].keyCode, key::control);
+    EXPECT_NE(all.events[1].modifierFlags & modifier::option, 0u);
+    EXPECT_EQ(all.events[2].keyCode, key::control);
+    EXPECT_NE(all.events[2].modifierFlags & modifier::option, 0u);
+}
+
 }  // namespace
 }  // namespace dovren::desktop
