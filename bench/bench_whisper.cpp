@@ -143,7 +143,7 @@ void encoder(benchmark::State& state, const Shape& shape, const std::string& typ
 }
 
 // Greedy decoding of 64 tokens of a window, with the token rules and sampling, as a
-// recognition runs it; reported per token.
+// recognition runs it; reported per token (wall-clock time, like every figure here).
 void decoderToken(benchmark::State& state, const Shape& shape, const std::string& type, int threads,
                   platform::ComputeUnits units = platform::ComputeUnits::cpuAndNeuralEngine) {
     Loaded l = load(shape, type, threads, units);
@@ -231,10 +231,12 @@ const bool registered = [] {
             benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, shape, "f16",
                                          threads, optimised)
                 ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
                 ->MinTime(1.0);
             benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, shape,
                                          "f16", threads, optimised)
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, shape, "f16",
                                          threads)
                 ->Iterations(1)
@@ -247,10 +249,12 @@ const bool registered = [] {
             std::string("base/") + type + "/threads:" + std::to_string(allCores());
         benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, kShapes[1], type,
                                      allCores(), optimised)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, kShapes[1],
                                      type, allCores(), optimised)
-            ->Unit(benchmark::kMillisecond);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, kShapes[1], type,
                                      allCores())
             ->Iterations(1)
@@ -261,11 +265,15 @@ const bool registered = [] {
     const std::string suffix = "base/f16/portable/threads:" + std::to_string(allCores());
     benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, kShapes[1], "f16",
                                  allCores(), portable)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, kShapes[1],
                                  "f16", allCores(), portable)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("MelSpectrogram30s", melFrontEnd)->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("MelSpectrogram30s", melFrontEnd)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return true;
 }();
 

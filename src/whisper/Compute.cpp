@@ -12,7 +12,7 @@ namespace {
 // matrix products over tiles of weight rows.
 constexpr std::size_t kRowWiseBatch = 8;
 constexpr std::size_t kWeightTile = 64;
-constexpr std::size_t kQueryBlock = 32;
+constexpr std::size_t kQueryBlock = 16;
 
 // Scratch that lives as long as its thread and only grows.
 float* threadScratch(std::size_t count) {

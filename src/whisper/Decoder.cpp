@@ -16,21 +16,30 @@ void storeHalf(const ComputePath& path, const float* values, std::size_t rows, s
     });
 }
 
-// values (rows x width) as width rows of rows halves.
+// values (rows x width) into the transposed table out (width rows of stride halves), at
+// columns [first, first + rows).
 void storeHalfTransposed(const ComputePath& path, const float* values, std::size_t rows,
-                         std::size_t width, std::uint16_t* out) {
+                         std::size_t width, std::uint16_t* out, std::size_t stride,
+                         std::size_t first) {
     constexpr std::size_t kColumns = 16;
+    constexpr std::size_t kRows = 64;
     path.parallelFor((width + kColumns - 1) / kColumns, 1, [&](std::size_t b0, std::size_t b1) {
-        std::vector<float> columns(kColumns * rows);
+        float block[kColumns * kRows];
         for (std::size_t b = b0; b < b1; ++b) {
-            const std::size_t first = b * kColumns;
-            const std::size_t count = std::min(kColumns, width - first);
-            for (std::size_t r = 0; r < rows; ++r) {
-                for (std::size_t c = 0; c < count; ++c) {
-                    columns[c * rows + r] = values[r * width + first + c];
+            const std::size_t c0 = b * kColumns;
+            const std::size_t columns = std::min(kColumns, width - c0);
+            for (std::size_t r0 = 0; r0 < rows; r0 += kRows) {
+                const std::size_t count = std::min(kRows, rows - r0);
+                for (std::size_t r = 0; r < count; ++r) {
+                    for (std::size_t c = 0; c < columns; ++c) {
+                        block[c * kRows + r] = values[(r0 + r) * width + c0 + c];
+                    }
+                }
+                for (std::size_t c = 0; c < columns; ++c) {
+                    path.kernels->toHalf(block + c * kRows, out + (c0 + c) * stride + first + r0,
+                                         count);
                 }
             }
-            path.kernels->toHalf(columns.data(), out + first * rows, count * rows);
         }
     });
 }
@@ -44,14 +53,20 @@ void Decoder::setAudio(const ComputePath& path, const float* encoded) {
     const std::size_t layerSize = kAudio * width_;
     crossKeys_.reserve(layers * layerSize);
     crossValues_.reserve(layers * layerSize);
-    projected_.reserve(layerSize);
+    // Projected a fifth of the positions at a time, to keep the buffer small.
+    constexpr std::size_t kPositions = kAudio / 5;
+    projected_.reserve(kPositions * width_);
     for (std::size_t l = 0; l < layers; ++l) {
         const Attention& cross = model_.decoderBlocks[l].cross;
-        linear(path, encoded, kAudio, cross.key, projected_.data());
-        storeHalfTransposed(path, projected_.data(), kAudio, width_,
-                            crossKeys_.data() + l * layerSize);
-        linear(path, encoded, kAudio, cross.value, projected_.data());
-        storeHalf(path, projected_.data(), kAudio, width_, crossValues_.data() + l * layerSize);
+        std::uint16_t* keys = crossKeys_.data() + l * layerSize;
+        std::uint16_t* values = crossValues_.data() + l * layerSize;
+        for (std::size_t first = 0; first < kAudio; first += kPositions) {
+            const float* rows = encoded + first * width_;
+            linear(path, rows, kPositions, cross.key, projected_.data());
+            storeHalfTransposed(path, projected_.data(), kPositions, width_, keys, kAudio, first);
+            linear(path, rows, kPositions, cross.value, projected_.data());
+            storeHalf(path, projected_.data(), kPositions, width_, values + first * width_);
+        }
     }
     projected_.release();
     length_ = 0;

@@ -333,16 +333,18 @@ TEST(RecognizerTest, WeightsThatAreNotNumbersDoNotCrash) {
     const std::string name = "decoder.token_embedding.weight";
     const std::size_t data = bytes.find(name) + name.size();
     std::fill_n(bytes.begin() + std::ptrdiff_t(data), 51864 * 64 * 2, char(0xFF));
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("dovren-nan-model-" + std::to_string(::getpid()) + ".bin");
+    struct RemovedAtEnd {
+        std::filesystem::path path;
+        ~RemovedAtEnd() { std::filesystem::remove(path); }
+    } file{std::filesystem::temp_directory_path() /
+           ("dovren-nan-model-" + std::to_string(::getpid()) + ".bin")};
     {
-        std::ofstream out(file, std::ios::binary);
+        std::ofstream out(file.path, std::ios::binary);
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
     platform::RecognizerConfig config;
     config.threadCount = 2;
-    const auto recognizer = RecognizerFactory().create(config, file);
-    std::filesystem::remove(file);
+    const auto recognizer = RecognizerFactory().create(config, file.path);
     RecognitionOptions options = quick(8);
     options.withoutTimestamps = false;
     const auto results = recognizer->transcribe(testing::speechLike(2.0, 16), options);
