@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/TextTokenizer.h"
+#include "linux/NaturalLanguageAnalyzer.h"
 #include "pipeline/CodeSwitchProcessor.h"
 #include "pipeline/ContextEngine.h"
 #include "pipeline/ContextFormatter.h"
@@ -25,37 +25,6 @@
 namespace {
 
 using namespace dovren;
-
-class TokenizingLanguage final : public platform::NaturalLanguage {
-  public:
-    std::vector<core::TextRange> tokens(const std::string& text,
-                                        platform::TokenUnit unit) const override {
-        const auto found =
-            unit == platform::TokenUnit::word ? core::wordTokens(text) : core::sentenceTokens(text);
-        std::vector<core::TextRange> ranges;
-        for (const auto& token : found) {
-            ranges.push_back(token.range);
-        }
-        return ranges;
-    }
-    std::optional<std::string> dominantLanguage(const std::string&) const override { return "en"; }
-    std::vector<platform::TaggedToken<platform::LexicalClass>> lexicalClasses(
-        const std::string& text) const override {
-        std::vector<platform::TaggedToken<platform::LexicalClass>> tags;
-        for (const auto& range : tokens(text, platform::TokenUnit::word)) {
-            tags.push_back({range, platform::LexicalClass::otherWord});
-        }
-        return tags;
-    }
-    std::vector<platform::TaggedToken<platform::NameType>> nameTypes(
-        const std::string& text) const override {
-        std::vector<platform::TaggedToken<platform::NameType>> tags;
-        for (const auto& range : tokens(text, platform::TokenUnit::word)) {
-            tags.push_back({range, platform::NameType::otherWord});
-        }
-        return tags;
-    }
-};
 
 // 100 words of dictation with fillers, run-together contractions and sound-alikes.
 const std::string kEnglish =
@@ -72,8 +41,8 @@ const std::string kHinglish =
     "kaam karana shuru kar raha hu, accha tum bhi data bhej dena please kyunki uske bina "
     "analysis complete nahi hoga yaar sach";
 
-TokenizingLanguage& language() {
-    static TokenizingLanguage instance;
+desktop::NaturalLanguageAnalyzer& language() {
+    static desktop::NaturalLanguageAnalyzer instance;
     return instance;
 }
 

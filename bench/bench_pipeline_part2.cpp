@@ -18,10 +18,10 @@
 #include <string>
 
 #include "core/DiagnosticLog.h"
-#include "core/TextTokenizer.h"
 #include "language/LanguagePackManager.h"
 #include "language/LearningSystem.h"
 #include "language/SpeakerProfile.h"
+#include "linux/NaturalLanguageAnalyzer.h"
 #include "pipeline/ContextEngine.h"
 #include "pipeline/ContextFormatter.h"
 #include "pipeline/CorrectionPipeline.h"
@@ -36,37 +36,6 @@
 namespace {
 
 using namespace dovren;
-
-class TokenizingLanguage final : public platform::NaturalLanguage {
-  public:
-    std::vector<core::TextRange> tokens(const std::string& text,
-                                        platform::TokenUnit unit) const override {
-        const auto found =
-            unit == platform::TokenUnit::word ? core::wordTokens(text) : core::sentenceTokens(text);
-        std::vector<core::TextRange> ranges;
-        for (const auto& token : found) {
-            ranges.push_back(token.range);
-        }
-        return ranges;
-    }
-    std::optional<std::string> dominantLanguage(const std::string&) const override { return "en"; }
-    std::vector<platform::TaggedToken<platform::LexicalClass>> lexicalClasses(
-        const std::string& text) const override {
-        std::vector<platform::TaggedToken<platform::LexicalClass>> tags;
-        for (const auto& range : tokens(text, platform::TokenUnit::word)) {
-            tags.push_back({range, platform::LexicalClass::otherWord});
-        }
-        return tags;
-    }
-    std::vector<platform::TaggedToken<platform::NameType>> nameTypes(
-        const std::string& text) const override {
-        std::vector<platform::TaggedToken<platform::NameType>> tags;
-        for (const auto& range : tokens(text, platform::TokenUnit::word)) {
-            tags.push_back({range, platform::NameType::otherWord});
-        }
-        return tags;
-    }
-};
 
 class SixteenGigabytes final : public platform::HardwareInfo {
   public:
@@ -112,7 +81,7 @@ struct Pipeline {
         return ::mkdtemp(pattern.data());
     }
 
-    TokenizingLanguage language;
+    desktop::NaturalLanguageAnalyzer language;
     SixteenGigabytes hardware;
     GrammarEngine grammar{language};
     ContextEngine contextEngine{language};

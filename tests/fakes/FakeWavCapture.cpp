@@ -1,5 +1,7 @@
 #include "fakes/FakeWavCapture.h"
 
+#include "fakes/FakeConversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,23 +63,7 @@ class FakeWavCapture::Converter final : public platform::AudioConverter {
     explicit Converter(platform::AudioFormat from) : from_(from) {}
 
     platform::ConversionResult convert(const platform::AudioBlock& block) override {
-        std::vector<float> mono(block.frameCount, 0.0f);
-        for (const auto& channel : block.channels) {
-            for (std::size_t i = 0; i < block.frameCount; ++i) {
-                mono[i] += channel[i] / float(block.channels.size());
-            }
-        }
-        const double ratio = from_.sampleRate / platform::kTargetSampleRate;
-        const auto count = std::size_t(double(block.frameCount) / ratio);
-        std::vector<float> out(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const double position = ratio * double(i);
-            const auto k = std::size_t(position);
-            const auto next = std::min(k + 1, block.frameCount - 1);
-            const auto fraction = float(position - double(k));
-            out[i] = (1 - fraction) * mono[k] + fraction * mono[next];
-        }
-        return {std::move(out), {}};
+        return {averageAndInterpolateTo16k(block, from_.sampleRate), {}};
     }
     platform::ConversionResult flush() override { return {}; }
 
