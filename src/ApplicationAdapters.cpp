@@ -1,11 +1,11 @@
 #include "ApplicationAdapters.h"
 
-#include "app/AppContext.h"
 #include "app/AppState.h"
 #include "commands/CommandExecutor.h"
 #include "commands/VoiceCommandParser.h"
 #include "commands/VoiceCommandType.h"
 #include "pipeline/TextProcessor.h"
+#include "records/AppContext.h"
 #include "speech/TranscriptionEngine.h"
 
 namespace dovren {

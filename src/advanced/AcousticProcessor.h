@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "advanced/AudioFeatures.h"
-#include "advanced/TranscriptionSegment.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
+#include "records/AudioFeatures.h"
+#include "records/TranscriptionSegment.h"
 
 namespace dovren {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "advanced/CommandIntent.h"
-#include "app/AppContext.h"
 #include "core/Scheduler.h"
 #include "core/Uuid.h"
+#include "records/AppContext.h"
 
 // The value records that travel between the advanced command engine, its parser, macros,
 // suggester and feedback system. All are plain values, copied, never shared.

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "advanced/TranscriptionSegment.h"
 #include "core/Task.h"
-#include "pipeline/EnhancementContext.h"
+#include "records/EnhancementContext.h"
+#include "records/TranscriptionSegment.h"
 
 namespace dovren {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "advanced/CommandIntentRecords.h"
-#include "app/AppContext.h"
+#include "records/AppContext.h"
 
 namespace dovren {
 

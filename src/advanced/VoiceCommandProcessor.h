@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "advanced/TranscriptionSegment.h"
-#include "advanced/VoiceCommand.h"
-#include "advanced/VoiceCommandResult.h"
 #include "core/Task.h"
+#include "records/TranscriptionSegment.h"
+#include "records/VoiceCommand.h"
+#include "records/VoiceCommandResult.h"
 
 namespace dovren {
 

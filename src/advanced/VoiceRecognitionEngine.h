@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "advanced/AcousticProcessor.h"
-#include "advanced/AudioFeatures.h"
-#include "advanced/RecognitionConfiguration.h"
-#include "advanced/TranscriptionSegment.h"
-#include "advanced/VoiceCommandResult.h"
-#include "app/AppContext.h"
 #include "core/Task.h"
 #include "core/Uuid.h"
+#include "records/AppContext.h"
+#include "records/AudioFeatures.h"
+#include "records/RecognitionConfiguration.h"
+#include "records/TranscriptionSegment.h"
+#include "records/VoiceCommandResult.h"
 
 namespace dovren {
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "app/ActionHistory.h"
 #include "core/DefaultsStore.h"
+#include "records/ActionHistory.h"
 
 namespace dovren {
 namespace {

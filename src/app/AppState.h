@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DictationEntry.h"
-#include "app/DovrenaSettings.h"
-#include "app/HotkeyConfig.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
+#include "records/DictationEntry.h"
+#include "records/DovrenaSettings.h"
+#include "records/HotkeyConfig.h"
 
 namespace dovren::core {
 class DefaultsStore;

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/DovrenaSettings.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
 #include "platform/Workspace.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren::core {
 class DiagnosticLog;

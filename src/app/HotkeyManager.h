@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "platform/KeyboardMonitor.h"
+#include "records/HotkeyConfig.h"
 
 namespace dovren::core {
 class DefaultsStore;

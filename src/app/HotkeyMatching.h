@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/HotkeyConfig.h"
 #include "platform/KeyCodes.h"
+#include "records/HotkeyConfig.h"
 
 // The pure rules by which the hotkey manager reads keyboard events.
 namespace dovren::hotkey_matching {

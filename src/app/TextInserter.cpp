@@ -5,13 +5,13 @@
 #include <iostream>
 #include <utility>
 
-#include "app/AppContext.h"
 #include "app/InsertionTracker.h"
 #include "core/TextUnicode.h"
 #include "platform/Accessibility.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/Workspace.h"
+#include "records/AppContext.h"
 
 namespace dovren {
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ActionHistory.h"
-#include "app/AppContext.h"
 #include "commands/CommandLog.h"
 #include "commands/ParsedVoiceCommand.h"
 #include "core/Published.h"
@@ -17,6 +15,8 @@
 #include "core/Task.h"
 #include "platform/KeyCodes.h"
 #include "platform/Pasteboard.h"
+#include "records/ActionHistory.h"
+#include "records/AppContext.h"
 
 namespace dovren::platform {
 class KeySynthesizer;

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "commands/VoiceCommandType.h"
+#include "records/AppContext.h"
 
 // The parser's constant tables, each built once per process on first use (thread-safe static
 // initialisation).

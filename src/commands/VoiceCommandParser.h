@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "commands/CommandLog.h"
 #include "commands/ParsedVoiceCommand.h"
+#include "records/AppContext.h"
 
 namespace dovren {
 

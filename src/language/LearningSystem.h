@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "advanced/TranscriptionSegment.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
 #include "core/Uuid.h"
 #include "language/LearningRecords.h"
 #include "language/LogSink.h"
 #include "language/NGramModel.h"
-#include "pipeline/EnhancementContext.h"
+#include "records/EnhancementContext.h"
+#include "records/TranscriptionSegment.h"
 
 namespace dovren {
 

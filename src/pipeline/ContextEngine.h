@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "advanced/TranscriptionSegment.h"
-#include "app/AppContext.h"
 #include "core/Task.h"
 #include "core/Uuid.h"
-#include "pipeline/EnhancementContext.h"
+#include "records/AppContext.h"
+#include "records/EnhancementContext.h"
+#include "records/TranscriptionSegment.h"
 
 namespace dovren::platform {
 class NaturalLanguage;

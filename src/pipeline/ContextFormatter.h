@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppContext.h"
 #include "core/RegexTable.h"
 #include "core/Task.h"
+#include "records/AppContext.h"
 
 namespace dovren {
 

@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "advanced/EnhancementLevel.h"
 #include "core/Regex.h"
 #include "core/RegexTable.h"
 #include "core/Task.h"
 #include "language/SpeakerProfile.h"
-#include "pipeline/EnhancementContext.h"
 #include "pipeline/OffsetRange.h"
+#include "records/EnhancementContext.h"
+#include "records/EnhancementLevel.h"
 
 namespace dovren {
 

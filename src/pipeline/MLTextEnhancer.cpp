@@ -1,10 +1,10 @@
 #include "pipeline/MLTextEnhancer.h"
 
-#include "advanced/EnhancementLevel.h"
 #include "pipeline/ContextEngine.h"
 #include "pipeline/CorrectionPipeline.h"
 #include "pipeline/SmartTextEnhancer.h"
 #include "platform/HardwareInfo.h"
+#include "records/EnhancementLevel.h"
 
 namespace dovren {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "core/Task.h"
 #include "language/LogSink.h"
+#include "records/AppContext.h"
 
 namespace dovren::platform {
 class HardwareInfo;

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/DovrenaSettings.h"
 #include "core/Task.h"
 #include "core/Uuid.h"
 #include "language/LogSink.h"
 #include "pipeline/LLMEnhancer.h"
 #include "pipeline/MLTextEnhancer.h"
+#include "records/AppContext.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren::core {
 class DiagnosticLog;

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DovrenaSettings.h"
-#include "app/Snippet.h"
 #include "core/Regex.h"
 #include "core/RegexTable.h"
 #include "core/Task.h"
+#include "records/DovrenaSettings.h"
+#include "records/Snippet.h"
 
 namespace dovren {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/AppContext.h"
-#include "app/DovrenaSettings.h"
+#include "records/AppContext.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppContext.h"
-#include "app/DovrenaSettings.h"
 #include "core/Task.h"
 #include "core/Uuid.h"
+#include "records/AppContext.h"
+#include "records/DovrenaSettings.h"
 
 // What the speech engine asks of the clean-up pipeline, the language packs, the learning store
 // and the speaker profile: only the operations it calls. The composition root adapts the real

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DovrenaSettings.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
@@ -17,6 +16,7 @@
 #include "platform/AudioCapture.h"
 #include "platform/EnergyVoiceDetector.h"
 #include "platform/SpeechRecognizer.h"
+#include "records/DovrenaSettings.h"
 #include "speech/AudioBufferActor.h"
 #include "speech/DictationTranscript.h"
 #include "speech/EngineHost.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/DovrenaSettings.h"
 #include "commands/LLMProvider.h"
 #include "commands/LLMService.h"
 #include "core/Published.h"
+#include "records/DovrenaSettings.h"
 #include "windows/AIProviderStore.h"
 
 namespace dovren {

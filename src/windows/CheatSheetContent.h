@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 
 namespace dovren {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 
 class QLabel;
 class QPushButton;

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "app/DovrenaSettings.h"
 #include "core/Published.h"
 #include "platform/Workspace.h"
+#include "records/DovrenaSettings.h"
 #include "windows/DictationLogic.h"
 #include "windows/SettingsContext.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DictationEntry.h"
+#include "records/DictationEntry.h"
 
 namespace dovren {
 

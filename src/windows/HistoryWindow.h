@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DictationEntry.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
+#include "records/DictationEntry.h"
 #include "windows/SettingsContext.h"
 
 class QLabel;

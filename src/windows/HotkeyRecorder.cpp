@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 
 namespace dovren {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 #include "windows/HotkeyRecorder.h"
 
 namespace dovren::core {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 
 namespace dovren {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/DovrenaSettings.h"
 #include "core/Scheduler.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 

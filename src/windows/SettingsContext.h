@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "app/AppState.h"
-#include "app/DovrenaSettings.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/DovrenaSettings.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 

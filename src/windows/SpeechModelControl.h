@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/DovrenaSettings.h"
 #include "core/Published.h"
 #include "core/Task.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Snippet.h"
 #include "core/Uuid.h"
+#include "records/Snippet.h"
 
 namespace dovren {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/AppState.h"
-#include "app/Snippet.h"
 #include "core/Published.h"
+#include "records/Snippet.h"
 #include "windows/SettingsBlocks.h"
 
 class QLineEdit;

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ActionHistory.h"
 #include "app/AlertPresenter.h"
 #include "app/AppState.h"
 #include "app/DictationBarDisplay.h"
@@ -29,6 +28,7 @@
 #include "fakes/FakePasteboard.h"
 #include "fakes/FakeSystemSounds.h"
 #include "fakes/FakeWorkspace.h"
+#include "records/ActionHistory.h"
 
 using namespace std::chrono_literals;
 using dovren::DictationController;

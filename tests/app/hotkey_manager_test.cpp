@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
 #include "app/HotkeyManager.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "core/DiagnosticLog.h"
@@ -17,6 +16,7 @@
 #include "fakes/FakeAccessibility.h"
 #include "fakes/FakeKeySynthesizer.h"
 #include "fakes/FakeKeyboardMonitor.h"
+#include "records/HotkeyConfig.h"
 
 using namespace std::chrono_literals;
 using dovren::HotkeyConfig;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HotkeyConfig.h"
 #include "app/HotkeyMatching.h"
 #include "platform/KeyCodes.h"
+#include "records/HotkeyConfig.h"
 
 using dovren::HotkeyConfig;
 namespace matching = dovren::hotkey_matching;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ActionHistory.h"
 #include "app/AppState.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "core/ManualScheduler.h"
 #include "fakes/FakeHardwareInfo.h"
+#include "records/ActionHistory.h"
 
 using namespace std::chrono_literals;
 using dovren::AppState;

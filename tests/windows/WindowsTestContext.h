@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ActionHistory.h"
 #include "app/AppState.h"
 #include "app/UpdateManager.h"
 #include "core/DefaultsStoreInMemory.h"
@@ -19,6 +18,7 @@
 #include "fakes/FakeUpdater.h"
 #include "fakes/FakeWorkspace.h"
 #include "platform/NotificationBus.h"
+#include "records/ActionHistory.h"
 #include "windows/SettingsContext.h"
 #include "windows/SpeechModelControl.h"
 

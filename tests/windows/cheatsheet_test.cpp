@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 #include "windows/CheatSheetContent.h"
 
 namespace dovren {

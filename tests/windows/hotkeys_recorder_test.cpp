@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/HotkeyConfig.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "fakes/FakeKeyboardMonitor.h"
+#include "records/HotkeyConfig.h"
 #include "windows/HotkeySettingsModel.h"
 
 namespace dovren {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/HotkeyConfig.h"
 #include "core/DefaultsStoreInMemory.h"
+#include "records/HotkeyConfig.h"
 #include "windows/HotkeyDisplayName.h"
 #include "windows/OnboardingManager.h"
 #include "windows/OnboardingPage.h"

@@ -13,9 +13,9 @@
 #include <QRect>
 #include <QSize>
 
-#include "app/DovrenaSettings.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 

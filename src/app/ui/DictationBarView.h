@@ -9,9 +9,9 @@
 
 #include <QWidget>
 
-#include "app/DovrenaSettings.h"
 #include "app/ui/DictationBarLogic.h"
 #include "core/Published.h"
+#include "records/DovrenaSettings.h"
 
 class QVariantAnimation;
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/DovrenaSettings.h"
 #include "app/ui/StatusBarLogic.h"
 #include "core/Published.h"
 #include "platform/NotificationBus.h"
+#include "records/DovrenaSettings.h"
 
 class QMenu;
 class QSystemTrayIcon;

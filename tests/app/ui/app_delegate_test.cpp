@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <QWidget>
 
-#include "app/ActionHistory.h"
 #include "app/AlertPresenter.h"
 #include "app/AppState.h"
 #include "app/DictationController.h"
@@ -32,6 +31,7 @@
 #include "fakes/FakeSystemSounds.h"
 #include "fakes/FakeUpdater.h"
 #include "fakes/FakeWorkspace.h"
+#include "records/ActionHistory.h"
 
 namespace dovren {
 namespace {

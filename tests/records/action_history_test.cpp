@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ActionHistory.h"
+#include "records/ActionHistory.h"
 
 using dovren::ActionHistory;
 using dovren::ActionRecord;

@@ -1,7 +1,7 @@
-#include "app/Snippet.h"
+#include "records/Snippet.h"
 
-#include "app/HashCombine.h"
 #include "core/JsonRead.h"
+#include "records/HashCombine.h"
 
 namespace dovren {
 

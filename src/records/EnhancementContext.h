@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "core/Scheduler.h"
+#include "records/AppContext.h"
 
 namespace dovren {
 

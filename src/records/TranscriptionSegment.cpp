@@ -1,4 +1,4 @@
-#include "advanced/TranscriptionSegment.h"
+#include "records/TranscriptionSegment.h"
 
 #include <chrono>
 

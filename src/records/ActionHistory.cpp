@@ -1,4 +1,4 @@
-#include "app/ActionHistory.h"
+#include "records/ActionHistory.h"
 
 #include <array>
 #include <iostream>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppContext.h"
 #include "fakes/FakeWorkspace.h"
+#include "records/AppContext.h"
 
 using dovren::AppCategory;
 using dovren::AppContext;

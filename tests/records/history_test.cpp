@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/DictationEntry.h"
-#include "app/Snippet.h"
 #include "core/DefaultsStoreInMemory.h"
+#include "records/DictationEntry.h"
+#include "records/Snippet.h"
 
 using dovren::DictationEntry;
 using dovren::core::Uuid;

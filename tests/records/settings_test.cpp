@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DovrenaSettings.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "fakes/FakeHardwareInfo.h"
+#include "records/DovrenaSettings.h"
 
 using dovren::AsItIsSpokenStyle;
 using dovren::DovrenaSettings;

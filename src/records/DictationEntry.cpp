@@ -1,11 +1,11 @@
-#include "app/DictationEntry.h"
+#include "records/DictationEntry.h"
 
 #include <iostream>
 
-#include "app/HashCombine.h"
 #include "core/DefaultsStore.h"
 #include "core/JsonDate.h"
 #include "core/JsonRead.h"
+#include "records/HashCombine.h"
 
 namespace dovren {
 

@@ -1,4 +1,4 @@
-#include "app/DovrenaSettings.h"
+#include "records/DovrenaSettings.h"
 
 #include <iostream>
 

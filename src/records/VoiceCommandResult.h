@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "advanced/VoiceCommand.h"
+#include "records/VoiceCommand.h"
 
 namespace dovren {
 

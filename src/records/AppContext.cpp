@@ -1,4 +1,4 @@
-#include "app/AppContext.h"
+#include "records/AppContext.h"
 
 #include <array>
 #include <utility>

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Snippet.h"
+#include "records/Snippet.h"
 
 namespace dovren::core {
 class DefaultsStore;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "advanced/EnhancementLevel.h"
+#include "records/EnhancementLevel.h"
 
 namespace dovren {
 

@@ -1,4 +1,4 @@
-#include "app/HotkeyConfig.h"
+#include "records/HotkeyConfig.h"
 
 #include <array>
 #include <utility>

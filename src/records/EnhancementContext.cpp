@@ -1,4 +1,4 @@
-#include "pipeline/EnhancementContext.h"
+#include "records/EnhancementContext.h"
 
 #include <chrono>
 

@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "advanced/VoiceCommandResult.h"
 #include "core/Scheduler.h"
 #include "core/Uuid.h"
+#include "records/VoiceCommandResult.h"
 
 namespace dovren {
 

@@ -1,4 +1,4 @@
-#include "advanced/EnhancementLevel.h"
+#include "records/EnhancementLevel.h"
 
 namespace dovren {
 

@@ -1,4 +1,4 @@
-#include "advanced/VoiceCommand.h"
+#include "records/VoiceCommand.h"
 
 namespace dovren {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "advanced/RecognitionConfiguration.h"
-#include "advanced/TranscriptionSegment.h"
-#include "advanced/VoiceCommand.h"
+#include "records/RecognitionConfiguration.h"
+#include "records/TranscriptionSegment.h"
+#include "records/VoiceCommand.h"
 
 namespace dovren {
 namespace {
