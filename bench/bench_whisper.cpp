@@ -4,7 +4,8 @@
 // peak memory of a whole recognition, for tiny, base and small with one thread and with all.
 //
 // The models are written by tests/whisper/whisper_fixtures.py into a temporary folder that is
-// removed at exit.
+// removed at exit. Model files given with --model FILE (repeatable) are measured as well, first,
+// under their file names, so that other engines can be compared on the same files.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -15,9 +16,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -114,27 +116,38 @@ int allCores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// One loaded model with its own stages, reused across the benchmarks of a shape.
+// A model to measure: its name in the benchmark names, and its file.
+struct ModelSource {
+    std::string name;
+    std::function<fs::path()> file;
+};
+
+// A model of the shape written on first use, so that benchmarks left out cost nothing.
+ModelSource generated(const Shape& shape, const std::string& type) {
+    return {std::string(shape.name) + "/" + type,
+            [&shape, type] { return folder().model(shape, type); }};
+}
+
+// One loaded model with its own stages.
 struct Loaded {
     std::unique_ptr<whisper::ThreadPool> pool;
     std::unique_ptr<whisper::Model> model;
     std::unique_ptr<whisper::Transcriber> transcriber;
 };
 
-Loaded load(const Shape& shape, const std::string& type, int threads,
-            platform::ComputeUnits units = platform::ComputeUnits::cpuAndNeuralEngine) {
+Loaded load(const ModelSource& source, int threads, platform::ComputeUnits units) {
     Loaded l;
     l.pool = std::make_unique<whisper::ThreadPool>(threads);
-    l.model = std::make_unique<whisper::Model>(folder().model(shape, type));
+    l.model = std::make_unique<whisper::Model>(source.file());
     const auto path = whisper::computePath(units, l.pool.get());
     l.transcriber = std::make_unique<whisper::Transcriber>(
         *l.model, whisper::ComputeStages{path, path, path, path});
     return l;
 }
 
-void encoder(benchmark::State& state, const Shape& shape, const std::string& type, int threads,
+void encoder(benchmark::State& state, const ModelSource& source, int threads,
              platform::ComputeUnits units) {
-    Loaded l = load(shape, type, threads, units);
+    Loaded l = load(source, threads, units);
     const auto mel = l.transcriber->melSpectrogram(speechLike(30));
     for (auto _ : state) {
         benchmark::DoNotOptimize(l.transcriber->encodeWindow(mel, 0, mel.contentFrames()));
@@ -144,9 +157,9 @@ void encoder(benchmark::State& state, const Shape& shape, const std::string& typ
 
 // Greedy decoding of 64 tokens of a window, with the token rules and sampling, as a
 // recognition runs it; reported per token (wall-clock time, like every figure here).
-void decoderToken(benchmark::State& state, const Shape& shape, const std::string& type, int threads,
-                  platform::ComputeUnits units = platform::ComputeUnits::cpuAndNeuralEngine) {
-    Loaded l = load(shape, type, threads, units);
+void decoderToken(benchmark::State& state, const ModelSource& source, int threads,
+                  platform::ComputeUnits units) {
+    Loaded l = load(source, threads, units);
     const auto mel = l.transcriber->melSpectrogram(speechLike(30));
     l.transcriber->encodeWindow(mel, 0, mel.contentFrames());
     platform::RecognitionOptions options;
@@ -162,7 +175,8 @@ void decoderToken(benchmark::State& state, const Shape& shape, const std::string
 }
 
 void melFrontEnd(benchmark::State& state) {
-    Loaded l = load(kShapes[0], "f16", allCores());
+    Loaded l =
+        load(generated(kShapes[0], "f16"), allCores(), platform::ComputeUnits::cpuAndNeuralEngine);
     const auto audio = speechLike(30);
     for (auto _ : state) {
         benchmark::DoNotOptimize(l.transcriber->melSpectrogram(audio));
@@ -183,8 +197,8 @@ long statusKilobytes(const char* field) {
 // Peak resident memory of creating the recogniser and recognising 30 s of audio, measured
 // in a child process so that each model starts from the same baseline; reported as the growth
 // over the baseline, in megabytes and as a multiple of the model file.
-void peakMemory(benchmark::State& state, const Shape& shape, const std::string& type, int threads) {
-    const fs::path file = folder().model(shape, type);
+void peakMemory(benchmark::State& state, const ModelSource& source, int threads) {
+    const fs::path file = source.file();
     double peakMegabytes = 0;
     for (auto _ : state) {
         int pipeEnds[2];
@@ -198,7 +212,7 @@ void peakMemory(benchmark::State& state, const Shape& shape, const std::string& 
             const long baseline = statusKilobytes("VmRSS:");
             {
                 platform::RecognizerConfig config;
-                config.model = shape.name;
+                config.model = source.name;
                 config.threadCount = threads;
                 auto recognizer = whisper::RecognizerFactory().create(config, file);
                 platform::RecognitionOptions options;
@@ -222,59 +236,77 @@ void peakMemory(benchmark::State& state, const Shape& shape, const std::string& 
     state.counters["peak_per_file"] = peakMegabytes / fileMegabytes;
 }
 
-const bool registered = [] {
-    const auto optimised = platform::ComputeUnits::cpuAndNeuralEngine;
+constexpr auto kOptimised = platform::ComputeUnits::cpuAndNeuralEngine;
+
+// The encoder, decoding and, on the optimised path, peak memory of a model.
+void registerModel(const ModelSource& source, int threads,
+                   platform::ComputeUnits units = kOptimised) {
+    const std::string suffix = source.name + (units == kOptimised ? "" : "/portable") +
+                               "/threads:" + std::to_string(threads);
+    benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, source, threads, units)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(1.0);
+    benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, source, threads,
+                                 units)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    if (units == kOptimised) {
+        benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, source, threads)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+void registerGenerated() {
     for (const Shape& shape : kShapes) {
         for (const int threads : {1, allCores()}) {
-            const std::string suffix =
-                std::string(shape.name) + "/f16/threads:" + std::to_string(threads);
-            benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, shape, "f16",
-                                         threads, optimised)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MinTime(1.0);
-            benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, shape,
-                                         "f16", threads, optimised)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, shape, "f16",
-                                         threads)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+            registerModel(generated(shape, "f16"), threads);
         }
     }
     // Quantized weights, read in place.
     for (const char* type : {"q5_1", "q8_0"}) {
-        const std::string suffix =
-            std::string("base/") + type + "/threads:" + std::to_string(allCores());
-        benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, kShapes[1], type,
-                                     allCores(), optimised)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, kShapes[1],
-                                     type, allCores(), optimised)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("PeakMemory/" + suffix).c_str(), peakMemory, kShapes[1], type,
-                                     allCores())
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerModel(generated(kShapes[1], type), allCores());
     }
     // The plain reference path that the CPU-and-GPU choice maps to.
-    const auto portable = platform::ComputeUnits::cpuAndGPU;
-    const std::string suffix = "base/f16/portable/threads:" + std::to_string(allCores());
-    benchmark::RegisterBenchmark(("Encoder30s/" + suffix).c_str(), encoder, kShapes[1], "f16",
-                                 allCores(), portable)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark(("DecoderToken/" + suffix).c_str(), decoderToken, kShapes[1],
-                                 "f16", allCores(), portable)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    registerModel(generated(kShapes[1], "f16"), allCores(), platform::ComputeUnits::cpuAndGPU);
     benchmark::RegisterBenchmark("MelSpectrogram30s", melFrontEnd)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    return true;
-}();
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> arguments;
+    std::vector<fs::path> files;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--model" && i + 1 < argc) {
+            files.emplace_back(argv[++i]);
+        } else if (argument.starts_with("--model=")) {
+            files.emplace_back(argument.substr(8));
+        } else {
+            arguments.push_back(argv[i]);
+        }
+    }
+    for (const fs::path& file : files) {
+        if (!fs::is_regular_file(file)) {
+            std::fprintf(stderr, "no model file %s\n", file.c_str());
+            return 1;
+        }
+        for (const int threads : {1, allCores()}) {
+            registerModel({file.filename().string(), [file] { return file; }}, threads);
+        }
+    }
+    registerGenerated();
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -43,11 +43,6 @@ LogitFilter::LogitFilter(const Vocabulary& vocabulary, const platform::Recogniti
             std::max(0, int(std::lround(*options.maxInitialTimestamp / 0.02f)));
     }
     const Vocabulary& v = vocabulary;
-    suppressed_ = {v.startOfTranscript(), v.startOfPrev(), v.startOfLm(),
-                   v.translate(),         v.transcribe(),  v.noSpeech()};
-    for (int i = 0; i < v.languageCount(); ++i) {
-        suppressed_.push_back(v.startOfTranscript() + 1 + i);
-    }
     if (options.suppressTokens) {
         for (const int token : *options.suppressTokens) {
             if (token >= 0 && token < v.size()) {
@@ -64,6 +59,10 @@ void LogitFilter::apply(std::span<float> logits, std::span<const int> sampled) c
         }
         logits[std::size_t(vocabulary_.endOfText())] = kForbidden;
     }
+    // The start, language, task, context and no-speech tokens lie together between the end
+    // and no-timestamps tokens in every layout, English-only ones included (whose language
+    // ids are unused but still in the output).
+    forbid(logits, vocabulary_.startOfTranscript(), vocabulary_.noTimestamps());
     for (const int token : suppressed_) {
         logits[std::size_t(token)] = kForbidden;
     }

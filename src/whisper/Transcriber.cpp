@@ -71,6 +71,7 @@ const float* Transcriber::encodeWindow(const MelSpectrogram& mel, int start, int
     window_.resize(std::size_t(mel.bins()) * kWindow);
     mel.window(start, count, kWindow, window_.data());
     decoder_.releaseAudio();
+    encodedFrames_ = count;
     const float* encoded = encoder_.encode(stages_.encoder, window_.data());
     decoder_.setAudio(stages_.encoder, encoded);
     return encoded;
@@ -217,6 +218,18 @@ WindowDecoding Transcriber::decodeWindow(const InitialTokens& initial,
             result.firstTokenLogprob = logprob;
         }
         if (token == v.endOfText()) {
+            break;
+        }
+        if (v.isTimestamp(token) &&
+            (token - v.timestampBegin()) * kFramesPerTimestamp >= encodedFrames_) {
+            // The audio of the window ends here, and whatever follows would be invented. A
+            // closing timestamp ends its segment at the end of the audio; an opening one
+            // would start a segment without audio and is left out.
+            if (!result.tokens.empty() && !v.isTimestamp(result.tokens.back())) {
+                result.tokens.push_back(v.timestampBegin() +
+                                        (encodedFrames_ + kFramesPerTimestamp - 1) /
+                                            kFramesPerTimestamp);
+            }
             break;
         }
         result.tokens.push_back(token);

@@ -67,6 +67,8 @@ class Transcriber {
                                 const platform::RecognitionOptions& options) const;
     // Decodes the window last encoded at one temperature (0 is greedy); reusePrefill keeps
     // the decoder state of the forced tokens from the previous call on the same window.
+    // Decoding ends at the end token, after the sample length, or at a timestamp that reaches
+    // the end of the window's audio.
     WindowDecoding decodeWindow(const InitialTokens& initial,
                                 const platform::RecognitionOptions& options, float temperature,
                                 bool reusePrefill);
@@ -107,6 +109,7 @@ class Transcriber {
     Decoder decoder_;
     std::mt19937 random_;
     std::vector<float> window_;
+    int encodedFrames_ = 0;             // frames of audio in the window last encoded
     std::vector<float> prefillLogits_;  // after the forced tokens: start token row, last row
     std::vector<float> logits_;
     std::vector<float> exponentials_;

@@ -83,21 +83,29 @@ struct ModelSpec {
     int layers = 2;
     int textLayers = 2;
     int seed = 1;
+    // The same logits at every decoding step: FIRST[-LAST]:VALUE,... (others 0).
+    std::string logits = "";
 
     std::string name() const {
         return vocab + "-" + std::to_string(mels) + "-" + type + "-w" + std::to_string(width) +
                "h" + std::to_string(heads) + "l" + std::to_string(layers) + "t" +
-               std::to_string(textLayers) + "s" + std::to_string(seed);
+               std::to_string(textLayers) + "s" + std::to_string(seed) +
+               (logits.empty() ? "" : "-logits" + logits);
     }
 };
 
 inline fs::path model(const ModelSpec& spec) {
     return cached(fixtureDir() / (spec.name() + ".bin"), [&](const fs::path& out) {
-        runScript({"model", out.string(), "--vocab", spec.vocab, "--mels",
-                   std::to_string(spec.mels), "--type", spec.type, "--width",
-                   std::to_string(spec.width), "--heads", std::to_string(spec.heads), "--layers",
-                   std::to_string(spec.layers), "--text-layers", std::to_string(spec.textLayers),
-                   "--seed", std::to_string(spec.seed)});
+        runScript({"model",         out.string(),
+                   "--vocab",       spec.vocab,
+                   "--mels",        std::to_string(spec.mels),
+                   "--type",        spec.type,
+                   "--width",       std::to_string(spec.width),
+                   "--heads",       std::to_string(spec.heads),
+                   "--layers",      std::to_string(spec.layers),
+                   "--text-layers", std::to_string(spec.textLayers),
+                   "--seed",        std::to_string(spec.seed),
+                   "--logits",      spec.logits});
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -194,6 +195,30 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{
             "TextAfterAClosedPair", {-6, 'a', -10, -10}, false, {}, {'a', kEnd}, {-10, -11, -1}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.label); });
+
+TEST(LogitFilterLayoutTest, NoSpecialTokenButTheTimestampsInAnyLayout) {
+    // English-only models have no languages, but their language ids are still outputs.
+    for (const int size : {51864, 51865, 51866}) {
+        for (const bool withoutTimestamps : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (withoutTimestamps ? " plain" : " timed"));
+            const Vocabulary v = vocabulary(size);
+            platform::RecognitionOptions options;
+            options.withoutTimestamps = withoutTimestamps;
+            const LogitFilter filter(v, options);
+            for (const std::vector<int>& sampled :
+                 {std::vector<int>{}, std::vector<int>{v.timestampBegin(), 'a'}}) {
+                std::vector<float> logits(std::size_t(v.size()), 10.0f);
+                std::fill(logits.begin() + v.timestampBegin(), logits.end(), 0.0f);
+                filter.apply(logits, sampled);
+                for (int t = v.startOfTranscript(); t <= v.noTimestamps(); ++t) {
+                    EXPECT_EQ(logits[std::size_t(t)], kForbidden) << t;
+                }
+                const int next = sampled.empty() && !withoutTimestamps ? v.timestampBegin() : 'b';
+                EXPECT_NE(logits[std::size_t(next)], kForbidden);
+            }
+        }
+    }
+}
 
 TEST(LogitFilterTimestampMassTest, LikelyTimestampsWinOverText) {
     const Vocabulary v = vocabulary(51865);

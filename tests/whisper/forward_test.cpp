@@ -67,6 +67,7 @@ TEST_P(ForwardTest, MatchesTheReference) {
     options.task = c.options.translate ? platform::RecognitionTask::translate
                                        : platform::RecognitionTask::transcribe;
     options.sampleLength = c.options.steps;
+    options.maxInitialTimestamp = 1.0f;  // as the reference decodes
     const std::string language(languageCodes()[std::size_t(c.options.languageIndex)]);
 
     for (const Path& p : paths()) {

@@ -40,9 +40,11 @@ platform::WhisperRecognizer& multilingual() {
     return *recognizer;
 }
 
-// Quick options: greedy, no fallback, a few tokens.
+// Quick options: greedy, no fallback, a few tokens; windows open within their first second
+// (random weights would otherwise open them anywhere, past the end of a short clip).
 RecognitionOptions quick(int tokens = 12) {
     RecognitionOptions options;
+    options.maxInitialTimestamp = 1.0f;
     options.temperatureFallbackCount = 0;
     options.sampleLength = tokens;
     options.skipSpecialTokens = true;
@@ -78,8 +80,11 @@ TEST(RecognizerTest, SilenceAndVeryShortInputAreRecognised) {
         EXPECT_LE(segment.start, segment.end);
     }
 
-    // A fifth of a second is padded to a whole window, not dropped.
-    const auto blip = english().transcribe(testing::speechLike(0.2, 5), quick(8));
+    // A fifth of a second is padded to a whole window, not dropped. (Without timestamps: with
+    // them, decoding ends where the clip does, after a few tokens.)
+    RecognitionOptions plain = quick(8);
+    plain.withoutTimestamps = true;
+    const auto blip = english().transcribe(testing::speechLike(0.2, 5), plain);
     ASSERT_EQ(blip.size(), 1u);
     ASSERT_EQ(blip[0].segments.size(), 1u);
     EXPECT_FALSE(blip[0].text.empty());
@@ -279,6 +284,66 @@ TEST(RecognizerTest, SpecialTokensAppearWhenAsked) {
     const auto result = english().transcribe(testing::speechLike(3.0, 12), options)[0];
     EXPECT_THAT(result.text, ::testing::MatchesRegex("^<\\|[01]\\.[0-9][0-9]\\|>.*"));
 }
+
+// An English-only model whose decoder always likes the special tokens best (start, language
+// slots, task, context, no-speech), then " hello", then the timestamps, <|1.00|> above the
+// others; the end token least.
+platform::WhisperRecognizer& fixedLogits() {
+    static const auto recognizer = [] {
+        testing::ModelSpec spec{"en", 80, "f16"};
+        spec.logits = "50257-50362:20,256:10,50363-51863:5,50413:6";
+        return create(spec);
+    }();
+    return *recognizer;
+}
+
+struct ClipCase {
+    const char* label;
+    double seconds;
+    bool withoutTimestamps;
+    std::optional<float> maxInitialTimestamp;
+    int hellos;  // the text: this many " hello"
+    std::size_t segments;
+    float start, end;  // of the first and the last segment
+};
+
+class FixedLogitsTest : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(FixedLogitsTest, OnlyTextAndTimestampsAndNothingPastTheEnd) {
+    const ClipCase& c = GetParam();
+    RecognitionOptions options = quick(c.withoutTimestamps ? 8 : 224);
+    options.withoutTimestamps = c.withoutTimestamps;
+    options.maxInitialTimestamp = c.maxInitialTimestamp;
+    const auto result = fixedLogits().transcribe(testing::speechLike(c.seconds, 17), options)[0];
+
+    std::string hellos;
+    for (int i = 0; i < c.hellos; ++i) {
+        hellos += " hello";
+    }
+    EXPECT_EQ(result.text, hellos);
+    ASSERT_EQ(result.segments.size(), c.segments);
+    for (const auto& segment : result.segments) {
+        for (const int token : segment.tokens) {
+            EXPECT_TRUE(token == 256 || token >= 50363) << token;
+        }
+    }
+    if (c.segments > 0) {
+        EXPECT_FLOAT_EQ(result.segments.front().start, c.start);
+        EXPECT_FLOAT_EQ(result.segments.back().end, c.end);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, FixedLogitsTest,
+    ::testing::Values(
+        // <|1.00|> hello <|1.02|><|1.02|> hello ... <|2.00|>, then the audio is used up.
+        ClipCase{"TimestampsStopAtTheEnd", 2.0, false, {}, 50, 50, 1.0f, 2.0f},
+        // The first timestamp, <|1.00|>, would open a segment after the audio.
+        ClipCase{"OpeningTimestampPastTheEnd", 0.5, false, {}, 0, 0, 0, 0},
+        // <|0.00|> hello <|1.00|>: the segment ends with the audio instead.
+        ClipCase{"ClosingTimestampPastTheEnd", 0.49, false, 0.5f, 1, 1, 0.0f, 0.49f},
+        ClipCase{"WithoutTimestamps", 0.5, true, {}, 8, 1, 0.0f, 0.5f}),
+    [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.label); });
 
 TEST(RecognizerTest, LongAudioIsChunkedAtSilences) {
     // Speech with a pause every 20 s.

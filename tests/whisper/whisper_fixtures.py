@@ -2,14 +2,16 @@
 """Test fixtures for the Whisper recogniser, independent of the C++ code.
 
   model OUT [options]            writes a small model with random weights in the ggml layout
+                                 (--logits: with the same logits at every decoding step)
   tensor MODEL NAME OUT          writes one tensor of a model, expanded to float32
   reference MODEL AUDIO OUTDIR   computes, with NumPy in double precision, the log-mel input,
                                  the encoder output and the logits and tokens of greedy decoding
 
 Audio files are raw little-endian float32 samples at 16 kHz. The reference writes raw
 little-endian arrays: mel.f32 (bins x 3000), encoder.f32 (1500 x width), logits.f32
-(steps x vocabulary: the logits after the forced tokens, then after each decoded token),
-tokens.i32 (the decoded tokens, ending with the end token when it came).
+(steps x vocabulary: the logits after the forced tokens, then after each decoded token but
+the last), tokens.i32 (the decoded tokens, ending with the end token when it came; decoding
+stops at a timestamp that reaches the end of the audio).
 """
 
 import argparse
@@ -25,6 +27,7 @@ HOP = 160
 WINDOW_FRAMES = 3000
 AUDIO_CTX = 1500
 QUANT_BLOCK = 32
+MAX_INITIAL_TIMESTAMP = 50  # 1.00 s
 
 TYPE_CODES = {"f32": 0, "f16": 1, "q4_0": 2, "q4_1": 3, "q5_0": 6, "q5_1": 7, "q8_0": 8}
 TYPE_NAMES = {code: name for name, code in TYPE_CODES.items()}
@@ -125,6 +128,21 @@ def quantize(values, kind):
     return np.concatenate(parts, axis=1).tobytes()
 
 
+def fix_logits(tensors, n_vocab, width, spec):
+    """Makes the decoder give the same logits at every step, whatever the audio and tokens:
+    its final norm outputs the first unit vector, so a token's logit is the first component
+    of its embedding. spec: FIRST[-LAST]:VALUE,... (later items win); other tokens get 0."""
+    column = np.zeros(n_vocab, dtype=np.float32)
+    for item in spec.split(","):
+        tokens, value = item.split(":")
+        first, _, last = tokens.partition("-")
+        column[int(first):int(last or first) + 1] = float(value)
+    arrays = {name: data for name, data, _ in tensors}
+    arrays["decoder.ln.weight"][:] = 0.0
+    arrays["decoder.ln.bias"][:] = np.eye(1, width, dtype=np.float32)[0]
+    arrays["decoder.token_embedding.weight"][:, 0] = column
+
+
 def write_model(args):
     rng = np.random.default_rng(args.seed)
     n_vocab = VOCAB_SIZES[args.vocab]
@@ -181,6 +199,8 @@ def write_model(args):
         linear(p + ".mlp.2", width, hidden, gain=10.0)
         norm(p + ".mlp_ln", width)
     norm("decoder.ln", width)
+    if args.logits:
+        fix_logits(tensors, n_vocab, width, args.logits)
 
     with open(args.out, "wb") as out:
         ftype = TYPE_CODES[args.type] + (2000 if args.type.startswith("q") else 0)
@@ -293,12 +313,8 @@ class Model:
         shift = languages - 98 if self.multilingual else 0
         self.eot = 50256 + (1 if self.multilingual else 0)
         self.sot = self.eot + 1
-        self.languages = languages if self.multilingual else 0
         self.translate = 50357 + shift
         self.transcribe = 50358 + shift
-        self.sot_lm = 50359 + shift
-        self.sot_prev = 50360 + shift
-        self.no_speech = 50361 + shift
         self.no_timestamps = 50362 + shift
         self.timestamp_begin = 50363 + shift
 
@@ -434,12 +450,11 @@ class Decoder:
 
 
 def filter_logits(model, logits, sampled, timestamps):
-    """Greedy decoding's token rules: no special tokens, no blank or end token first, and the
-    timestamp rules."""
+    """Greedy decoding's token rules: no special tokens (whether or not the model has languages),
+    no blank or end token first, and the timestamp rules, with the first timestamp at most
+    1.00 s."""
     logits = logits.copy()
-    forbidden = [model.sot, model.sot_prev, model.sot_lm, model.translate, model.transcribe,
-                 model.no_speech] + list(range(model.sot + 1, model.sot + 1 + model.languages))
-    logits[forbidden] = -np.inf
+    logits[model.sot:model.no_timestamps] = -np.inf
     if not sampled:
         logits[[model.tokens.index(b" "), model.eot]] = -np.inf
     begin = model.timestamp_begin
@@ -460,6 +475,7 @@ def filter_logits(model, logits, sampled, timestamps):
         logits[begin:limit] = -np.inf
     if not sampled:
         logits[:begin] = -np.inf
+        logits[begin + MAX_INITIAL_TIMESTAMP + 1:] = -np.inf
     finite = logits[begin:][np.isfinite(logits[begin:])]
     if finite.size:
         top = finite.max()
@@ -473,8 +489,8 @@ def reference(args):
     model = Model(args.model)
     audio = np.fromfile(args.audio, "<f4")
     log_spec, silence = log_mel(model, audio)
-    content = (len(audio) + HOP - 1) // HOP
-    mel = mel_window(log_spec, silence, 0, min(WINDOW_FRAMES, content))
+    content = min(WINDOW_FRAMES, (len(audio) + HOP - 1) // HOP)
+    mel = mel_window(log_spec, silence, 0, content)
     encoded = encode(model, mel)
     decoder = Decoder(model, encoded)
 
@@ -488,6 +504,15 @@ def reference(args):
     all_logits, tokens = [logits], []
     for _ in range(args.steps):
         token = int(np.argmax(filter_logits(model, logits, tokens, args.timestamps)))
+        begin = model.timestamp_begin
+        if token >= begin and 2 * (token - begin) >= content:
+            # The audio ends here: a closing timestamp is kept, at the end; an opening one is
+            # dropped with its logits.
+            if tokens and tokens[-1] < begin:
+                tokens.append(begin + (content + 1) // 2)
+            else:
+                all_logits.pop()
+            break
         tokens.append(token)
         if token == model.eot or len(tokens) == args.steps:
             break
@@ -519,6 +544,7 @@ def main():
     m.add_argument("--text-ctx", type=int, default=448)
     m.add_argument("--type", choices=sorted(TYPE_CODES), default="f16")
     m.add_argument("--seed", type=int, default=1)
+    m.add_argument("--logits", help="fixed logits: FIRST[-LAST]:VALUE,...")
     d = commands.add_parser("tensor")
     d.add_argument("model")
     d.add_argument("name")
