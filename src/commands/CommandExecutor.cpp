@@ -6,6 +6,7 @@
 #include "commands/LLMService.h"
 #include "core/Regex.h"
 #include "core/RegexEscape.h"
+#include "core/TextCase.h"
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "platform/KeySynthesizer.h"
@@ -58,16 +59,45 @@ bool worksInTerminal(VoiceCommandType type) {
     return type == newLine || type == newParagraph || type == insertBefore || type == insertAfter;
 }
 
-// Every whole-word occurrence of target replaced; the number of occurrences.
+// The spoken word in the case of the written one it stands for: the parser hands over lower
+// case, so "monday" replacing "Monday" is written "Tuesday".
+std::string inCaseOf(const std::string& written, const std::string& spoken) {
+    const bool capitalised = !written.empty() && !core::isAllLowercase(written.substr(0, 1));
+    return capitalised ? core::capitalizeFirst(spoken) : spoken;
+}
+
+// Every whole-word occurrence of target (in any case) replaced; the number of occurrences.
 std::pair<std::string, std::size_t> replaceWholeWords(const std::string& text,
                                                       const std::string& target,
                                                       const std::string& replacement) {
-    const core::Regex word(core::wholeWordPattern(target));
+    const core::Regex word(core::wholeWordPattern(target), core::RegexFlags::caseInsensitive);
     const std::size_t count = word.countMatches(text);
     if (count == 0) {
         return {text, 0};
     }
-    return {word.replaceAll(text, core::escapeTemplate(replacement)), count};
+    return {
+        word.replaceAll(
+            text, [&](const core::RegexMatch& match) { return inCaseOf(match.text, replacement); }),
+        count};
+}
+
+// The last whole-word occurrence of target (in any case) taken out with one space beside it;
+// the number of occurrences removed (0 or 1).
+std::pair<std::string, std::size_t> removeLastWholeWord(const std::string& text,
+                                                        const std::string& target) {
+    const core::Regex word(core::wholeWordPattern(target), core::RegexFlags::caseInsensitive);
+    const auto matches = word.findAll(text);
+    if (matches.empty()) {
+        return {text, 0};
+    }
+    std::size_t begin = matches.back().range.begin;
+    std::size_t end = matches.back().range.end;
+    if (begin > 0 && text[begin - 1] == ' ') {
+        --begin;
+    } else if (end < text.size() && text[end] == ' ') {
+        ++end;
+    }
+    return {text.substr(0, begin) + text.substr(end), 1};
 }
 
 }  // namespace
@@ -272,7 +302,10 @@ core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string re
         giveUp("Nothing could be copied from the application, so nothing was replaced.");
         co_return false;
     }
-    auto [replaced, occurrences] = replaceWholeWords(*copied, target, replacement);
+    // An empty replacement removes the word where it was said last.
+    auto [replaced, occurrences] = replacement.empty()
+                                       ? removeLastWholeWord(*copied, target)
+                                       : replaceWholeWords(*copied, target, replacement);
     if (occurrences == 0) {
         giveUp("\"" + target + "\" was not found, so nothing was replaced.", true);
         co_return false;
@@ -287,7 +320,8 @@ core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string re
     }
     cmdLog(LogMessage("Replaced ", occurrences, " occurrence(s)"));
     record(ActionType::textReplace, target, replacement,
-           "Replace '" + target + "' with '" + replacement + "'");
+           replacement.empty() ? "Remove '" + target + "'"
+                               : "Replace '" + target + "' with '" + replacement + "'");
     co_return true;
 }
 
@@ -344,7 +378,9 @@ core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string in
     }
     record(ActionType::aiTransform, source, *result.text, instruction);
     cmdLog(LogMessage("Text replaced successfully"));
-    co_return true;
+    // The local rewrite stood in for a provider that failed: the command still failed, and the
+    // caller must not sound success beside the failure message.
+    co_return !result.providerError;
 }
 
 bool CommandExecutor::simulateUndo() {

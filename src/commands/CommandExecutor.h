@@ -75,7 +75,8 @@ class CommandExecutor {
     // Reads the application in front into currentAppContext.
     void updateContext();
     // Performs the command (its type and argument); `context` is the dictated text that the AI
-    // rewrites work on when nothing is selected. True when the command was carried out.
+    // rewrites work on when nothing is selected. True when the command was carried out; false
+    // also when the AI provider failed and the local rewrite was put in instead.
     core::Task<bool> execute(ParsedVoiceCommand command, std::string context);
     // The selection of the application in front, copied through the clipboard, which is given
     // back afterwards; nothing when nothing is selected.

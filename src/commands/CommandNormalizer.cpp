@@ -2,83 +2,237 @@
 
 #include <algorithm>
 
+#include "commands/CommandText.h"
 #include "core/TextCase.h"
 #include "core/TextGraphemes.h"
 #include "core/TextSearch.h"
 #include "core/TextTrim.h"
+#include "core/TextUnicode.h"
 
 namespace dovren {
 namespace {
 
-constexpr std::string_view kFillerPatterns[] = {
-    "please",      "can you",   "could you",    "would you", "will you", "i want to", "i need to",
-    "i'd like to", "let's",     "go ahead and", "just",      "actually", "basically", "um",
-    "uh",          "like",      "you know",     "so",        "okay",     "ok",        "alright",
-    "right",       "hey",       "hi",           "hello",     "zara",     "thoda",     "please",
-    "karo na",     "kar do na", "abhi",         "jaldi",     "fatafat"};
+// Sounds of hesitation, dropped wherever they stand.
+constexpr std::string_view kHesitations[] = {"um", "umm", "uh", "uhm", "er", "erm", "hmm", "mm"};
+
+// Longer phrases first where one begins another ("go ahead and" before "go ahead").
+constexpr std::string_view kOpeningCourtesy[] = {"would you mind",
+                                                 "if you could",
+                                                 "i would like you to",
+                                                 "i'd like you to",
+                                                 "i want you to",
+                                                 "i need you to",
+                                                 "i would like to",
+                                                 "i'd like to",
+                                                 "i want to",
+                                                 "i need to",
+                                                 "go ahead and",
+                                                 "go ahead",
+                                                 "can you",
+                                                 "could you",
+                                                 "would you",
+                                                 "will you",
+                                                 "let's",
+                                                 "lets",
+                                                 "let us",
+                                                 "please",
+                                                 "kindly",
+                                                 "just",
+                                                 "actually",
+                                                 "basically",
+                                                 "you know",
+                                                 "like",
+                                                 "so",
+                                                 "okay",
+                                                 "ok",
+                                                 "alright",
+                                                 "all right",
+                                                 "right",
+                                                 "hey",
+                                                 "hi",
+                                                 "hello",
+                                                 "now",
+                                                 "and",
+                                                 "then",
+                                                 "also",
+                                                 "maybe",
+                                                 "perhaps",
+                                                 "oh",
+                                                 "well",
+                                                 "zara",
+                                                 "thoda",
+                                                 "abhi",
+                                                 "jaldi",
+                                                 "fatafat"};
+
+constexpr std::string_view kClosingCourtesy[] = {"thank you very much",
+                                                 "thank you",
+                                                 "thanks",
+                                                 "please",
+                                                 "now",
+                                                 "right now",
+                                                 "okay",
+                                                 "ok",
+                                                 "for me",
+                                                 "if you can",
+                                                 "if you could",
+                                                 "if possible",
+                                                 "karo na",
+                                                 "kar do na",
+                                                 "abhi",
+                                                 "jaldi",
+                                                 "fatafat"};
 
 struct MishearingGroup {
     std::string_view meant;
     std::initializer_list<std::string_view> heard;
 };
 
-// Grouped by the corrected text; flattened in this order before sorting.
+// Splits and inflections of command words. Ordinary words and phrases that only sound like a
+// command word ("it is", "called", "onto", "race") are not here: replacing them would make
+// commands out of everyday sentences.
 const MishearingGroup kMishearings[] = {
     {"erase",
-     {"it is",    "a race",   "race",      "arrays",       "a raise",       "raise",
-      "her race", "the race", "erase it",  "erased",       "erasing",       "e race",
-      "he race",  "air race", "your race", "erez",         "eres",          "iris",
-      "arise",    "a racer",  "he raised", "please erase", "can you erase", "could you erase"}},
+     {"a race", "arrays", "a raise", "erase it", "erased", "erasing", "e race", "he race", "erez",
+      "eres", "a racer"}},
     {"erase last", {"a race last"}},
-    {"delete",
-     {"the lead", "to lead", "the leet", "elite", "deletes", "deleted", "delete it", "dilate",
-      "the late", "deal it", "de-leet", "deal eat", "please delete", "can you delete",
-      "could you delete"}},
-    {"scratch", {"stretch", "sketch", "scratched", "stretched"}},
-    {"scratch that",
-     {"stretch that", "sketch that", "scratch it", "scratch this", "scratcher", "scratchpad",
-      "scotch that", "catch that", "snatch that", "match that"}},
-    {"undo",
-     {"on do", "un do", "and do", "undo that", "undoes", "undone", "on due", "undue", "i'm do",
-      "onto", "undo it", "please undo", "can you undo"}},
-    {"redo", {"re do", "read do", "we do", "redo it"}},
+    {"delete", {"the leet", "deletes", "deleted", "delete it", "deal it", "de leet", "deal eat"}},
+    {"scratch", {"scratched"}},
+    {"scratch that", {"scratch it", "scratch this", "scotch that"}},
+    {"undo", {"on do", "un do", "undo that", "undoes", "undone", "on due", "i'm do", "undo it"}},
+    {"redo", {"re do", "read do", "redo it"}},
     {"summarize",
      {"some arise", "summer eyes", "summer rise", "summarise", "summaries", "sum arise",
       "some a rise", "summer ice", "summarizing"}},
     {"improve", {"in prove", "im prove", "improved", "improving", "i'm proof", "i'm prove"}},
     {"grammar", {"grandma", "grammer", "gram are"}},
-    {"formal", {"for mall", "for mal", "for more", "formerly", "for mull"}},
-    {"casual", {"casually", "cash you all", "catch you all", "cashew"}},
+    {"formal", {"for mall", "for mal", "for mull"}},
+    {"casual", {"casually", "cash you all", "catch you all"}},
     {"translate", {"trans late", "trans laid", "translate to", "translation", "trans light"}},
-    {"bold", {"bolds", "bolded", "bold it", "bolt", "bowl", "bald", "called"}},
-    {"italic", {"italics", "italicize", "italicized", "a tallic", "metallic", "i tallic"}},
-    {"heading", {"head in", "head ink", "hitting", "hedging"}},
+    {"bold", {"bolds", "bolded", "bold it"}},
+    {"italic", {"italics", "italicize", "italicized", "a tallic", "i tallic"}},
+    {"heading", {"head in", "head ink"}},
     {"paragraph", {"para graph", "pair a graph", "paragraphs", "pair graph"}},
     {"select", {"cell act", "so elect", "selects", "cell lect", "so lect"}},
-    {"spelling", {"spell in", "spell ink", "spilling"}},
-    {"expand", {"expands", "expanded", "ex panned", "explain"}},
+    {"spelling", {"spell in", "spell ink"}},
+    {"expand", {"expands", "expanded", "ex panned"}},
     {"new line", {"newline", "new lion", "you line", "noon line"}},
     {"erase all", {"clear it", "start fresh", "begin again", "wipe it", "clean slate"}},
     {"select all", {"select tall"}},
     {"improve grammar",
      {"say it clearly", "speak better", "enunciate", "articulate", "annunciate"}},
-    {"",
-     {"i want to", "i need to", "i'd like to", "can you", "could you", "would you", "please",
-      "would you mind", "if you could", "go ahead", "just", "maybe", "perhaps"}},
 };
 
-// Replaces every occurrence of `pattern` that stands between the start of the text or a space
-// and a space or the end of the text by one space.
-std::string replaceStandaloneByOneSpace(std::string_view text, std::string_view pattern) {
+// Characters that end or frame a sentence, never part of a command word.
+bool isDropped(int32_t c) {
+    switch (c) {
+        case '.':
+        case ',':
+        case '!':
+        case '?':
+        case ';':
+        case '"':
+        case '(':
+        case ')':
+        case U'\u201C':  // quotation marks
+        case U'\u201D':
+        case U'\u2018':
+        case U'\u2026':  // ellipsis
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Sentence punctuation and quotes out, the typographic apostrophe as "'", and a hyphen between
+// letters as a space ("spell-check", "e-mail", "laid-back").
+std::string withoutPunctuation(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto [c, length] = core::codePointAt(text, at);
+        if (c == U'\u2019') {
+            result.push_back('\'');
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            result.push_back(' ');
+        } else if (c == '-' && at > 0 && at + 1 < text.size() && isAsciiLetter(text[at - 1]) &&
+                   isAsciiLetter(text[at + 1])) {
+            result.push_back(' ');
+        } else if (!isDropped(c)) {
+            result.append(text.substr(at, length));
+        }
+        at += length;
+    }
+    return result;
+}
+
+// The phrase's words stand at `at` in `words`.
+bool wordsAt(const std::vector<std::string>& words, std::size_t at, std::string_view phrase) {
+    const auto phraseWords = commands::splitAtSpaces(phrase);
+    if (at + phraseWords.size() > words.size()) {
+        return false;
+    }
+    return std::equal(phraseWords.begin(), phraseWords.end(), words.begin() + at);
+}
+
+std::size_t wordCount(std::string_view phrase) {
+    return commands::splitAtSpaces(phrase).size();
+}
+
+// Courtesy phrases off the opening and the end, as often as they stand there.
+void trimCourtesy(std::vector<std::string>& words) {
+    for (bool trimmed = true; trimmed && !words.empty();) {
+        trimmed = false;
+        for (std::string_view phrase : kOpeningCourtesy) {
+            if (wordsAt(words, 0, phrase)) {
+                words.erase(words.begin(), words.begin() + wordCount(phrase));
+                trimmed = true;
+                break;
+            }
+        }
+    }
+    for (bool trimmed = true; trimmed && !words.empty();) {
+        trimmed = false;
+        for (std::string_view phrase : kClosingCourtesy) {
+            const std::size_t count = wordCount(phrase);
+            if (count <= words.size() && wordsAt(words, words.size() - count, phrase)) {
+                words.resize(words.size() - count);
+                trimmed = true;
+                break;
+            }
+        }
+    }
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const auto& word : words) {
+        if (!text.empty()) {
+            text.push_back(' ');
+        }
+        text.append(word);
+    }
+    return text;
+}
+
+// Every occurrence of `heard` that stands as whole words (between the start of the text or a
+// space and a space or the end) replaced by `meant`.
+std::string replaceWholeWords(std::string_view text, std::string_view heard,
+                              std::string_view meant) {
     std::string result;
     std::size_t copied = 0;
-    for (std::size_t at = text.find(pattern); at != std::string_view::npos;
-         at = text.find(pattern, at + 1)) {
-        const std::size_t end = at + pattern.size();
+    for (std::size_t at = text.find(heard); at != std::string_view::npos;
+         at = text.find(heard, at + 1)) {
+        const std::size_t end = at + heard.size();
         const bool bounded =
             (at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' ');
         if (bounded && at >= copied) {
-            result.append(text.substr(copied, at - copied)).push_back(' ');
+            result.append(text.substr(copied, at - copied)).append(meant);
             copied = end;
         }
     }
@@ -87,8 +241,12 @@ std::string replaceStandaloneByOneSpace(std::string_view text, std::string_view 
 
 }  // namespace
 
-std::span<const std::string_view> CommandNormalizer::fillerPatterns() {
-    return kFillerPatterns;
+std::span<const std::string_view> CommandNormalizer::openingCourtesy() {
+    return kOpeningCourtesy;
+}
+
+std::span<const std::string_view> CommandNormalizer::closingCourtesy() {
+    return kClosingCourtesy;
 }
 
 const std::vector<CommandNormalizer::Mishearing>& CommandNormalizer::sortedMishearings() {
@@ -107,23 +265,29 @@ const std::vector<CommandNormalizer::Mishearing>& CommandNormalizer::sortedMishe
     return sorted;
 }
 
-std::string CommandNormalizer::normalize(std::string_view input) {
-    std::string text = core::toLower(input);
-    text = std::string(core::trimWhitespaceAndNewlines(text));
-    std::erase_if(text, [](char c) { return c == '.' || c == ',' || c == '!' || c == '?'; });
-    for (std::string_view filler : kFillerPatterns) {
-        if (text.find(filler) != std::string::npos) {
-            text = replaceStandaloneByOneSpace(text, filler);
-        }
-    }
-    text = core::collapseSpaces(text);
-    text = std::string(core::trimWhitespace(text));
+std::string CommandNormalizer::clean(std::string_view text) {
+    const std::string lowered = core::toLower(core::trimWhitespaceAndNewlines(text));
+    auto words = commands::splitAtSpaces(core::collapseWhitespace(withoutPunctuation(lowered)));
+    std::erase_if(words, [](const std::string& word) {
+        return std::find(std::begin(kHesitations), std::end(kHesitations), word) !=
+               std::end(kHesitations);
+    });
+    trimCourtesy(words);
+    return joined(words);
+}
+
+std::string CommandNormalizer::correctMishearings(std::string_view cleanText) {
+    std::string text(cleanText);
     for (const auto& [heard, meant] : sortedMishearings()) {
         if (text.find(heard) != std::string::npos) {
-            text = core::replaceAll(text, heard, meant);
+            text = replaceWholeWords(text, heard, meant);
         }
     }
     return text;
+}
+
+std::string CommandNormalizer::normalize(std::string_view text) {
+    return correctMishearings(clean(text));
 }
 
 }  // namespace dovren

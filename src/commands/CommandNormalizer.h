@@ -8,17 +8,24 @@
 
 namespace dovren {
 
-// Reduces a spoken command to the text every parser stage works on: lower case, no sentence
-// punctuation, no fillers or politeness phrases, single spaces, and the common mis-hearings of
-// command words replaced.
+// Reduces a spoken command to the text the parser stages work on. Two forms:
+// - clean: lower case, no sentence punctuation or quotes, no hesitations ("um", "uh"), no
+//   courtesy words where a command opens or closes ("please", "could you", "okay", "now",
+//   "thanks"), single spaces. The words in between stay as they were said.
+// - normalize: the clean form with the common mis-hearings of command words replaced.
+// Every match is on whole words: "it is" in "exit is" and "called" in "recalled" stay.
 class CommandNormalizer {
   public:
     using Mishearing = std::pair<std::string_view, std::string_view>;  // heard, meant
 
+    static std::string clean(std::string_view text);
     static std::string normalize(std::string_view text);
+    // The mis-hearings of an already clean text replaced.
+    static std::string correctMishearings(std::string_view cleanText);
 
-    // The 33 filler patterns, in the order they are removed.
-    static std::span<const std::string_view> fillerPatterns();
+    // The courtesy phrases taken off the opening of a command, and those taken off its end.
+    static std::span<const std::string_view> openingCourtesy();
+    static std::span<const std::string_view> closingCourtesy();
     // The mis-hearing pairs, longest heard text first (ties keep table order); built once.
     static const std::vector<Mishearing>& sortedMishearings();
 };

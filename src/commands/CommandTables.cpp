@@ -17,7 +17,7 @@ struct PatternGroup {
     std::initializer_list<std::string_view> phrases;
 };
 
-// Row ranges sharing a command and an argument, in search order.
+// Whole spoken commands, in groups sharing a command and an argument, in search order.
 const PatternGroup kPatternGroups[] = {
     {eraseAll,
      std::nullopt,
@@ -26,33 +26,19 @@ const PatternGroup kPatternGroups[] = {
       "wipe it", "wipe everything", "clear it all", "start over", "start fresh", "start again"}},
     {eraseLastWords,
      "1",
-     {"last word", "erase last word", "delete last word", "remove last word", "erase the last word",
+     {"erase last word", "delete last word", "remove last word", "erase the last word",
       "delete the last word", "erase that word", "delete that word"}},
-    {eraseLastWords, "2", {"last two words"}},
-    {eraseLastWords, "3", {"last three words"}},
-    {eraseLastWords, "4", {"last four words"}},
-    {eraseLastWords, "5", {"last five words"}},
-    {eraseLastWords, "2", {"erase last two words"}},
-    {eraseLastWords, "3", {"erase last three words"}},
-    {eraseLastWords, "2", {"delete last two words"}},
-    {eraseLastWords, "3", {"delete last three words", "get rid of that", "take that back"}},
-    {eraseLastWords, "5", {"never mind"}},
-    {eraseLastWords, "1", {"oops", "whoops", "nope", "wrong"}},
+    {eraseLastWords, "2", {"erase last two words", "delete last two words"}},
+    {eraseLastWords, "3", {"erase last three words", "delete last three words", "get rid of that"}},
     {eraseLastWords, "3", {"remove that", "kill that"}},
     {eraseLastWords, "1", {"backspace", "back space"}},
-    {eraseLastWords, "3", {"no no no"}},
-    {eraseLastWords, "2", {"wait wait", "not that"}},
     {eraseLastWords, "3", {"delete this", "remove this", "clear that"}},
-    {eraseLastWords, "2", {"that's wrong"}},
-    {eraseLastWords, "3", {"forget that", "ignore that", "hata do", "mita do", "delete kar do"}},
-    {eraseLastWords, "2", {"ye nahi"}},
-    {eraseLastWords, "1", {"galat"}},
+    {eraseLastWords, "3", {"hata do", "mita do", "delete kar do"}},
     {eraseLastWords, "3", {"cancel karo", "hata de", "nikal do"}},
     {undo,
      std::nullopt,
-     {"go back", "revert", "take it back", "undo that", "bring it back", "step back",
-      "reverse that", "undo last", "ctrl z", "command z", "wapas karo", "peeche jao", "undo karo",
-      "wapas le jao", "pehle wala"}},
+     {"go back", "revert", "undo that", "reverse that", "undo last", "ctrl z", "command z",
+      "wapas karo", "peeche jao", "undo karo", "wapas le jao", "pehle wala"}},
     {redo,
      std::nullopt,
      {"go forward", "redo that", "redo it", "bring that back", "redo last", "phir se karo",
@@ -76,16 +62,15 @@ const PatternGroup kPatternGroups[] = {
       "casual karo", "halka karo", "friendly banao", "dosti wala"}},
     {summarize,
      std::nullopt,
-     {"make it shorter", "shorten this",  "brief version",  "give me the gist", "summarize this",
-      "make it brief",   "condense this", "too long",       "make concise",     "tldr",
-      "tl dr",           "short version", "quick summary",  "sum it up",        "wrap it up",
-      "chhota karo",     "short karo",    "summarize karo", "summary de do",    "kam karo"}},
+     {"make it shorter", "shorten this", "brief version", "give me the gist", "summarize this",
+      "make it brief", "condense this", "make concise", "tldr", "tl dr", "short version",
+      "quick summary", "sum it up", "chhota karo", "short karo", "summarize karo", "summary de do",
+      "kam karo"}},
     {expandText,
      std::nullopt,
-     {"make it longer", "add more", "elaborate on this", "more details", "expand this", "elaborate",
-      "more information", "add detail", "flesh this out", "develop this", "extend this",
-      "too short", "needs more", "bada karo", "expand karo", "aur likho", "detail mein likho",
-      "lambi karo"}},
+     {"make it longer", "add more", "elaborate on this", "expand this", "elaborate", "add detail",
+      "flesh this out", "develop this", "extend this", "bada karo", "expand karo", "aur likho",
+      "detail mein likho", "lambi karo"}},
     {newLine,
      std::nullopt,
      {"next line", "enter", "return", "break", "line break", "new line please", "go to next line"}},
@@ -126,8 +111,6 @@ const PatternGroup kPatternGroups[] = {
 constexpr CommandHint kTextEditorHints[] = {{"comment", newLine}, {"run", newLine}};
 constexpr CommandHint kTerminalHints[] = {{"clear", eraseAll}, {"cancel", undo}};
 constexpr CommandHint kMailHints[] = {{"send", newParagraph}};
-
-constexpr std::string_view kEraseKeywords[] = {"erase", "delete", "remove", "clear", "scratch"};
 
 struct NumberWord {
     std::string_view word;
@@ -198,11 +181,6 @@ std::span<const CommandHint> commandHints(AppCategory category) {
         default:
             return {};
     }
-}
-
-bool isEraseKeyword(std::string_view word) {
-    return std::find(std::begin(kEraseKeywords), std::end(kEraseKeywords), word) !=
-           std::end(kEraseKeywords);
 }
 
 const std::unordered_map<std::string_view, Trigger>& triggerLookup() {

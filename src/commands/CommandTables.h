@@ -31,14 +31,11 @@ struct Trigger {
     bool requiresArg = false;
 };
 
-// The 231 natural-language rows, in search order.
+// The natural-language phrases, each a whole spoken command, in search order.
 std::span<const NaturalLanguagePattern> naturalLanguagePatterns();
 
 // The hint phrases of an application category (empty for most categories).
 std::span<const CommandHint> commandHints(AppCategory category);
-
-// "erase", "delete", "remove", "clear", "scratch".
-bool isEraseKeyword(std::string_view word);
 
 // Every trigger phrase by its text (97 keys).
 const std::unordered_map<std::string_view, Trigger>& triggerLookup();

@@ -11,6 +11,7 @@
 #include "commands/LLMRequest.h"
 #include "commands/LocalTextProcessor.h"
 #include "core/DefaultsStore.h"
+#include "core/JsonText.h"
 #include "platform/HttpClient.h"
 #include "platform/SecretStore.h"
 
@@ -227,11 +228,16 @@ core::Task<std::optional<std::string>> LLMService::sendToProvider(Configuration 
     if (response.statusCode != 200) {
         throw LLMFailure(LLMError::requestFailed);
     }
-    const auto answer = nlohmann::json::parse(response.body, nullptr, false);
-    if (answer.is_discarded()) {
+    const auto answer = core::parseJson(response.body);
+    if (!answer) {
         throw LLMFailure("the answer is not valid JSON");
     }
-    co_return commands::readLLMAnswer(configuration.provider, answer);
+    auto rewritten = commands::readLLMAnswer(configuration.provider, *answer);
+    if (rewritten && rewritten->size() > maxAnswerSize(text.size())) {
+        throw LLMFailure("its answer was implausibly long (" + std::to_string(rewritten->size()) +
+                         " bytes for " + std::to_string(text.size()) + " bytes of text)");
+    }
+    co_return rewritten;
 }
 
 core::Task<LLMResult> LLMService::processLocally(std::string text, std::string instruction,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -73,6 +74,12 @@ class LLMService {
         std::string endpoint{defaultEndpoint(LLMProvider::openai)};
         std::string model{defaultModel(LLMProvider::openai)};
     };
+
+    // The longest answer taken for a text of `textSize` bytes: a rewrite, even a much expanded
+    // one, stays within this; a longer answer is a runaway model or a wrong endpoint.
+    static constexpr std::size_t maxAnswerSize(std::size_t textSize) {
+        return 20 * textSize + 4096;
+    }
 
     explicit LLMService(Collaborators collaborators);
     LLMService(const LLMService&) = delete;

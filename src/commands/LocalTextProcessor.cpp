@@ -1,5 +1,6 @@
 #include "commands/LocalTextProcessor.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -131,11 +132,40 @@ const core::RegexTable& contractionTable() {
     return table;
 }
 
+// `b` is `a` with one character added, dropped or changed, or two neighbours swapped.
+bool isOneEditApart(std::u32string_view a, std::u32string_view b) {
+    if (a.size() > b.size()) {
+        std::swap(a, b);
+    }
+    if (a == b || b.size() - a.size() > 1) {
+        return false;
+    }
+    std::size_t same = 0;
+    while (same < a.size() && a[same] == b[same]) {
+        ++same;
+    }
+    if (a.size() < b.size()) {
+        return a.substr(same) == b.substr(same + 1);
+    }
+    const bool swapped = same + 1 < a.size() && a[same] == b[same + 1] && a[same + 1] == b[same] &&
+                         a.substr(same + 2) == b.substr(same + 2);
+    return swapped || a.substr(same + 1) == b.substr(same + 1);
+}
+
+bool hasDigit(std::string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 }  // namespace
 
 LocalTextProcessor::LocalTextProcessor(TextEnhancer& enhancer,
-                                       const platform::SpellChecker& spellChecker)
-    : enhancer_(enhancer), spellChecker_(spellChecker) {}
+                                       const platform::SpellChecker& spellChecker,
+                                       UserWords userWords)
+    : enhancer_(enhancer), spellChecker_(spellChecker), userWords_(std::move(userWords)) {}
 
 core::Task<std::optional<std::string>> LocalTextProcessor::process(std::string text,
                                                                    std::string instruction) const {
@@ -161,7 +191,11 @@ core::Task<std::optional<std::string>> LocalTextProcessor::process(std::string t
         co_return makeCasual(co_await enhancer_.enhance(std::move(text)));
     }
     if (has({"spelling"})) {
-        co_return fixSpelling(text);
+        std::vector<std::string> userWords;
+        if (userWords_) {
+            userWords = co_await userWords_();
+        }
+        co_return fixSpelling(text, userWords);
     }
     if (has({"punctuation", "punctuate"})) {
         co_return co_await enhancer_.enhance(std::move(text));
@@ -233,7 +267,38 @@ std::vector<std::string> LocalTextProcessor::failedPatterns() {
     return failed;
 }
 
-std::string LocalTextProcessor::fixSpelling(std::string_view input) const {
+std::optional<std::string> LocalTextProcessor::sureCorrection(
+    const std::string& word, const std::vector<std::string>& userWords) const {
+    const bool userWord = std::any_of(userWords.begin(), userWords.end(), [&](const auto& known) {
+        return core::equalsCaseInsensitive(known, word);
+    });
+    if (userWord || hasDigit(word) || !core::isAllLowercase(word)) {
+        return std::nullopt;
+    }
+    // The word with an apostrophe put in between two letters; the pronoun "I" in capitals.
+    for (std::size_t at = 1; at < word.size(); ++at) {
+        if (!isAsciiLetter(word[at - 1]) || !isAsciiLetter(word[at])) {
+            continue;
+        }
+        std::string contraction = word.substr(0, at) + "'" + word.substr(at);
+        if (contraction.starts_with("i'")) {
+            contraction[0] = 'I';
+        }
+        if (spellChecker_.isCorrect(contraction)) {
+            return contraction;
+        }
+    }
+    const std::u32string letters = core::toCodePoints(word);
+    for (const auto& suggestion : spellChecker_.suggestions(word)) {
+        if (isOneEditApart(letters, core::toCodePoints(suggestion))) {
+            return suggestion;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string LocalTextProcessor::fixSpelling(std::string_view input,
+                                            const std::vector<std::string>& userWords) const {
     std::string text(input);
     std::size_t position = 0;
     while (position < text.size()) {
@@ -241,7 +306,7 @@ std::string LocalTextProcessor::fixSpelling(std::string_view input) const {
         if (!word || word->begin >= text.size()) {
             break;
         }
-        const auto correction = spellChecker_.correction(std::string(word->of(text)), "en");
+        const auto correction = sureCorrection(std::string(word->of(text)), userWords);
         if (correction) {
             text.replace(word->begin, word->end - word->begin, *correction);
             position = word->begin + correction->size();

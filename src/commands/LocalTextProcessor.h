@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,11 @@ class TextEnhancer;
 // and applies it on this machine. Keeps no state between calls.
 class LocalTextProcessor {
   public:
-    LocalTextProcessor(TextEnhancer& enhancer, const platform::SpellChecker& spellChecker);
+    // The words the user taught: the personal dictionary and the learned vocabulary.
+    using UserWords = std::function<core::Task<std::vector<std::string>>()>;
+
+    LocalTextProcessor(TextEnhancer& enhancer, const platform::SpellChecker& spellChecker,
+                       UserWords userWords = {});
 
     // The rewritten text; nothing for a translation request.
     core::Task<std::optional<std::string>> process(std::string text, std::string instruction) const;
@@ -35,15 +40,24 @@ class LocalTextProcessor {
     static std::string makeFormal(std::string_view text);
     // Formal words replaced by colloquial ones (whole words only).
     static std::string makeCasual(std::string_view text);
-    // Each misspelled word replaced by the spell checker's correction, when it has one.
-    std::string fixSpelling(std::string_view text) const;
+    // A word the spell checker rejects replaced only by a suggestion that is surely meant: the
+    // word with an apostrophe put in ("dont" -> "don't", "im" -> "I'm"), else a suggestion one
+    // edit away (a letter added, dropped, changed, or two neighbours swapped). Words with a capital
+    // (names), with a digit, or among `userWords` (any case) are left as they are.
+    std::string fixSpelling(std::string_view text,
+                            const std::vector<std::string>& userWords = {}) const;
 
     // Patterns of the word tables that failed to compile (none, unless a table is broken).
     static std::vector<std::string> failedPatterns();
 
   private:
+    // The correction of a rejected word when fixSpelling may make it.
+    std::optional<std::string> sureCorrection(const std::string& word,
+                                              const std::vector<std::string>& userWords) const;
+
     TextEnhancer& enhancer_;
     const platform::SpellChecker& spellChecker_;
+    UserWords userWords_;
 };
 
 }  // namespace dovren

@@ -1,174 +1,405 @@
 #include "commands/SemanticCommandRules.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <vector>
 
 #include "commands/CommandTables.h"
 #include "commands/CommandText.h"
+#include "commands/SpokenLanguages.h"
+#include "core/Regex.h"
 
 namespace dovren::commands {
 namespace {
 
 using enum VoiceCommandType;
 
-bool containsAny(std::string_view text, std::initializer_list<std::string_view> keywords) {
-    return std::any_of(keywords.begin(), keywords.end(),
-                       [&](std::string_view keyword) { return text.find(keyword) != text.npos; });
+// How a rule forms the command's argument from its capture groups.
+enum class Argument {
+    fixed,        // the rule's fixed argument, or none
+    count,        // group 1 is a spoken count; without it the fixed argument
+    removal,      // group 1 is a word to remove: "word|"
+    replacement,  // group 1 "the word" (optional), group 2 the target, group 3 the replacement
+    language,     // group 1 names a language
+    text,         // group 1 as spoken
+};
+
+struct RuleSource {
+    VoiceCommandType type;
+    std::string_view pattern;  // whole-utterance pattern with {fragment} references
+    Argument argument = Argument::fixed;
+    std::optional<std::string_view> fixed = std::nullopt;
+};
+
+// Pieces of the rules, referenced as {name}; a fragment may reference those above it.
+const std::pair<std::string_view, std::string_view> kFragments[] = {
+    {"erase",
+     "(?:erase|delete|remove|clear|scratch|kill|cut|wipe|scrap|trash|drop|get rid of|take out|"
+     "select and delete|clear out|wipe out)"},
+    // One to three words a command names ("very", "hello world").
+    {"word", "(\\S+(?: \\S+){0,2}?)"},
+    {"det", "(?:the|this|that|my|our|these|those)"},
+    {"mod",
+     "(?:whole|entire|last|previous|above|selected|current|first|following|next|final|new|same|"
+     "original|last few)"},
+    {"noun",
+     "(?:text|selection|selected text|sentences?|paragraphs?|message|email|e mail|mail|notes?|"
+     "document|doc|draft|reply|response|passage|section|bit|part|thing|stuff|words?|content|"
+     "writing|lines?|one|post|tweet|comment|letter|answer|wording|phrasing|language|tone|style|"
+     "copy|description|summary|intro|introduction|conclusion|title|heading|header|name|phrase|"
+     "list|items?|points?|story|essay|report|article|caption|bio|blurb)"},
+    {"target",
+     "(?:it|this|that|these|those|them|everything|all of (?:it|this|that)|"
+     "(?:{det} )?(?:{mod} )?{noun}(?: (?:above|below|here|there))?|"
+     "what i (?:just )?(?:wrote|said|typed|dictated))"},
+    {"degree",
+     "(?:(?:a lot|a bit|a little|a little bit|a touch|a tad|much|way|even|slightly|somewhat|far) "
+     ")?"},
+    {"count",
+     "(\\d+|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|"
+     "fifteen|twenty|a couple of|couple of|a couple|couple|a few|few|several|some|to|too|for|"
+     "won|tree)"},
+    {"formalWord",
+     "(?:formal|professional|businesslike|business like|polite|corporate|respectful|courteous|"
+     "diplomatic|sophisticated)"},
+    {"casualWord",
+     "(?:casual|relaxed|friendly|friendlier|informal|laid back|chill|chilled|chilled out|"
+     "conversational|lighter|lighthearted|light hearted|easygoing|easy going|chatty|playful|"
+     "approachable|breezy|colloquial)"},
+    {"stiffWord", "(?:formal|stiff|professional|serious|corporate|uptight|stuffy|rigid|robotic)"},
+    {"formal", "{degree}(?:more )?(?:{formalWord}|less (?:casual|informal|relaxed|chatty))"},
+    {"casual", "{degree}(?:more )?(?:{casualWord}|less {stiffWord})"},
+    {"sounding", "(?:(?:sound|read|look|feel|seem|appear) )?"},
+    {"rewrite",
+     "(?:rewrite|write|rephrase|reword|redo|put|say|phrase|word|restate|recast|redraft|convert|"
+     "turn)"},
+    {"manner", "(?: (?:tone|way|style|register|manner|language|voice|english|fashion))?"},
+    {"adopt", "(?:use|give it|give this|switch to|change to|adopt|go with|try|take) (?:a |an )?"},
+    {"toneTo", "(?:change|switch|set|shift|make) (?:the )?tone (?:to|into) (?:something )?"},
+    {"language", "(\\S+(?: \\S+)??)"},
+    // What a formatting verb works on: a target, a preposition, or both ("turn this into",
+    // "format as").
+    {"object", "(?:{target} (?:(?:in ?to|as|in|to) )?|(?:in ?to|as|to) )"},
+    {"bullets",
+     "(?:bullet(?:ed)? (?:point )?list|bullet points?|bullets|list|numbered list|bullet form|"
+     "list form|points)"},
+    {"tail",
+     "(?: (?:please|for me|now|here|again|then|too|instead|as well|quickly|a bit|a little|"
+     "a little bit|slightly|real quick|right away))*"},
+};
+
+// In search order: the first rule that matches the whole text decides.
+const RuleSource kRules[] = {
+    // Removing or replacing a named word, before the erase rules that share the verbs.
+    {replaceWord,
+     "(?:remove|delete|erase|scratch|cut|drop|kill|get rid of|take out) (?:the |that |this )?"
+     "words? {word}",
+     Argument::removal},
+    {replaceWord, "replace (the words? )?{word} (?:with|by) (?:the words? )?{word}",
+     Argument::replacement},
+    {replaceWord, "change (the words? )?{word} (?:to|into) (?:the words? )?{word}",
+     Argument::replacement},
+    {replaceWord,
+     "(?:swap|substitute|swap out|switch out) (the words? )?{word} (?:for|with) "
+     "(?:the words? )?{word}",
+     Argument::replacement},
+
+    {eraseAll,
+     "{erase}(?: out)? (?:all|everything|it all|all of (?:it|this|that|the text|my text)|"
+     "all (?:the |my |of the |this )?(?:text|words|writing|content|stuff)|"
+     "(?:the |this |my )?(?:whole|entire) (?:thing|text|document|page|field|message|email|draft|"
+     "note|lot)|(?:the )?(?:text|field|page|document|text box|box|input))"},
+    {eraseAll,
+     "start (?:over|again|fresh|from scratch|from the (?:top|beginning)|all over(?: again)?)|"
+     "begin again|clean slate|wipe(?: (?:it|it all|it clean|everything|the slate clean|"
+     "the whole thing|the page))?|scrap (?:it all|everything|all of it|the whole thing)"},
+    {eraseLastSentence,
+     "{erase}(?: (?:the|that|this|my))?(?: (?:last|previous|final|whole|entire|current))* "
+     "(?:sentence|paragraph)(?: i (?:just )?(?:wrote|said|dictated|typed))?"},
+    {eraseLastWords,
+     "{erase}(?: (?:the|my|that|this|those|these))?(?: (?:last|previous|final|past))?"
+     "(?: {count})? words?",
+     Argument::count, "1"},
+    {eraseLastWords, "{erase}(?: the)? (?:last|previous|final|past) {count}", Argument::count},
+    {eraseLastWords, "{erase} {count}", Argument::count},
+    {eraseLastWords, "(?:press |hit )?back ?space(?: {count}(?: times)?)?", Argument::count, "1"},
+    {eraseLastWords, "{erase} (?:that|this)(?: (?:last )?(?:bit|part|phrase|one))?",
+     Argument::fixed, "3"},
+    {eraseLastWords, "{erase}", Argument::fixed, "1"},
+
+    {undo,
+     "undo(?: (?:that|this|it|last|everything|the last (?:one|change|edit|action|step|thing|"
+     "command)|my last (?:change|edit|action|step)|(?:the|that) (?:change|edit)|"
+     "what i (?:just )?did))?|(?:revert|reverse|roll back)(?: (?:that|this|it|the last change|"
+     "my last change|the change|that change|last change))?|go back(?: one step)?|"
+     "(?:press |hit )?(?:control|ctrl|command|cmd) z"},
+    {redo,
+     "redo(?: (?:that|this|it|last|the last (?:one|change|edit|action|step|thing|command)|"
+     "my last (?:change|edit)))?|go forward|(?:press |hit )?(?:control|ctrl) (?:y|shift z)|"
+     "undo (?:the|that) undo"},
+
+    {newParagraph,
+     "(?:a |another )?(?:new|next) paragraph|new para|paragraph break|double enter|"
+     "skip (?:a )?line|blank line|(?:press |hit )?(?:enter|return) twice|"
+     "(?:go|move|skip|jump) to (?:a |the )?(?:new|next) paragraph|"
+     "(?:start|add|insert|begin|make|create|put in|give me|open|type) (?:a |an |another )?"
+     "(?:new paragraph|paragraph break|blank line|empty line|new para|paragraph)"},
+    {newLine,
+     "(?:a |another )?(?:new|next) line|newline|line break|"
+     "(?:press |hit |type |tap )?(?:the )?(?:enter|return)(?: key)?|"
+     "(?:go|move|skip|jump|drop|go down) to (?:a |the )?(?:new|next) line|"
+     "(?:go|move|drop) down (?:a|one) line|"
+     "(?:start|add|insert|begin|make|create|put in|give me|open|type|put) (?:a |an |another )?"
+     "(?:new line|line break|newline|carriage return|break)|break"},
+
+    {fixSpelling,
+     "(?:fix|correct|check|clean up|sort out|find|catch|repair)(?: the| my| any| all(?: the)?|"
+     "all of the| those| these)? (?:spelling|typos?|spelling mistakes|spelling errors|"
+     "misspellings|misspelled words|misspelt words|spellings)(?: (?:in|of|on) {target})?"},
+    {fixSpelling,
+     "(?:(?:run|do) (?:a )?)?spell ?check(?: (?:on )?{target})?|"
+     "check {target} for (?:spelling|typos|spelling mistakes|spelling errors)|spelling"},
+
+    {summarize,
+     "(?:summarize|summarise|condense|shorten|abbreviate|compress|recap|tighten|trim|shrink|"
+     "cut down|boil down|sum up|pare down|slim down|trim down)(?: {target})?(?: (?:down|up))?"
+     "(?: (?:into|to) (?:a |one |two |three |a few )?(?:sentences?|lines?|paragraphs?|"
+     "bullet points|words))?"},
+    {summarize, "(?:sum|boil|cut|trim|pare|tighten|slim|chop) {target} (?:up|down)"},
+    {summarize,
+     "(?:make|get) {target} {degree}(?:shorter|briefer|brief|concise|more concise|"
+     "more succinct|succinct|tighter|short|more compact|compact|snappier|punchier)"},
+    {summarize,
+     "(?:(?:give me|write|create|make|do|i need|i want|get me|provide) )?(?:a |an |the )?"
+     "(?:quick |short |brief |one line |one sentence )?(?:summary|recap|tldr|tl dr|gist|"
+     "short version|synopsis|abstract|overview|rundown)(?: (?:of|for) {target})?"},
+
+    {expandText,
+     "(?:expand|elaborate|lengthen|extend|develop|flesh out|build out|pad out|build on|expound)"
+     "(?: (?:on|upon))?(?: {target})?(?: (?:out|further|more))?"},
+    {expandText, "(?:flesh|build|fill|pad|beef|bulk|draw|stretch) {target} (?:out|up)"},
+    {expandText,
+     "(?:make|get) {target} {degree}(?:longer|more detailed|more thorough|more elaborate|"
+     "more comprehensive|more in depth|lengthier|bigger|fuller|richer|wordier|"
+     "more descriptive)"},
+    {expandText,
+     "(?:add|give me|include|put in|write|provide|give it|give this|use)"
+     "(?: a bit| a little| a lot| lots)? (?:more|some more|some|extra|further|additional) "
+     "(?:detail|details|information|info|context|depth|content|examples|explanation|substance|"
+     "colou?r)(?: (?:to|on|about|in|for) {target})?"},
+    {expandText,
+     "go into (?:more |further |greater )?detail(?: (?:on|about) {target})?|"
+     "(?:say|write) more(?: about {target})?"},
+
+    {makeCasual,
+     "(?:make|turn|change|get|render) {target} {sounding}{casual}|"
+     "{rewrite}(?: {target})? (?:in|with|using|into) (?:a |an )?{casual}{manner}|"
+     "{rewrite}(?: {target})? {degree}(?:more )?(?:casually|informally|conversationally)|"
+     "{adopt}{casual} (?:tone|style|voice|register|language|approach)|{toneTo}{casual}|"
+     "(?:more )?(?:casual|informal|relaxed|friendly|conversational)(?: (?:tone|style|version))?|"
+     "less (?:formal|stiff)|{casualWord} (?:tone|style|version)|"
+     "tone {target} down|tone down(?: {target})?|(?:dial|tone) (?:down|back) the formality"},
+    {makeFormal,
+     "(?:make|turn|change|get|render) {target} {sounding}{formal}|"
+     "(?:formalize|formalise|professionalize|professionalise)(?: {target})?|"
+     "{rewrite}(?: {target})? (?:in|with|using|into) (?:a |an )?{formal}{manner}|"
+     "{rewrite}(?: {target})? {degree}(?:more )?(?:formally|professionally|politely)|"
+     "{adopt}{formal} (?:tone|style|voice|register|language|approach)|{toneTo}{formal}|"
+     "(?:more )?(?:formal|professional)(?: (?:tone|style|version))?|less casual|"
+     "{formalWord} (?:tone|style|version)|sound (?:more )?professional|"
+     "(?:business|corporate|office) (?:tone|style)"},
+
+    {improveGrammar,
+     "(?:fix|correct|check|improve|clean up|tidy up|sort out|repair|polish|proofread|review|"
+     "fix up|smooth out|smooth|tighten up)(?: the| my| any| all(?: the)?)? (?:grammar|punctuation|"
+     "grammatical errors|grammatical mistakes|grammar errors|grammar mistakes|writing|wording|"
+     "phrasing|sentence structure|flow|style)(?: (?:in|of|on) {target})?|"
+     "grammar(?: check)?"},
+    {improveGrammar,
+     "(?:improve|polish|refine|proofread|proof read|enhance|rewrite|rephrase|reword|simplify)"
+     "(?: {target})?|(?:proof|clean up|tidy up|tidy|fix up|edit|correct|fix|smooth out|copy edit|"
+     "copyedit|touch up|punch up|spruce up|revise) {target}"},
+    {improveGrammar, "(?:clean|tidy|fix|touch|spruce|punch|smarten|shape|polish) {target} up"},
+    {improveGrammar,
+     "(?:make|get) {target} {sounding}{degree}(?:better|clearer|more clear|cleaner|nicer|"
+     "smoother|more polished|polished|more fluent|fluent|more readable|readable|more natural|"
+     "natural|correct|grammatical|grammatically correct|more coherent|coherent|simpler|"
+     "easier to read|easier to understand)|"
+     "(?:make|get) {target} flow(?: better)?"},
+
+    {translateTo, "translate(?: {target})?(?: (?:in ?to|to|into|in))? {language}",
+     Argument::language},
+    {translateTo,
+     "(?:say|write|put|render|convert|rewrite|turn|change|switch|do|give me)(?: {target})? "
+     "(?:in|into|to) {language}",
+     Argument::language},
+    {translateTo, "translate(?: {target})?"},
+
+    {selectAll,
+     "(?:select|highlight|mark|grab) (?:all|everything|it all|all of (?:it|this|the text)|"
+     "all (?:of )?(?:the |my )?text|(?:the )?(?:whole|entire) (?:thing|text|document|page|field)|"
+     "the text)|(?:press |hit )?(?:control|ctrl|command|cmd) a"},
+    {selectLastSentence,
+     "(?:select|highlight|mark|grab)(?: (?:the|that|this|my))?(?: (?:last|previous|final|"
+     "current))? sentence"},
+    {selectLastParagraph,
+     "(?:select|highlight|mark|grab)(?: (?:the|that|this|my))?(?: (?:last|previous|final|"
+     "current))? paragraph"},
+
+    {makeBold,
+     "(?:bold|embolden|bolden)(?: {target})?|"
+     "(?:make|turn|set|put|format|change|mark) {target} (?:in |into |to |as )?"
+     "(?:bold|bolded|boldface|bold face|bold type|bold text)|(?:make|turn) bold|bold ?face"},
+    {makeItalic,
+     "(?:italicize|italicise|italic|italics)(?: {target})?|"
+     "(?:make|turn|set|put|format|change|mark) {target} (?:in |into |to |as )?"
+     "(?:italic|italics|italicized|italicised)|(?:make|turn) italic"},
+    {makeHeading,
+     "(?:make|turn|set|format|change|convert|mark) {object}(?:a |an )?"
+     "(?:heading|header|title|headline|subheading|section heading)|"
+     "(?:add|insert|make|create|put|start) (?:a |an )?(?:heading|header|title|headline|"
+     "subheading)(?: here)?|heading|header|title"},
+    {makeBulletList,
+     "(?:make|turn|set|format|change|convert|put|organi[sz]e|break|split|lay out|reformat|"
+     "rewrite|list) {object}(?:a |an )?{bullets}|"
+     "(?:add|insert|use|make|create|put in|give me|start)(?: some)? (?:a |an )?(?:bullets?|"
+     "bullet points?|bullet list|bulleted list|list)(?: here)?|"
+     "bullet(?: (?:point|points|list|this|it|that|these|them))?|bullets"},
+
+    {insertBefore, "(?:insert|add) before (.+)", Argument::text},
+    {insertAfter, "(?:insert|add) after (.+)", Argument::text},
+};
+
+// Words that cannot open the word a replacement names: "change the date to Friday" and
+// "swap shifts with me" are sentences about other things.
+constexpr std::string_view kNotAWordToReplace[] = {
+    "the",  "a",   "an",    "my",    "your", "our",  "their", "his",  "her",   "its",
+    "it",   "me",  "you",   "him",   "us",   "them", "this",  "that", "these", "those",
+    "some", "all", "every", "each",  "of",   "in",   "on",    "at",   "for",   "to",
+    "with", "by",  "from",  "about", "up",   "down", "out",   "over", "and",   "or"};
+constexpr std::string_view kPronouns[] = {"me", "you", "him", "her", "us", "them", "it"};
+
+bool isOneOf(std::string_view word, std::span<const std::string_view> list) {
+    return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-bool containsAnyWholeWords(std::string_view text, std::initializer_list<std::string_view> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [&](std::string_view word) { return containsWholeWords(text, word); });
-}
-
-bool hasWord(const std::vector<std::string>& words, std::string_view word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-// "formal" standing on its own, not as the end of "informal".
-bool containsFormal(std::string_view text) {
-    for (auto at = text.find("formal"); at != text.npos; at = text.find("formal", at + 1)) {
-        if (at < 2 || text.substr(at - 2, 2) != "in") {
-            return true;
+std::string expandFragments(std::string_view pattern) {
+    std::string text(pattern);
+    // Fragments reference only those above them, so going from the last one back expands all.
+    for (auto fragment = std::rbegin(kFragments); fragment != std::rend(kFragments); ++fragment) {
+        const std::string reference = "{" + std::string(fragment->first) + "}";
+        for (auto at = text.find(reference); at != std::string::npos;
+             at = text.find(reference, at)) {
+            text.replace(at, reference.size(), fragment->second);
         }
     }
-    return false;
+    return text;
 }
 
-constexpr std::string_view kSkipWords[] = {"last", "the", "a", "word", "words"};
+struct Rule {
+    const RuleSource* source;
+    core::Regex regex;
+};
 
-ParsedVoiceCommand command(VoiceCommandType type, std::optional<std::string> argument,
-                           const std::string& text, CommandConfidence confidence) {
-    return {type, std::move(argument), text, confidence};
+const std::vector<Rule>& rules() {
+    static const auto compiled = [] {
+        std::vector<Rule> all;
+        for (const auto& source : kRules) {
+            const std::string pattern =
+                "^(?:" + expandFragments(source.pattern) + ")" + expandFragments("{tail}") + "$";
+            all.push_back({&source, core::Regex(pattern)});
+        }
+        return all;
+    }();
+    return compiled;
 }
 
-}  // namespace
-
-void SemanticCommandRules::log(std::string_view line) const {
-    log_.write(LogMessage(line));
-}
-
-std::optional<ParsedVoiceCommand> SemanticCommandRules::parseSemanticCommand(
-    const std::string& text, const std::vector<std::string>& words, bool eraseFlag) const {
-    if (eraseFlag || text.find("scratch that") != std::string::npos) {
-        return parseEraseCommand(text, words);
-    }
-    if (hasWord(words, "undo") || text.find("undo") != std::string::npos) {
-        return command(undo, std::nullopt, text, CommandConfidence::high);
-    }
-    if (hasWord(words, "redo") || text.find("redo") != std::string::npos) {
-        return command(redo, std::nullopt, text, CommandConfidence::high);
-    }
-    if (auto ai = parseAICommand(text)) {
-        return ai;
-    }
-    if (text.find("bold") != std::string::npos) {
-        return command(makeBold, std::nullopt, text, CommandConfidence::high);
-    }
-    if (text.find("italic") != std::string::npos) {
-        return command(makeItalic, std::nullopt, text, CommandConfidence::high);
-    }
-    if (containsAny(text, {"new line", "next line"})) {
-        return command(newLine, std::nullopt, text, CommandConfidence::high);
-    }
-    if (containsAny(text, {"new paragraph", "next paragraph"})) {
-        return command(newParagraph, std::nullopt, text, CommandConfidence::high);
+// The argument the rule forms from its match; nothing when the groups do not make one (the
+// rule then does not apply).
+std::optional<std::optional<std::string>> argumentOf(const RuleSource& rule,
+                                                     const core::RegexMatch& match) {
+    using Result = std::optional<std::optional<std::string>>;
+    const auto fixed = rule.fixed ? std::optional<std::string>(*rule.fixed) : std::nullopt;
+    switch (rule.argument) {
+        case Argument::fixed:
+            return Result(fixed);
+        case Argument::count: {
+            if (!match.hasGroup(1)) {
+                return Result(fixed);
+            }
+            const auto count = SemanticCommandRules::countValue(match.group(1));
+            return count ? Result(std::to_string(*count)) : std::nullopt;
+        }
+        case Argument::removal:
+            return Result(match.group(1) + "|");
+        case Argument::replacement: {
+            const auto target = splitAtSpaces(match.group(2));
+            const auto replacement = splitAtSpaces(match.group(3));
+            const bool namedAsWord = match.hasGroup(1);
+            if ((!namedAsWord && isOneOf(target.front(), kNotAWordToReplace)) ||
+                (replacement.size() == 1 && isOneOf(replacement.front(), kPronouns))) {
+                return std::nullopt;
+            }
+            return Result(match.group(2) + "|" + match.group(3));
+        }
+        case Argument::language: {
+            const auto language = languageNamed(match.group(1));
+            return language ? Result(*language) : std::nullopt;
+        }
+        case Argument::text:
+            return Result(match.group(1));
     }
     return std::nullopt;
 }
 
-ParsedVoiceCommand SemanticCommandRules::parseEraseCommand(
-    const std::string& text, const std::vector<std::string>& words) const {
-    if (containsAnyWholeWords(text, {"everything", "all", "start over"})) {
-        log("VoiceCommandParser: Matched -> Erase All [HIGH]");
-        return command(eraseAll, std::nullopt, text, CommandConfidence::high);
+}  // namespace
+
+std::optional<int> SemanticCommandRules::countValue(std::string_view spoken) {
+    if (const auto integer = parseWholeInteger(spoken)) {
+        return *integer >= 1 && *integer <= 1000 ? std::optional(static_cast<int>(*integer))
+                                                 : std::nullopt;
     }
-    if (text.find("sentence") != std::string::npos) {
-        log("VoiceCommandParser: Matched -> Erase Last Sentence [HIGH]");
-        return command(eraseLastSentence, std::nullopt, text, CommandConfidence::high);
+    for (std::string_view article : {"a ", "the "}) {
+        if (spoken.starts_with(article)) {
+            spoken.remove_prefix(article.size());
+        }
     }
-    if (text.find("paragraph") != std::string::npos) {
-        log("VoiceCommandParser: Matched -> Erase Last Sentence (paragraph) [HIGH]");
-        return command(eraseLastSentence, std::nullopt, text, CommandConfidence::high);
+    if (spoken.ends_with(" of")) {
+        spoken.remove_suffix(3);
     }
-    const bool saysThat = containsWholeWords(text, "that");
-    if (saysThat && text.find("scratch") != std::string::npos) {
-        log("VoiceCommandParser: Matched -> Scratch That (erase 3 words) [DEFINITE]");
-        return command(eraseLastWords, "3", text, CommandConfidence::definite);
-    }
-    if (saysThat) {
-        log("VoiceCommandParser: Matched -> Erase That (erase 5 words) [MEDIUM]");
-        return command(eraseLastWords, "5", text, CommandConfidence::medium);
-    }
-    const int count = extractWordCount(text, words);
-    if (text.find("word") != std::string::npos && text.find("words") == std::string::npos &&
-        count == 1) {
-        log("VoiceCommandParser: Matched -> Erase 1 Word [HIGH]");
-        return command(eraseLastWords, "1", text, CommandConfidence::high);
-    }
-    const bool spokenDigits = std::any_of(words.begin(), words.end(), [](const std::string& word) {
-        return parseWholeInteger(word).has_value();
-    });
-    const auto confidence = spokenDigits ? CommandConfidence::high : CommandConfidence::medium;
-    log_.write(LogMessage("VoiceCommandParser: Matched -> Erase ", count, " Words [",
-                          toString(confidence), "]"));
-    return command(eraseLastWords, std::to_string(count), text, confidence);
+    return numberWordValue(spoken);
 }
 
-int SemanticCommandRules::extractWordCount(const std::string& text,
-                                           const std::vector<std::string>& words) {
-    for (const auto& word : words) {
-        if (const auto integer = parseWholeInteger(word)) {
-            if (*integer >= 1 && *integer <= 20) {
-                return static_cast<int>(*integer);
-            }
-            continue;
-        }
-        if (std::find(std::begin(kSkipWords), std::end(kSkipWords), word) != std::end(kSkipWords)) {
-            continue;
-        }
-        if (const auto value = numberWordValue(word)) {
-            return *value;
-        }
-    }
-    if (containsWholeWords(text, "couple")) {
-        return 2;
-    }
-    if (containsAnyWholeWords(text, {"few", "some"})) {
-        return 3;
-    }
-    if (containsAnyWholeWords(text, {"several", "many", "bunch"})) {
-        return 5;
-    }
-    if (containsAnyWholeWords(text, {"all", "everything"})) {
-        return 20;
-    }
-    if (text.find("sentence") != std::string::npos) {
-        return 10;
-    }
-    return 1;
+bool SemanticCommandRules::isCommandObject(std::string_view words) {
+    static const core::Regex object("^(?: " + expandFragments("{target}") + ")?" +
+                                    expandFragments("{tail}") + "$");
+    return words.empty() || object.matches(" " + std::string(words));
 }
 
-std::optional<ParsedVoiceCommand> SemanticCommandRules::parseAICommand(
+std::vector<std::string> SemanticCommandRules::failedPatterns() {
+    std::vector<std::string> failed;
+    for (const auto& rule : rules()) {
+        if (!rule.regex.isValid()) {
+            failed.push_back(rule.regex.source());
+        }
+    }
+    return failed;
+}
+
+std::optional<ParsedVoiceCommand> SemanticCommandRules::parseSemanticCommand(
     const std::string& text) const {
-    struct Group {
-        VoiceCommandType type;
-        bool matches;
-    };
-    const Group groups[] = {
-        {summarize, containsAny(text, {"summar", "shorter", "brief", "condense"})},
-        {improveGrammar,
-         containsAny(text, {"grammar", "improve", "better", "fix it", "fix this", "enhance"})},
-        {makeFormal, containsFormal(text) || text.find("professional") != std::string::npos},
-        {makeCasual, containsAny(text, {"casual", "friendly", "informal"})},
-        {fixSpelling, text.find("spell") != std::string::npos},
-        {expandText, containsAny(text, {"expand", "elaborate", "longer", "more detail"})},
-    };
-    for (const auto& group : groups) {
-        if (group.matches) {
-            log_.write(LogMessage("VoiceCommandParser: Matched -> ", displayName(group.type)));
-            return command(group.type, std::nullopt, text, CommandConfidence::high);
+    for (const auto& rule : rules()) {
+        const auto match = rule.regex.find(text);
+        if (!match) {
+            continue;
         }
+        auto argument = argumentOf(*rule.source, *match);
+        if (!argument) {
+            continue;
+        }
+        log_.write(LogMessage("VoiceCommandParser: Matched -> ", displayName(rule.source->type),
+                              " [HIGH]"));
+        return ParsedVoiceCommand{rule.source->type, std::move(*argument), text,
+                                  CommandConfidence::high};
     }
     return std::nullopt;
 }

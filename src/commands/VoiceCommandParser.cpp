@@ -1,7 +1,5 @@
 #include "commands/VoiceCommandParser.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -12,7 +10,6 @@
 #include "commands/FuzzyMatcher.h"
 #include "commands/PhoneticMatcher.h"
 #include "commands/SemanticCommandRules.h"
-#include "core/TextTrim.h"
 
 namespace dovren {
 namespace {
@@ -32,36 +29,17 @@ std::string formatTwoDecimals(double value) {
     return buffer;
 }
 
-bool isErase(VoiceCommandType type) {
-    return type == eraseLastWords || type == eraseLastSentence || type == eraseAll;
+// Bold and italic mean nothing to an application that holds plain text.
+bool isRichTextFormatting(VoiceCommandType type) {
+    return type == makeBold || type == makeItalic;
 }
 
-// Words that name an action on the text other than erasing it: a command with one of them and
-// without an erase word must not be read as an erase ("select the last word", "bold the last
-// word").
-constexpr std::string_view kOtherActionWords[] = {"select",    "highlight", "bold", "italic",
-                                                  "italicize", "underline", "copy"};
-
-// The count the speaker gave, as digits or as a cardinal number word.
-std::optional<std::string> spokenCount(const std::vector<std::string>& words) {
-    for (const auto& word : words) {
-        if (const auto integer = commands::parseWholeInteger(word)) {
-            return std::to_string(*integer);
-        }
-        if (const auto cardinal = commands::cardinalNumberValue(word)) {
-            return std::to_string(*cardinal);
-        }
-    }
-    return std::nullopt;
+bool isPlainTextApplication(AppCategory category) {
+    return category == AppCategory::textEditor || category == AppCategory::terminal ||
+           category == AppCategory::spreadsheet;
 }
 
 }  // namespace
-
-struct VoiceCommandParser::Input {
-    std::string text;  // the normalised command text T
-    std::vector<std::string> words;
-    bool eraseFlag = false;
-};
 
 VoiceCommandParser::VoiceCommandParser(ContextProvider currentContext, commands::CommandLog log)
     : currentContext_(std::move(currentContext)), log_(std::move(log)) {}
@@ -89,120 +67,78 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::parse(
     debugLog(LogMessage("VoiceCommandParser: App context: ", context.appName, " (",
                         toString(context.appCategory), ")"));
 
-    Input input;
-    input.text = CommandNormalizer::normalize(text);
-    debugLog(LogMessage("VoiceCommandParser: Normalized text: '", UserText{input.text}, "'"));
-    input.words = commands::splitAtSpaces(input.text);
-    input.eraseFlag =
-        std::any_of(input.words.begin(), input.words.end(),
-                    [](const std::string& word) { return commands::isEraseKeyword(word); });
-
-    const commands::SemanticCommandRules semanticRules(log_);
-    const std::array<std::function<StageResult()>, 6> stages = {
-        [&] { return StageResult{parseNaturalLanguage(input)}; },
-        [&] { return checkAppSpecificCommand(input, context); },
-        [&] {
-            return StageResult{
-                semanticRules.parseSemanticCommand(input.text, input.words, input.eraseFlag)};
-        },
-        [&] { return StageResult{parseTriggerPhrasesOptimized(input)}; },
-        [&] { return StageResult{fuzzyMatchCommand(input)}; },
-        [&] { return StageResult{phoneticMatchCommand(input)}; },
-    };
-    for (const auto& stage : stages) {
-        StageResult result = stage();
-        if (result.endsParse) {
-            return std::nullopt;
-        }
-        if (result.command && !isContradictedErase(*result.command, input)) {
-            trackCommand(result.command->type);
-            return result.command;
-        }
+    // The words as said first: a correction is used only when they are no command.
+    const std::string said = CommandNormalizer::clean(text);
+    const std::string corrected = CommandNormalizer::correctMishearings(said);
+    debugLog(LogMessage("VoiceCommandParser: Normalized text: '", UserText{corrected}, "'"));
+    auto command = recognise(said, context);
+    if (!command && corrected != said) {
+        command = recognise(corrected, context);
     }
-    debugLog(LogMessage("VoiceCommandParser: No command matched for '", UserText{input.text}, "'"));
-    return std::nullopt;
+    if (!command) {
+        command = fuzzyMatchCommand(corrected);
+    }
+    if (!command) {
+        command = phoneticMatchCommand(corrected);
+    }
+    if (!command) {
+        debugLog(
+            LogMessage("VoiceCommandParser: No command matched for '", UserText{corrected}, "'"));
+        return std::nullopt;
+    }
+    if (isRichTextFormatting(command->type) && isPlainTextApplication(context.appCategory)) {
+        debugLog(LogMessage("VoiceCommandParser: Skipping formatting command - ", context.appName,
+                            " doesn't support rich text"));
+        return std::nullopt;
+    }
+    trackCommand(command->type);
+    return command;
 }
 
-bool VoiceCommandParser::isContradictedErase(const ParsedVoiceCommand& command,
-                                             const Input& input) const {
-    if (!isErase(command.type) || input.eraseFlag) {
-        return false;
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recognise(const std::string& text,
+                                                                const AppContext& context) const {
+    if (text.empty()) {
+        return std::nullopt;
     }
-    const bool namesOtherAction =
-        std::any_of(input.words.begin(), input.words.end(), [](const std::string& word) {
-            return std::find(std::begin(kOtherActionWords), std::end(kOtherActionWords), word) !=
-                   std::end(kOtherActionWords);
-        });
-    if (namesOtherAction) {
-        debugLog(LogMessage("VoiceCommandParser: Ignoring ", displayName(command.type),
-                            " - the command names another action"));
+    if (auto command = parseNaturalLanguage(text)) {
+        return command;
     }
-    return namesOtherAction;
+    if (auto command = checkAppSpecificCommand(text, context)) {
+        return command;
+    }
+    if (auto command = commands::SemanticCommandRules(log_).parseSemanticCommand(text)) {
+        return command;
+    }
+    return parseTriggerPhrases(text);
 }
 
 std::optional<ParsedVoiceCommand> VoiceCommandParser::parseNaturalLanguage(
-    const Input& input) const {
-    const auto patterns = commands::naturalLanguagePatterns();
-    auto commandFrom = [&](const commands::NaturalLanguagePattern& row,
-                           CommandConfidence confidence) {
-        ParsedVoiceCommand command{row.type, std::nullopt, input.text, confidence};
-        if (row.argument) {
-            command.argument = std::string(*row.argument);
-        }
-        // A count the speaker said outweighs the count of the phrase it resembles ("erase last
-        // 3 words" is close to "erase last word").
-        if (row.type == eraseLastWords) {
-            if (auto count = spokenCount(input.words); count && count != command.argument) {
-                debugLog(LogMessage("VoiceCommandParser: Using the spoken count ", *count));
-                command.argument = std::move(count);
-            }
-        }
-        return command;
-    };
-
-    for (const auto& row : patterns) {
-        if (commands::containsWholeWords(input.text, row.phrase)) {
+    const std::string& text) const {
+    for (const auto& row : commands::naturalLanguagePatterns()) {
+        if (text == row.phrase) {
             debugLog(LogMessage("VoiceCommandParser: Natural language matched '", row.phrase,
                                 "' -> ", displayName(row.type), " [HIGH]"));
-            return commandFrom(row, CommandConfidence::high);
-        }
-    }
-    for (const auto& row : patterns) {
-        if (FuzzyMatcher::similarityAtLeast(input.text, row.phrase, 0.8).reached) {
-            debugLog(LogMessage("VoiceCommandParser: Natural language fuzzy matched '",
-                                UserText{input.text}, "' -> '", row.phrase, "' (",
-                                displayName(row.type), ") [MEDIUM]"));
-            return commandFrom(row, CommandConfidence::medium);
+            auto argument = row.argument ? std::optional<std::string>(*row.argument) : std::nullopt;
+            return ParsedVoiceCommand{row.type, std::move(argument), text, CommandConfidence::high};
         }
     }
     return std::nullopt;
 }
 
-VoiceCommandParser::StageResult VoiceCommandParser::checkAppSpecificCommand(
-    const Input& input, const AppContext& context) const {
+std::optional<ParsedVoiceCommand> VoiceCommandParser::checkAppSpecificCommand(
+    const std::string& text, const AppContext& context) const {
     for (const auto& hint : commands::commandHints(context.appCategory)) {
-        if (commands::containsWholeWords(input.text, hint.phrase)) {
+        if (text == hint.phrase) {
             debugLog(LogMessage("VoiceCommandParser: App-specific match '", hint.phrase, "' -> ",
                                 displayName(hint.type), " for ", context.appName));
-            return {
-                ParsedVoiceCommand{hint.type, std::nullopt, input.text, CommandConfidence::medium}};
+            return ParsedVoiceCommand{hint.type, std::nullopt, text, CommandConfidence::medium};
         }
     }
-    const bool plainTextApplication = context.appCategory == AppCategory::textEditor ||
-                                      context.appCategory == AppCategory::terminal ||
-                                      context.appCategory == AppCategory::spreadsheet;
-    if (plainTextApplication && (input.text.find("bold") != std::string::npos ||
-                                 input.text.find("italic") != std::string::npos)) {
-        debugLog(LogMessage("VoiceCommandParser: Skipping formatting command - ", context.appName,
-                            " doesn't support rich text"));
-        return {std::nullopt, true};
-    }
-    return {};
+    return std::nullopt;
 }
 
-std::optional<ParsedVoiceCommand> VoiceCommandParser::parseTriggerPhrasesOptimized(
-    const Input& input) const {
-    const std::string& text = input.text;
+std::optional<ParsedVoiceCommand> VoiceCommandParser::parseTriggerPhrases(
+    const std::string& text) const {
     const auto& lookup = commands::triggerLookup();
     if (const auto exact = lookup.find(text); exact != lookup.end()) {
         debugLog(LogMessage("VoiceCommandParser: Direct match '", UserText{text}, "' -> ",
@@ -210,73 +146,70 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::parseTriggerPhrasesOptimiz
         return ParsedVoiceCommand{exact->second.type, std::nullopt, text,
                                   CommandConfidence::definite};
     }
-    auto withArgument = [&](const commands::Trigger& trigger, std::string_view rest,
-                            CommandConfidence confidence) {
-        ParsedVoiceCommand command{trigger.type, std::nullopt, text, confidence};
-        if (trigger.requiresArg) {
-            command.argument = extractArgument(trigger.type, core::trimWhitespace(rest));
-        }
-        return command;
-    };
-    // The trigger list is ordered longest first, like the sorted keys of the lookup.
+    // A trigger and its object ("condense the last paragraph"); the commands that need an
+    // argument or take text away have their own rules and are not guessed at here.
     for (const auto& trigger : commands::allTriggers()) {
-        if (text.starts_with(trigger.phrase)) {
-            debugLog(LogMessage("VoiceCommandParser: Prefix matched '", trigger.phrase, "' -> ",
+        if (trigger.requiresArg || destroysText(trigger.type) ||
+            !text.starts_with(std::string(trigger.phrase) + " ")) {
+            continue;
+        }
+        const std::string_view rest = std::string_view(text).substr(trigger.phrase.size() + 1);
+        if (commands::SemanticCommandRules::isCommandObject(rest)) {
+            debugLog(LogMessage("VoiceCommandParser: Trigger matched '", trigger.phrase, "' -> ",
                                 displayName(trigger.type), " [HIGH]"));
-            return withArgument(trigger, std::string_view(text).substr(trigger.phrase.size()),
-                                CommandConfidence::high);
-        }
-    }
-    for (const auto& trigger : commands::allTriggers()) {
-        if (const auto at = commands::findWholeWords(text, trigger.phrase)) {
-            debugLog(LogMessage("VoiceCommandParser: Contains matched '", trigger.phrase, "' -> ",
-                                displayName(trigger.type), " [MEDIUM]"));
-            return withArgument(trigger, std::string_view(text).substr(*at + trigger.phrase.size()),
-                                CommandConfidence::medium);
+            return ParsedVoiceCommand{trigger.type, std::nullopt, text, CommandConfidence::high};
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> VoiceCommandParser::extractArgument(VoiceCommandType type,
-                                                               std::string_view rest) {
-    if (type == eraseLastWords) {
-        std::size_t start = 0;
-        while (start <= rest.size()) {
-            const std::size_t end = std::min(rest.find(' ', start), rest.size());
-            const std::string_view piece = rest.substr(start, end - start);
-            if (const auto integer = commands::parseWholeInteger(piece)) {
-                return std::to_string(*integer);
+std::optional<ParsedVoiceCommand> VoiceCommandParser::fuzzyMatchCommand(
+    const std::string& text) const {
+    struct Candidate {
+        std::string_view phrase;
+        std::vector<std::string> words;
+        VoiceCommandType type;
+        double threshold;
+    };
+    // A near miss is never taken for a command that takes text away.
+    static const std::vector<Candidate> candidates = [] {
+        std::vector<Candidate> all;
+        auto add = [&](std::string_view phrase, VoiceCommandType type, double threshold) {
+            if (!destroysText(type)) {
+                all.push_back({phrase, commands::splitAtSpaces(phrase), type, threshold});
             }
-            if (const auto value = commands::cardinalNumberValue(piece); value && *value <= 10) {
-                return std::to_string(*value);
+        };
+        for (const auto& trigger : commands::allTriggers()) {
+            add(trigger.phrase, trigger.type, fuzzyMatchThreshold);
+        }
+        for (const auto& row : commands::naturalLanguagePatterns()) {
+            add(row.phrase, row.type, 0.8);
+        }
+        return all;
+    }();
+    // Word by word: "next time" is not a near miss of "next line", although the two texts
+    // differ in two letters only.
+    const auto words = commands::splitAtSpaces(text);
+    auto wordsAreNear = [&](const Candidate& candidate) {
+        if (candidate.words.size() != words.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (!FuzzyMatcher::similarityAtLeast(words[i], candidate.words[i], fuzzyWordThreshold)
+                     .reached) {
+                return false;
             }
-            start = end + 1;
         }
-        return "1";
-    }
-    if (type == replaceWord) {
-        const std::size_t with = rest.find(" with ");
-        if (with == std::string_view::npos) {
-            return std::nullopt;
-        }
-        return std::string(rest.substr(0, with)) + "|" +
-               std::string(rest.substr(with + std::string_view(" with ").size()));
-    }
-    if (rest.empty()) {
-        return std::nullopt;
-    }
-    return std::string(rest);
-}
-
-std::optional<ParsedVoiceCommand> VoiceCommandParser::fuzzyMatchCommand(const Input& input) const {
-    const commands::Trigger* best = nullptr;
+        return true;
+    };
+    const Candidate* best = nullptr;
     double bestSimilarity = 0;
-    for (const auto& trigger : commands::allTriggers()) {
+    for (const auto& candidate : candidates) {
         const auto similarity =
-            FuzzyMatcher::similarityAtLeast(input.text, trigger.phrase, fuzzyMatchThreshold);
-        if (similarity.reached && (best == nullptr || similarity.value > bestSimilarity)) {
-            best = &trigger;
+            FuzzyMatcher::similarityAtLeast(text, candidate.phrase, candidate.threshold);
+        if (similarity.reached && (best == nullptr || similarity.value > bestSimilarity) &&
+            wordsAreNear(candidate)) {
+            best = &candidate;
             bestSimilarity = similarity.value;
         }
     }
@@ -285,42 +218,33 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::fuzzyMatchCommand(const In
     }
     const auto confidence =
         bestSimilarity >= 0.9 ? CommandConfidence::high : CommandConfidence::medium;
-    debugLog(LogMessage("VoiceCommandParser: Fuzzy matched '", UserText{input.text}, "' -> '",
+    debugLog(LogMessage("VoiceCommandParser: Fuzzy matched '", UserText{text}, "' -> '",
                         best->phrase, "' (", displayName(best->type), ") similarity=",
                         formatTwoDecimals(bestSimilarity), " [", toString(confidence), "]"));
-    return ParsedVoiceCommand{best->type, std::nullopt, input.text, confidence};
+    return ParsedVoiceCommand{best->type, std::nullopt, text, confidence};
 }
 
 std::optional<ParsedVoiceCommand> VoiceCommandParser::phoneticMatchCommand(
-    const Input& input) const {
-    if (input.words.empty()) {
+    const std::string& text) const {
+    const auto words = commands::splitAtSpaces(text);
+    if (words.empty()) {
         return std::nullopt;
     }
-    const std::string code = PhoneticMatcher::soundex(input.words.front());
+    const std::string code = PhoneticMatcher::soundex(words.front());
     const auto& map = commands::triggerSoundexMap();
     const auto candidates = map.find(code);
     if (candidates == map.end()) {
         return std::nullopt;
     }
+    // Every word must sound like the trigger's word in its place.
+    const auto codes = PhoneticMatcher::phraseSoundex(text);
     for (const auto& trigger : candidates->second) {
-        const auto phraseWords = commands::splitAtSpaces(trigger.phrase);
-        std::size_t matches = 1;
-        if (phraseWords.size() >= 2 && input.words.size() != 1) {
-            const std::size_t shorter = std::min(phraseWords.size(), input.words.size());
-            for (std::size_t i = 1; i < shorter; ++i) {
-                if (PhoneticMatcher::soundex(phraseWords[i]) ==
-                    PhoneticMatcher::soundex(input.words[i])) {
-                    ++matches;
-                }
-            }
-        }
-        const double ratio = static_cast<double>(matches) / static_cast<double>(phraseWords.size());
-        if (ratio >= 0.6) {
-            debugLog(LogMessage("VoiceCommandParser: Phonetic matched '", UserText{input.text},
-                                "' -> '", trigger.phrase, "' (", displayName(trigger.type),
-                                ") soundex=", code, " matchRatio=", formatTwoDecimals(ratio)));
-            return ParsedVoiceCommand{trigger.type, std::nullopt, input.text,
-                                      CommandConfidence::low};
+        if (!destroysText(trigger.type) &&
+            PhoneticMatcher::phraseSoundex(trigger.phrase) == codes) {
+            debugLog(LogMessage("VoiceCommandParser: Phonetic matched '", UserText{text}, "' -> '",
+                                trigger.phrase, "' (", displayName(trigger.type),
+                                ") soundex=", code));
+            return ParsedVoiceCommand{trigger.type, std::nullopt, text, CommandConfidence::low};
         }
     }
     return std::nullopt;

@@ -13,16 +13,24 @@
 
 namespace dovren {
 
-// Turns the text of one spoken command into a parsed command. The text is normalised, then six
-// stages are tried in order and the first that recognises a command decides: natural-language
-// phrases, application hints, keyword rules, trigger phrases, fuzzy trigger match, phonetic
-// trigger match. Main thread only.
+// Turns the text of one spoken command into a parsed command. A command is recognised only
+// when the whole utterance is that command: its words open the utterance (after courtesy words
+// such as "please", "okay", "now") and what follows is the command's own object or argument. A
+// sentence that merely contains a command word is no command.
+//
+// The text is cleaned (CommandNormalizer) and tried with the exact stages in order, first as
+// said and then with the common mis-hearings of command words corrected: natural-language
+// phrases, application hints, phrase rules, trigger phrases. Only then are near misses taken
+// (fuzzy, then phonetic trigger match), and never for a command that destroys text. Main thread
+// only.
 class VoiceCommandParser {
   public:
     // The frontmost application, for a parse given no context.
     using ContextProvider = std::function<AppContext()>;
 
     static constexpr double fuzzyMatchThreshold = 0.75;
+    // What each word of a near miss must reach against the word in its place.
+    static constexpr double fuzzyWordThreshold = 0.8;
     static constexpr std::size_t maxRecentCommands = 5;
 
     VoiceCommandParser(ContextProvider currentContext, commands::CommandLog log);
@@ -42,20 +50,14 @@ class VoiceCommandParser {
     const std::vector<VoiceCommandType>& recentCommands() const { return recentCommands_; }
 
   private:
-    struct Input;
-    // A stage's verdict: a command, nothing (the next stage is tried), or the end of the parse.
-    struct StageResult {
-        std::optional<ParsedVoiceCommand> command;
-        bool endsParse = false;
-    };
-
-    std::optional<ParsedVoiceCommand> parseNaturalLanguage(const Input& input) const;
-    StageResult checkAppSpecificCommand(const Input& input, const AppContext& context) const;
-    std::optional<ParsedVoiceCommand> parseTriggerPhrasesOptimized(const Input& input) const;
-    std::optional<ParsedVoiceCommand> fuzzyMatchCommand(const Input& input) const;
-    std::optional<ParsedVoiceCommand> phoneticMatchCommand(const Input& input) const;
-    static std::optional<std::string> extractArgument(VoiceCommandType type, std::string_view rest);
-    bool isContradictedErase(const ParsedVoiceCommand& command, const Input& input) const;
+    std::optional<ParsedVoiceCommand> recognise(const std::string& text,
+                                                const AppContext& context) const;
+    std::optional<ParsedVoiceCommand> parseNaturalLanguage(const std::string& text) const;
+    std::optional<ParsedVoiceCommand> checkAppSpecificCommand(const std::string& text,
+                                                              const AppContext& context) const;
+    std::optional<ParsedVoiceCommand> parseTriggerPhrases(const std::string& text) const;
+    std::optional<ParsedVoiceCommand> fuzzyMatchCommand(const std::string& text) const;
+    std::optional<ParsedVoiceCommand> phoneticMatchCommand(const std::string& text) const;
     void trackCommand(VoiceCommandType type);
     void debugLog(const commands::LogMessage& message) const { log_.write(message); }
 

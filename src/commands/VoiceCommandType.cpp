@@ -133,6 +133,11 @@ bool requiresArgument(VoiceCommandType type) {
     return describe(type).requiresArgument;
 }
 
+bool destroysText(VoiceCommandType type) {
+    return type == eraseLastWords || type == eraseLastSentence || type == eraseAll ||
+           type == replaceWord || type == undo;
+}
+
 std::span<const std::string_view> triggerPhrases(VoiceCommandType type) {
     return describe(type).triggerPhrases;
 }

@@ -51,6 +51,8 @@ std::optional<VoiceCommandType> voiceCommandTypeFromRawValue(std::string_view va
 std::string_view displayName(VoiceCommandType type);
 // True for the five commands that take an argument.
 bool requiresArgument(VoiceCommandType type);
+// True for the commands that take text away: the erase commands, replaceWord and undo.
+bool destroysText(VoiceCommandType type);
 // The lower-case spoken phrases of the command, in their fixed order.
 std::span<const std::string_view> triggerPhrases(VoiceCommandType type);
 

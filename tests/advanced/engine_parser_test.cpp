@@ -115,6 +115,10 @@ TEST(ParserNormalisation, FillersAndMishearingsTouchWholeWordsOnly) {
               "forget tone formal");
     EXPECT_EQ(NaturalLanguageCommandParser::normalizeText("please"), "please");
     EXPECT_EQ(NaturalLanguageCommandParser::normalizeText("could you summer eyes"), "summarize");
+    // Everyday words that only sound like a command word stay as said.
+    for (const std::string text : {"it is", "onto", "build", "match that", "we do"}) {
+        EXPECT_EQ(NaturalLanguageCommandParser::normalizeText(text), text);
+    }
 }
 
 TEST(ParserTables, EveryPatternCompilesAndTheTablesHaveTheirSizes) {
@@ -130,7 +134,7 @@ TEST(ParserTables, EveryPatternCompilesAndTheTablesHaveTheirSizes) {
     }
     EXPECT_EQ(nlparser::intentPatterns().size(), 37u);
     EXPECT_EQ(patterns, 55u);
-    EXPECT_EQ(nlparser::mishearingCorrections().size(), 66u);
+    EXPECT_EQ(nlparser::mishearingCorrections().size(), 46u);
 }
 
 TEST(ParserIdentity, EveryCallMakesANewIdentifier) {

@@ -241,6 +241,33 @@ TEST_F(CommandExecutorTest, ReplaceEditsWholeWordsOfTheCopiedText) {
     EXPECT_EQ(pasteboard.entries(), clipboardOf("mine"));
 }
 
+TEST_F(CommandExecutorTest, ReplaceMatchesAnyCaseAndKeepsTheCapital) {
+    field.setWithCaretAtEnd("Monday, then monday again");
+    EXPECT_TRUE(run(replaceWord, "monday|tuesday"));
+    EXPECT_EQ(field.text, "Tuesday, then tuesday again");
+}
+
+// "remove the word very" takes out the very that was said last, not the last word.
+TEST_F(CommandExecutorTest, RemovingAWordTakesOutItsLastOccurrence) {
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"a very good and very nice day", "a very good and nice day"},
+        {"Very good", "good"},
+        {"that was very", "that was"},
+        {"everyvery very, ok", "everyvery, ok"},
+    };
+    for (const auto& [before, after] : rows) {
+        history.actions().set({});
+        field.setWithCaretAtEnd(std::string(before));
+        EXPECT_TRUE(run(replaceWord, "very|")) << before;
+        EXPECT_EQ(field.text, after);
+        ASSERT_EQ(actions().size(), 1u);
+        EXPECT_EQ(actions()[0].commandName, "Remove 'very'");
+    }
+    field.setWithCaretAtEnd("nothing here");
+    EXPECT_FALSE(run(replaceWord, "very|"));
+    EXPECT_EQ(field.text, "nothing here");
+}
+
 TEST_F(CommandExecutorTest, ReplaceNeverEditsAStaleClipboard) {
     struct Row {
         std::string name;
@@ -401,15 +428,26 @@ TEST_F(CommandExecutorTest, AIResultForAnotherApplicationGoesToTheClipboard) {
     EXPECT_TRUE(actions().empty());
 }
 
+// The local rewrite goes in, but the command reports failure, so that no success sound plays
+// beside the message that the provider failed.
 TEST_F(CommandExecutorTest, ProviderFailureIsReportedAndTheLocalRewriteUsed) {
     llm.configure(LLMProvider::local, std::nullopt, std::nullopt, std::nullopt);
     http.queueResponse(500, "overloaded");
     field.setWithCaretAtEnd("");
-    EXPECT_TRUE(run(summarize, std::nullopt, "Short."));
+    EXPECT_FALSE(run(summarize, std::nullopt, "Short."));
     EXPECT_EQ(field.text, "Short.");
     EXPECT_EQ(errors, std::vector<std::string>{
                           "The AI provider failed (requestFailed). The local rewrite was used "
                           "instead."});
+}
+
+TEST_F(CommandExecutorTest, AProviderAnswerSucceeds) {
+    llm.configure(LLMProvider::local, std::nullopt, std::nullopt, std::nullopt);
+    http.queueResponse(200, R"({"message":{"content":"Brief."}})");
+    field.setWithCaretAtEnd("");
+    EXPECT_TRUE(run(summarize, std::nullopt, "A long text."));
+    EXPECT_EQ(field.text, "Brief.");
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(CommandExecutorTest, TranslateWithoutLanguageAsksForSpanish) {
@@ -481,8 +519,9 @@ TEST_F(CommandExecutorTest, RotatesAnOversizedLogAndStartsANewOne) {
     EXPECT_TRUE(run(selectAll));
     EXPECT_EQ(std::filesystem::file_size(testLog.file().string() + ".old"), 5'242'881u);
     EXPECT_TRUE(testLog.fileText().starts_with("["));
-    EXPECT_NE(testLog.fileText().find("] CommandExecutor: Context updated: gedit (textEditor)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testLog.fileText().find("] CommandExecutor: Context updated: gedit (wordProcessor)\n"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -216,6 +216,28 @@ TEST_F(LLMServiceTest, ProviderFailuresFallBackVisibly) {
     }
 }
 
+TEST_F(LLMServiceTest, AnImplausiblyLongAnswerIsRefused) {
+    service.configure(LLMProvider::local, std::nullopt, std::nullopt, std::nullopt);
+    const std::string text = "hello world";
+    const std::size_t limit = LLMService::maxAnswerSize(text.size());
+    EXPECT_EQ(limit, 20 * text.size() + 4096);
+    auto answerOf = [](std::size_t size) {
+        return json{{"message", {{"content", std::string(size, 'x')}}}}.dump();
+    };
+
+    http.queueResponse(200, answerOf(limit));
+    const auto longest = process(text);
+    EXPECT_FALSE(longest.fromLocalProcessor());
+    EXPECT_EQ(longest.text->size(), limit);
+
+    http.queueResponse(200, answerOf(10 * 1024 * 1024));
+    const auto runaway = process(text);
+    EXPECT_TRUE(runaway.fromLocalProcessor());
+    EXPECT_EQ(runaway.text, "Hello world [enhanced].");
+    EXPECT_EQ(runaway.providerError,
+              "its answer was implausibly long (10485760 bytes for 11 bytes of text)");
+}
+
 TEST_F(LLMServiceTest, AnApiKeyTravelsOnlyEncryptedOrToThisMachine) {
     consent(LLMService::kConsentKey, true);
     struct Row {

@@ -3,6 +3,7 @@
 #include "RecordingTextEnhancer.h"
 #include "commands/LocalTextProcessor.h"
 #include "fakes/FakeSpellChecker.h"
+#include "linux/HunspellSpellChecker.h"
 
 namespace dovren {
 namespace {
@@ -110,6 +111,65 @@ TEST_F(LocalTextProcessorTest, FixSpellingWalksEveryMisspelledWord) {
     // No correction: the word stays and the walk goes on after it.
     EXPECT_EQ(processor.fixSpelling("zzz cat teh"), "zzz cat the");
     EXPECT_EQ(processor.fixSpelling(""), "");
+}
+
+// Only a rejected word with a suggestion that is surely meant changes; names, digits and the
+// user's own words stay.
+TEST_F(LocalTextProcessorTest, FixSpellingChangesOnlySureCorrections) {
+    spelling.words = {"don't", "that's", "i'm", "the", "is", "a", "it", "ok", "my", "running"};
+    spelling.suggestionsFor = {{"dont", {"font", "don't"}},    {"thats", {"thatch", "that's"}},
+                               {"im", {"mi", "um"}},           {"Kubernetes", {"Rubbernecks"}},
+                               {"teh", {"tech", "the"}},       {"zorp", {"zap", "warp"}},
+                               {"kubectl", {"kubect"}},        {"k8s", {"ks"}},
+                               {"cluser", {"cluster", "user"}}};
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"dont", "don't"},
+        {"thats ok", "that's ok"},
+        {"im running", "I'm running"},
+        {"Kubernetes is running", "Kubernetes is running"},
+        {"teh", "tech"},       // the first suggestion one edit away
+        {"zorp", "zorp"},      // nothing close
+        {"my k8s", "my k8s"},  // digits
+        {"my cluser", "my cluster"},
+    };
+    for (const auto& [text, fixed] : rows) {
+        EXPECT_EQ(processor.fixSpelling(text), fixed) << text;
+    }
+    EXPECT_EQ(processor.fixSpelling("my kubectl cluser", {"Kubectl"}), "my kubectl cluster");
+}
+
+TEST_F(LocalTextProcessorTest, FixSpellingAsksForTheUserWords) {
+    int asked = 0;
+    LocalTextProcessor withUserWords{enhancer, spelling,
+                                     [&]() -> core::Task<std::vector<std::string>> {
+                                         ++asked;
+                                         co_return std::vector<std::string>{"zorp"};
+                                     }};
+    spelling.suggestionsFor = {{"zorp", {"zorn"}}, {"teh", {"the"}}};
+    auto task = withUserWords.process("teh zorp", "Fix all spelling errors in this text");
+    ASSERT_TRUE(task.isDone());
+    EXPECT_EQ(task.result(), "the zorp");
+    EXPECT_EQ(asked, 1);
+}
+
+// The real English dictionary, with the examples that once went wrong.
+TEST(LocalSpellingTest, HunspellSuggestionsAreTakenOnlyWhenSure) {
+    desktop::HunspellSpellChecker hunspell;
+    testing_support::RecordingTextEnhancer enhancer;
+    LocalTextProcessor processor{enhancer, hunspell};
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"dont", "don't"},
+        {"thats", "that's"},
+        {"im", "I'm"},
+        {"Kubernetes", "Kubernetes"},
+        {"teh", "the"},
+        {"recieve", "receive"},
+        {"k8s", "k8s"},
+        {"youre right, i dont think its done", "you're right, i don't think its done"},
+    };
+    for (const auto& [text, fixed] : rows) {
+        EXPECT_EQ(processor.fixSpelling(text), fixed) << text;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "commands/CommandNormalizer.h"
 #include "core/TextGraphemes.h"
+#include "core/TextTrim.h"
 
 namespace dovren {
 namespace {
@@ -19,37 +22,65 @@ TEST(CommandNormalizerTest, NormalisesSpokenCommands) {
         {"I want to erase it", "erase"},
         {"a race last word", "erase last word"},
         {"translate to spanish", "translate spanish"},
-        {"maybe undo", " undo"},  // the removed mis-hearing leaves its space
-        {"adjust the font", "ad the font"},
-        {"bold italic", "boldalic"},
+        {"maybe undo", "undo"},
         {"", ""},
         {"Um, okay.", ""},
         {"Wipe it", "erase all"},
         {"  Hey,   NEW   line?  ", "new line"},
         {"um um undo", "undo"},
-        {"so some thing", "some thing"},   // "so" only as a whole word
-        {"exit is near", "exerase near"},  // mis-hearings are plain substrings
+        {"so some thing", "some thing"},
         {"don't stop: 3-4", "don't stop: 3-4"},
+        {"Let\u2019s start over.", "start over"},
+        {"Could you spell-check this for me, thanks?", "spell check this"},
+        {"Remove the word \u201Cvery\u201D.", "remove the word very"},
+        {"delete the\nlast word", "delete the last word"},
+        // Mis-hearings and courtesy words are whole words: nothing inside a word changes.
+        {"adjust the font", "adjust the font"},
+        {"bold italic", "bold italic"},
+        {"exit is near", "exit is near"},
+        {"it is raining outside", "it is raining outside"},
+        {"she recalled it onto the page", "she recalled it onto the page"},
+        {"the deleted scenes", "the delete scenes"},
+        // Courtesy words are taken only where the command opens or closes.
+        {"replace so with just", "replace so with just"},
+        {"okay now please undo that thanks", "undo"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommandNormalizer::normalize(c.spoken), c.normalised) << c.spoken;
     }
 }
 
-TEST(CommandNormalizerTest, FillerListHasThirtyThreePatterns) {
-    const auto fillers = CommandNormalizer::fillerPatterns();
-    EXPECT_EQ(fillers.size(), 33u);
-    EXPECT_EQ(fillers.front(), "please");
-    EXPECT_EQ(fillers.back(), "fatafat");
+TEST(CommandNormalizerTest, CleanKeepsTheWordsAsSaid) {
+    EXPECT_EQ(CommandNormalizer::clean("Please erase it."), "erase it");
+    EXPECT_EQ(CommandNormalizer::correctMishearings("erase it"), "erase");
+    EXPECT_EQ(CommandNormalizer::clean("Um, the leet that"), "the leet that");
+    EXPECT_EQ(CommandNormalizer::normalize("Um, the leet that"), "delete that");
 }
 
-TEST(CommandNormalizerTest, MishearingsAreSortedLongestFirst) {
+TEST(CommandNormalizerTest, CourtesyListsHoldWholePhrases) {
+    for (auto list : {CommandNormalizer::openingCourtesy(), CommandNormalizer::closingCourtesy()}) {
+        EXPECT_FALSE(list.empty());
+        for (std::string_view phrase : list) {
+            EXPECT_FALSE(phrase.empty());
+            EXPECT_EQ(phrase, core::trimWhitespace(phrase));
+        }
+    }
+}
+
+TEST(CommandNormalizerTest, MishearingsAreSortedLongestFirstAndNeverEverydayWords) {
     const auto& pairs = CommandNormalizer::sortedMishearings();
-    EXPECT_EQ(pairs.size(), 164u);
+    ASSERT_FALSE(pairs.empty());
     for (std::size_t i = 1; i < pairs.size(); ++i) {
         EXPECT_GE(core::graphemeCount(pairs[i - 1].first), core::graphemeCount(pairs[i].first));
     }
-    EXPECT_EQ(pairs.front().first, "could you delete");
+    // Words of ordinary sentences that once turned them into commands.
+    for (std::string_view everyday : {"it is", "called", "onto", "race", "explain", "we do",
+                                      "and do", "match that", "catch that"}) {
+        EXPECT_EQ(std::count_if(pairs.begin(), pairs.end(),
+                                [&](const auto& pair) { return pair.first == everyday; }),
+                  0)
+            << everyday;
+    }
 }
 
 }  // namespace

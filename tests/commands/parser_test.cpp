@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 
 #include "CommandTestLog.h"
 #include "commands/VoiceCommandParser.h"
@@ -32,14 +33,16 @@ struct Expected {
     CommandConfidence confidence = low;
 };
 
-void expectParses(VoiceCommandParser& parser, const Expected& row) {
-    SCOPED_TRACE(std::string(row.spoken));
-    const auto parsed = parser.parse(row.spoken, contextOf(row.category));
-    ASSERT_EQ(parsed.has_value(), row.type.has_value());
-    if (parsed) {
-        EXPECT_EQ(displayName(parsed->type), displayName(*row.type));
-        EXPECT_EQ(parsed->argument, row.argument);
-        EXPECT_EQ(toString(parsed->confidence), toString(row.confidence));
+void expectParses(VoiceCommandParser& parser, std::span<const Expected> rows) {
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.spoken));
+        const auto parsed = parser.parse(row.spoken, contextOf(row.category));
+        ASSERT_EQ(parsed.has_value(), row.type.has_value());
+        if (parsed) {
+            EXPECT_EQ(displayName(parsed->type), displayName(*row.type));
+            EXPECT_EQ(parsed->argument, row.argument);
+            EXPECT_EQ(toString(parsed->confidence), toString(row.confidence));
+        }
     }
 }
 
@@ -50,35 +53,35 @@ TEST_F(VoiceCommandParserTest, WorkedExamples) {
         {"bold", AppCategory::textEditor, std::nullopt, std::nullopt},
         {"bold", AppCategory::browser, makeBold, std::nullopt, high},
         {"clear", AppCategory::terminal, eraseAll, std::nullopt, medium},
-        {"clear", unknown, eraseLastWords, "1", medium},
+        {"clear", unknown, eraseLastWords, "1", high},
         {"send", AppCategory::email, newParagraph, std::nullopt, medium},
         {"send", AppCategory::messaging, newParagraph, std::nullopt, medium},
         {"replace cat with dog", unknown, replaceWord, "cat|dog", high},
-        {"replacement cat with dog", unknown, replaceWord, "ment cat|dog", high},
-        {"translate to spanish", unknown, translateTo, "spanish", high},
-        {"translate", unknown, translateTo, std::nullopt, definite},
-        {"say in french", unknown, translateTo, "french", high},
-        {"wipe", unknown, eraseAll, std::nullopt, definite},
+        {"replacement cat with dog", unknown, std::nullopt, std::nullopt},
+        {"translate to spanish", unknown, translateTo, "Spanish", high},
+        {"translate", unknown, translateTo, std::nullopt, high},
+        {"say in french", unknown, translateTo, "French", high},
+        {"wipe", unknown, eraseAll, std::nullopt, high},
         {"swap", unknown, replaceWord, std::nullopt, definite},
-        {"insert after hello", unknown, insertAfter, std::nullopt, definite},
+        {"insert after hello", unknown, insertAfter, "hello", high},
+        {"summary", unknown, summarize, std::nullopt, high},
+        {"condense the last paragraph", unknown, summarize, std::nullopt, high},
         {"condence", unknown, summarize, std::nullopt, medium},
         {"summery", unknown, summarize, std::nullopt, medium},
         {"titel", unknown, makeHeading, std::nullopt, low},
         {"deleet", unknown, std::nullopt, std::nullopt},
         {"", unknown, std::nullopt, std::nullopt},
-        {"Um, delete that!", unknown, eraseLastWords, "3", medium},  // close to "delete this"
-        {"scratch that", unknown, eraseLastWords, "3", definite},
+        {"Um, delete that!", unknown, eraseLastWords, "3", high},
+        {"scratch that", unknown, eraseLastWords, "3", high},
         {"undo that", unknown, undo, std::nullopt, high},
         {"make it sound more professional", unknown, makeFormal, std::nullopt, high},
         {"next line", unknown, newLine, std::nullopt, high},
         {"erase last two words", unknown, eraseLastWords, "2", high},
-        {"delete last 4 words please", unknown, eraseLastWords, "4", medium},
+        {"delete last 4 words please", unknown, eraseLastWords, "4", high},
         {"erase the last sentence", unknown, eraseLastSentence, std::nullopt, high},
         {"comment", AppCategory::textEditor, newLine, std::nullopt, medium},
     };
-    for (const auto& row : rows) {
-        expectParses(parser, row);
-    }
+    expectParses(parser, rows);
 }
 
 // Misparses that would destroy text the speaker did not mean.
@@ -91,9 +94,7 @@ TEST_F(VoiceCommandParserTest, OnlyEraseCommandsErase) {
         {"italicize the last word", unknown, makeItalic, std::nullopt, high},
         {"select and delete the last word", unknown, eraseLastWords, "1", high},
     };
-    for (const auto& row : rows) {
-        expectParses(parser, row);
-    }
+    expectParses(parser, rows);
     for (std::string_view spoken :
          {"select the last sentence", "swipe left", "running late", "an unclear allegation"}) {
         const auto parsed = parser.parse(spoken, contextOf(AppCategory::textEditor));
@@ -103,18 +104,78 @@ TEST_F(VoiceCommandParserTest, OnlyEraseCommandsErase) {
         EXPECT_FALSE(erases) << spoken << " gave " << displayName(parsed->type);
     }
     const auto small = parser.parse("remove small words", contextOf(unknown));
-    ASSERT_TRUE(small);
-    EXPECT_NE(small->type, eraseAll);
+    EXPECT_FALSE(small && small->type == eraseAll);
+}
+
+// Each failing utterance beside a command that must still work.
+TEST_F(VoiceCommandParserTest, OnlyTheWholeUtteranceIsACommand) {
+    constexpr auto unknown = AppCategory::unknown;
+    const Expected rows[] = {
+        {"It is raining outside.", unknown, std::nullopt, std::nullopt},
+        {"erase the last word", unknown, eraseLastWords, "1", high},
+        {"I think we should start over with the design", unknown, std::nullopt, std::nullopt},
+        {"Okay, let's start over.", unknown, eraseAll, std::nullopt, high},
+        {"My summary of the meeting is attached.", unknown, std::nullopt, std::nullopt},
+        {"Give me a summary.", unknown, summarize, std::nullopt, high},
+        {"What's the return policy?", unknown, std::nullopt, std::nullopt},
+        {"Press return.", unknown, newLine, std::nullopt, high},
+        {"I called him, but he was busy.", unknown, std::nullopt, std::nullopt},
+        {"Called it!", unknown, std::nullopt, std::nullopt},
+        {"Put the box onto the shelf.", unknown, std::nullopt, std::nullopt},
+        {"The deleted scenes were better.", unknown, std::nullopt, std::nullopt},
+        {"Never mind.", unknown, std::nullopt, std::nullopt},
+        {"remove that sentence", unknown, eraseLastSentence, std::nullopt, high},
+        {"remove that", unknown, eraseLastWords, "3", high},
+        {"select the last sentence", unknown, selectLastSentence, std::nullopt, high},
+        {"select the last paragraph", unknown, selectLastParagraph, std::nullopt, high},
+        {"make this more relaxed", unknown, makeCasual, std::nullopt, high},
+        {"make this more formal", unknown, makeFormal, std::nullopt, high},
+        {"say it in German", unknown, translateTo, "German", high},
+        {"Say it in a minute.", unknown, std::nullopt, std::nullopt},
+        {"please remove the word very", unknown, replaceWord, "very|", high},
+        {"please remove the last word", unknown, eraseLastWords, "1", high},
+        {"translate this into French", unknown, translateTo, "French", high},
+    };
+    expectParses(parser, rows);
+}
+
+// The words as said are tried before any mis-hearing is corrected, so a named word survives.
+TEST_F(VoiceCommandParserTest, MishearingsAreCorrectedOnlyWhenTheWordsAreNoCommand) {
+    constexpr auto unknown = AppCategory::unknown;
+    const Expected rows[] = {
+        {"remove the word just", unknown, replaceWord, "just|", high},
+        {"replace like with love", unknown, replaceWord, "like|love", high},
+        {"remove the word deleted", unknown, replaceWord, "deleted|", high},
+        {"a race the last word", unknown, eraseLastWords, "1", high},
+        {"trans late this into spanish", unknown, translateTo, "Spanish", high},
+        {"make it for mall", unknown, makeFormal, std::nullopt, high},
+    };
+    expectParses(parser, rows);
+}
+
+// A near miss may name a harmless command, never one that takes text away.
+TEST_F(VoiceCommandParserTest, NearMissesNeverDestroyText) {
+    constexpr auto unknown = AppCategory::unknown;
+    const Expected rows[] = {
+        {"delete everythin", unknown, std::nullopt, std::nullopt},
+        {"stay over", unknown, std::nullopt, std::nullopt},
+        {"wife", unknown, std::nullopt, std::nullopt},
+        {"undoo", unknown, std::nullopt, std::nullopt},
+        {"condence", unknown, summarize, std::nullopt, medium},
+        {"bolt that", unknown, makeBold, std::nullopt, low},
+        {"please hold", unknown, std::nullopt, std::nullopt},
+    };
+    expectParses(parser, rows);
 }
 
 TEST_F(VoiceCommandParserTest, SpokenCountsAreHonoured) {
     const std::pair<std::string_view, std::string_view> rows[] = {
-        {"erase last 3 words", "3"},   {"erase last three words", "3"},
-        {"delete last 5 words", "5"},  {"delete the last five words", "5"},
-        {"erase last six words", "6"}, {"erase last twelve words", "12"},
-        {"delete 4 words", "4"},       {"delete three words", "3"},
-        {"remove last 2 words", "2"},  {"erase last 30 words", "30"},
-        {"never mind", "5"},           {"delete kar do", "3"},
+        {"erase last 3 words", "3"},      {"erase last three words", "3"},
+        {"delete last 5 words", "5"},     {"delete the last five words", "5"},
+        {"erase last six words", "6"},    {"erase last twelve words", "12"},
+        {"delete 4 words", "4"},          {"delete three words", "3"},
+        {"remove last 2 words", "2"},     {"erase last 30 words", "30"},
+        {"delete the last 7 words", "7"}, {"delete kar do", "3"},
     };
     for (const auto& [spoken, count] : rows) {
         const auto parsed = parser.parse(spoken, contextOf(AppCategory::unknown));

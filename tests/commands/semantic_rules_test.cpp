@@ -1,67 +1,94 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "commands/CommandTables.h"
-#include "commands/CommandText.h"
 #include "commands/SemanticCommandRules.h"
 
 namespace dovren::commands {
 namespace {
 
 using enum VoiceCommandType;
-using enum CommandConfidence;
 
-// The keyword rules alone, given the normalised text that reaches them.
+// The phrase rules alone, given the normalised text that reaches them.
 std::optional<ParsedVoiceCommand> applyRules(const std::string& text) {
     static const CommandLog log = CommandLog::silent();
-    const auto words = splitAtSpaces(text);
-    const bool eraseFlag = std::any_of(words.begin(), words.end(), isEraseKeyword);
-    return SemanticCommandRules(log).parseSemanticCommand(text, words, eraseFlag);
+    return SemanticCommandRules(log).parseSemanticCommand(text);
 }
 
-TEST(SemanticCommandRulesTest, WorkedExamples) {
+TEST(SemanticCommandRulesTest, TheWholeTextIsTheCommand) {
     struct Row {
         std::string text;
         std::optional<VoiceCommandType> type;
-        std::optional<std::string> argument;
-        CommandConfidence confidence = high;
+        std::optional<std::string> argument = std::nullopt;
     };
     const Row rows[] = {
-        {"delete 5 words", eraseLastWords, "5", high},
-        {"delete three", eraseLastWords, "3", medium},
-        {"erase last five", eraseLastWords, "5", medium},
-        {"delete several words", eraseLastWords, "4", medium},
-        {"remove 25 words", eraseLastWords, "1", high},
-        {"remove 0 words", eraseLastWords, "1", high},
-        {"delete words", eraseLastWords, "1", medium},
-        {"delete word", eraseLastWords, "1", high},
-        {"delete a couple of words", eraseLastWords, "2", medium},
-        {"delete to words", eraseLastWords, "2", medium},
-        {"delete two words for me", eraseLastWords, "2", medium},
-        {"erase that", eraseLastWords, "5", medium},
-        {"scratch that", eraseLastWords, "3", definite},
-        {"scratch", eraseLastWords, "1", medium},
-        {"erase 2 paragraph", eraseLastSentence, std::nullopt, high},
-        {"delete everything", eraseAll, std::nullopt, high},
-        {"clear it all", eraseAll, std::nullopt, high},
-        {"undo", undo, std::nullopt, high},
-        {"redo", redo, std::nullopt, high},
-        {"make it informal", makeCasual, std::nullopt, high},
-        {"make it formal", makeFormal, std::nullopt, high},
-        {"be more professional", makeFormal, std::nullopt, high},
-        {"improve the tone", improveGrammar, std::nullopt, high},
-        {"shorter", summarize, std::nullopt, high},
-        {"spell", fixSpelling, std::nullopt, high},
-        {"new line", newLine, std::nullopt, high},
-        {"new paragraph", newParagraph, std::nullopt, high},
-        {"bolded text", makeBold, std::nullopt, high},
-        {"hello there", std::nullopt, std::nullopt},
-        // Whole words only: "small" is not "all", "something" not "some", "awesome" not "some".
-        {"remove small words", eraseLastWords, "1", medium},
-        {"delete something", eraseLastWords, "1", medium},
-        {"delete awesome words", eraseLastWords, "1", medium},
-        {"erase what i said", eraseLastWords, "1", medium},
+        {"delete 5 words", eraseLastWords, "5"},
+        {"delete three", eraseLastWords, "3"},
+        {"erase last five", eraseLastWords, "5"},
+        {"delete several words", eraseLastWords, "4"},
+        {"delete words", eraseLastWords, "1"},
+        {"delete word", eraseLastWords, "1"},
+        {"delete a couple of words", eraseLastWords, "2"},
+        {"delete the last few words", eraseLastWords, "3"},
+        {"delete to words", eraseLastWords, "2"},
+        {"backspace three times", eraseLastWords, "3"},
+        {"scratch that", eraseLastWords, "3"},
+        {"scratch", eraseLastWords, "1"},
+        {"delete that word", eraseLastWords, "1"},
+        {"remove that sentence", eraseLastSentence},
+        {"delete the last paragraph", eraseLastSentence},
+        {"delete everything", eraseAll},
+        {"clear all the text", eraseAll},
+        {"start over", eraseAll},
+        {"remove the word very", replaceWord, "very|"},
+        {"get rid of the word really now", replaceWord, "really|"},
+        {"replace the word cat with dog", replaceWord, "cat|dog"},
+        {"change colour to color", replaceWord, "colour|color"},
+        {"undo", undo},
+        {"undo my last change", undo},
+        {"redo that", redo},
+        {"make it informal", makeCasual},
+        {"make this more relaxed", makeCasual},
+        {"make it less formal", makeCasual},
+        {"make it formal", makeFormal},
+        {"make it less casual", makeFormal},
+        {"rewrite this in a professional tone", makeFormal},
+        {"make it shorter", summarize},
+        {"give me a quick summary of this", summarize},
+        {"flesh it out", expandText},
+        {"fix the typos in this paragraph", fixSpelling},
+        {"improve the tone", improveGrammar},
+        {"clean it up", improveGrammar},
+        {"translate this into french", translateTo, "French"},
+        {"say it in german", translateTo, "German"},
+        {"translate to brazilian portuguese", translateTo, "Brazilian Portuguese"},
+        {"translate this to french again", translateTo, "French"},
+        {"translate", translateTo},
+        {"select the last sentence", selectLastSentence},
+        {"select the last paragraph", selectLastParagraph},
+        {"select all", selectAll},
+        {"bold the last word", makeBold},
+        {"put this in italics", makeItalic},
+        {"turn it into a title", makeHeading},
+        {"turn this into bullet points", makeBulletList},
+        {"new line", newLine},
+        {"start a new paragraph", newParagraph},
+        {"insert after the greeting", insertAfter, "the greeting"},
+        // Sentences that hold a command word are no command.
+        {"hello there", std::nullopt},
+        {"remove small words", std::nullopt},
+        {"delete something", std::nullopt},
+        {"erase what i said yesterday", std::nullopt},
+        {"i think we should start over with the design", std::nullopt},
+        {"start over with the design", std::nullopt},
+        {"delete my account from your mailing list", std::nullopt},
+        {"my summary of the meeting is attached", std::nullopt},
+        {"change the date to friday", std::nullopt},
+        {"swap shifts with me", std::nullopt},
+        {"replace it with something cheaper", std::nullopt},
+        {"say it in a minute", std::nullopt},
+        {"convert the temperature to celsius", std::nullopt},
+        {"make it count", std::nullopt},
+        {"select the best candidate", std::nullopt},
+        {"new line of products", std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
@@ -70,35 +97,43 @@ TEST(SemanticCommandRulesTest, WorkedExamples) {
         if (parsed) {
             EXPECT_EQ(displayName(parsed->type), displayName(*row.type));
             EXPECT_EQ(parsed->argument, row.argument);
-            EXPECT_EQ(toString(parsed->confidence), toString(row.confidence));
+            EXPECT_EQ(parsed->confidence, CommandConfidence::high);
             EXPECT_EQ(parsed->rawText, row.text);
         }
     }
 }
 
-TEST(SemanticCommandRulesTest, WordCountTakesTheFirstDecidingWord) {
-    struct Row {
-        std::string text;
-        int count;
+TEST(SemanticCommandRulesTest, SpokenCounts) {
+    const std::pair<std::string_view, std::optional<int>> rows[] = {
+        {"20", 20},
+        {"007", 7},
+        {"three", 3},
+        {"a couple of", 2},
+        {"couple", 2},
+        {"a few", 3},
+        {"to", 2},
+        {"0", {}},
+        {"-3", {}},
+        {"lots", {}},
+        {"99999999999999999999", {}},
     };
-    const Row rows[] = {
-        {"delete 20 words", 20},
-        {"delete 21 words", 1},
-        {"delete -3 words", 1},
-        {"delete few words", 3},
-        {"delete bunch", 5},
-        {"delete ek word", 1},
-        {"delete nau", 9},
-        {"delete sentence", 10},
-        {"delete the last word", 1},
-        {"delete many", 5},
-        {"delete 99999999999999999999 words", 1},
-    };
-    for (const auto& row : rows) {
-        EXPECT_EQ(SemanticCommandRules::extractWordCount(row.text, splitAtSpaces(row.text)),
-                  row.count)
-            << row.text;
+    for (const auto& [spoken, count] : rows) {
+        EXPECT_EQ(SemanticCommandRules::countValue(spoken), count) << spoken;
     }
+}
+
+TEST(SemanticCommandRulesTest, CommandObjects) {
+    for (std::string_view words :
+         {"", "this", "it please", "the last paragraph", "what i just wrote", "this email again"}) {
+        EXPECT_TRUE(SemanticCommandRules::isCommandObject(words)) << words;
+    }
+    for (std::string_view words : {"with the design", "my account", "the house", "it later"}) {
+        EXPECT_FALSE(SemanticCommandRules::isCommandObject(words)) << words;
+    }
+}
+
+TEST(SemanticCommandRulesTest, EveryRuleCompiles) {
+    EXPECT_TRUE(SemanticCommandRules::failedPatterns().empty());
 }
 
 }  // namespace
