@@ -13,10 +13,13 @@
 
 namespace dovren::core {
 
-// A rule as written in a table: an ICU pattern and a replacement template ("$1", "\" escapes).
+// A rule as written in a table: an ICU pattern and a replacement template ("$1", "\" escapes),
+// and optionally words one of which every match contains (in any letter case), for patterns
+// whose own opening names none.
 struct RegexRule {
     std::string pattern;
     std::string replacement;
+    std::vector<std::string> triggerWords = {};
 };
 
 // A compiled rule of a table.
@@ -24,12 +27,23 @@ struct CompiledRegexRule {
     Regex regex;
     RegexTemplate replacement;
     std::string replacementSource;
+    // Case-folded words one of which every match contains: the rule's trigger words, or, when
+    // the pattern opens with "\b" and a word or a group of words ("\b(two|too)\s+"), those.
+    // Empty: no such words.
+    std::vector<icu::UnicodeString> triggerWords;
+
+    // False only when the rule cannot match the text whose case-folded form is given, so that
+    // a table skips rules whose words the text lacks without running their patterns.
+    bool mayMatch(const icu::UnicodeString& foldedText) const;
 };
+
+// The case-folded form that CompiledRegexRule::mayMatch takes.
+icu::UnicodeString foldedForMatching(const icu::UnicodeString& text);
 
 // A rule table compiled once: every rule is compiled with the table's flags, a pattern that
 // fails to compile is left out (and counted, so tests can assert that a table compiles in full).
-// apply() runs the rules in order, each on the result of the one before. Immutable after
-// construction and safe to share between threads.
+// apply() runs the rules in order, each on the result of the one before, skipping a rule whose
+// trigger words the text lacks. Immutable after construction and safe to share between threads.
 class RegexTable {
   public:
     RegexTable() = default;

@@ -49,6 +49,18 @@ std::string_view lastGrapheme(std::string_view text) {
 }
 
 std::string_view prefixGraphemes(std::string_view text, std::size_t count) {
+    // A grapheme seldom takes more than a few bytes, so a short prefix of the text usually tells:
+    // a boundary that has a whole character after it inside the prefix is one in the text too.
+    std::size_t probe = std::min(text.size(), (count + 2) * 4);
+    while (probe < text.size() && (static_cast<unsigned char>(text[probe]) & 0xC0) == 0x80) {
+        ++probe;
+    }
+    if (probe < text.size()) {
+        const auto ranges = graphemeRanges(text.substr(0, probe));
+        if (ranges.size() > count + 1) {
+            return text.substr(0, ranges[count].begin);
+        }
+    }
     const auto ranges = graphemeRanges(text);
     if (count >= ranges.size()) {
         return text;

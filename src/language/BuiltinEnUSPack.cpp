@@ -31,21 +31,33 @@ constexpr std::string_view kBaseVerbs =
     "be|do|go|get|make|see|try|say|take|come|know|think|find|give|tell|ask|keep|hear|move|"
     "believe|bring|write|learn|leave|buy|send|eat|sleep|finish|wait|put|let|begin|speak|follow|"
     "create|add|win|understand|remember|consider|explain|look";
-constexpr std::string_view kPrepositions =
-    "to|on|at|from|by|with|of|in|into|onto|toward|towards|over|under|near|behind|beside|off|down|"
-    "up";
 // Words that go on after a reply ("you're right, I ...", "you're welcome anyway").
 constexpr std::string_view kReplyWords =
     "and|but|so|because|about|that|i|you|we|it|though|again|there|as|now|actually|anyway|sir|"
     "man|thanks|thank";
+// Words that may come before a reply in the same clause ("yeah you're right").
+constexpr std::string_view kReplyOpeners =
+    "yes|yeah|yep|no|oh|well|okay|ok|and|but|so|think|guess|sir";
+// Words that may come before a suggestion in the same clause ("so let's go").
+constexpr std::string_view kSuggestionOpeners =
+    "so|and|but|then|now|okay|ok|well|yes|yeah|oh|come|please|guys|alright|right";
+// Words after which "two" counts something ("the two go together").
+constexpr std::string_view kCountingWords =
+    "the|these|those|all|both|other|first|last|next|only|my|our|your|their|his|her|its|or|and|of";
+
+// A number as written, with no digit, separator or point before it.
+constexpr std::string_view kAmount = R"((?<![\d.,])((?:\d{1,3}(?:,\d{3})+|\d+)(?:\.\d+)?))";
 
 // The look-around patterns of the row guards.
 struct GuardPatterns {
     std::string clauseFollows;
     std::string clauseFollowsAfterOneWord;
     std::string verbFollows;
-    std::string notAfterPreposition;
     std::string replyFollows;
+    std::string replyStarts;
+    std::string suggestionStarts;
+    std::string toFollows = R"((?=\s+to\b))";
+    std::string notCounting;
 
     GuardPatterns() {
         const std::string clauseEnd = R"(\s*(?:$|)" + std::string(kClosingPunctuation) + ")";
@@ -54,8 +66,16 @@ struct GuardPatterns {
         clauseFollowsAfterOneWord =
             R"((?=\s+[\p{L}\p{M}\p{N}']+(?:)" + clauseEnd + "|" + clauseGoesOn + "))";
         verbFollows = R"((?=\s+(?:)" + std::string(kBaseVerbs) + R"()\b))";
-        notAfterPreposition = R"((?<!\b(?:)" + std::string(kPrepositions) + R"()\s{1,4}))";
         replyFollows = "(?=" + clauseEnd + R"(|\s+(?:)" + std::string(kReplyWords) + R"()\b))";
+        // No word before the key in its clause, or only one of the given words.
+        const auto clauseStartsOr = [](std::string_view openers) {
+            return R"((?:(?<![\p{L}\p{N}'’]\s{0,4})|(?<=\b(?:)" + std::string(openers) +
+                   R"()\s{1,4})))";
+        };
+        replyStarts = clauseStartsOr(kReplyOpeners);
+        suggestionStarts = clauseStartsOr(kSuggestionOpeners);
+        notCounting = R"((?<=[\p{L}\p{N}'’,]\s{1,4})(?<!\b(?:)" + std::string(kCountingWords) +
+                      R"()\s{1,4}))";
     }
 
     RuleGuard guardFor(RowGuard guard) const {
@@ -68,17 +88,23 @@ struct GuardPatterns {
                 return {{}, clauseFollowsAfterOneWord};
             case RowGuard::verbFollows:
                 return {{}, verbFollows};
-            case RowGuard::answerFollows:
-                return {notAfterPreposition, replyFollows};
+            case RowGuard::replyStarts:
+                return {replyStarts, replyFollows};
+            case RowGuard::suggestionStarts:
+                return {suggestionStarts, {}};
+            case RowGuard::toFollows:
+                return {{}, toFollows};
+            case RowGuard::notCounting:
+                return {notCounting, {}};
         }
         return {};
     }
 };
 
-// Rules that share a word which every one of their matches contains; the group is skipped when
-// the text lacks that word.
+// Rules that share a word which every one of their matches holds as a whole word; the group is
+// skipped when the text lacks that word.
 struct RuleGroup {
-    icu::UnicodeString foldedWord;
+    std::vector<std::u16string> words;
     std::vector<PatternRule> rules;
 };
 
@@ -87,10 +113,15 @@ struct CompiledEnUS {
     std::vector<WholeWordRule> singleWordRows;
     std::vector<WholeWordRule> spellingRows;
     std::vector<RuleGroup> compoundNumbers;
-    PatternRule money{
-        R"(\b(\d+)\s+dollars?\b)", R"(\$$1)", core::RegexFlags::caseInsensitive, {"dollar"}};
-    PatternRule percentages{
-        R"(\b(\d+)\s+percent\b)", "$1%", core::RegexFlags::caseInsensitive, {"percent"}};
+    // A whole amount: digits with their thousands separators and decimals ("1,500", "2.50").
+    PatternRule money{std::string(kAmount) + R"(\s+dollars?\b)",
+                      R"(\$$1)",
+                      core::RegexFlags::caseInsensitive,
+                      {"dollar"}};
+    PatternRule percentages{std::string(kAmount) + R"(\s+percent\b)",
+                            "$1%",
+                            core::RegexFlags::caseInsensitive,
+                            {"percent"}};
     PatternRule clockTimes{R"(\b(\d{1,2})\s+(\d{2})\s*(AM|PM|am|pm)\b)", "$1:$2 $3",
                            core::RegexFlags::none};
     std::vector<RuleGroup> counts;
@@ -108,7 +139,7 @@ struct CompiledEnUS {
             spellingRows.emplace_back(row.from, row.to);
         }
         for (const auto& tens : tensWords()) {
-            RuleGroup group{foldedLiteral(tens.word), {}};
+            RuleGroup group{foldedWords(tens.word), {}};
             for (const auto& ones : onesWords()) {
                 group.rules.emplace_back(
                     "\\b" + std::string(tens.word) + " " + std::string(ones.word) + "\\b",
@@ -118,7 +149,7 @@ struct CompiledEnUS {
             compoundNumbers.push_back(std::move(group));
         }
         for (const auto& number : numberWords()) {
-            RuleGroup group{foldedLiteral(number.from), {}};
+            RuleGroup group{foldedWords(number.from), {}};
             for (const auto unit : units()) {
                 group.rules.emplace_back(
                     "\\b" + std::string(number.from) + "\\s+" + std::string(unit) + "\\b",
@@ -147,7 +178,7 @@ void applyAll(const std::vector<WholeWordRule>& rules, RuleText& text) {
 
 void applyGroups(const std::vector<RuleGroup>& groups, RuleText& text) {
     for (const auto& group : groups) {
-        if (!text.mayContain(group.foldedWord)) {
+        if (!text.mayContainWords(group.words)) {
             continue;
         }
         for (const auto& rule : group.rules) {

@@ -6,7 +6,7 @@ namespace dovren::en_us_tables {
 
 namespace {
 
-constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
+constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     // 1–15: negations written without the apostrophe
     {"dont", "don't"},
     {"doesnt", "doesn't"},
@@ -23,16 +23,16 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"havent", "haven't"},
     {"hadnt", "hadn't"},
     {"wont", "won't"},
-    // 16–24: lets before a verb
-    {"lets go", "let's go"},
-    {"lets do", "let's do"},
-    {"lets see", "let's see"},
-    {"lets try", "let's try"},
-    {"lets get", "let's get"},
-    {"lets make", "let's make"},
-    {"lets not", "let's not"},
-    {"lets say", "let's say"},
-    {"lets just", "let's just"},
+    // 16–24: lets before a verb, where it opens a suggestion ("lets go", not "he lets go")
+    {"lets go", "let's go", RowGuard::suggestionStarts},
+    {"lets do", "let's do", RowGuard::suggestionStarts},
+    {"lets see", "let's see", RowGuard::suggestionStarts},
+    {"lets try", "let's try", RowGuard::suggestionStarts},
+    {"lets get", "let's get", RowGuard::suggestionStarts},
+    {"lets make", "let's make", RowGuard::suggestionStarts},
+    {"lets not", "let's not", RowGuard::suggestionStarts},
+    {"lets say", "let's say", RowGuard::suggestionStarts},
+    {"lets just", "let's just", RowGuard::suggestionStarts},
     // 25–31: contractions with is written without the apostrophe
     {"thats", "that's"},
     {"whats", "what's"},
@@ -46,36 +46,22 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"its not", "it's not"},
     {"its a", "it's a"},
     {"its the", "it's the"},
-    // 36–45: informal contractions
-    {"gonna", "going to"},
-    {"wanna", "want to"},
-    {"gotta", "got to"},
-    {"kinda", "kind of"},
-    {"sorta", "sort of"},
-    {"coulda", "could have"},
-    {"shoulda", "should have"},
-    {"woulda", "would have"},
-    {"lotta", "lot of"},
-    {"outta", "out of"},
-    // 46–55: sound-alike and chat spellings
+    // 36–42: sound-alike and chat spellings
     {"sims to be", "seems to be"},
     {"luk", "look"},
     {"gud", "good"},
-    {"rite", "right"},
     {"nite", "night"},
-    {"lite", "light"},
     {"thru", "through"},
     {"tho", "though"},
     {"cuz", "because"},
-    {"ur", "your"},
-    // 56–61: their and your written for a contraction
-    {"their going", "they're going"},
+    // 43–48: their and your written for a contraction
+    {"their going", "they're going", RowGuard::toFollows},
     {"their is", "there is"},
     {"their are", "there are"},
-    {"your welcome", "you're welcome", RowGuard::answerFollows},
-    {"your right", "you're right", RowGuard::answerFollows},
-    {"your going", "you're going"},
-    // 62–95: its before a word, second set
+    {"your welcome", "you're welcome", RowGuard::replyStarts},
+    {"your right", "you're right", RowGuard::replyStarts},
+    {"your going", "you're going", RowGuard::toFollows},
+    // 49–82: its before a word, second set
     {"its important", "it's important", RowGuard::clauseFollows},
     {"its time", "it's time", RowGuard::clauseFollows},
     {"its just", "it's just"},
@@ -110,23 +96,23 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"its actually", "it's actually"},
     {"its incredibly", "it's incredibly", RowGuard::clauseFollowsAfterOneWord},
     {"its absolutely", "it's absolutely", RowGuard::clauseFollowsAfterOneWord},
-    // 96–97: whose written for who is
+    // 83–84: whose written for who is
     {"whose going", "who's going"},
     {"whose there", "who's there"},
-    // 98–109: two written for to
-    {"two type", "to type"},
-    {"two do", "to do"},
-    {"two be", "to be"},
-    {"two go", "to go"},
-    {"two make", "to make"},
-    {"two get", "to get"},
-    {"for me two", "for me to"},
+    // 85–96: two written for to
+    {"two type", "to type", RowGuard::notCounting},
+    {"two do", "to do", RowGuard::notCounting},
+    {"two be", "to be", RowGuard::notCounting},
+    {"two go", "to go", RowGuard::notCounting},
+    {"two make", "to make", RowGuard::notCounting},
+    {"two get", "to get", RowGuard::notCounting},
+    {"for me two", "for me to", RowGuard::verbFollows},
     {"want two", "want to", RowGuard::verbFollows},
     {"need two", "need to", RowGuard::verbFollows},
     {"have two", "have to", RowGuard::verbFollows},
-    {"going two", "going to"},
-    {"able two", "able to"},
-    // 110–120: abbreviations spoken letter by letter
+    {"going two", "going to", RowGuard::verbFollows},
+    {"able two", "able to", RowGuard::verbFollows},
+    // 97–107: abbreviations spoken letter by letter
     {"a p i", "API"},
     {"u r l", "URL"},
     {"h t t p", "HTTP"},
@@ -138,7 +124,7 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"a i", "AI"},
     {"i o s", "iOS"},
     {"mac o s", "macOS"},
-    // 121–128: run-together words
+    // 108–114: run-together words
     {"alot", "a lot"},
     {"infact", "in fact"},
     {"infront", "in front"},
@@ -146,14 +132,7 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"aswell", "as well"},
     {"eventhough", "even though"},
     {"thankyou", "thank you"},
-    {"cannot", "can't"},
-    // 129–133: gonna after a pronoun
-    {"I'm gonna", "I'm going to"},
-    {"he's gonna", "he's going to"},
-    {"she's gonna", "she's going to"},
-    {"we're gonna", "we're going to"},
-    {"they're gonna", "they're going to"},
-    // 134–144: cut-off endings of -ever words
+    // 115–125: cut-off endings of -ever words
     {"whatev", "whatever"},
     {"whateve", "whatever"},
     {"howev", "however"},
@@ -165,7 +144,7 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"whoev", "whoever"},
     {"whoeve", "whoever"},
     {"whatso", "whatsoever"},
-    // 145–181: cut-off words
+    // 126–162: cut-off words
     {"probab", "probably"},
     {"probabl", "probably"},
     {"definit", "definitely"},
@@ -203,7 +182,7 @@ constexpr std::array<PhoneticRow, 207> kPhoneticRows{{
     {"understandin", "understanding"},
     {"recogniz", "recognize"},
     {"technolog", "technology"},
-    // 182–207: words split before their ending
+    // 163–188: words split before their ending
     {"prop ly", "properly"},
     {"proper ly", "properly"},
     {"definite ly", "definitely"},

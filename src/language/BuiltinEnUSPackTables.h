@@ -19,9 +19,18 @@ enum class RowGuard {
     clauseFollowsAfterOneWord,
     // Followed by a verb in its base form ("need two eat", not "need two apples").
     verbFollows,
-    // A complete reply: not after a preposition, followed by the end of the text, punctuation or
-    // a word that continues a reply ("your right, I", not "to your right" or "your right hand").
-    answerFollows,
+    // A complete reply at the start of a clause, followed by the end of the text, punctuation or
+    // a word that continues a reply ("yes your right, I", not "it is your right." or "your right
+    // hand").
+    replyStarts,
+    // At the start of a clause or after a word that may open a suggestion ("so lets go", not
+    // "he lets go").
+    suggestionStarts,
+    // Followed by "to" ("their going to win", not "their going away party").
+    toFollows,
+    // After a word that is neither a determiner nor the start of a sentence, where "two" cannot
+    // be a count ("I want two go", not "the two go together" or "Two go in.").
+    notCounting,
 };
 
 struct PhoneticRow {
@@ -45,7 +54,7 @@ struct DomainKeywords {
     std::span<const std::string_view> keywords;
 };
 
-// The 207 sound-alike rows in table order.
+// The 188 sound-alike rows in table order.
 std::span<const PhoneticRow> phoneticRows();
 // The 31 misspellings and their corrections.
 std::span<const TextPair> spellingRows();

@@ -5,6 +5,7 @@
 
 #include "core/TextCase.h"
 #include "language/BuiltinHiINPackTables.h"
+#include "language/HinglishMishearings.h"
 #include "language/PackRule.h"
 
 namespace dovren {
@@ -15,8 +16,8 @@ using namespace hi_in_tables;
 
 struct CompiledHiIN {
     std::vector<WholeWordRule> corrections;
-    // Per number word: its folded form and its rules, one per unit.
-    std::vector<std::pair<icu::UnicodeString, std::vector<PatternRule>>> counts;
+    // Per number word: its folded words and its rules, one per unit.
+    std::vector<std::pair<std::vector<std::u16string>, std::vector<PatternRule>>> counts;
     std::set<std::string, std::less<>> knownWords;
 
     CompiledHiIN() {
@@ -34,7 +35,7 @@ struct CompiledHiIN {
                     std::string(number.to) + " " + std::string(unit),
                     core::RegexFlags::caseInsensitive, std::vector<std::string_view>{unit});
             }
-            counts.emplace_back(foldedLiteral(number.from), std::move(rules));
+            counts.emplace_back(foldedWords(number.from), std::move(rules));
         }
         knownWords.insert(hi_in_tables::knownWords().begin(), hi_in_tables::knownWords().end());
     }
@@ -102,13 +103,13 @@ std::string BuiltinHiINPack::correct(std::string_view text) {
     for (const auto& rule : compiled().corrections) {
         rule.applyTo(ruleText);
     }
-    return ruleText.utf8();
+    return correctHinglishMishearings(ruleText.utf8());
 }
 
 std::string BuiltinHiINPack::normalize(std::string_view text) {
     RuleText ruleText(text);
-    for (const auto& [word, rules] : compiled().counts) {
-        if (!ruleText.mayContain(word)) {
+    for (const auto& [words, rules] : compiled().counts) {
+        if (!ruleText.mayContainWords(words)) {
             continue;
         }
         for (const auto& rule : rules) {

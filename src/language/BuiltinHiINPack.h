@@ -7,9 +7,10 @@
 
 namespace dovren {
 
-// The compiled-in pack for Hindi written in Latin letters: English word sequences that sound
-// like Hindi phrases, doubled long vowels and common misspellings; Hindi number words before a
-// unit to digits. Its rules are compiled once per process.
+// The compiled-in pack for Hindi written in Latin letters: doubled long vowels and common
+// misspellings, then the shared Hinglish mishearings (English words heard for Hindi ones, in
+// clauses that hold Hindi); Hindi number words before a unit to digits. Its rules are compiled
+// once per process.
 class BuiltinHiINPack final : public LanguagePackProtocol {
   public:
     BuiltinHiINPack() = default;

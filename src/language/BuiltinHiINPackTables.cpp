@@ -6,9 +6,9 @@ namespace dovren::hi_in_tables {
 
 namespace {
 
-// "no mistake" -> "namaste" is not a row: "no mistake" is correct English ("make no mistake"),
-// and no context tells the greeting from the phrase.
-constexpr std::array<TextPair, 20> kPhoneticRows{{
+// Spellings of romanised Hindi. English words heard for Hindi ones ("take high" for "theek hai")
+// are the shared Hinglish mishearings, which the pack applies after these rows.
+constexpr std::array<TextPair, 8> kPhoneticRows{{
     {"karanaa", "karna"},
     {"khaanaa", "khana"},
     {"jaanaa", "jaana"},
@@ -18,18 +18,6 @@ constexpr std::array<TextPair, 20> kPhoneticRows{{
     {"bolna", "bolna"},
     {"sunna", "sunna"},
     {"likhna", "likhna"},
-    {"gonna car", "khana kar"},
-    {"gonna cut", "khana kha"},
-    {"take high", "theek hai"},
-    {"tick high", "theek hai"},
-    {"case a hoe", "kaise ho"},
-    {"casey hoe", "kaise ho"},
-    {"nama stay", "namaste"},
-    {"but archer", "bahut accha"},
-    {"boot archer", "bahut accha"},
-    {"sugar yeah", "shukriya"},
-    {"connor welcome", "kha lete hai"},
-    {"bye connor", "khana kha"},
 }};
 
 constexpr std::array<TextPair, 5> kSpellingRows{{

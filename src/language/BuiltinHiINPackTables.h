@@ -13,7 +13,7 @@ struct TextPair {
     std::string_view to;
 };
 
-// The sound-alike rows in table order.
+// The romanised-Hindi spelling rows in table order.
 std::span<const TextPair> phoneticRows();
 // The 5 misspellings and their corrections.
 std::span<const TextPair> spellingRows();

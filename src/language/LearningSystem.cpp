@@ -1,6 +1,7 @@
 #include "language/LearningSystem.h"
 
 #include <algorithm>
+#include <iostream>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -83,8 +84,13 @@ struct LearningSystem::State {
                 return;
             }
         }
-        if (!core::AtomicFile::keepAside(file)) {
+        if (const auto copy = core::AtomicFile::keepAside(file)) {
+            std::cerr << "LearningSystem: " << file.string() << " could not be read; kept it as "
+                      << copy->string() << " and started it afresh\n";
+        } else {
             untouchableFiles.insert(name);
+            std::cerr << "LearningSystem: " << file.string()
+                      << " could not be read nor copied aside; changes are kept in memory only\n";
         }
     }
 

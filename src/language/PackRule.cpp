@@ -1,5 +1,10 @@
 #include "language/PackRule.h"
 
+#include <algorithm>
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "core/RegexEscape.h"
 #include "core/TextUnicode.h"
 
@@ -11,19 +16,59 @@ std::string RuleText::utf8() const {
     return changed_ ? core::toUtf8(text_) : original_;
 }
 
-bool RuleText::mayContain(const icu::UnicodeString& foldedLiteral) {
+namespace {
+
+// Calls `visit` with each run of letters and digits of the UTF-16 text.
+template <class Visit>
+void forEachWord(const icu::UnicodeString& text, Visit visit) {
+    const std::u16string_view units(text.getBuffer(), static_cast<std::size_t>(text.length()));
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= units.size(); ++i) {
+        if (i < units.size() && (u_isalnum(units[i]) || U16_IS_SURROGATE(units[i]))) {
+            continue;
+        }
+        if (i > start) {
+            visit(units.substr(start, i - start));
+        }
+        start = i + 1;
+    }
+}
+
+}  // namespace
+
+const icu::UnicodeString& RuleText::folded() {
     if (!foldedValid_) {
         folded_ = text_;
         folded_.foldCase(U_FOLD_CASE_DEFAULT);
         foldedValid_ = true;
     }
-    return folded_.indexOf(foldedLiteral) >= 0;
+    return folded_;
+}
+
+bool RuleText::mayContain(const icu::UnicodeString& foldedLiteral) {
+    return folded().indexOf(foldedLiteral) >= 0;
+}
+
+bool RuleText::mayContainWords(const std::vector<std::u16string>& foldedWords) {
+    if (!wordsValid_) {
+        forEachWord(folded(), [this](std::u16string_view word) { words_.insert(word); });
+        wordsValid_ = true;
+    }
+    return std::all_of(foldedWords.begin(), foldedWords.end(),
+                       [this](const std::u16string& word) { return words_.contains(word); });
 }
 
 icu::UnicodeString foldedLiteral(std::string_view text) {
     icu::UnicodeString folded = core::toUnicode(text);
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     return folded;
+}
+
+std::vector<std::u16string> foldedWords(std::string_view text) {
+    std::vector<std::u16string> words;
+    forEachWord(foldedLiteral(text),
+                [&words](std::u16string_view word) { words.emplace_back(word); });
+    return words;
 }
 
 namespace {
@@ -45,10 +90,13 @@ WholeWordRule::WholeWordRule(std::string_view key, std::string_view replacement,
                                            std::string(guard.after),
                                        core::RegexFlags::caseInsensitive)),
       replacement_(regex_.makeTemplate(replacement)),
+      keyWords_(foldedWords(key)),
       foldedKey_(foldedLiteral(key)) {}
 
 bool WholeWordRule::applyTo(RuleText& text) const {
-    if (!regex_.isValid() || !text.mayContain(foldedKey_)) {
+    // The words first, which is quick; the whole key, which is not, only for a key of several.
+    if (!regex_.isValid() || !text.mayContainWords(keyWords_) ||
+        (keyWords_.size() > 1 && !text.mayContain(foldedKey_))) {
         return false;
     }
     return replaceIn(text, regex_, replacement_);

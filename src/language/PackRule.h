@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <unicode/unistr.h>
@@ -26,21 +27,33 @@ class RuleText {
     // False only when no case-insensitive match of the literal (already case-folded) can be in
     // the text.
     bool mayContain(const icu::UnicodeString& foldedLiteral);
+    // False only when one of the words (already case-folded, as foldedWords gives them) is no
+    // word of the text, so that no whole-word match of a key made of them can be in it.
+    bool mayContainWords(const std::vector<std::u16string>& foldedWords);
     void markChanged() {
         changed_ = true;
         foldedValid_ = false;
+        words_.clear();
+        wordsValid_ = false;
     }
 
   private:
+    const icu::UnicodeString& folded();
+
     std::string original_;
     bool changed_ = false;
     icu::UnicodeString text_;
     icu::UnicodeString folded_;
     bool foldedValid_ = false;
+    // Views into folded_.
+    std::unordered_set<std::u16string_view> words_;
+    bool wordsValid_ = false;
 };
 
 // Full case folding, the equivalence of case-insensitive matching.
 icu::UnicodeString foldedLiteral(std::string_view text);
+// The runs of letters and digits of the text's case-folded form.
+std::vector<std::u16string> foldedWords(std::string_view text);
 
 // Context that a whole-word rule demands around its key: `before` is a look-behind placed in
 // front of the key, `after` a look-ahead placed behind it (ICU syntax; empty: no condition).
@@ -64,6 +77,7 @@ class WholeWordRule {
   private:
     core::Regex regex_;
     core::RegexTemplate replacement_;
+    std::vector<std::u16string> keyWords_;
     icu::UnicodeString foldedKey_;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iostream>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "core/AtomicFile.h"
@@ -17,6 +19,7 @@
 #include "language/LanguageText.h"
 #include "language/SaturatingCount.h"
 #include "language/SpeakerProfileFile.h"
+#include "platform/SpellChecker.h"
 
 namespace dovren {
 
@@ -116,6 +119,9 @@ bool isVocabularyWord(std::string_view word) {
            core::isAllLetterSet(trimmed) && !isCommonEnglishWord(core::toLower(trimmed));
 }
 
+std::mutex sharedMutex;
+std::unique_ptr<SpeakerProfile> sharedProfile;
+
 // The map's entries ordered by count, highest first (equal counts in key order).
 std::vector<std::pair<std::string, std::int64_t>> byCount(
     const std::map<std::string, std::int64_t>& counts) {
@@ -131,8 +137,11 @@ SpeakerProfile::Profile::Profile(std::string userId, core::WallTime now)
     : userId(std::move(userId)), createdAt(now), updatedAt(now) {}
 
 SpeakerProfile::SpeakerProfile(std::optional<std::filesystem::path> profileFile, WallClock clock,
-                               LogSink out)
-    : clock_(std::move(clock)), out_(std::move(out)), profileFile_(std::move(profileFile)) {
+                               LogSink out, const platform::SpellChecker* spelling)
+    : clock_(std::move(clock)),
+      out_(std::move(out)),
+      spelling_(spelling),
+      profileFile_(std::move(profileFile)) {
     std::optional<Profile> loaded;
     if (profileFile_) {
         core::Paths::ensureDirectory(profileFile_->parent_path());
@@ -140,15 +149,23 @@ SpeakerProfile::SpeakerProfile(std::optional<std::filesystem::path> profileFile,
         if (file.status == core::AtomicFile::ReadStatus::ok) {
             loaded = decodeProfile(file.contents);
         }
-        if (!loaded && file.status != core::AtomicFile::ReadStatus::missing &&
-            !core::AtomicFile::keepAside(*profileFile_)) {
-            // Neither readable nor copied aside: the file stays as it is, never overwritten.
-            fileUntouchable_ = true;
+        if (!loaded && file.status != core::AtomicFile::ReadStatus::missing) {
+            if (const auto copy = core::AtomicFile::keepAside(*profileFile_)) {
+                std::cerr << "SpeakerProfile: " << profileFile_->string()
+                          << " could not be read; kept it as " << copy->string()
+                          << " and started a new profile\n";
+            } else {
+                // Neither readable nor copied aside: the file stays as it is, never overwritten.
+                fileUntouchable_ = true;
+                std::cerr << "SpeakerProfile: " << profileFile_->string()
+                          << " could not be read nor copied aside; changes are kept in memory "
+                             "only\n";
+            }
         }
     }
     profile_ = loaded ? std::move(*loaded) : Profile(core::Uuid::random().toString(), clock_());
     for (const auto& word : profile_.customVocabulary) {
-        if (!isVocabularyWord(word)) {
+        if (!isLearnableWord(word)) {
             unboostableWords_.insert(word);
         }
     }
@@ -156,8 +173,25 @@ SpeakerProfile::SpeakerProfile(std::optional<std::filesystem::path> profileFile,
 }
 
 SpeakerProfile& SpeakerProfile::shared() {
-    static SpeakerProfile profile(defaultProfileFile());
-    return profile;
+    std::lock_guard lock(sharedMutex);
+    if (!sharedProfile) {
+        sharedProfile = std::make_unique<SpeakerProfile>(defaultProfileFile());
+    }
+    return *sharedProfile;
+}
+
+SpeakerProfile& SpeakerProfile::makeShared(const platform::SpellChecker& spelling) {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedProfile) {
+        sharedProfile = std::make_unique<SpeakerProfile>(defaultProfileFile(), systemWallClock(),
+                                                         standardOutputSink(), &spelling);
+    }
+    return *sharedProfile;
+}
+
+bool SpeakerProfile::isLearnableWord(std::string_view word) const {
+    return isVocabularyWord(word) &&
+           !(spelling_ && spelling_->isCorrect(core::toLower(core::trimPunctuation(word))));
 }
 
 std::optional<std::filesystem::path> SpeakerProfile::defaultProfileFile() {
@@ -205,8 +239,7 @@ core::Task<void> SpeakerProfile::addToVocabulary(std::string text) {
 
 void SpeakerProfile::addToVocabularyLocked(std::string_view text) {
     for (const auto& token : tokenize(text)) {
-        if (core::graphemeCount(token.word) < kMinimumTokenLength ||
-            !isVocabularyWord(token.word)) {
+        if (core::graphemeCount(token.word) < kMinimumTokenLength || !isLearnableWord(token.word)) {
             continue;
         }
         // A capital at the start of a sentence says nothing about the word; only a capital

@@ -16,6 +16,10 @@
 #include "core/Uuid.h"
 #include "language/LogSink.h"
 
+namespace dovren::platform {
+class SpellChecker;
+}
+
 namespace dovren {
 
 // What the system learns about the way the user speaks: recurring words and phrases, the
@@ -91,15 +95,20 @@ class SpeakerProfile {
 
     // Reads the profile file (nullopt: no data folder, the profile then lives in memory only).
     // A file that exists but cannot be read as a profile is kept aside as "<name>.corrupt" and a
-    // fresh profile takes its place. `out` receives the line of a failed save.
+    // fresh profile takes its place. `out` receives the line of a failed save. `spelling` tells
+    // the ordinary dictionary words, which are never learned; without it every word that looks
+    // like a name is.
     explicit SpeakerProfile(std::optional<std::filesystem::path> profileFile,
-                            WallClock clock = systemWallClock(),
-                            LogSink out = standardOutputSink());
+                            WallClock clock = systemWallClock(), LogSink out = standardOutputSink(),
+                            const platform::SpellChecker* spelling = nullptr);
     SpeakerProfile(const SpeakerProfile&) = delete;
     SpeakerProfile& operator=(const SpeakerProfile&) = delete;
 
     // The process-wide profile at $XDG_DATA_HOME/Dovrena/speaker_profile.json, made on first use.
     static SpeakerProfile& shared();
+    // Makes the process-wide profile with the spell checker; for the composition root, before
+    // anything uses shared().
+    static SpeakerProfile& makeShared(const platform::SpellChecker& spelling);
     // "speaker_profile.json" in the data folder; nullopt without a home folder.
     static std::optional<std::filesystem::path> defaultProfileFile();
 
@@ -127,6 +136,9 @@ class SpeakerProfile {
     core::Task<Profile::Domain> getDominantDomain();
 
   private:
+    // A word the vocabulary may hold: a long word of letters that is neither a common word nor,
+    // in lower case, an ordinary dictionary word.
+    bool isLearnableWord(std::string_view word) const;
     void addToVocabularyLocked(std::string_view text);
     void saveProfileLocked();
     void refreshBoostPhrasesLocked();
@@ -134,6 +146,7 @@ class SpeakerProfile {
     mutable std::mutex mutex_;
     WallClock clock_;
     LogSink out_;
+    const platform::SpellChecker* spelling_;
     std::optional<std::filesystem::path> profileFile_;
     // The stored file could neither be read nor copied aside: it is never written over.
     bool fileUntouchable_ = false;
@@ -141,7 +154,7 @@ class SpeakerProfile {
     std::optional<core::Uuid> currentSessionId_;
     std::vector<std::string> sessionPhrases_;
     // The boost list's parts, kept up to date because every transcript asks for it: stored words
-    // that fail the vocabulary word test (only a loaded file can hold such words), and the safe
+    // that are not learnable (only a loaded file can hold such words), and the safe
     // phrases among the most frequent ones (they change only at a session end).
     std::set<std::string> unboostableWords_;
     std::vector<std::string> boostPhrases_;

@@ -381,7 +381,12 @@ std::vector<platform::TaggedToken<NameType>> NaturalLanguageAnalyzer::nameTypes(
                 tagged[k].tag = type;
             }
             step = length;
-        } else if (i > 0 && lexicon::isPersonalTitle(lower[i - 1]) && isLatinWord(words[i].text)) {
+        } else if (i > 0 && lexicon::isPersonalTitle(lower[i - 1]) && isLatinWord(words[i].text) &&
+                   classOfWord(lower[i]) == LexicalClass::noun &&
+                   onlySpaceBetween(text, words[i - 1].range, words[i].range) &&
+                   (lexicon::isAbbreviatedTitle(lower[i - 1]) || isCapitalized(words[i].text))) {
+            // "Dr smith", "Doctor Jones"; not "professor of philosophy", "the doctor says", "I
+            // miss you" or "the doctor sleep".
             tagged[i].tag = NameType::personalName;
         } else if (i > 0 && tagged[i - 1].tag == NameType::personalName &&
                    isCapitalized(words[i].text) && isLatinWord(words[i].text) &&

@@ -187,10 +187,10 @@ const std::unordered_map<std::string_view, NameEntry>& names() {
                  "christopher daniel matthew anthony donald steven paul andrew joshua kenneth "
                  "kevin brian george timothy ronald edward jason jeffrey ryan jacob gary nicholas "
                  "eric jonathan stephen larry justin scott brandon benjamin samuel gregory "
-                 "alexander patrick jack dennis jerry tyler aaron henry douglas peter adam "
-                 "nathan zachary kyle noah ethan jeremy christian keith roger terry sean "
+                 "alexander patrick dennis jerry tyler aaron henry douglas peter adam "
+                 "nathan zachary kyle noah ethan jeremy keith roger terry sean "
                  "arthur lawrence jesse dylan bryan joe jordan billy bruce albert willie gabriel "
-                 "logan alan juan wayne elijah randy roy vincent ralph eugene russell bobby mason "
+                 "logan alan juan wayne elijah randy roy vincent ralph eugene russell bobby "
                  "philip louis mary patricia jennifer linda elizabeth barbara susan jessica sarah "
                  "karen lisa nancy betty margaret sandra ashley kimberly emily donna michelle "
                  "carol amanda dorothy melissa deborah stephanie rebecca sharon laura cynthia "
@@ -199,7 +199,7 @@ const std::unordered_map<std::string_view, NameEntry>& names() {
                  "julie joyce victoria kelly christina lauren joan evelyn olivia judith megan "
                  "cheryl martha andrea frances hannah jacqueline gloria teresa kathryn sara "
                  "janice jean alice madison doris abigail julia judy sophia isabella charlotte "
-                 "amelia mia harper aria chloe zoe natalie "
+                 "amelia mia harper chloe zoe natalie "
                  "rahul priya amit anjali rohit neha vikram pooja arjun sneha ravi sunita rajesh "
                  "deepak anil sanjay suresh ramesh vijay ajay arun kavita meera aditya ananya "
                  "karan ishaan aarav vivaan rohan nikhil akshay divya shreya swati manish "
@@ -208,7 +208,7 @@ const std::unordered_map<std::string_view, NameEntry>& names() {
                  "will bill mark grace hope joy rose dawn faith art sue pat ray rob guy drew gene "
                  "frank chase miles max rich penny ruby amber jade crystal hunter carter don dean "
                  "sunny lily iris olive holly ivy daisy summer autumn harley page rusty sandy "
-                 "destiny");
+                 "destiny jack mason christian aria");
         addNames(entries, phrases, NameType::placeName, false,
                  "afghanistan albania algeria argentina armenia australia austria azerbaijan "
                  "bangladesh belarus belgium bhutan bolivia bosnia brazil bulgaria cambodia "
@@ -248,19 +248,19 @@ const std::unordered_map<std::string_view, NameEntry>& names() {
                  "cork victoria florence orlando washington jersey guinea chad niger java "
                  "mali");
         addNames(entries, phrases, NameType::organizationName, false,
-                 "google microsoft facebook twitter netflix tesla ibm intel nvidia samsung sony "
-                 "toyota honda boeing airbus spotify uber airbnb youtube linkedin instagram "
+                 "google microsoft facebook twitter netflix tesla ibm nvidia samsung sony "
+                 "toyota honda boeing airbus spotify airbnb youtube linkedin instagram "
                  "whatsapp github gitlab openai anthropic nasa fbi cia nato unesco unicef mozilla "
                  "reddit paypal ebay walmart starbucks mcdonald's pepsi nike adidas ikea siemens "
                  "bosch infosys wipro tcs flipkart zomato swiggy paytm alibaba tencent huawei "
-                 "xiaomi lenovo dell hp cisco salesforce qualcomm amd volkswagen bmw mercedes "
-                 "hyundai nintendo disney pixar slack zoom dropbox atlassian shopify stripe "
+                 "xiaomi lenovo hp cisco salesforce qualcomm amd volkswagen bmw mercedes "
+                 "hyundai nintendo disney pixar dropbox atlassian shopify "
                  "general_motors goldman_sachs morgan_stanley bank_of_america united_nations "
                  "european_union world_bank red_cross world_health_organization "
                  "tata_consultancy_services coca_cola jp_morgan");
         addNames(entries, phrases, NameType::organizationName, true,
                  "apple amazon meta oracle adobe ford shell target visa gap sun square twitch "
-                 "signal reliance tata");
+                 "signal reliance tata slack zoom stripe intel dell uber");
         return entries;
     }();
     return table;
@@ -270,6 +270,12 @@ bool isPersonalTitle(std::string_view word) {
     static const std::unordered_set<std::string_view> titles = {
         "mr",    "mrs",    "ms",     "miss",  "dr",   "prof", "professor", "sir",
         "madam", "mister", "doctor", "uncle", "aunt", "shri", "smt"};
+    return titles.contains(word);
+}
+
+bool isAbbreviatedTitle(std::string_view word) {
+    static const std::unordered_set<std::string_view> titles = {"mr",   "mrs",  "ms", "dr",
+                                                                "prof", "shri", "smt"};
     return titles.contains(word);
 }
 

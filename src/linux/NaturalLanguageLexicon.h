@@ -34,5 +34,8 @@ struct NameEntry {
 const std::unordered_map<std::string_view, NameEntry>& names();
 // Titles after which a word is a person's name ("mr", "dr").
 bool isPersonalTitle(std::string_view word);
+// The titles that are no word of their own ("mr", "dr", "prof"): after the others ("doctor",
+// "miss") only a capitalised word is a name.
+bool isAbbreviatedTitle(std::string_view word);
 
 }  // namespace dovren::desktop::lexicon

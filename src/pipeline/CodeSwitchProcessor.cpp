@@ -107,18 +107,15 @@ Script CodeSwitchProcessor::scriptOf(int32_t codePoint) {
 
 const core::RegexTable& CodeSwitchProcessor::hinglishCorrections() {
     static const core::RegexTable table = [] {
-        const std::array<std::pair<std::string_view, std::string_view>, 13> pairs = {{
+        // Romanised-Hindi spellings only, none of them English; a word is never replaced by
+        // itself, which would only take its capital ("Bahut accha" keeps its "B").
+        const std::array<std::pair<std::string_view, std::string_view>, 8> pairs = {{
             {"karana", "karna"},
             {"karanaa", "karna"},
             {"khaana", "khana"},
             {"khaanaa", "khana"},
             {"jaana", "jana"},
             {"jaanaa", "jana"},
-            {"aana", "aana"},
-            {"accha", "accha"},
-            {"namaste", "namaste"},
-            {"shukriya", "shukriya"},
-            {"bahut", "bahut"},
             {"।", "."},
             {"॥", "."},
         }};

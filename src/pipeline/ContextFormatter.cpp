@@ -9,6 +9,7 @@
 #include "core/TextGraphemes.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "pipeline/Abbreviations.h"
 
 namespace dovren {
 
@@ -91,33 +92,50 @@ const core::RegexTable& ContextFormatter::codeEditorTable() {
 }
 
 const core::RegexTable& ContextFormatter::terminalTable() {
-    // Whole words, so that "removed" or "pipeline" are not cut into commands.
-    static const core::RegexTable table = wholeWordTable({
-        {"change directory", "cd"},
-        {"list files", "ls"},
-        {"make directory", "mkdir"},
-        {"remove", "rm"},
-        {"copy", "cp"},
-        {"move", "mv"},
-        {"print working directory", "pwd"},
-        {"clear screen", "clear"},
-        {"pipe", "|"},
-        {"redirect", ">"},
-        {"and then", "&&"},
-    });
+    // Only at the start of the utterance and as whole words: "list files in the home folder and
+    // then copy the report" names one command, and "removed" is no "rm".
+    static const core::RegexTable table = [] {
+        const Pairs commands = {
+            {"change directory", "cd"},
+            {"list files", "ls"},
+            {"make directory", "mkdir"},
+            {"remove", "rm"},
+            {"copy", "cp"},
+            {"move", "mv"},
+            {"print working directory", "pwd"},
+            {"clear screen", "clear"},
+        };
+        std::vector<core::RegexRule> rules;
+        for (const auto& [phrase, command] : commands) {
+            rules.push_back({"^" + phrase + "\\b", core::escapeTemplate(command)});
+        }
+        return caseInsensitiveTable(rules);
+    }();
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::terminalOperatorTable() {
+    static const core::RegexTable table = wholeWordTable({{"pipe", "|"}, {"redirect", ">"}});
     return table;
 }
 
 const core::RegexTable& ContextFormatter::emailTable() {
-    static const core::RegexTable table = wholeWordTable({
-        {"fyi", "For your information"},
-        {"asap", "as soon as possible"},
-        {"btw", "By the way"},
-        {"pls", "please"},
-        {"thx", "thank you"},
-        {"ur", "your"},
-        {"u", "you"},
-    });
+    static const core::RegexTable table = [] {
+        std::vector<core::RegexRule> rules = wholeWordRules({
+            {"fyi", "for your information"},
+            {"asap", "as soon as possible"},
+            {"btw", "by the way"},
+            {"pls", "please"},
+            {"thx", "thank you"},
+        });
+        // Lower case and no part of a longer word: "Ur" is a city and "U-turn" a word.
+        for (const auto& [shorthand, word] : {std::pair{"ur", "your"}, {"u", "you"}}) {
+            rules.push_back(
+                {std::string(R"((?<![-'\x{2019}])\b(?-i:)") + shorthand + R"()\b(?![-'\x{2019}]))",
+                 word});
+        }
+        return caseInsensitiveTable(rules);
+    }();
     return table;
 }
 
@@ -163,9 +181,14 @@ const core::RegexTable& ContextFormatter::notesTable() {
             {"number two", "2."},  {"number three", "3."}, {"first", "1."},    {"second", "2."},
             {"third", "3."},       {"checkbox", "☐"},      {"checkmark", "☑"},
         };
+        // An ordinal that belongs to the sentence ("First of all,", "First, we", "Second time")
+        // is no marker.
+        const std::string notOrdinalUse = R"((?!\s*,|\s+(?:of|thing|things|time|place|and)\b))";
         std::vector<core::RegexRule> rules;
         for (const auto& [phrase, marker] : markers) {
-            rules.push_back({"^\\s*" + phrase + "\\b\\s*", core::escapeTemplate(marker + " ")});
+            const bool ordinal = phrase == "first" || phrase == "second" || phrase == "third";
+            rules.push_back({"^\\s*" + phrase + "\\b" + (ordinal ? notOrdinalUse : "") + "\\s*",
+                             core::escapeTemplate(marker + " ")});
         }
         return caseInsensitiveTable(rules);
     }();
@@ -224,13 +247,10 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
     switch (appContext.appCategory) {
         case AppCategory::textEditor:
             co_return trimmed(codeEditorTable().apply(text));
-        case AppCategory::terminal: {
-            const std::string lowered = core::toLower(text);
-            const std::string_view marksTrimmed = core::trimCharacters(lowered, ".,!?;:");
-            co_return trimmed(terminalTable().apply(marksTrimmed));
-        }
+        case AppCategory::terminal:
+            co_return formatForTerminal(text);
         case AppCategory::email:
-            co_return emailTable().apply(ensureEndingPunctuation(capitalizeSentences(text)));
+            co_return ensureEndingPunctuation(capitalizeSentences(emailTable().apply(text)));
         case AppCategory::messaging: {
             std::string result = messagingTable().apply(text);
             if (core::startsWithLetter(result)) {
@@ -253,6 +273,30 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
     co_return text;
 }
 
+std::string ContextFormatter::formatForTerminal(std::string_view text) {
+    // The recogniser's sentence marks go; a mark that stands alone ("ls .") is an argument.
+    std::string_view body = core::trimSpacesAndTabs(core::trimCharacters(text, ",!?;:"));
+    while (body.size() > 1 &&
+           std::string_view(".,!?;:").find(body.back()) != std::string_view::npos &&
+           body[body.size() - 2] != ' ') {
+        body.remove_suffix(1);
+    }
+    std::string command(body);
+    // The capital the recogniser gives the first word of a sentence is no part of a command;
+    // the pronoun keeps its own.
+    const std::string_view firstWord = std::string_view(command).substr(0, command.find(' '));
+    const bool pronoun = firstWord == "I" || firstWord.starts_with("I'");
+    if (!pronoun && core::startsWithUppercase(firstWord) &&
+        core::isAllLowercase(core::lowercaseFirst(firstWord))) {
+        command = core::lowercaseFirst(command);
+    }
+    std::string formatted = terminalTable().apply(command);
+    if (formatted != command) {
+        formatted = terminalOperatorTable().apply(formatted);
+    }
+    return trimmed(formatted);
+}
+
 std::string ContextFormatter::capitalizeSentences(std::string_view text) {
     std::string result;
     result.reserve(text.size());
@@ -269,7 +313,8 @@ std::string ContextFormatter::capitalizeSentences(std::string_view text) {
         result += cluster;
         const int32_t next =
             i + 1 < clusters.size() ? core::firstCodePoint(clusters[i + 1].of(text)) : -1;
-        if (endsSentence(c, next)) {
+        if (endsSentence(c, next) &&
+            !(c == '.' && pipeline::endsWithAbbreviation(text.substr(0, clusters[i].begin)))) {
             capitalizeNext = true;
         }
     }

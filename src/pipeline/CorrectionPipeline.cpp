@@ -52,7 +52,11 @@ std::vector<RegexRule> phoneticRules() {
                       {"hows", "how's"},       {"wheres", "where's"},   {"theres", "there's"},
                       {"heres", "here's"}});
     rules.push_back({R"(\bits\s+a\b)", "it's a"});
-    rules.push_back({R"(\blets\b(?=\s+(?:go|do|get|try|see|make|take|give|find|start|move|check|)"
+    // "lets go" opens a suggestion at the start of a clause or after a word such as "so"; after
+    // a subject it is the verb ("he lets go").
+    rules.push_back({R"((?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4})|(?<=\b(?:so|and|but|then|now|okay|ok|)"
+                     R"(well|yes|yeah|oh|come|please|guys|alright)\s{1,4})))"
+                     R"(\blets\b(?=\s+(?:go|do|get|try|see|make|take|give|find|start|move|check|)"
                      R"(say|talk|look|have|be|not|just|all)))",
                      "let's"});
     appendWholeWords(rules, {{"youre", "you're"}, {"theyre", "they're"}});
@@ -73,27 +77,22 @@ std::vector<RegexRule> phoneticRules() {
                      "she'd"});
     rules.push_back({R"(\bwed\b(?=\s+(?:like|love|rather|better|be|have|prefer|need)))", "we'd"});
     rules.push_back({R"(\btheyd\b)", "they'd"});
-    rules.push_back({R"(\bill\b(?=\s+(?:be|have|do|go|get|try|make|take|give|see|need|just|)"
-                     R"(probably|never|always)))",
-                     "I'll"});
+    // "ill probably", "ill since" are the adjective ("she has been ill probably since May").
+    rules.push_back(
+        {R"(\bill\b(?=\s+(?:be|have|do|go|get|try|make|take|give|see|need)\b))", "I'll"});
     rules.push_back({R"(\byoull\b)", "you'll"});
     rules.push_back(
         {R"(\bhell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "he'll"});
     rules.push_back(
         {R"(\bshell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "she'll"});
-    // "might as well be" keeps its "well".
-    rules.push_back({R"(\bwell\b(?<!\bas\swell)(?=\s+(?:be|have|do|go|get|try|need|never|probably|)"
-                     R"(just|see|take|make)))",
-                     "we'll"});
     rules.push_back({R"(\btheyll\b)", "they'll"});
-    rules.push_back(
-        {R"(\btheir\s+(going|doing|trying|looking|coming|having|being)\b)", "they're $1"});
-    // "Is there going to be", "with there being" keep their "there".
+    // Only before "to": "their doing", "your being late" and "their going away party" are right.
+    rules.push_back({R"(\btheir\s+(going|trying)(?=\s+to\b))", "they're $1"});
+    // "Is there going to be" keeps its "there".
     rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
-                     R"(would|with)\sthere)\s+(going|doing|trying|looking|coming|having|being)\b)",
+                     R"(would|with)\sthere)\s+(going|trying)(?=\s+to\b))",
                      "they're $1"});
-    rules.push_back(
-        {R"(\byour\s+(going|doing|trying|looking|coming|having|being|welcome)\b)", "you're $1"});
+    rules.push_back({R"(\byour\s+(going|trying)(?=\s+to\b))", "you're $1"});
     appendWholeWords(rules, {{"luk", "look"},
                              {"luks", "looks"},
                              {"luking", "looking"},
@@ -102,26 +101,21 @@ std::vector<RegexRule> phoneticRules() {
                              {"loking", "looking"}});
     rules.push_back({R"(\bsims\s+t(o|wo|oo)\s+be\b)", "seems to be"});
     rules.push_back({R"(\bseams\s+to\s+be\b)", "seems to be"});
+    // "ur" only in lower case: "Ur" is a city.
+    rules.push_back({R"((?-i)\bur\b)", "your"});
+    // Chat spellings that are no word of their own. "rite", "mite", "wile", "Wright", "Wat" and
+    // "ok" are, and spoken forms such as "gonna" are what was said.
     appendWholeWords(rules, {{"gud", "good"},
-                             {"rite", "right"},
-                             {"wright", "right"},
                              {"nite", "night"},
-                             {"lite", "light"},
-                             {"mite", "might"},
                              {"wich", "which"},
-                             {"wile", "while"},
                              {"ther", "there"},
                              {"wer", "where"},
-                             {"wen", "when"},
-                             {"wat", "what"},
                              {"hav", "have"},
                              {"thru", "through"},
                              {"tho", "though"},
                              {"cuz", "because"},
                              {"bcuz", "because"},
                              {"coz", "because"},
-                             {"ur", "your"},
-                             {"ok", "okay"},
                              {"ppl", "people"},
                              {"smth", "something"},
                              {"smthing", "something"},
@@ -130,41 +124,26 @@ std::vector<RegexRule> phoneticRules() {
                              {"nuthin", "nothing"},
                              {"anythin", "anything"},
                              {"everythin", "everything"},
-                             {"gonna", "going to"},
-                             {"wanna", "want to"},
-                             {"gotta", "got to"},
-                             {"kinda", "kind of"},
-                             {"sorta", "sort of"},
-                             {"coulda", "could have"},
-                             {"shoulda", "should have"},
-                             {"woulda", "would have"},
-                             {"musta", "must have"},
-                             {"oughta", "ought to"},
-                             {"hafta", "have to"},
-                             {"lemme", "let me"},
-                             {"gimme", "give me"},
-                             {"dunno", "don't know"},
                              {"yall", "you all"}});
-    // After a determiner "two" is the number ("the two play chess", "these two have met").
-    const std::string numberContext =
-        R"(\b(?:the|these|those|all|both|other|first|last|next|only|my|our|your|their|his|her|)"
-        R"(its)\s)";
-    rules.push_back(
-        {R"(\b(two|too)(?<!)" + numberContext +
-             R"((?:two|too))\s+(type|write|read|make|do|go|get|see|say|know|take|come|give|find|)"
-             R"(think|tell|become|show|leave|feel|put|bring|begin|keep|hold|let|seem|help|talk|)"
-             R"(turn|start|might|try|ask|need|want|work|use|call|move|live|play|look|run|set|open|)"
-             R"(close|send|build|learn|change|watch|follow|stop|create|speak|add|spend|grow|stand|)"
-             R"(lose|pay|meet|include|continue|sit|offer|consider|appear|buy|wait|serve|die|)"
-             R"(expect|reach|remain|suggest|raise|pass|sell|require|report|decide|pull)\b)",
-         "to $2"});
-    rules.push_back({R"(\btwo\s+the\b)", "to the"});
+    // "two" counts at the start of a sentence and after a determiner ("Two have left", "the two
+    // play chess"); "too" is the adverb before an adjective ("too close to call"). So only verbs
+    // that are no noun or adjective follow, after a word that is no determiner.
+    // Written after "two" or "too", so that the search finds the word first.
+    const std::string notCounting =
+        R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:the|these|those|all|both|other|first|)"
+        R"(last|next|only|my|our|your|their|his|her|its|or|and|of)\s{1,4}(?:two|too)))";
+    rules.push_back({R"(\b(two|too))" + notCounting +
+                         R"(\s+(write|make|do|go|get|see|say|know|take|come|give|find|)"
+                         R"(think|tell|become|bring|begin|seem|try|ask|learn|follow|create|speak|)"
+                         R"(spend|meet|include|continue|consider|appear|expect|remain|suggest|)"
+                         R"(require|decide)\b)",
+                     "to $2"});
+    rules.push_back({R"(\btwo)" + notCounting + R"(\s+the\b)", "to the"});
     rules.push_back({R"(\btoo\s+the\b)", "to the"});
-    rules.push_back({R"(\btwo\s+a\b)", "to a"});
     rules.push_back({R"(\btoo\s+a\b)", "to a"});
-    rules.push_back({R"(\btwo\s+be\b)", "to be"});
+    rules.push_back({R"(\btwo)" + notCounting + R"(\s+be\b)", "to be"});
     rules.push_back({R"(\btoo\s+be\b)", "to be"});
-    rules.push_back({R"(\btwo(?<!)" + numberContext + R"(two)\s+have\b)", "to have"});
+    rules.push_back({R"(\btwo)" + notCounting + R"(\s+have\b)", "to have"});
     rules.push_back({R"(\btoo\s+have\b)", "to have"});
     rules.push_back({R"(\btwo\s+i\s+four\b)", "to have"});
     rules.push_back({R"(\btwo\s+i\s+for\b)", "to have"});
@@ -173,21 +152,13 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\bfor\s+gotten\b)", "forgotten"});
     rules.push_back({R"(\bwon\s+der\b)", "wonder"});
     rules.push_back({R"(\bfor\s+ward\b)", "forward"});
-    // "together" closes a phrase; "to gather data" is the verb.
-    rules.push_back(
-        {R"(\bto\s+gather\b(?=\s*(?:[.!?,;:]|$)|\s+(?:with|and|again|now|soon|later)\b))",
-         "together"});
     rules.push_back({R"(\bwith\s+out\b)", "without"});
-    rules.push_back({R"(\bany\s+one\b)", "anyone"});
     rules.push_back({R"(\bsome\s+one\b)", "someone"});
-    rules.push_back({R"(\bno\s+one\b)", "no one"});
-    rules.push_back({R"(\bevery\s+one\b)", "everyone"});
     rules.push_back({R"(\bevery\s+thing\b)", "everything"});
     rules.push_back({R"(\bsome\s+thing\b)", "something"});
     rules.push_back({R"(\bany\s+thing\b)", "anything"});
     rules.push_back({R"(\bno\s+thing\b)", "nothing"});
     appendWholeWords(rules, {{"nids", "needs"}, {"neads", "needs"}});
-    rules.push_back({R"(\bknees\b(?=\s+to\s+(be|have|do|get|go)))", "needs"});
     rules.push_back({R"(\bwe\s+d\b)", "we'd"});
     rules.push_back({R"(\bshe\s+d\b)", "she'd"});
     rules.push_back({R"(\bhe\s+d\b)", "he'd"});
@@ -244,12 +215,17 @@ struct RuleMatch {
 
 // Finds every match of the rule in the text, then replaces them from the last to the first,
 // so that the earlier ranges stay valid; `corrected` turns (matched text, expansion) into the
-// text put in place.
+// text put in place. `folded` is the text's case-folded form, kept up to date; a rule whose
+// words it lacks is not run.
 template <class Corrected>
 void applyRuleRecording(const core::CompiledRegexRule& rule, icu::UnicodeString& text,
-                        CorrectionPipeline::CorrectionType type, float confidence,
+                        icu::UnicodeString& folded, CorrectionPipeline::CorrectionType type,
+                        float confidence,
                         std::vector<CorrectionPipeline::CorrectionResult::Correction>& out,
                         Corrected corrected) {
+    if (!rule.mayMatch(folded)) {
+        return;
+    }
     auto matcher = rule.regex.matcher(text);
     if (!matcher) {
         return;
@@ -276,6 +252,7 @@ void applyRuleRecording(const core::CompiledRegexRule& rule, icu::UnicodeString&
                        confidence});
     }
     text = std::move(result);
+    folded = core::foldedForMatching(text);
 }
 
 bool endsWithAny(std::string_view text, std::string_view marks) {
@@ -387,8 +364,6 @@ const std::unordered_map<std::string, std::string>& CorrectionPipeline::spelling
         {"hte", "the"},
         {"fo", "of"},
         {"ot", "to"},
-        {"ti", "it"},
-        {"si", "is"},
         {"nto", "not"},
         {"ont", "not"},
         {"waht", "what"},
@@ -408,8 +383,6 @@ const std::unordered_map<std::string, std::string>& CorrectionPipeline::spelling
         {"writting", "writing"},
         {"nids", "needs"},
         {"neads", "needs"},
-        {"ned", "need"},
-        {"ned's", "needs"},
         {"hedline", "headline"},
         {"hadline", "headline"},
         {"hed", "head"},
@@ -417,18 +390,17 @@ const std::unordered_map<std::string, std::string>& CorrectionPipeline::spelling
         {"contex", "context"},
         {"contexxt", "context"},
         {"wer", "were"},
-        {"ware", "were"},
         {"wher", "where"},
         {"hav", "have"},
         {"hve", "have"},
         {"wuld", "would"},
-        {"cud", "could"},
+
         {"shud", "should"},
-        {"sed", "said"},
         {"sayed", "said"},
         {"goe", "go"},
         {"gos", "goes"},
-        // "dose" is a word of its own ("a dose of medicine") and is left alone.
+        // Words and names of their own are left alone: "dose", "Ned", "sed", "cud", "ware",
+        // "ti", "si".
         {"dosen't", "doesn't"},
         {"dosent", "doesn't"},
     };
@@ -540,9 +512,10 @@ CorrectionPipeline::StageResult CorrectionPipeline::applyPhoneticCorrections(
     const std::string& text) {
     StageResult stage;
     icu::UnicodeString unicode = core::toUnicode(text);
+    icu::UnicodeString folded = core::foldedForMatching(unicode);
     for (const auto& rule : phoneticCorrections().rules()) {
-        applyRuleRecording(rule, unicode, CorrectionType::phonetic, kPhoneticCorrectionConfidence,
-                           stage.corrections,
+        applyRuleRecording(rule, unicode, folded, CorrectionType::phonetic,
+                           kPhoneticCorrectionConfidence, stage.corrections,
                            [](const std::string& original, const std::string& replacement) {
                                return preserveCase(original, replacement);
                            });
@@ -648,9 +621,11 @@ CorrectionPipeline::StageResult CorrectionPipeline::applyGrammarCorrections(
     const std::string& text) {
     StageResult stage;
     icu::UnicodeString unicode = core::toUnicode(text);
+    icu::UnicodeString folded = core::foldedForMatching(unicode);
     for (const auto& rule : grammarPatterns().rules()) {
         applyRuleRecording(
-            rule, unicode, CorrectionType::grammar, kGrammarCorrectionConfidence, stage.corrections,
+            rule, unicode, folded, CorrectionType::grammar, kGrammarCorrectionConfidence,
+            stage.corrections,
             [](const std::string&, const std::string& replacement) { return replacement; });
     }
     stage.text = stage.corrections.empty() ? text : core::toUtf8(unicode);
@@ -662,10 +637,12 @@ CorrectionPipeline::StageResult CorrectionPipeline::applyPunctuationCorrections(
     const std::string& text, const EnhancementContext& context) {
     StageResult stage;
     const std::string_view trimmed = core::trimSpacesAndTabs(text);
-    const bool chatOrShell =
-        context.appContext && (context.appContext->appCategory == AppCategory::messaging ||
-                               context.appContext->appCategory == AppCategory::terminal);
-    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,") && !chatOrShell &&
+    const auto category =
+        context.appContext ? context.appContext->appCategory : AppCategory::unknown;
+    // Code and commands get neither a full stop nor a capital; chat gets no full stop.
+    const bool code = category == AppCategory::terminal || category == AppCategory::textEditor;
+    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,") && !code &&
+                         category != AppCategory::messaging &&
                          core::splitOn(trimmed, " ", false).size() >= 4;
     if (addStop) {
         const std::size_t length = core::graphemeCount(trimmed);
@@ -675,7 +652,7 @@ CorrectionPipeline::StageResult CorrectionPipeline::applyPunctuationCorrections(
     } else {
         stage.text = text;
     }
-    if (core::startsWithLowercase(stage.text)) {
+    if (!code && core::startsWithLowercase(stage.text)) {
         const std::string first(core::firstGrapheme(stage.text));
         const std::string upper = core::toUpper(first);
         stage.corrections.push_back(

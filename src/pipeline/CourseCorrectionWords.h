@@ -9,17 +9,13 @@ namespace dovren::pipeline {
 // idea", "don't forget that"). Every test takes a word as it stands in the text: punctuation
 // around it is ignored and letter case does not matter.
 
-// A word that ties a following phrase into its own sentence: a subject pronoun, an auxiliary or
-// modal verb, a negation, "to", "please", "just", "also", "let", or any contraction ("don't",
-// "I'll"). "delete that" after such a word is an instruction, not a correction.
-bool bindsFollowingPhrase(std::string_view word);
-
-// A word that a spoken correction never replaces and never brings in: the binding words above,
-// articles, determiners, prepositions, conjunctions, question words and the common English
-// words.
+// A word that a spoken correction never replaces and never brings in: the words that bind a
+// following phrase (core::bindsFollowingPhrase), articles, determiners, prepositions,
+// conjunctions, question words and the common English words.
 bool isFunctionWord(std::string_view word);
 
-// A number written in digits ("3", "4.5", "10:30") or spelled as a cardinal ("six", "twenty").
+// A number written in digits ("3", "4.5", "10:30", "$40") or spelled as a cardinal ("six",
+// "twenty").
 bool isNumberWord(std::string_view word);
 
 // Whether a case-folded text holds `word` with no ASCII letter or digit directly before or after
@@ -27,7 +23,8 @@ bool isNumberWord(std::string_view word);
 bool mentionsWord(std::string_view foldedText, std::string_view word);
 
 // Whether "before <marker> after" reads as the speaker replacing `before` by `after`: both are
-// words and neither is a function word.
-bool isCorrectionPair(std::string_view before, std::string_view after);
+// items of one kind, numbers, days or (when `namesCount`) names that are not function words.
+// "My phone actually works" and "not peripheral but central" are no such pair.
+bool isCorrectionPair(std::string_view before, std::string_view after, bool namesCount = true);
 
 }  // namespace dovren::pipeline

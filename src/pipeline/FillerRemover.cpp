@@ -13,38 +13,42 @@ namespace dovren {
 namespace {
 
 std::vector<core::RegexRule> fillerRules() {
-    // "you know" and "I mean" are the verb, not a filler, after these words ("do you know",
-    // "what I mean", "as you know"). The guards look back from the end of a candidate, so that
-    // they are only tried where a filler word was found.
-    const std::string phrase =
-        R"(\b(?:you know|i mean)\b(?<!\b(?:do|does|did|don't|doesn't|didn't|if|as|what|whatever|)"
-        R"(that|how|who|whom|when|where|why|whether|because|since|than|all|which)\s{1,3})"
-        R"((?:you know|i mean)))";
+    // Words that are fillers only where commas or the start of the text set them off ("So, what
+    // now"): elsewhere they carry meaning ("So it wouldn't be", "Well done", "I think you know
+    // the answer").
+    const std::string setOff = "(?:so|well|actually|basically|like|you know)";
+    // A set-off filler inside a sentence. "so" and "well" there are more often the words
+    // themselves ("I was tired, so, I left"); "I mean," opening a sentence restates what came
+    // before ("I mean, I was always wary of it").
+    const std::string setOffInside = "(?:like|you know|i mean)";
     // A hesitation sound that is not part of an address or a file name ("um.txt", "er@host").
     const std::string hesitation =
-        R"(\b(?:um|uh|er|ah)\b(?<![@./\-](?:um|uh|er|ah))(?![@/\-]|\.\w))";
-    const std::string trailingFiller = R"(\s*,?\s*(?:)" + hesitation + "|" + phrase + ")";
+        R"(\b(?:um|uh|er|hmm+)\b(?<![@./\-](?:um|uh|er|hmm{0,9}))(?![@/\-]|\.\w))";
+    const std::string trailingFiller =
+        R"((?:\s*,?\s*)" + hesitation + R"(|\s*,\s*)" + setOffInside + R"(\b))";
+    // What every match of the rules that open with spaces contains: a text without these words
+    // skips them without a search.
+    const std::vector<std::string> hesitationWords = {"um", "uh", "er", "hm"};
+    const std::vector<std::string> trailingWords = {"um",   "uh",       "er",    "hm",
+                                                    "like", "you know", "i mean"};
 
     return {
-        // A leading filler with optional spaces and comma. "like", "you know" and "I mean" are
-        // also plain words at the start of a sentence ("You know the answer", "I mean it"), so
-        // there they count as fillers only when a comma follows.
-        {R"(^(?:(?:um|uh|er|ah|basically|actually|so|well)\b\s*,?|(?:like|you know|i mean)\b\s*,)\s*)",
-         ""},
+        // Leading fillers with the spaces and commas after them.
+        {R"(^(?:)" + hesitation + R"(\s*,?\s*|)" + setOff + R"(\s*,\s*)+)", ""},
         // A hesitation anywhere, with the spaces and commas around it.
-        {R"(\s*,?\s*)" + hesitation + R"(\s*,?\s*)", " "},
-        // "you know" or "I mean" between spaces.
-        {R"(\s+)" + phrase + R"(\s*,?\s+)", " "},
+        {R"(\s*,?\s*)" + hesitation + R"(\s*,?\s*)", " ", hesitationWords},
+        // A filler between commas.
+        {R"(\s*,\s*)" + setOffInside + R"(\s*,\s*)", " ", {"like", "you know", "i mean"}},
         {R"(\b(like)\s+(like)\b)", "like"},
         {R"(\b(so)\s+(so)\b)", "so"},
         // A filler at the very end becomes a full stop; a question or exclamation mark after it
         // stays what it was.
-        {trailingFiller + R"(\s*([!?])$)", "$1"},
-        {trailingFiller + R"(\s*\.?$)", "."},
+        {trailingFiller + R"(\s*([!?])$)", "$1", trailingWords},
+        {trailingFiller + R"(\s*\.?$)", ".", trailingWords},
     };
 }
 
-constexpr std::array<std::string_view, 4> kHesitationSounds = {"um", "uh", "er", "ah"};
+constexpr std::array<std::string_view, 4> kHesitationSounds = {"um", "uh", "er", "hmm"};
 constexpr std::array<std::string_view, 6> kSubjectPronouns = {"i",    "you", "we",
                                                               "they", "he",  "she"};
 constexpr std::array<std::string_view, 3> kArticles = {"a", "an", "the"};

@@ -12,7 +12,9 @@
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "pipeline/Abbreviations.h"
 #include "pipeline/ProtectedSpans.h"
+#include "pipeline/SentenceBoundaries.h"
 #include "platform/NaturalLanguage.h"
 
 namespace dovren {
@@ -38,10 +40,6 @@ std::string concat(std::initializer_list<std::string_view> parts) {
     }
     return result;
 }
-
-constexpr std::array<std::string_view, 11> kQuestionOpenings = {
-    "can i",   "can you", "could you", "would you", "will you", "do you",
-    "does it", "is it",   "are you",   "is there",  "are there"};
 
 std::unique_ptr<GrammarEngine>& sharedInstance() {
     static std::unique_ptr<GrammarEngine> instance;
@@ -94,23 +92,32 @@ GrammarEngine& GrammarEngine::makeShared(const platform::NaturalLanguage& langua
 const RegexTable& GrammarEngine::homophonePatterns() {
     static const RegexTable table(
         {
-            // "the two play chess" keeps its number.
-            {R"(\b(two|too)(?<!\b(?:the|these|those|all|both|other|first|last|next|only|my|our|)"
-             R"(your|their|his|her|its)\s(?:two|too))\s+(type|write|read|make|do|go|get|see|say|know|take|come|)"
-             R"(give|find|think|tell|become|show|leave|feel|put|bring|begin|keep|hold|let|seem|help|)"
-             R"(talk|turn|start|try|ask|need|want|work|use|call|move|live|play|look|run|set|open|)"
-             R"(close|send|build|learn|change|watch|follow|stop|create|speak|add|spend|grow|stand|)"
-             R"(lose|pay|meet|include|continue|sit|offer|consider|appear|buy|wait|serve|expect|reach|)"
-             R"(remain|suggest|raise|pass|sell|require|report|decide|pull|be|have)\b)",
+            // "The two play chess", "Two have left" and "too close to call" keep their words:
+            // only after a word that is no determiner, and only before a verb that is no noun
+            // or adjective.
+            {R"(\b(two|too)(?<=[\p{L}\p{N},]\s{1,4}(?:two|too)))"
+             R"((?<!\b(?:the|these|those|all|both|other|first|last|next|only|my|our|your|their|)"
+             R"(his|her|its|or|and|of)\s{1,4}(?:two|too)))"
+             R"(\s+(write|make|do|go|get|see|say|know|take|come|give|find|think|tell|)"
+             R"(become|bring|begin|seem|try|ask|learn|follow|create|speak|spend|meet|include|)"
+             R"(continue|consider|appear|expect|remain|suggest|require|decide|be|have)\b)",
              "to $2"},
             {R"(\btheir\s+are\b)", "there are"},
             {R"(\btheir\s+is\b)", "there is"},
-            // Only before a verb form in -ing: "they're was" would be no better than "their was".
-            {R"(\b(their)\s+(going|doing|being|coming|trying|looking)\b)", "they're $2"},
-            {R"(\b(your)\s+(going|doing|being|coming|trying|looking)\b)", "you're $2"},
-            // "you're right" closes a clause; "your right hand" does not.
-            {R"(\b(your)\s+(welcome|right|wrong)\b(?=\s*(?:[.!?,;:]|$)))", "you're $2"},
-            {R"(\bits\s+(a|the|going|not|been|time|important)\b)", "it's $1"},
+            // Only before "to", "home", "back" or "now": "all their doing", "your being late" and
+            // "their going away party" are right as they are.
+            {R"(\b(their)\s+(going|coming|trying|looking)(?=\s+(?:to|home|back|now)\b))",
+             "they're $2"},
+            {R"(\b(your)\s+(going|coming|trying|looking)(?=\s+(?:to|home|back|now)\b))",
+             "you're $2"},
+            // "you're right" is a reply of its own, at the start of a clause; "your right hand"
+            // and "That is your right." keep the possessive.
+            {R"(\b(your)(?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4}your)|(?<=\b(?:yes|yeah|oh|well|)"
+             R"(okay|ok|and|but|so|no|think|guess|sir)\s{1,4}your))\s+(welcome|right|wrong)\b)"
+             R"((?=\s*(?:[.!?,;:]|$)))",
+             "you're $2"},
+            // Not "its time zone" or "its important role".
+            {R"(\bits\s+(a|the|going|not|been)\b)", "it's $1"},
             // After a determiner "effect" is the noun ("the effect the drug had").
             {R"(\beffect\b(?<!\b(?:the|an|a|this|that|its|his|her|their|our|my|your|no|any|some|)"
              R"(side|great|big|little|main|same)\seffect)(?=\s+(the|a|my|your|his|her|their|our|)"
@@ -208,14 +215,20 @@ const RegexTable& GrammarEngine::spacingPatterns() {
 
 const RegexTable& GrammarEngine::doubleWordPattern() {
     static const RegexTable table(
-        std::vector<core::RegexRule>{{R"(\b(?!that|had|is|do|was)(?:(\w+)\s+\1)\b)", "$1"}},
+        // A small word said twice in a row ("the the", "I I"); words that English doubles
+        // ("had had", "that that"), names ("Bora Bora") and the letters of "can't T-Rexes" stay.
+        std::vector<core::RegexRule>{
+            {R"(\b(a|an|the|i|we|you|he|she|they|it|my|our|your|to|of|in|on|at|for|with|and|)"
+             R"(or|but|if)\s+\1(?![\w'\x{2019}-]))",
+             "$1"}},
         RegexFlags::caseInsensitive);
     return table;
 }
 
 const RegexTable& GrammarEngine::pronounIRegex() {
     static const RegexTable table(std::vector<core::RegexRule>{
-        {R"((?<!\bfor |\blet |\bvar |= |\bin )\bi\b(?! ?[+=\-*/<>\[\{\(]))", "I"}});
+        // The word first and the look-behind after it, so that the search jumps from "i" to "i".
+        {R"(\bi\b(?<!\bfor i|\blet i|\bvar i|= i|\bin i)(?! ?[+=\-*/<>\[\{\(]))", "I"}});
     return table;
 }
 
@@ -258,6 +271,7 @@ std::string GrammarEngine::correct(std::string_view input) const {
     text = subjectVerbPatterns().apply(text);
     text = fixArticles(text);
     text = doubleWordPattern().apply(text);
+    text = pipeline::markSentenceBoundaries(text);
     text = fixCapitalization(text);
 
     icu::UnicodeString unicode = core::toUnicode(text);
@@ -339,7 +353,10 @@ std::string GrammarEngine::fixCapitalization(std::string_view input) const {
         if (isSentenceMark(c)) {
             const int32_t next =
                 i + 1 < clusters.size() ? core::firstCodePoint(clusters[i + 1].of(text)) : -1;
-            if (!core::isLetter(next) && !core::isDecimalDigit(next)) {
+            // Nor does the full stop of "e.g." or "U.S.".
+            if (!core::isLetter(next) && !core::isDecimalDigit(next) &&
+                !(c == '.' && pipeline::endsWithAbbreviation(
+                                  std::string_view(text).substr(0, clusters[i].begin)))) {
                 capitalizeNext = true;
             }
         }
@@ -372,13 +389,7 @@ std::string GrammarEngine::ensureSentenceEndings(std::string_view text) {
     if (isSentenceMark(last) || last == ':' || last == ';') {
         return std::string(text);
     }
-    const std::string lowered = core::toLower(trimmed);
-    for (std::string_view opening : kQuestionOpenings) {
-        if (lowered.starts_with(opening)) {
-            return std::string(trimmed) + "?";
-        }
-    }
-    return std::string(trimmed) + ".";
+    return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
 }
 
 std::vector<GrammarEngine::GrammarIssue> GrammarEngine::validate(std::string_view text) const {

@@ -45,7 +45,9 @@ class GrammarEngine {
     static GrammarEngine& shared();
     static GrammarEngine& makeShared(const platform::NaturalLanguage& language);
 
-    // The full correction; an empty text comes back unchanged.
+    // The full correction; an empty text comes back unchanged. Text without sentence marks gets
+    // its sentence ends (pipeline::markSentenceBoundaries); a text that ends without a mark gets
+    // "?" when its last sentence opens as a question, else "."; the marks a text has stay.
     core::Task<std::string> correctGrammar(std::string text) const;
     // Contractions, the pronoun "I" and spacing only: no capitals, no sentence end.
     std::string quickCorrect(std::string_view text) const;

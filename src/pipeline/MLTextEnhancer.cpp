@@ -41,7 +41,14 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhance(std::string text,
 
 core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
     std::string text, std::optional<AppContext> appContext, std::string enhancementLevel) {
+    // The sentence enhancer writes prose; code and shell commands are left to the correction
+    // pipeline, which adds no marks or capitals to them.
+    const bool codeOrCommand = appContext && (appContext->appCategory == AppCategory::textEditor ||
+                                              appContext->appCategory == AppCategory::terminal);
     if (enhancementLevel == "minimal") {
+        if (codeOrCommand) {
+            co_return std::nullopt;
+        }
         co_return co_await components_.textEnhancer.enhance(text, true);
     }
     auto profile = co_await components_.speakerProfile.getProfile();
@@ -52,6 +59,9 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
         text, std::move(context), std::move(profile), true, level);
     if (!result.correctedText.empty() && result.correctedText != text) {
         co_return result.correctedText;
+    }
+    if (codeOrCommand) {
+        co_return std::nullopt;
     }
     auto enhanced = co_await components_.textEnhancer.enhance(text, true);
     if (enhanced == text) {

@@ -56,6 +56,7 @@ class MLTextEnhancer {
     // Nothing before initialize, and nothing when the text cannot be improved. At the level
     // "minimal" only the smart text enhancer runs (its result is returned even when unchanged);
     // at "aggressive" the staged corrections run at that level, at any other level at balanced.
+    // Text for a code editor or a terminal never goes to the smart text enhancer.
     // `customDictionary` is accepted and not used.
     core::Task<std::optional<std::string>> enhance(std::string text,
                                                    std::optional<AppContext> appContext,

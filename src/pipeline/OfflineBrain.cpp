@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 // The file half of this component's writer; the system-log half is written separately, so that
 // it can carry lengths where the file carries text.
-constexpr core::LogWriter kDiagnosticWriter{"OfflineBrain: ", false, true, core::LogEcho::none};
+constexpr core::LogWriter kDiagnosticWriter{"OfflineBrain: ", true, core::LogEcho::none};
 constexpr std::string_view kSystemLogPrefix = "OfflineBrain: ";
 constexpr std::size_t kPreviewCharacters = 60;
 
@@ -146,8 +146,8 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
 
     if (isFinal && enableMLEnhancement && isEnglish && mlEnhancer_) {
         sectionStart = Clock::now();
-        const auto enhanced = co_await mlEnhancer_->enhance(
-            working, appContext, std::move(customDictionary), enhancementLevel);
+        const auto enhanced =
+            co_await mlEnhancer_->enhance(working, appContext, customDictionary, enhancementLevel);
         if (enhanced) {
             apply(PipelineStage::mlEnhancement, *enhanced);
         }
@@ -156,14 +156,17 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
 
     if (enableLearning) {
         sectionStart = Clock::now();
-        if (auto correction = co_await components_.learningSystem.getCorrection(working)) {
+        const LearnedTermGuard guard(components_.spellChecker, customDictionary);
+        if (auto correction = co_await components_.learningSystem.getCorrection(working);
+            correction && guard.mayReplace(working, *correction)) {
             // Recorded even when it equals the text.
             stages.push_back({PipelineStage::learnedCorrections, working, *correction});
             working = *std::move(correction);
         }
         const auto boost = co_await components_.speakerProfile.getVocabularyBoost();
         if (!boost.empty()) {
-            apply(PipelineStage::learnedCorrections, applyVocabularyCorrections(working, boost));
+            apply(PipelineStage::learnedCorrections,
+                  applyVocabularyCorrections(working, boost, guard));
         }
         sections[6] = millisecondsSince(sectionStart);
     }

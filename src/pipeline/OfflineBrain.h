@@ -23,6 +23,7 @@ class DiagnosticLog;
 namespace dovren::platform {
 class HardwareInfo;
 class NaturalLanguage;
+class SpellChecker;
 }  // namespace dovren::platform
 
 namespace dovren {
@@ -91,6 +92,8 @@ class OfflineBrain {
         // The user's course-correction switch, read once per run on the caller's thread; absent:
         // always on.
         std::function<bool()> courseCorrectionEnabled;
+        // Tells the dictionary words that learned terms never replace; absent: none is known.
+        const platform::SpellChecker* spellChecker = nullptr;
     };
 
     explicit OfflineBrain(Components components);
@@ -104,7 +107,8 @@ class OfflineBrain {
     static OfflineBrain& makeShared(Components components);
 
     // The cleaned text and what each stage did. Never fails: a text it cannot improve comes back
-    // unchanged. `customDictionary` is accepted and not used.
+    // unchanged. The learned corrections never replace a word of `customDictionary` (the user's
+    // own words).
     core::Task<ProcessingResult> process(std::string text, bool isFinal,
                                          std::optional<AppContext> appContext,
                                          std::string enhancementLevel,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 #include "core/Regex.h"
 
 namespace dovren::pipeline {
@@ -27,14 +29,33 @@ const core::Regex& protectedSpanPattern() {
 }  // namespace
 
 std::vector<Utf16Span> findProtectedSpans(const icu::UnicodeString& text) {
+    // No span holds white space, and each holds ".", "@" or ":"; so only the white-space-delimited
+    // words with one of those are searched, each on its own, which finds what a search of the
+    // whole text would.
     std::vector<Utf16Span> spans;
-    auto matcher = protectedSpanPattern().matcher(text);
-    if (!matcher) {
-        return spans;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        spans.push_back({matcher->start(status), matcher->end(status)});
+    int32_t wordStart = 0;
+    while (wordStart < text.length()) {
+        while (wordStart < text.length() && u_isUWhiteSpace(text.char32At(wordStart))) {
+            ++wordStart;
+        }
+        int32_t wordLimit = wordStart;
+        bool mayHoldSpan = false;
+        while (wordLimit < text.length() && !u_isUWhiteSpace(text.char32At(wordLimit))) {
+            const char16_t c = text.charAt(wordLimit);
+            mayHoldSpan = mayHoldSpan || c == u'.' || c == u'@' || c == u':';
+            ++wordLimit;
+        }
+        if (mayHoldSpan) {
+            const icu::UnicodeString word(text, wordStart, wordLimit - wordStart);
+            if (auto matcher = protectedSpanPattern().matcher(word)) {
+                UErrorCode status = U_ZERO_ERROR;
+                while (matcher->find(status) && U_SUCCESS(status)) {
+                    spans.push_back(
+                        {wordStart + matcher->start(status), wordStart + matcher->end(status)});
+                }
+            }
+        }
+        wordStart = wordLimit;
     }
     return spans;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/RegexEscape.h"
@@ -14,36 +16,17 @@
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "pipeline/Abbreviations.h"
 #include "pipeline/CourseCorrectionWords.h"
 #include "pipeline/FillerRemover.h"
 #include "pipeline/GrammarEngine.h"
+#include "pipeline/SentenceBoundaries.h"
 
 namespace dovren {
 
 namespace {
 
 using WordSet = std::unordered_set<std::string_view>;
-
-const WordSet& sentenceStarters() {
-    static const WordSet words = {
-        "i",      "you",    "we",           "they",    "he",           "she",         "it",
-        "the",    "this",   "that",         "there",   "but",          "however",     "although",
-        "though", "while",  "when",         "if",      "unless",       "so",          "therefore",
-        "thus",   "hence",  "consequently", "also",    "additionally", "furthermore", "moreover",
-        "first",  "second", "third",        "finally", "lastly",       "next",        "then",
-        "let",    "let's",  "please",       "maybe",   "perhaps",      "what",        "why",
-        "how",    "where",  "who",          "which",   "my",           "our",         "your",
-        "his",    "her",    "their",
-    };
-    return words;
-}
-
-const WordSet& thoughtEnders() {
-    static const WordSet words = {"right",  "okay", "yes",      "no",     "yeah",
-                                  "sure",   "fine", "good",     "great",  "thanks",
-                                  "please", "done", "finished", "agreed", "alright"};
-    return words;
-}
 
 const WordSet& exclamatoryWords() {
     static const WordSet words = {
@@ -70,36 +53,98 @@ const WordSet& exclamatoryWords() {
     return words;
 }
 
-const WordSet& questionWords() {
-    static const WordSet words = {"what", "when",  "where", "why", "how",
-                                  "who",  "which", "whose", "whom"};
+// Names that are no common word in lower case. Names that are ("apple", "windows", "swift",
+// "rust", "react", "node", "python", "java") keep the letter case they were heard in.
+// Each as it is written.
+const std::unordered_map<std::string_view, std::string_view>& properNouns() {
+    static const std::unordered_map<std::string_view, std::string_view> names = {
+        {"monday", "Monday"},
+        {"tuesday", "Tuesday"},
+        {"wednesday", "Wednesday"},
+        {"thursday", "Thursday"},
+        {"friday", "Friday"},
+        {"saturday", "Saturday"},
+        {"sunday", "Sunday"},
+        {"january", "January"},
+        {"february", "February"},
+        {"april", "April"},
+        {"june", "June"},
+        {"july", "July"},
+        {"september", "September"},
+        {"october", "October"},
+        {"november", "November"},
+        {"december", "December"},
+        {"google", "Google"},
+        {"microsoft", "Microsoft"},
+        {"facebook", "Facebook"},
+        {"iphone", "iPhone"},
+        {"ipad", "iPad"},
+        {"macbook", "MacBook"},
+        {"imac", "iMac"},
+        {"airpods", "AirPods"},
+        {"linux", "Linux"},
+        {"macos", "macOS"},
+        {"ios", "iOS"},
+        {"javascript", "JavaScript"},
+        {"typescript", "TypeScript"},
+        {"kotlin", "Kotlin"},
+        {"golang", "Golang"},
+        {"django", "Django"},
+        {"english", "English"},
+        {"spanish", "Spanish"},
+        {"french", "French"},
+        {"german", "German"},
+        {"chinese", "Chinese"},
+        {"japanese", "Japanese"},
+        {"american", "American"},
+        {"british", "British"},
+        {"european", "European"},
+        {"asian", "Asian"},
+        {"african", "African"},
+        {"christmas", "Christmas"},
+        {"easter", "Easter"},
+        {"thanksgiving", "Thanksgiving"},
+        {"halloween", "Halloween"},
+    };
+    return names;
+}
+
+// Months that are also common words ("you may", "we march", "an august body"): names only in a
+// date ("in May", "on March 3rd", "May 5, 2024").
+const WordSet& monthsThatAreWords() {
+    static const WordSet words = {"may", "march", "august"};
     return words;
 }
 
-const WordSet& properNouns() {
+const WordSet& wordsBeforeAMonth() {
     static const WordSet words = {
-        "monday",    "tuesday",      "wednesday",  "thursday",  "friday",   "saturday", "sunday",
-        "january",   "february",     "march",      "april",     "may",      "june",     "july",
-        "august",    "september",    "october",    "november",  "december", "google",   "apple",
-        "microsoft", "amazon",       "facebook",   "meta",      "twitter",  "iphone",   "ipad",
-        "macbook",   "imac",         "airpods",    "android",   "windows",  "linux",    "macos",
-        "ios",       "javascript",   "typescript", "python",    "swift",    "kotlin",   "java",
-        "rust",      "golang",       "react",      "angular",   "vue",      "node",     "express",
-        "django",    "flask",        "english",    "spanish",   "french",   "german",   "chinese",
-        "japanese",  "american",     "british",    "european",  "asian",    "african",  "christmas",
-        "easter",    "thanksgiving", "halloween",  "valentine",
+        "in",   "on",     "of",    "since",   "until",      "till",   "by",
+        "from", "during", "early", "late",    "mid",        "last",   "next",
+        "this", "every",  "each",  "through", "throughout", "before", "after",
     };
     return words;
 }
 
-// The sentence-boundary step's own lists.
-constexpr auto kContrastWords =
-    std::to_array<std::string_view>({"but", "however", "although", "so", "therefore"});
-constexpr auto kSubjectPronouns = std::to_array<std::string_view>({"i", "you", "we"});
-constexpr auto kJoiningWords = std::to_array<std::string_view>(
-    {"and", "or", "but", "that", "if", "when", "while", "because", "so"});
-constexpr auto kQuestionOpeners =
-    std::to_array<std::string_view>({"what", "why", "how", "where", "who", "when"});
+// A day of the month or a year as it follows a month: "3rd", "21st", "2024", or "5" with a mark
+// after it or at the end of the text ("May 5, 2024", "on May 5.").
+bool isDayOrYear(std::string_view piece, bool endsText) {
+    const std::string_view word = core::trimPunctuation(piece);
+    std::size_t digits = 0;
+    while (digits < word.size() && std::isdigit(static_cast<unsigned char>(word[digits])) != 0) {
+        ++digits;
+    }
+    const std::string_view suffix = word.substr(digits);
+    if (digits == 4 && suffix.empty()) {
+        return true;
+    }
+    if (digits < 1 || digits > 2) {
+        return false;
+    }
+    if (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th") {
+        return true;
+    }
+    return suffix.empty() && (endsText || word.size() < piece.size());
+}
 
 // The comma step's phrases and words.
 constexpr auto kIntroductoryPhrases = std::to_array<std::string_view>({
@@ -111,11 +156,27 @@ constexpr auto kIntroductoryPhrases = std::to_array<std::string_view>({
     "at last",           "at the same time", "after all",    "above all",
     "all in all",
 });
-constexpr auto kCoordinatingWords = std::to_array<std::string_view>({"but", "yet", "so"});
-
-bool isOneOf(std::string_view word, const auto& list) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
+// Not "yet" ("not yet the time") and not "so that".
+constexpr auto kCoordinatingWords = std::to_array<std::string_view>({"but", "so"});
+// Introductory phrases that may also go on into the clause ("After all the trouble", "In
+// addition to the report", "At first glance"), and the words that show that they do.
+constexpr auto kPhrasesThatGoOn = std::to_array<std::string_view>({
+    "after all",
+    "at first",
+    "at last",
+    "in general",
+    "in particular",
+    "above all",
+    "in addition",
+    "as a result",
+    "at the same time",
+    "in summary",
+    "in conclusion",
+    "all in all",
+});
+constexpr std::string_view kPhraseGoesOn =
+    R"((?!(?:of|to|for|with|from|the|a|an|this|that|these|those|my|your|his|her|its|our|)"
+    R"(their|some|any|every|each|other|else|glance|sight|terms|cases|respects)\b))";
 
 bool isSentenceEnd(char c) {
     return c == '.' || c == '!' || c == '?';
@@ -156,20 +217,6 @@ core::Regex anyOf(const std::vector<const core::Regex*>& patterns) {
     return core::Regex(alternation, core::RegexFlags::caseInsensitive);
 }
 
-// The question patterns confident enough to decide.
-const core::Regex& anyQuestionPattern() {
-    static const core::Regex regex = [] {
-        std::vector<const core::Regex*> confident;
-        for (const auto& pattern : SmartTextEnhancer::compiledQuestionPatterns()) {
-            if (pattern.confidence >= SmartTextEnhancer::questionConfidence) {
-                confident.push_back(&pattern.regex);
-            }
-        }
-        return anyOf(confident);
-    }();
-    return regex;
-}
-
 const core::Regex& anyExclamatoryPattern() {
     static const core::Regex regex = [] {
         std::vector<const core::Regex*> all;
@@ -182,25 +229,20 @@ const core::Regex& anyExclamatoryPattern() {
 }
 
 std::string punctuateSentence(std::string_view piece) {
-    auto sentence = core::trimSpacesAndTabs(piece);
+    const auto sentence = core::trimSpacesAndTabs(piece);
     if (sentence.empty()) {
         return std::string(piece);
     }
-    // The recogniser's own question and exclamation marks stand.
-    if (sentence.back() == '?' || sentence.back() == '!') {
+    // The recogniser's own marks stand.
+    if (endsWithSentenceEnd(sentence)) {
         return std::string(sentence);
     }
-    if (sentence.back() == '.') {
-        sentence.remove_suffix(1);
-    }
-    const std::string lowered = core::toLower(sentence);
-    const auto words = core::splitOn(lowered, " ", false);
+    const auto words = core::splitOn(core::toLower(sentence), " ", false);
     if (words.empty()) {
         return std::string(piece);
     }
     char mark = '.';
-    if (anyQuestionPattern().contains(lowered) ||
-        questionWords().contains(wordKey(words.front()))) {
+    if (pipeline::opensQuestion(sentence)) {
         mark = '?';
     } else if (SmartTextEnhancer::isExclamation(sentence, words)) {
         mark = '!';
@@ -246,59 +288,19 @@ core::Task<std::string> SmartTextEnhancer::enhance(std::string text, bool skipPr
     if (config_.fixGrammar && !skipPreProcessed) {
         text = co_await grammarEngine_.correctGrammar(std::move(text));
     }
-    text = detectSentenceBoundaries(text);
+    // Commas are guessed only where the recogniser set no marks of its own.
+    const bool punctuated = text.find_first_of(".,;:!?") != std::string::npos;
+    text = pipeline::markSentenceBoundaries(text);
     if (config_.addPunctuation) {
         text = addSmartPunctuation(text);
     }
-    if (config_.addCommas) {
+    if (config_.addCommas && !punctuated) {
         text = addSmartCommas(text);
     }
     if (config_.fixCapitalization) {
         text = fixCapitalization(text);
     }
     co_return finalCleanup(text);
-}
-
-std::string SmartTextEnhancer::detectSentenceBoundaries(std::string_view text) {
-    const auto words = core::splitOn(text, " ", false);
-    if (words.size() < 4) {
-        return std::string(text);
-    }
-    // Where the recogniser has already ended sentences, its marks stand and none is guessed.
-    if (std::any_of(words.begin(), words.end(),
-                    [](const std::string& word) { return endsWithSentenceEnd(word); })) {
-        return core::join(words, " ");
-    }
-    std::vector<std::string> sentences;
-    std::vector<std::string> current;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        current.push_back(words[i]);
-        const std::size_t n = current.size();
-        // Every closed sentence has three words or more, and the last two words of the text
-        // always stay in the final sentence.
-        if (n < 3 || i + 3 > words.size()) {
-            continue;
-        }
-        const std::string key = wordKey(words[i]);
-        const std::string next = wordKey(words[i + 1]);
-        const bool breakHere =
-            (n >= 4 && isOneOf(next, kContrastWords)) ||
-            (thoughtEnders().contains(key) && sentenceStarters().contains(next)) ||
-            (n >= 5 && isOneOf(next, kSubjectPronouns) && !isOneOf(key, kJoiningWords)) ||
-            (n >= 4 && isOneOf(next, kQuestionOpeners));
-        if (breakHere) {
-            std::string sentence = core::join(current, " ");
-            if (!endsWithSentenceEnd(sentence)) {
-                sentence.push_back('.');
-            }
-            sentences.push_back(std::move(sentence));
-            current.clear();
-        }
-    }
-    if (!current.empty()) {
-        sentences.push_back(core::join(current, " "));
-    }
-    return core::join(sentences, " ");
 }
 
 std::string SmartTextEnhancer::addSmartPunctuation(std::string_view text) {
@@ -335,19 +337,28 @@ std::string SmartTextEnhancer::addSmartCommas(std::string_view text) {
         changed = compiledCoordinatingRegexes().applyInPlace(unicode) || changed;
     }
     changed = compiledTransitionalRegexes().applyInPlace(unicode) || changed;
-    if (pipeline::mentionsWord(folded, "which")) {
-        changed = compiledWhichCommaRegex().applyInPlace(unicode) || changed;
-    }
     return changed ? core::toUtf8(unicode) : std::string(text);
 }
 
 std::string SmartTextEnhancer::fixCapitalization(std::string_view text) {
     auto pieces = core::splitOn(text, " ", true);
     bool capitalizeNext = true;
-    for (auto& piece : pieces) {
+    std::string previousKey;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        auto& piece = pieces[i];
         if (piece.empty()) {
             continue;  // the flag carries on to the next piece
         }
+        const std::string key = wordKey(piece);
+        std::size_t next = i + 1;
+        while (next < pieces.size() && pieces[next].empty()) {
+            ++next;
+        }
+        const bool isDateMonth =
+            monthsThatAreWords().contains(key) &&
+            (wordsBeforeAMonth().contains(previousKey) ||
+             (next < pieces.size() && isDayOrYear(pieces[next], next + 1 == pieces.size())));
+        previousKey = key;
         if (capitalizeNext && core::startsWithLetter(piece)) {
             piece = core::capitalizeFirst(piece);
         }
@@ -355,13 +366,19 @@ std::string SmartTextEnhancer::fixCapitalization(std::string_view text) {
         if (lowered == "i" || lowered.starts_with("i'")) {
             piece[0] = 'I';
         }
-        if (properNouns().contains(wordKey(piece))) {
-            const auto name = core::trimPunctuation(piece);
+        // A name the recogniser wrote with capitals ("iPhone", "IOS") keeps them.
+        const auto name = core::trimPunctuation(piece);
+        const auto known = properNouns().find(key);
+        if ((known != properNouns().end() || isDateMonth) && core::isAllLowercase(name)) {
             const auto before = static_cast<std::size_t>(name.data() - piece.data());
-            piece = piece.substr(0, before) + core::capitalizeWords(name) +
-                    piece.substr(before + name.size());
+            const std::string written = known != properNouns().end() ? std::string(known->second)
+                                                                     : core::capitalizeFirst(name);
+            piece = piece.substr(0, before) + written + piece.substr(before + name.size());
         }
-        capitalizeNext = endsWithSentenceEnd(piece);
+        // The full stop of "e.g." or "U.S." ends no sentence.
+        capitalizeNext = endsWithSentenceEnd(piece) &&
+                         !(piece.back() == '.' && pipeline::endsWithAbbreviation(std::string_view(
+                                                      piece.data(), piece.size() - 1)));
     }
     return core::join(pieces, " ");
 }
@@ -380,49 +397,6 @@ std::string SmartTextEnhancer::finalCleanup(std::string_view text) {
         result.push_back('.');
     }
     return result;
-}
-
-const std::vector<SmartTextEnhancer::QuestionPattern>&
-SmartTextEnhancer::compiledQuestionPatterns() {
-    static const auto patterns = [] {
-        const std::pair<const char*, float> rows[] = {
-            {R"(\bwhat (is|are|was|were|do|does|did|would|could|should|will)\b)", 0.95f},
-            {R"(\bwhen (is|are|was|were|do|does|did|would|could|should|will)\b)", 0.95f},
-            {R"(\bwhere (is|are|was|were|do|does|did|would|could|should|will)\b)", 0.95f},
-            {R"(\bwhy (is|are|was|were|do|does|did|would|could|should|will)\b)", 0.95f},
-            {R"(\bhow (is|are|was|were|do|does|did|would|could|should|will|can|many|much|long|far|often)\b)",
-             0.95f},
-            {R"(\bwho (is|are|was|were|would|could|should|will)\b)", 0.95f},
-            {R"(\bwhich (is|are|was|were|one|do|does)\b)", 0.9f},
-            {R"(\b(can|could|would|should|will|shall|may|might) (you|I|we|they|he|she|it)\b)",
-             0.9f},
-            {R"(\b(is|are|was|were) (this|that|it|there|he|she)\b(?!.*\bthat\b))", 0.8f},
-            {R"(\b(do|does|did) (you|I|we|they|he|she|it)\b)", 0.85f},
-            {R"(\b(have|has|had) (you|I|we|they|he|she|it)\b(?!.*\balready\b))", 0.8f},
-            {R"(\bisn't (it|that|this|he|she)\b)", 0.9f},
-            {R"(\baren't (you|we|they)\b)", 0.9f},
-            {R"(\bwasn't (it|that|this|he|she)\b)", 0.9f},
-            {R"(\bweren't (you|we|they)\b)", 0.9f},
-            {R"(\bdon't you\b)", 0.85f},
-            {R"(\bdoesn't (it|he|she|that)\b)", 0.85f},
-            {R"(\bdidn't (you|I|we|they|he|she|it)\b)", 0.85f},
-            {R"(\bwouldn't (you|it)\b)", 0.85f},
-            {R"(\bcouldn't (you|I|we)\b)", 0.85f},
-            {R"(\bshouldn't (you|I|we)\b)", 0.85f},
-            {R"(\bright\b$)", 0.7f},
-            {R"(\bokay\b$)", 0.6f},
-            {R"(\byes\b$)", 0.5f},
-        };
-        std::vector<QuestionPattern> compiled;
-        for (const auto& [pattern, confidence] : rows) {
-            core::Regex regex(pattern, core::RegexFlags::caseInsensitive);
-            if (regex.isValid()) {
-                compiled.push_back({std::move(regex), confidence});
-            }
-        }
-        return compiled;
-    }();
-    return patterns;
 }
 
 const std::vector<core::Regex>& SmartTextEnhancer::compiledExclamatoryPatterns() {
@@ -450,7 +424,11 @@ const core::RegexTable& SmartTextEnhancer::compiledIntroductoryPhraseRegexes() {
     static const core::RegexTable table = [] {
         std::vector<core::RegexRule> rules;
         for (const auto phrase : kIntroductoryPhrases) {
-            rules.push_back({"(?i)^(" + core::escapePattern(phrase) + R"()\s+(?!,))", "$1, "});
+            const bool mayGoOn = std::find(kPhrasesThatGoOn.begin(), kPhrasesThatGoOn.end(),
+                                           phrase) != kPhrasesThatGoOn.end();
+            rules.push_back({"(?i)^(" + core::escapePattern(phrase) + R"()\s+(?!,))" +
+                                 std::string(mayGoOn ? kPhraseGoesOn : ""),
+                             "$1, "});
         }
         return core::RegexTable(rules);
     }();
@@ -462,7 +440,7 @@ const core::RegexTable& SmartTextEnhancer::compiledCoordinatingRegexes() {
         std::vector<core::RegexRule> rules;
         for (const auto word : kCoordinatingWords) {
             rules.push_back({std::string(R"((?i)([a-z])\s+()") + std::string(word) +
-                                 R"()\s+(I|you|we|they|he|she|it|the|this|that|there)\b)",
+                                 R"()\s+(I|you|we|they|he|she|it|the|this|there)\b)",
                              "$1, $2 $3"});
         }
         return core::RegexTable(rules);
@@ -478,24 +456,23 @@ const core::RegexTable& SmartTextEnhancer::compiledTransitionalRegexes() {
             "however",      "therefore", "furthermore",  "moreover",    "consequently",
             "additionally", "meanwhile", "nevertheless", "nonetheless", "otherwise",
             "indeed",       "certainly", "obviously",    "clearly",     "unfortunately",
-            "fortunately",  "honestly",  "frankly",      "personally",  "actually",
-            "basically",    "first",     "second",       "third",       "finally",
-            "lastly",       "yes",       "no",           "well",        "okay",
-            "ok",           "sure",      "right",
+            "fortunately",  "honestly",  "frankly",      "personally",  "first",
+            "second",       "third",     "finally",      "lastly",      "yes",
+            "no",           "okay",      "ok",           "sure",
         };
         std::string alternation;
         for (const char* word : words) {
             alternation += (alternation.empty() ? "" : "|") + core::escapePattern(word);
         }
+        // Only before the subject of a clause: "No one came" stays. "Actually", "basically",
+        // "well" and "right" get no comma: with one, the final filler step would take them for
+        // fillers set off by the speaker ("Well done", "Actually the meeting is on Thursday").
         return core::RegexTable(std::vector<core::RegexRule>{
-            {R"((?i)(^|[.!?]\s+)()" + alternation + R"()\s+(?!,))", "$1$2, "}});
+            {R"((?i)(^|[.!?]\s+)()" + alternation +
+                 R"()\s+(?=(?:i|you|we|they|he|she|it|there|this|that|these|those|the|a|an|my|)"
+                 R"(our|your|his|her|their|let's)\b))",
+             "$1$2, "}});
     }();
-    return table;
-}
-
-const core::RegexTable& SmartTextEnhancer::compiledWhichCommaRegex() {
-    static const core::RegexTable table(
-        std::vector<core::RegexRule>{{R"((?i)([a-z])\s+(which)\s+)", "$1, $2 "}});
     return table;
 }
 

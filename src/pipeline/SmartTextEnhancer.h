@@ -16,8 +16,9 @@ class GrammarEngine;
 
 // Turns a run of recognised English words into sentences with word lists and regular
 // expressions: guesses where sentences end, chooses ".", "?" or "!", adds commas after
-// introductory and transitional words, fixes capitals and tidies spacing. Keeps no state
-// between calls; the tables are compiled once per process, so calls may run on any thread.
+// introductory and transitional words (only to a text without marks of its own), fixes capitals
+// and tidies spacing. Keeps no state between calls; the tables are compiled once per process, so
+// calls may run on any thread.
 class SmartTextEnhancer {
   public:
     struct EnhancementConfig {
@@ -30,14 +31,6 @@ class SmartTextEnhancer {
         bool fixCapitalization = true;
         bool preserveTechnicalTerms = true;
     };
-
-    struct QuestionPattern {
-        core::Regex regex;
-        float confidence = 0;
-    };
-
-    // A question pattern decides only at this confidence or above.
-    static constexpr float questionConfidence = 0.8f;
 
     SmartTextEnhancer(FillerRemover& fillerRemover, GrammarEngine& grammarEngine);
     SmartTextEnhancer(const SmartTextEnhancer&) = delete;
@@ -52,12 +45,11 @@ class SmartTextEnhancer {
     // grammar is corrected first.
     core::Task<std::string> enhance(std::string text, bool skipPreProcessed) const;
 
-    // The steps of enhance after the pre-processing, in the order it runs them.
-    // Ends a sentence before a contrast word, after a word that closes a thought, before a
-    // subject pronoun or before a question word; texts of fewer than four words stay as they are.
-    static std::string detectSentenceBoundaries(std::string_view text);
-    // Gives every sentence its end mark. A sentence that already ends with "?" or "!" keeps it;
-    // one ending with "." or with nothing is judged by the question and exclamation tests.
+    // The steps of enhance after the pre-processing and the sentence ends
+    // (pipeline::markSentenceBoundaries), in the order it runs them.
+    // Gives every sentence its end mark. A sentence that already ends with ".", "?" or "!" keeps
+    // it; one without is a question when it opens as one (pipeline::opensQuestion), else judged
+    // by the exclamation test.
     static std::string addSmartPunctuation(std::string_view text);
     static bool isExclamation(std::string_view sentence, const std::vector<std::string>& words);
     static std::string addSmartCommas(std::string_view text);
@@ -65,12 +57,10 @@ class SmartTextEnhancer {
     static std::string finalCleanup(std::string_view text);
 
     // The tables, compiled on first use.
-    static const std::vector<QuestionPattern>& compiledQuestionPatterns();
     static const std::vector<core::Regex>& compiledExclamatoryPatterns();
     static const core::RegexTable& compiledIntroductoryPhraseRegexes();
     static const core::RegexTable& compiledCoordinatingRegexes();
     static const core::RegexTable& compiledTransitionalRegexes();
-    static const core::RegexTable& compiledWhichCommaRegex();
 
   private:
     EnhancementConfig config_;

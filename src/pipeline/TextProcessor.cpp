@@ -14,8 +14,11 @@
 #include "core/TextSearch.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "language/HinglishMishearings.h"
+#include "pipeline/Abbreviations.h"
 #include "pipeline/CourseCorrectionWords.h"
 #include "pipeline/ProtectedSpans.h"
+#include "pipeline/SentenceBoundaries.h"
 #include "pipeline/TextProcessorTables.h"
 
 namespace dovren {
@@ -33,10 +36,10 @@ struct FillerWord {
     bool onlyWhereSetOff;
 };
 constexpr FillerWord kFillerWords[] = {
-    {"um", false},        {"uh", false},      {"er", false},        {"ah", false},
-    {"like", true},       {"you know", true}, {"basically", false}, {"actually", false},
-    {"literally", false}, {"I mean", true},   {"sort of", true},    {"kind of", true},
-    {"right", true},      {"so yeah", false}, {"yeah so", false},   {"well um", false},
+    {"um", false},       {"uh", false},      {"er", false},       {"hmm", false},
+    {"like", true},      {"you know", true}, {"basically", true}, {"actually", true},
+    {"literally", true}, {"I mean", true},   {"sort of", true},   {"kind of", true},
+    {"right", true},     {"so yeah", false}, {"yeah so", false},  {"well um", false},
     {"well uh", false},
 };
 
@@ -45,18 +48,23 @@ std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
     if (!filler.onlyWhereSetOff) {
         return {{R"(\b)" + word + R"(\b[,]?\s*)", ""}};
     }
-    return {
-        // "Like, I said": at the start of a sentence, with a comma after it.
-        {R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"},
+    std::vector<core::RegexRule> rules{
         // "it was, like, huge": between commas.
         {R"(\s*,\s*)" + word + R"(\s*,\s*)", " "},
         // "it is fine, you know.": after a comma at the end of a sentence.
         {R"(\s*,\s*)" + word + R"(\b(?=\s*[.!]|\s*$))", ""},
     };
+    // "Like, I said": at the start of a sentence, with a comma after it. "I mean," there
+    // restates what came before ("I mean, I was always wary of it").
+    if (filler.word != "I mean") {
+        rules.insert(rules.begin(), {R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"});
+    }
+    return rules;
 }
 
-std::vector<TextProcessor::KeyedRegex> keyedRegexes(std::span<const CorrectionPair> table,
-                                                    bool longestFirst) {
+// The table's keys as whole-word, case-insensitive patterns, longer keys first, so that a key
+// inside a longer one gives way to it.
+std::vector<TextProcessor::KeyedRegex> keyedRegexes(std::span<const CorrectionPair> table) {
     std::vector<TextProcessor::KeyedRegex> compiled;
     for (const auto& [heard, written] : table) {
         compiled.push_back(
@@ -64,11 +72,9 @@ std::vector<TextProcessor::KeyedRegex> keyedRegexes(std::span<const CorrectionPa
              core::Regex(core::wholeWordPattern(heard), core::RegexFlags::caseInsensitive),
              written});
     }
-    if (longestFirst) {
-        std::stable_sort(compiled.begin(), compiled.end(), [](const auto& a, const auto& b) {
-            return a.foldedKey.size() > b.foldedKey.size();
-        });
-    }
+    std::stable_sort(compiled.begin(), compiled.end(), [](const auto& a, const auto& b) {
+        return a.foldedKey.size() > b.foldedKey.size();
+    });
     return compiled;
 }
 
@@ -214,18 +220,6 @@ bool endsWithAny(std::string_view text, std::initializer_list<std::string_view> 
                        [text](std::string_view ending) { return text.ends_with(ending); });
 }
 
-// The last sentence of the text: what follows the last ".", "!" or "?" that white space
-// follows.
-std::string_view lastSentence(std::string_view text) {
-    for (std::size_t i = text.size(); i-- > 1;) {
-        const char c = text[i - 1];
-        if ((c == '.' || c == '!' || c == '?') && (text[i] == ' ' || text[i] == '\n')) {
-            return core::trimWhitespaceAndNewlines(text.substr(i));
-        }
-    }
-    return text;
-}
-
 std::unique_ptr<TextProcessor>& sharedInstance() {
     static std::unique_ptr<TextProcessor> instance;
     return instance;
@@ -233,7 +227,8 @@ std::unique_ptr<TextProcessor>& sharedInstance() {
 
 }  // namespace
 
-TextProcessor::TextProcessor(SettingsProvider settings) : settings_(std::move(settings)) {}
+TextProcessor::TextProcessor(SettingsProvider settings, CategoryProvider category)
+    : settings_(std::move(settings)), category_(std::move(category)) {}
 
 TextProcessor& TextProcessor::shared() {
     auto& instance = sharedInstance();
@@ -243,16 +238,22 @@ TextProcessor& TextProcessor::shared() {
     return *instance;
 }
 
-TextProcessor& TextProcessor::makeShared(SettingsProvider settings) {
+TextProcessor& TextProcessor::makeShared(SettingsProvider settings, CategoryProvider category) {
     static std::once_flag once;
-    std::call_once(
-        once, [&] { sharedInstance() = std::make_unique<TextProcessor>(std::move(settings)); });
+    std::call_once(once, [&] {
+        sharedInstance() =
+            std::make_unique<TextProcessor>(std::move(settings), std::move(category));
+    });
     return *sharedInstance();
 }
 
 core::Task<std::string> TextProcessor::processText(std::string text) const {
     // One snapshot per call: later changes to the settings do not affect this call.
     const DovrenaSettings settings = settings_();
+    const AppCategory category = category_ ? category_() : AppCategory::unknown;
+    // What goes into a code editor or a terminal is code or a command: no sentence marks,
+    // capitals or typographic quotes are added to it.
+    const bool prose = category != AppCategory::textEditor && category != AppCategory::terminal;
 
     text = fixSpellingErrors(text);
     const bool hinglish = settings.language == "hinglish" ||
@@ -266,13 +267,13 @@ core::Task<std::string> TextProcessor::processText(std::string text) const {
     }
     text = applySnippets(text, settings.snippets);
     text = applyCustomDictionary(text, settings.customDictionary);
-    if (settings.autoPunctuation) {
+    if (settings.autoPunctuation && prose) {
         text = addPunctuation(text);
     }
-    if (settings.autoCapitalization) {
+    if (settings.autoCapitalization && prose) {
         text = capitalizeText(text);
     }
-    text = applySpeechPatterns(text);
+    text = applySpeechPatterns(text, prose);
     if (settings.courseCorrectionEnabled) {
         text = applySelfCorrections(text);
     }
@@ -284,20 +285,8 @@ std::string TextProcessor::fixSpellingErrors(std::string_view text) {
 }
 
 std::string TextProcessor::applyHinglishCorrections(std::string_view text) {
-    std::string result(text);
-    std::string folded = core::foldCase(result);
-    // The first whole-word occurrence of each phrase, replaced as written.
-    for (const auto& phrase : hinglishPhraseRegexes()) {
-        if (!pipeline::mentionsWord(folded, phrase.foldedKey)) {
-            continue;
-        }
-        if (const auto match = phrase.regex.find(result)) {
-            result.replace(match->range.begin, match->range.size(), phrase.replacement);
-            folded = core::foldCase(result);
-        }
-    }
-    const std::string corrected = applyWordTable(result, hinglishRegexes());
-    return std::string(core::trimSpacesAndTabs(core::collapseSpaces(corrected)));
+    return std::string(
+        core::trimSpacesAndTabs(core::collapseSpaces(correctHinglishMishearings(text))));
 }
 
 std::string TextProcessor::removeFillerWords(std::string_view text) {
@@ -352,23 +341,23 @@ std::string TextProcessor::addPunctuation(std::string_view text) {
     const std::string quoted = handleQuotes(core::toUtf8(unicode));
 
     const auto trimmed = core::trimWhitespaceAndNewlines(quoted);
-    std::string result = quoted;
-    if (!trimmed.empty() &&
-        !endsWithAny(trimmed, {".", "!", "?", "\"", kOpeningQuote, kClosingQuote})) {
-        result = std::string(trimmed) + ".";
+    if (trimmed.empty() ||
+        endsWithAny(trimmed, {".", "!", "?", "\"", kOpeningQuote, kClosingQuote})) {
+        // The recogniser's own end mark stands.
+        return quoted;
     }
-    if (result.ends_with('.')) {
-        const std::string_view withoutMark(result.data(), result.size() - 1);
-        if (questionPatternRegex().contains(lastSentence(withoutMark))) {
-            result.back() = '?';
-        }
-    }
-    return result;
+    return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
 }
 
 std::string TextProcessor::capitalizeText(std::string_view text) {
     std::string result = core::capitalizeFirst(text);
-    result = sentenceCapitalizationRegex().replaceAll(result, [](const core::RegexMatch& match) {
+    result = sentenceCapitalizationRegex().replaceAll(result, [&result](
+                                                                  const core::RegexMatch& match) {
+        // The full stop of "e.g." or "Mr." does not end the sentence.
+        if (match.group(1) == "." &&
+            pipeline::endsWithAbbreviation(std::string_view(result).substr(0, match.range.begin))) {
+            return match.text;
+        }
         const auto& letter = *match.groupRanges[2];
         return match.text.substr(0, letter.begin - match.range.begin) +
                core::toUpper(match.group(2));
@@ -380,13 +369,15 @@ std::string TextProcessor::capitalizeText(std::string_view text) {
                             std::string(" I") + std::string(kApostrophe));
 }
 
-std::string TextProcessor::applySpeechPatterns(std::string_view text) {
+std::string TextProcessor::applySpeechPatterns(std::string_view text, bool spaceMarks) {
     const auto& rules = speechPatternRegexes().rules();
     icu::UnicodeString unicode = core::toUnicode(text);
     rules[0].regex.replaceAllInPlace(unicode, rules[0].replacement);
     rules[1].regex.replaceAllInPlace(unicode, rules[1].replacement);
-    replaceOutsideProtectedSpans(rules[2], unicode);
-    replaceOutsideProtectedSpans(rules[3], unicode);
+    if (spaceMarks) {
+        replaceOutsideProtectedSpans(rules[2], unicode);
+        replaceOutsideProtectedSpans(rules[3], unicode);
+    }
     return core::toUtf8(unicode);
 }
 
@@ -425,17 +416,7 @@ std::string TextProcessor::applySelfCorrections(std::string_view text) {
 }
 
 std::string TextProcessor::matchCase(std::string_view matched, std::string_view replacement) {
-    const std::u32string codePoints = core::toCodePoints(matched);
-    const bool allUpper = std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) {
-        return core::isUppercase(static_cast<int32_t>(c));
-    });
-    if (allUpper) {
-        return core::toUpper(replacement);
-    }
-    if (core::startsWithUppercase(matched)) {
-        return core::capitalizeFirst(replacement);
-    }
-    return core::toLower(replacement);
+    return matchLetterCase(matched, replacement);
 }
 
 const std::vector<TextProcessor::FillerRule>& TextProcessor::fillerWordRegexes() {
@@ -452,17 +433,7 @@ const std::vector<TextProcessor::FillerRule>& TextProcessor::fillerWordRegexes()
 }
 
 const std::vector<TextProcessor::KeyedRegex>& TextProcessor::spellingRegexes() {
-    static const auto regexes = keyedRegexes(spellingCorrections(), true);
-    return regexes;
-}
-
-const std::vector<TextProcessor::KeyedRegex>& TextProcessor::hinglishRegexes() {
-    static const auto regexes = keyedRegexes(hinglishCorrections(), true);
-    return regexes;
-}
-
-const std::vector<TextProcessor::KeyedRegex>& TextProcessor::hinglishPhraseRegexes() {
-    static const auto regexes = keyedRegexes(hinglishPhraseCorrections(), false);
+    static const auto regexes = keyedRegexes(spellingCorrections());
     return regexes;
 }
 
@@ -484,7 +455,11 @@ const core::RegexTable& TextProcessor::speechPatternRegexes() {
     static const core::RegexTable table(
         std::vector<core::RegexRule>{
             {R"(\s+)", " "},
-            {R"(\b(\w+)\s+\1\b)", "$1"},
+            // A small word said twice in a row ("the the", "I I"); words that English doubles
+            // ("had had", "that that") and names ("Bora Bora") stay.
+            {R"(\b(a|an|the|i|we|you|he|she|they|it|my|our|your|to|of|in|on|at|for|with|and|)"
+             R"(or|but|if)\s+\1(?![\w'\x{2019}-]))",
+             "$1"},
             {R"(\s+([.,!?;:]))", "$1"},
             {R"(([.,!?;:])(?=[A-Za-z]))", "$1 "},
         },
@@ -499,13 +474,6 @@ const std::vector<core::Regex>& TextProcessor::correctionRegexes() {
         core::Regex(R"((\w+)\s+(no wait|no,?)\s+(\w+))", core::RegexFlags::caseInsensitive),
     };
     return regexes;
-}
-
-const core::Regex& TextProcessor::questionPatternRegex() {
-    static const core::Regex regex(
-        R"(^(what|where|when|who|why|how)\b|^(is|are|do|does|can|could|would|should|will|have|has|did)\s+(i|you|we|they|he|she|it|this|that|there)\b)",
-        core::RegexFlags::caseInsensitive);
-    return regex;
 }
 
 const core::Regex& TextProcessor::sentenceCapitalizationRegex() {

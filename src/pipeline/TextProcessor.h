@@ -8,6 +8,7 @@
 #include "core/Regex.h"
 #include "core/RegexTable.h"
 #include "core/Task.h"
+#include "records/AppContext.h"
 #include "records/DovrenaSettings.h"
 #include "records/Snippet.h"
 
@@ -15,12 +16,15 @@ namespace dovren {
 
 // The settings-driven clean-up that runs once on the finished transcript of a dictation, just
 // before it is inserted: spelling, Hinglish fixes, fillers, snippets, the custom dictionary,
-// punctuation, capitals, speech patterns and spoken self-corrections, then trimming. Keeps no
+// punctuation, capitals, speech patterns and spoken self-corrections, then trimming. Text for a
+// code editor or a terminal gets no sentence marks, capitals or typographic quotes. Keeps no
 // state between calls; the tables are compiled once per process, so calls may run on any thread.
 class TextProcessor {
   public:
     // Gives the current settings; called once per processText, on the caller's thread.
     using SettingsProvider = std::function<DovrenaSettings()>;
+    // Gives the category of the application the text goes into; called once per processText.
+    using CategoryProvider = std::function<AppCategory()>;
 
     // A filler word or phrase with the rules that remove it.
     struct FillerRule {
@@ -29,13 +33,14 @@ class TextProcessor {
         core::RegexTable rules;
     };
 
-    explicit TextProcessor(SettingsProvider settings);
+    // Without a category provider the text goes into an application of category unknown.
+    explicit TextProcessor(SettingsProvider settings, CategoryProvider category = {});
     TextProcessor(const TextProcessor&) = delete;
     TextProcessor& operator=(const TextProcessor&) = delete;
 
     // The process-wide processor; makeShared must have run first (the composition root calls it).
     static TextProcessor& shared();
-    static TextProcessor& makeShared(SettingsProvider settings);
+    static TextProcessor& makeShared(SettingsProvider settings, CategoryProvider category = {});
 
     // The cleaned text; empty when everything in it was removed. Never fails.
     core::Task<std::string> processText(std::string text) const;
@@ -43,12 +48,12 @@ class TextProcessor {
     // The steps of processText, in the order it runs them.
     // Whole words of the spelling table, in the letter case of what was heard.
     static std::string fixSpellingErrors(std::string_view text);
-    // The Hinglish phrase list (the first whole-word occurrence of each phrase), then the
-    // Hinglish word table; then runs of spaces become one and spaces and tabs are trimmed.
+    // The shared Hinglish mishearings, in clauses that hold romanised Hindi; then runs of spaces
+    // become one and spaces and tabs are trimmed.
     static std::string applyHinglishCorrections(std::string_view text);
-    // Hesitations ("um", "uh") and empty words ("basically") go wherever they stand; words that
-    // are fillers only in some places ("like", "you know", "I mean", "right", "sort of",
-    // "kind of") go only where commas or the sentence's edges set them off.
+    // Hesitations ("um", "uh") go wherever they stand; words that are fillers only in some places
+    // ("like", "you know", "I mean", "actually", "basically", "right", "sort of", "kind of") go
+    // only where commas or the sentence's edges set them off.
     static std::string removeFillerWords(std::string_view text);
     // Each snippet's trigger, as whole words in any letter case, becomes its content, literally.
     static std::string applySnippets(std::string_view text, const std::vector<Snippet>& snippets);
@@ -57,14 +62,16 @@ class TextProcessor {
     static std::string applyCustomDictionary(std::string_view text,
                                              const std::vector<std::string>& dictionary);
     // Spacing around marks (e-mail addresses, web addresses, dotted names, decimals and version
-    // numbers keep theirs), typographic quotes, a final full stop, and "?" for a last sentence
-    // that reads as a question.
+    // numbers keep theirs), typographic quotes, and for a text without an end mark a final full
+    // stop, or "?" when the last sentence reads as a question.
     static std::string addPunctuation(std::string_view text);
-    // The first letter, the first letter after a sentence end, and the pronoun "I".
+    // The first letter, the first letter after a sentence end (not after the full stop of an
+    // abbreviation such as "e.g." or "Mr."), and the pronoun "I".
     static std::string capitalizeText(std::string_view text);
-    // White space collapsed, a word repeated directly after itself dropped, no space before and
-    // one space after a mark (outside e-mail addresses, web addresses and dotted names).
-    static std::string applySpeechPatterns(std::string_view text);
+    // White space collapsed, a small word said twice in a row said once ("the the"), and with
+    // `spaceMarks` no space before and one space after a mark (outside e-mail addresses, web
+    // addresses and dotted names).
+    static std::string applySpeechPatterns(std::string_view text, bool spaceMarks = true);
     // "X actually Y", "X I mean Y" and "X no wait Y" become "Y" when X and Y read as a
     // correction; "X no Y" only between numbers ("five no six").
     static std::string applySelfCorrections(std::string_view text);
@@ -83,20 +90,16 @@ class TextProcessor {
 
     // The tables, compiled on first use.
     static const std::vector<FillerRule>& fillerWordRegexes();
-    // The spelling and Hinglish word tables, longer keys first, so that a key inside a longer
-    // one ("kana" in "kana kha") gives way to it.
+    // The spelling table, longer keys first.
     static const std::vector<KeyedRegex>& spellingRegexes();
-    static const std::vector<KeyedRegex>& hinglishRegexes();
-    // The Hinglish phrase list, in list order.
-    static const std::vector<KeyedRegex>& hinglishPhraseRegexes();
     static const core::RegexTable& smartSpacingRules();
     static const core::RegexTable& speechPatternRegexes();
     static const std::vector<core::Regex>& correctionRegexes();
-    static const core::Regex& questionPatternRegex();
     static const core::Regex& sentenceCapitalizationRegex();
 
   private:
     SettingsProvider settings_;
+    CategoryProvider category_;
 };
 
 }  // namespace dovren

@@ -1,5 +1,7 @@
 #include "pipeline/VocabularyCorrections.h"
 
+#include <algorithm>
+
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextEditDistance.h"
@@ -45,7 +47,8 @@ std::string termInCaseOf(std::string_view token, std::string_view wordCore, cons
     return term.clean;
 }
 
-std::string correctToken(const std::string& token, const std::vector<Term>& terms) {
+std::string correctToken(const std::string& token, const std::vector<Term>& terms,
+                         const LearnedTermGuard& guard) {
     const auto wordCore = core::trimPunctuationAndWhitespace(token);
     if (core::graphemeCount(wordCore) < kMinimumWordLength ||
         isCommonEnglishWord(core::toLower(wordCore))) {
@@ -53,10 +56,14 @@ std::string correctToken(const std::string& token, const std::vector<Term>& term
     }
     const auto cleanWord = core::trimPunctuation(token);
     const std::string wordKey = core::toLower(cleanWord);
+    if (std::ranges::any_of(terms, [&](const Term& term) { return term.key == wordKey; })) {
+        return token;
+    }
     const std::size_t threshold = core::graphemeCount(cleanWord) < kLongWordLength ? 1 : 2;
     for (const auto& term : terms) {
-        if (term.key == wordKey || !term.usable ||
-            core::boundedEditDistance(wordKey, term.key, kMaxDistance) > threshold) {
+        if (!term.usable ||
+            core::boundedEditDistance(wordKey, term.key, kMaxDistance) > threshold ||
+            !guard.mayReplace(cleanWord, term.clean)) {
             continue;
         }
         // Keep what surrounds the word: "(Kubernetis)," becomes "(Kubernetes),".
@@ -70,7 +77,8 @@ std::string correctToken(const std::string& token, const std::vector<Term>& term
 }  // namespace
 
 std::string applyVocabularyCorrections(std::string_view text,
-                                       const std::vector<std::string>& vocabulary) {
+                                       const std::vector<std::string>& vocabulary,
+                                       const LearnedTermGuard& guard) {
     if (vocabulary.empty()) {
         return std::string(text);
     }
@@ -81,7 +89,7 @@ std::string applyVocabularyCorrections(std::string_view text,
     }
     auto tokens = core::splitOn(text, " ", true);
     for (auto& token : tokens) {
-        token = correctToken(token, terms);
+        token = correctToken(token, terms, guard);
     }
     return core::join(tokens, " ");
 }

@@ -23,12 +23,15 @@ const std::array<KeywordGroup, 9> kGroups = {{
     // One editor reports just "code" as its window class; as an identifier keyword that would
     // also hit identifiers such as "com.googlecode.iterm2", so it is tested on the name.
     {AppCategory::textEditor,
-     {"vscode",   "visual-studio", "sublime",     "atom",   "jetbrains",    "xcode",
-      "textmate", "bbedit",        "nova",        "cursor", "visualstudio", "code-oss",
-      "codium",   "gedit",         "kate",        "kwrite", "geany",        "mousepad",
-      "pluma",    "texteditor",    "text-editor", "nvim"},
+     {"vscode", "visual-studio", "sublime", "atom", "jetbrains", "xcode", "textmate", "bbedit",
+      "nova", "cursor", "visualstudio", "code-oss", "codium", "geany", "nvim"},
      {"vim", "neovim", "emacs", "code"}},
-    {AppCategory::wordProcessor, {"pages", "word", "google docs", "libreoffice", "openoffice"}, {}},
+    // Plain-text editors hold prose as often as code, so they are documents: what is dictated
+    // into them is written as sentences, never as operators.
+    {AppCategory::wordProcessor,
+     {"pages", "word", "google docs", "libreoffice", "openoffice", "gedit", "kate", "kwrite",
+      "mousepad", "pluma", "texteditor", "text-editor", "featherpad", "leafpad"},
+     {}},
     {AppCategory::browser,
      {"safari", "chrome", "firefox", "brave", "arc", "edge", "opera", "chromium", "epiphany",
       "vivaldi", "falkon", "librewolf", "qutebrowser", "konqueror"},

@@ -1,16 +1,10 @@
 #include "speech/HinglishText.h"
 
-#include <array>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "core/Regex.h"
-#include "core/RegexEscape.h"
-#include "core/TextCase.h"
-#include "core/TextSearch.h"
-#include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 
 namespace dovren {
@@ -191,63 +185,6 @@ std::vector<SourceUnit> splitUnits(std::string_view text) {
     return units;
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kPhrasePairs{{
-    {"bye.connor, connor.welcome", "khana kha lete hai"},
-    {"bye connor connor welcome", "khana kha lete hai"},
-    {"bye. connor, connor. welcome", "khana kha lete hai"},
-    {"bye connor, connor welcome", "khana kha lete hai"},
-    {"by connor connor welcome", "khana kha lete hai"},
-    {"bye.connor", "khana kha"},
-    {"bye connor", "khana kha"},
-    {"connor.welcome", "kha lete hai"},
-    {"connor welcome", "kha lete hai"},
-    {"connor, connor", "kha kha"},
-    {"gonna gonna", "khana khana"},
-    {"gonna cut", "khana kha"},
-    {"gonna car", "khana kar"},
-    {"cut the high", "kha lete hai"},
-    {"cut late high", "kha lete hai"},
-    {"take high", "theek hai"},
-    {"tick high", "theek hai"},
-    {"case a hoe", "kaise ho"},
-    {"casey hoe", "kaise ho"},
-    {"no mistake", "namaste"},
-    {"nama stay", "namaste"},
-    {"but archer", "bahut accha"},
-    {"boot archer", "bahut accha"},
-    {"a char", "accha"},
-    {"archer", "accha"},
-    {"sugar yeah", "shukriya"},
-}};
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 25> kWordPairs{{
-    {"connor", "kha"}, {"gonna", "khana"}, {"ghana", "khana"}, {"welcome", "lete hai"},
-    {"bye", "kha"},    {"high", "hai"},    {"hoe", "ho"},      {"hey", "hai"},
-    {"car", "kar"},    {"care", "kar"},    {"cut", "kha"},     {"casey", "kaise"},
-    {"case", "kaise"}, {"gear", "kya"},    {"teak", "theek"},  {"tick", "theek"},
-    {"boot", "bahut"}, {"bout", "bahut"},  {"tomb", "tum"},    {"tom", "tum"},
-    {"hom", "hum"},    {"woe", "woh"},     {"abbey", "abhi"},  {"jail", "jao"},
-    {"jaw", "jao"},
-}};
-
-struct WordRule {
-    core::Regex pattern;
-    std::string replacement;
-};
-
-const std::vector<WordRule>& wordRules() {
-    static const std::vector<WordRule> kRules = [] {
-        std::vector<WordRule> rules;
-        for (const auto& [heard, replacement] : kWordPairs) {
-            rules.push_back(
-                {core::Regex(core::wholeWordPattern(heard), core::RegexFlags::caseInsensitive),
-                 core::escapeTemplate(replacement)});
-        }
-        return rules;
-    }();
-    return kRules;
-}
-
 }  // namespace
 
 std::string romanizeDevanagari(std::string_view text) {
@@ -269,22 +206,6 @@ std::string romanizeDevanagari(std::string_view text) {
         }
     }
     return result;
-}
-
-std::string correctHinglishMishearings(std::string_view text) {
-    std::string result(text);
-    std::string folded = core::foldCase(result);
-    for (const auto& [heard, replacement] : kPhrasePairs) {
-        // The phrases are lower case: their folded form is themselves.
-        if (folded.find(heard) != std::string::npos) {
-            result = core::replaceAllCaseInsensitive(result, heard, replacement);
-            folded = core::foldCase(result);
-        }
-    }
-    for (const auto& rule : wordRules()) {
-        result = rule.pattern.replaceAll(result, std::string_view(rule.replacement));
-    }
-    return std::string(core::trimWhitespace(core::collapseSpaces(result)));
 }
 
 }  // namespace dovren

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "language/HinglishMishearings.h"
+
 namespace dovren {
 
 // The instruction text the prompt builder returns in Hinglish mode (369 characters).
@@ -12,9 +14,7 @@ extern const std::string_view kHinglishPrompt;
 // inherent "a" unless a vowel sign, virama or nasal mark follows); everything else unchanged.
 std::string romanizeDevanagari(std::string_view text);
 
-// Undoes common English mis-hearings of Hindi words: 26 phrases replaced anywhere, then 25
-// words replaced as whole words, both ignoring case; then blank runs collapsed and blanks and
-// tabs trimmed from both ends.
-std::string correctHinglishMishearings(std::string_view text);
+// English words heard for spoken Hindi are put right by correctHinglishMishearings, the table
+// the final text processor shares.
 
 }  // namespace dovren

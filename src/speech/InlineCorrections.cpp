@@ -5,6 +5,7 @@
 
 #include "core/Regex.h"
 #include "core/RegexEscape.h"
+#include "core/SpokenCorrections.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextSearch.h"
@@ -14,9 +15,10 @@
 
 namespace dovren {
 
-const std::array<std::string_view, 10> kInlineCommandPatterns{
-    "actually i meant", "actually I meant", "no wait", "scratch that",  "delete that",
-    "no i meant",       "no I meant",       "wait no", "sorry i meant", "sorry I meant",
+const std::array<std::string_view, 13> kInlineCommandPatterns{
+    "actually i meant", "actually I meant", "no wait",    "scratch that",  "delete that",
+    "no i meant",       "no I meant",       "wait no",    "sorry i meant", "sorry I meant",
+    "erase that",       "forget that",      "never mind",
 };
 
 namespace {
@@ -26,17 +28,6 @@ namespace {
 const std::set<std::string, std::less<>>& leadInWords() {
     static const std::set<std::string, std::less<>> kWords{
         "please", "kindly", "ok", "okay", "so", "now", "just", "and", "then",
-    };
-    return kWords;
-}
-
-const std::set<std::string, std::less<>>& numberWords() {
-    static const std::set<std::string, std::less<>> kWords{
-        "zero",     "one",      "two",      "three",   "four",    "five",
-        "six",      "seven",    "eight",    "nine",    "ten",     "eleven",
-        "twelve",   "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
-        "eighteen", "nineteen", "twenty",   "thirty",  "forty",   "fifty",
-        "sixty",    "seventy",  "eighty",   "ninety",  "hundred", "thousand",
     };
     return kWords;
 }
@@ -53,12 +44,18 @@ const std::vector<core::Regex>& phrasePatterns() {
     return kPatterns;
 }
 
+struct CorrectionExpression {
+    core::Regex regex;
+    bool namesCount;
+};
+
 // Case matters in these: "no", "actually", "I mean" or "i mean" between two words at the end.
-const std::array<core::Regex, 2>& correctionExpressions() {
-    static const std::array<core::Regex, 2> kExpressions{
-        core::Regex(R"((\w+)\s+(?:no|actually)\s+(\w+)$)"),
-        core::Regex(R"((\w+)\s+(?:I mean|i mean)\s+(\w+)$)"),
-    };
+// A bare "no" between names is more often the word itself ("I told John no Mike").
+const std::array<CorrectionExpression, 2>& correctionExpressions() {
+    static const std::array<CorrectionExpression, 2> kExpressions{{
+        {core::Regex(R"((\w+)\s+no\s+(\w+)$)"), false},
+        {core::Regex(R"((\w+)\s+(?:actually|I mean|i mean)\s+(\w+)$)"), true},
+    }};
     return kExpressions;
 }
 
@@ -76,24 +73,13 @@ bool hasSomethingToCorrect(std::string_view before) {
     return false;
 }
 
-bool isNumber(std::string_view word) {
-    bool digits = !word.empty();
-    for (char c : word) {
-        digits = digits && c >= '0' && c <= '9';
-    }
-    return digits || numberWords().contains(core::toLower(word));
-}
-
-bool isName(std::string_view word) {
-    return word != "I" && core::startsWithUppercase(word);
-}
-
-// "five no six" and "John I mean Jim" are corrections; "have no idea" is not.
-bool areInterchangeable(std::string_view first, std::string_view second) {
-    if (core::equalsCaseInsensitive(first, second)) {
-        return false;
-    }
-    return (isNumber(first) && isNumber(second)) || (isName(first) && isName(second));
+// "five no six", "Monday no Tuesday" and "John I mean Jim" are corrections; "have no idea" is
+// not.
+bool areInterchangeable(std::string_view first, std::string_view second, bool namesCount) {
+    const auto kind = core::spokenItemKind(first);
+    return !core::equalsCaseInsensitive(first, second) && kind != core::SpokenItemKind::none &&
+           kind == core::spokenItemKind(second) &&
+           (namesCount || kind != core::SpokenItemKind::name);
 }
 
 // The text after a phrase, without the blanks and punctuation that separate it from the phrase.
@@ -115,7 +101,7 @@ bool isOfKind(std::string_view phrase, PhraseKind kind) {
     const auto lower = core::toLower(phrase);
     switch (kind) {
         case PhraseKind::erase:
-            return lower == "scratch that" || lower == "delete that";
+            return lower.ends_with(" that") || lower == "never mind";
         case PhraseKind::meant:
             return lower.find("i meant") != std::string::npos || lower == "no wait";
         case PhraseKind::any:
@@ -130,7 +116,7 @@ struct PhraseMatch {
 };
 
 // The first phrase of the list (of the kind) whose first occurrence has something before it to
-// correct.
+// correct and is not part of the sentence ("there was no wait").
 std::optional<PhraseMatch> findCorrectionPhrase(std::string_view text,
                                                 PhraseKind kind = PhraseKind::any) {
     const auto& patterns = phrasePatterns();
@@ -139,7 +125,8 @@ std::optional<PhraseMatch> findCorrectionPhrase(std::string_view text,
             continue;
         }
         const auto match = patterns[i].find(text);
-        if (match && hasSomethingToCorrect(text.substr(0, match->range.begin))) {
+        if (match && hasSomethingToCorrect(text.substr(0, match->range.begin)) &&
+            !core::isBoundIntoSentence(text, match->range)) {
             return PhraseMatch{i, match->range};
         }
     }
@@ -152,24 +139,14 @@ struct Replacement {
 };
 
 std::optional<Replacement> findTrailingReplacement(std::string_view text) {
-    for (const auto& expression : correctionExpressions()) {
+    for (const auto& [expression, namesCount] : correctionExpressions()) {
         const auto match = expression.find(text);
         if (match && match->hasGroup(1) && match->hasGroup(2) &&
-            areInterchangeable(match->group(1), match->group(2))) {
+            areInterchangeable(match->group(1), match->group(2), namesCount)) {
             return Replacement{*match->groupRanges[1], match->group(2)};
         }
     }
     return std::nullopt;
-}
-
-std::string joinNonEmpty(std::string_view first, std::string_view second) {
-    if (first.empty()) {
-        return std::string(second);
-    }
-    if (second.empty()) {
-        return std::string(first);
-    }
-    return std::string(first) + " " + std::string(second);
 }
 
 std::string applyErase(std::string_view text) {
@@ -177,9 +154,7 @@ std::string applyErase(std::string_view text) {
     if (!found) {
         return std::string(text);
     }
-    auto words = core::splitWords(text.substr(0, found->range.begin));
-    words.resize(words.size() < 4 ? 0 : words.size() - 3);
-    return joinNonEmpty(core::join(words, " "), textAfter(text, found->range.end));
+    return core::withdrawSpokenText(text, found->range).value_or(std::string(text));
 }
 
 std::string applyMeant(std::string_view text, const std::optional<std::string>& correction) {
@@ -187,25 +162,11 @@ std::string applyMeant(std::string_view text, const std::optional<std::string>& 
     if (!found) {
         return std::string(text);
     }
-    auto words = core::splitWords(text.substr(0, found->range.begin));
     if (!correction || correction->empty()) {
-        return core::join(words, " ");
+        // Nothing was said in place of what the phrase takes back: only the phrase goes.
+        return core::join(core::splitWords(text.substr(0, found->range.begin)), " ");
     }
-    // "go to the store no wait the park": the correction restates from "the".
-    const auto correctionWords = core::splitWords(*correction);
-    std::size_t replaceFrom = words.size() - 1;
-    if (!correctionWords.empty()) {
-        const auto first = normalizedWord(correctionWords.front());
-        const std::size_t searched = std::min(words.size(), correctionWords.size() + 1);
-        for (std::size_t back = 1; back <= searched; ++back) {
-            if (normalizedWord(words[words.size() - back]) == first) {
-                replaceFrom = words.size() - back;
-                break;
-            }
-        }
-    }
-    words.resize(replaceFrom);
-    return joinNonEmpty(core::join(words, " "), *correction);
+    return core::withdrawSpokenText(text, found->range).value_or(std::string(text));
 }
 
 }  // namespace
@@ -226,18 +187,17 @@ std::optional<InlineCommand> detectInlineCommand(std::string_view text) {
 
 std::string applyInlineCommand(std::string_view text, const InlineCommand& command) {
     const auto lower = core::toLower(command.command);
-    if (lower.find("scratch that") != std::string::npos ||
-        lower.find("delete that") != std::string::npos) {
-        return applyErase(text);
-    }
-    if (lower.starts_with("replace ") && command.correction) {
+    if (lower.starts_with("replace ")) {
         const auto replacement = findTrailingReplacement(text);
-        if (!replacement) {
+        if (!replacement || !command.correction) {
             return std::string(text);
         }
         return std::string(text.substr(0, replacement->wrong.begin)) + replacement->right;
     }
-    if (lower.find("i meant") != std::string::npos || lower.find("no wait") != std::string::npos) {
+    if (isOfKind(lower, PhraseKind::erase)) {
+        return applyErase(text);
+    }
+    if (isOfKind(lower, PhraseKind::meant)) {
         return applyMeant(text, command.correction);
     }
     return std::string(text);

@@ -17,20 +17,22 @@ struct InlineCommand {
 };
 
 // The correction phrases, in the order they are looked for.
-extern const std::array<std::string_view, 10> kInlineCommandPatterns;
+extern const std::array<std::string_view, 13> kInlineCommandPatterns;
 
 // The first phrase of the list (not the first in the text) that occurs as whole words, ignoring
 // case, with something before it to correct; else a trailing "X no Y", "X actually Y" or
-// "X I mean Y" where X and Y are both numbers or both names. Ordinary sentences ("I have no
-// idea", "Please delete that file", "piano waiting") give nothing.
+// "X I mean Y" where X and Y are items of one kind: numbers or days, or after "actually" and
+// "I mean" also names. Ordinary sentences ("I have no idea", "Please delete that file", "piano
+// waiting") give nothing.
 std::optional<InlineCommand> detectInlineCommand(std::string_view text);
 
 // The text with the correction carried out, or unchanged when it does not apply:
-// - "scratch that"/"delete that": the three words before the phrase (all of them when fewer
-//   than four precede it) and the phrase are removed; what was said after it stays.
+// - "scratch that", "delete that", "erase that", "forget that" and "never mind", and the
+//   "I meant" and "no wait" phrases with something said after them: what the phrase takes back
+//   goes with it (core::withdrawSpokenText), at most the sentence it stands in; what was said
+//   after it stays.
 // - "replace X with Y": the trailing "X no Y" becomes "Y".
-// - the "I meant"/"no wait" phrases: the phrase is dropped and the correction takes the place of
-//   the last word before it, or of the words from the last one that the correction repeats.
+// - an "I meant" phrase with nothing after it: only the phrase goes.
 std::string applyInlineCommand(std::string_view text, const InlineCommand& command);
 
 }  // namespace dovren

@@ -65,7 +65,7 @@ class FrontmostApplication final : public platform::Workspace {
 class EngineTest : public ::testing::Test {
   protected:
     EngineTest() {
-        workspace_.application = platform::RunningApplication{42, "org.gnome.gedit", "Gedit"};
+        workspace_.application = platform::RunningApplication{42, "org.geany.Geany", "Geany"};
         executor_.selection = "SELECTED-PASSAGE";
     }
 

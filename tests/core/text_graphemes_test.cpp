@@ -56,6 +56,14 @@ TEST(Graphemes, PrefixSuffixAndDropCountClusters) {
     EXPECT_EQ(dropLastGraphemes(text, 2), "ab👍🏽");
     EXPECT_EQ(dropLastGraphemes(text, 9), "");
     EXPECT_EQ(firstGrapheme(""), "");
+    // Long texts and long clusters: the prefix ends on a boundary of the whole text.
+    std::string accents = "e";
+    for (int i = 0; i < 40; ++i) {
+        accents += "\u0301";
+    }
+    EXPECT_EQ(firstGrapheme(accents + "xyz" + std::string(200, 'q')), accents);
+    EXPECT_EQ(prefixGraphemes(std::string(200, 'q') + "👍🏽", 199), std::string(199, 'q'));
+    EXPECT_EQ(prefixGraphemes("q👍🏽" + std::string(100, 'q'), 2), "q👍🏽");
 
     std::string hundred;
     for (int i = 0; i < 100; ++i) {

@@ -109,8 +109,13 @@ TEST_F(LearningFilesTest, AnUnreadableFileIsKeptAsideAndTheOthersStillLoad) {
     const std::string broken = R"({"kubernets":{"original":"Kubernets","corrected":"K",)"
                                R"("occurrences":4,"confidence":0.75}})";
     writeFile(file("corrections.json"), broken);
+    ::testing::internal::CaptureStderr();
     auto store = open();
     EXPECT_TRUE(await(store->getAllCorrections()).empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "LearningSystem: " + file("corrections.json").string() +
+                  " could not be read; kept it as " + file("corrections.json.corrupt").string() +
+                  " and started it afresh\n");
     EXPECT_EQ(await(store->getFrequentPhrases(3, 5)), std::vector<std::string>{"how are"});
     EXPECT_EQ(readFile(file("corrections.json.corrupt")), broken);
 

@@ -24,10 +24,10 @@ std::string normalize(std::string_view text) {
 
 TEST(EnUSPackTables, HaveTheirSizesAndCompileInFull) {
     const auto rows = en_us_tables::phoneticRows();
-    EXPECT_EQ(rows.size(), 207u);
+    EXPECT_EQ(rows.size(), 188u);
     EXPECT_EQ(std::ranges::count_if(
                   rows, [](const auto& row) { return row.pattern.find(' ') != row.pattern.npos; }),
-              110);
+              105);
     EXPECT_EQ(en_us_tables::spellingRows().size(), 31u);
     EXPECT_EQ(en_us_tables::homophoneGroups().size(), 35u);
     EXPECT_EQ(en_us_tables::fragmentSuffixes().size(), 24u);
@@ -38,7 +38,7 @@ TEST(EnUSPackTables, HaveTheirSizesAndCompileInFull) {
     }
 
     BuiltinEnUSPack pack;
-    EXPECT_EQ(pack.phoneticCorrections().size(), 207u);
+    EXPECT_EQ(pack.phoneticCorrections().size(), 188u);
     EXPECT_EQ(pack.phoneticCorrections().front(), (PhoneticPair{"dont", "don't"}));
     EXPECT_EQ(pack.phoneticCorrections().back(), (PhoneticPair{"approximate ly", "approximately"}));
     EXPECT_EQ(pack.spellingCorrections().size(), 31u);
@@ -48,12 +48,14 @@ TEST(EnUSPackTables, HaveTheirSizesAndCompileInFull) {
 // Every row corrects its own key, in the context its guard asks for.
 TEST(EnUSPackTables, EveryPhoneticRowFiresInItsContext) {
     for (const auto& row : en_us_tables::phoneticRows()) {
+        std::string before;
         std::string after;
         switch (row.guard) {
             case RowGuard::none:
+            case RowGuard::suggestionStarts:
                 break;
             case RowGuard::clauseFollows:
-            case RowGuard::answerFollows:
+            case RowGuard::replyStarts:
                 after = ".";
                 break;
             case RowGuard::clauseFollowsAfterOneWord:
@@ -62,8 +64,15 @@ TEST(EnUSPackTables, EveryPhoneticRowFiresInItsContext) {
             case RowGuard::verbFollows:
                 after = " eat";
                 break;
+            case RowGuard::toFollows:
+                after = " to win";
+                break;
+            case RowGuard::notCounting:
+                before = "I want ";
+                break;
         }
-        EXPECT_EQ(correct(std::string(row.pattern) + after), std::string(row.replacement) + after)
+        EXPECT_EQ(correct(before + std::string(row.pattern) + after),
+                  before + std::string(row.replacement) + after)
             << row.pattern;
     }
 }
@@ -82,12 +91,9 @@ TEST(EnUSPackCorrections, WorkedExamples) {
         {"Lets go", "let's go"},
         {"Dont", "don't"},
         {"Alot of it", "a lot of it"},
-        {"I'm gonna go", "I'm going to go"},
-        {"gonna go", "going to go"},
         {"proper ly done", "properly done"},
         {"Occasional ly", "Occasionally"},
         {"careful ly", "carefully"},
-        {"cannot", "can't"},
         {"a p i key", "API key"},
         {"i o s", "iOS"},
         {"recieve", "receive"},
@@ -121,6 +127,23 @@ TEST(EnUSPackCorrections, LeaveCorrectEnglishAlone) {
         "He stood on your right side.",
         "Read your welcome message.",
         "That is so-called progress and its so-called experts.",
+        // Words as said, names and words of their own.
+        "I'm gonna go.",
+        "We cannot stay.",
+        "It's a rite of passage.",
+        "Try the lite version.",
+        "The city of Ur.",
+        // "lets" after a subject, "two" as a count, "your" and "their" as possessives.
+        "He lets go of the rope.",
+        "Mum lets me stay up.",
+        "The two go together.",
+        "Two do not agree.",
+        "One or two get lost.",
+        "It is going two ways.",
+        "That is your right.",
+        "Thanks for your welcome.",
+        "It was their going away party.",
+        "Your going away present.",
     };
     for (const auto& sentence : correctSentences) {
         EXPECT_EQ(correct(sentence), sentence);
@@ -138,6 +161,11 @@ TEST(EnUSPackCorrections, ContractionsStillFireWhereMeant) {
         {"Thanks! your welcome", "Thanks! you're welcome"},
         {"you want two go", "you want to go"},
         {"I have two leave now", "I have to leave now"},
+        {"so lets go", "so let's go"},
+        {"Okay, lets try it", "Okay, let's try it"},
+        {"yeah your right", "yeah you're right"},
+        {"their going to win", "they're going to win"},
+        {"we are going two see", "we are going to see"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(correct(input), expected) << input;
@@ -185,6 +213,11 @@ TEST(EnUSPackNormalization, WorkedExamples) {
         {"twenty one", "21"},
         {"Ninety Nine", "99"},
         {"twenty five dollars", "$25"},
+        {"it cost 1,500 dollars", "it cost $1,500"},
+        {"2.50 dollars each", "$2.50 each"},
+        {"12,500,000 dollars", "$12,500,000"},
+        {"up 2.5 percent", "up 2.5%"},
+        {"1,200 percent", "1,200%"},
         {"1 Dollar", "$1"},
         {"five dollars", "5 dollars"},
         {"50 percent", "50%"},

@@ -181,5 +181,38 @@ TEST_F(JSONPackTest, AMalformedFileEmptiesOnlyItsTable) {
     EXPECT_FALSE(pack.isKnownWord("caf"));
 }
 
+TEST_F(JSONPackTest, DeeplyNestedFileIsUnreadableAndEmptiesOnlyItsTable) {
+    const std::string deep = std::string(60'000, '[') + std::string(60'000, ']');
+    writeFile(folder / "normalization/itn_rules.json",
+              R"([{"pattern": "(\\d+) percent", "replacement": "$1%", "extra": )" + deep + "}]");
+    writeFile(folder / "corrections/spelling.json", R"({"teh": "the", "deep": )" + deep + "}");
+    writeFile(folder / "corrections/homophones.json", deep);
+    writeFile(folder / "corrections/phonetic.json", R"([["gonna", "going to"]])");
+    auto pack = makePack();
+    pack.load();
+    EXPECT_EQ(log.lines.back(),
+              "LanguagePack: Loaded en-GB \u2014 1 phonetic, 0 spelling, 0 homophone groups, 0 ITN "
+              "rules");
+    EXPECT_EQ(await(pack.applyITN("50 percent")), "50 percent");
+    EXPECT_EQ(await(pack.applyCorrections("gonna teh")), "going to teh");
+}
+
+TEST_F(JSONPackTest, PatternThatHitsTheLimitFailsForThatTextOnly) {
+    writeFile(folder / "normalization/itn_rules.json",
+              R"([{"pattern": "(a|aa)+$", "replacement": "A"},
+                  {"pattern": "(\\d+) percent", "replacement": "$1%"}])");
+    auto pack = makePack();
+    pack.load();
+    const std::string letters = std::string(49, 'a') + "b";
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(await(pack.applyITN(letters + " 5 percent")), letters + " 5%");
+    EXPECT_EQ(await(pack.applyITN(letters)), letters);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Regex: the pattern '(a|aa)+$' ran past its time limit on a text; it is skipped "
+              "wherever that happens\n");
+    EXPECT_EQ(await(pack.applyITN("say aaa")), "say A");
+}
+
 }  // namespace
 }  // namespace dovren

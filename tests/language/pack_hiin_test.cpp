@@ -21,7 +21,7 @@ std::string normalize(std::string_view text) {
 }
 
 TEST(HiINPackTables, HaveTheirSizesAndCompileInFull) {
-    EXPECT_EQ(hi_in_tables::phoneticRows().size(), 20u);
+    EXPECT_EQ(hi_in_tables::phoneticRows().size(), 8u);
     EXPECT_EQ(hi_in_tables::spellingRows().size(), 5u);
     EXPECT_EQ(hi_in_tables::homophoneGroups().size(), 5u);
     EXPECT_EQ(hi_in_tables::knownWords().size(), 46u);
@@ -62,8 +62,11 @@ TEST(HiINPackTables, EveryRowFires) {
 
 TEST(HiINPack, WorkedExamples) {
     const std::vector<std::pair<std::string, std::string>> corrections{
-        {"Take high", "theek hai"},
+        {"haan take high", "haan theek hai"},
         {"nama stay dosto", "namaste dosto"},
+        // English without romanised Hindi in its clause keeps its words.
+        {"Take high", "Take high"},
+        {"Bye Connor, see you.", "Bye Connor, see you."},
         {"Dekhna", "dekhna"},
         {"bhaut accha", "bahut accha"},
         // Correct English that the Hindi rows must leave alone.
@@ -96,7 +99,8 @@ TEST(HiINPack, Lookups) {
     EXPECT_FALSE(pack.isKnownWord(" hai"));
     EXPECT_TRUE(pack.domainKeywords("programming").empty());
     EXPECT_EQ(pack.expandAbbreviations("abhi", "general"), "abhi");
-    EXPECT_EQ(await(pack.applyCorrections("tick high")), "theek hai");
+    EXPECT_EQ(await(pack.applyCorrections("tick high yaar")), "theek hai yaar");
+    EXPECT_EQ(await(pack.applyCorrections("tick high")), "tick high");
     EXPECT_EQ(await(pack.applyITN("char baar")), "4 baar");
 }
 

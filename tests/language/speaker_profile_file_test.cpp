@@ -166,7 +166,11 @@ TEST_F(SpeakerProfileFileTest, DecodingIsAllOrNothing) {
 TEST_F(SpeakerProfileFileTest, AnUnreadableFileIsKeptAsideBeforeTheFreshProfileReplacesIt) {
     const auto broken = withMember("domains", json(R"({"general":1})"));
     writeFile(file(), broken);
+    ::testing::internal::CaptureStderr();
     auto speaker = open();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "SpeakerProfile: " + file().string() + " could not be read; kept it as " +
+                  file().string() + ".corrupt and started a new profile\n");
     EXPECT_NE(await(speaker->getProfile()).userId, "8A3F0C52-6D1E-4B7A-9C2D-3E4F5A6B7C8D");
     EXPECT_EQ(readFile(fs::path(file()) += ".corrupt"), broken);
     endASession(*speaker);

@@ -7,6 +7,7 @@
 #include "LanguageTestSupport.h"
 #include "language/SpeakerProfile.h"
 #include "language/SpeakerProfileFile.h"
+#include "linux/HunspellSpellChecker.h"
 
 namespace dovren {
 namespace {
@@ -76,6 +77,24 @@ TEST_F(SpeakerVocabularyTest, DoesNotLearnCapitalsAtTheStartOfASentence) {
               std::set<std::string>{"Lisbon"});
     EXPECT_EQ(vocabularyOf("Lisbon is lovely, I love Lisbon"), std::set<std::string>{"Lisbon"});
     EXPECT_EQ(vocabularyOf("kubernetesCluster works"), std::set<std::string>{"kubernetesCluster"});
+}
+
+// With the spell checker a capital makes a name only of a word that is no dictionary word in
+// lower case: "State" and "President" are ordinary words, and a stored profile that learned them
+// earlier no longer offers them for corrections.
+TEST_F(SpeakerVocabularyTest, LearnsNoOrdinaryDictionaryWordAsAName) {
+    const desktop::HunspellSpellChecker spelling;
+    ASSERT_TRUE(spelling.isAvailable());
+    SpeakerProfile fresh(std::nullopt, clock.function(), out.sink(), &spelling);
+    await(fresh.addToVocabulary(
+        "the State President met Charles in Chile, and the Soviet Society sent Spain a March "
+        "letter on Tuesday from an iPhone"));
+    EXPECT_EQ(await(fresh.getProfile()).customVocabulary,
+              (std::set<std::string>{"Charles", "Chile", "Spain", "Tuesday", "iPhone"}));
+
+    profileWith({}, {"State", "President", "Lisbon"});
+    SpeakerProfile stored(folder / "speaker_profile.json", clock.function(), out.sink(), &spelling);
+    EXPECT_EQ(await(stored.getVocabularyBoost()), std::vector<std::string>{"Lisbon"});
 }
 
 TEST_F(SpeakerVocabularyTest, StopsLearningWordsAtTheLimit) {

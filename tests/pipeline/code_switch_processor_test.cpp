@@ -21,7 +21,7 @@ class CodeSwitchProcessorTest : public testing::Test {
 
 TEST(CodeSwitchTablesTest, HinglishTableCompilesInFull) {
     EXPECT_EQ(CodeSwitchProcessor::hinglishCorrections().failedCount(), 0u);
-    EXPECT_EQ(CodeSwitchProcessor::hinglishCorrections().compiledCount(), 13u);
+    EXPECT_EQ(CodeSwitchProcessor::hinglishCorrections().compiledCount(), 8u);
 }
 
 TEST_F(CodeSwitchProcessorTest, FreshProcessorHasAnEmptyCacheBoundedAt2000) {
@@ -96,7 +96,8 @@ TEST(CodeSwitchScriptTest, ScriptOfCodePoints) {
 }
 
 TEST_F(CodeSwitchProcessorTest, HinglishCorrectionsWithSecondaryHindi) {
-    EXPECT_EQ(process("Bahut accha karana hai"), "bahut accha karna hai");
+    EXPECT_EQ(process("Bahut accha karana hai"), "Bahut accha karna hai");
+    EXPECT_EQ(process("Accha, Namaste ji"), "Accha, Namaste ji");
     EXPECT_EQ(process("khaanaa aur jaana"), "khana aur jana");
     EXPECT_EQ(process("accha।theek"), "accha.theek");
     EXPECT_EQ(process("accha। theek"), "accha। theek");

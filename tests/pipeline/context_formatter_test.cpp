@@ -18,7 +18,8 @@ TEST(ContextFormatterTest, EveryTableCompilesInFull) {
         std::size_t rows;
     } tables[] = {
         {"code editor", ContextFormatter::codeEditorTable(), 30},
-        {"terminal", ContextFormatter::terminalTable(), 11},
+        {"terminal", ContextFormatter::terminalTable(), 8},
+        {"terminal operators", ContextFormatter::terminalOperatorTable(), 2},
         {"email", ContextFormatter::emailTable(), 7},
         {"messaging", ContextFormatter::messagingTable(), 18},
         {"notes", ContextFormatter::notesTable(), 11},
@@ -74,17 +75,29 @@ INSTANTIATE_TEST_SUITE_P(
     Terminal, FormatTest,
     testing::Values(
         FormatCase{AppCategory::terminal, "List files.", "ls"},
-        FormatCase{AppCategory::terminal, "change directory to home, then list files",
-                   "cd to home, then ls"},
-        FormatCase{AppCategory::terminal, "Copy A and then paste", "cp a && paste"},
         FormatCase{AppCategory::terminal, "remove notes pipe grep x", "rm notes | grep x"},
-        FormatCase{AppCategory::terminal, "cat removed pipeline.txt", "cat removed pipeline.txt"}));
+        FormatCase{AppCategory::terminal, "cat removed pipeline.txt", "cat removed pipeline.txt"},
+        // A command only at the start of the utterance; the rest keeps its words and letter case.
+        FormatCase{AppCategory::terminal, "change directory to home, then list files",
+                   "cd to home, then list files"},
+        FormatCase{AppCategory::terminal, "Copy A and then paste", "cp A and then paste"},
+        FormatCase{AppCategory::terminal, "List files in the home folder and then copy the report.",
+                   "ls in the home folder and then copy the report"},
+        FormatCase{AppCategory::terminal, "Fix the pipe and then move on",
+                   "fix the pipe and then move on"},
+        FormatCase{AppCategory::terminal, "Make directory Documents", "mkdir Documents"},
+        FormatCase{AppCategory::terminal, "SSH into the server.", "SSH into the server"},
+        FormatCase{AppCategory::terminal, "ls .", "ls ."},
+        FormatCase{AppCategory::terminal, "I think so.", "I think so"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Email, FormatTest,
     testing::Values(FormatCase{AppCategory::email, "fyi the meeting moved",
                                "For your information the meeting moved."},
-                    FormatCase{AppCategory::email, "u there", "you there."},
+                    FormatCase{AppCategory::email, "the meeting moved, fyi",
+                               "The meeting moved, for your information."},
+                    FormatCase{AppCategory::email, "u there", "You there."},
+                    FormatCase{AppCategory::email, "make a U-turn at Ur", "Make a U-turn at Ur."},
                     FormatCase{AppCategory::email, "is it done?", "Is it done?"},
                     FormatCase{AppCategory::email, "see example.com now. thanks",
                                "See example.com now. Thanks."}));
@@ -106,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{AppCategory::notes, "number two  call bob", "2. call bob"},
                     FormatCase{AppCategory::notes, "buy milk bullet", "Buy milk bullet"},
                     FormatCase{AppCategory::notes, "firstly, buy milk", "Firstly, buy milk"},
-                    FormatCase{AppCategory::notes, "dashboard review", "Dashboard review"}));
+                    FormatCase{AppCategory::notes, "dashboard review", "Dashboard review"},
+                    FormatCase{AppCategory::notes, "second buy milk", "2. buy milk"},
+                    // An ordinal that belongs to the sentence is no list marker.
+                    FormatCase{AppCategory::notes, "first of all, thanks", "First of all, thanks"},
+                    FormatCase{AppCategory::notes, "First, preheat the oven",
+                               "First, preheat the oven"},
+                    FormatCase{AppCategory::notes, "second time lucky", "Second time lucky"}));
 
 INSTANTIATE_TEST_SUITE_P(Spreadsheet, FormatTest,
                          testing::Values(FormatCase{AppCategory::spreadsheet,
@@ -122,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{AppCategory::wordProcessor, "see page 4:", "See page 4:"},
         FormatCase{AppCategory::presentation, "apples, pears etc", "Apples, pears etc."},
         FormatCase{AppCategory::wordProcessor, "apples etc. and pears eg plums",
-                   "Apples etc. And pears e.g. plums."},
+                   "Apples etc. and pears e.g. plums."},
+        FormatCase{AppCategory::wordProcessor, "milk and eggs or bread if the shop is not closed",
+                   "Milk and eggs or bread if the shop is not closed."},
+        FormatCase{AppCategory::wordProcessor, "ask mr. smith", "Ask mr. smith."},
         FormatCase{AppCategory::wordProcessor, "cats vs dogs", "Cats versus dogs."},
         FormatCase{AppCategory::browser, "hello", "Hello."},
         FormatCase{AppCategory::unknown, "version 1.2.3 is out", "Version 1.2.3 is out."}));
@@ -131,6 +153,7 @@ TEST(ContextFormatterTest, CapitalizeSentences) {
     EXPECT_EQ(ContextFormatter::capitalizeSentences("3 apples. pears"), "3 Apples. Pears");
     EXPECT_EQ(ContextFormatter::capitalizeSentences("ßtraße? élan! ok"), "SStraße? Élan! Ok");
     EXPECT_EQ(ContextFormatter::capitalizeSentences(""), "");
+    EXPECT_EQ(ContextFormatter::capitalizeSentences("the U.S. government"), "The U.S. government");
 }
 
 TEST(ContextFormatterTest, EnsureEndingPunctuation) {

@@ -42,7 +42,7 @@ TEST(CorrectionPipelineTablesTest, EveryTableCompilesInFull) {
         const core::RegexTable& table;
         std::size_t rows;
     } tables[] = {
-        {"phonetic", CorrectionPipeline::phoneticCorrections(), 143},
+        {"phonetic", CorrectionPipeline::phoneticCorrections(), 114},
         {"grammar", CorrectionPipeline::grammarPatterns(), 18},
         {"medical", CorrectionPipeline::medicalAbbreviations(), 5},
         {"legal", CorrectionPipeline::legalTerms(), 5},
@@ -51,7 +51,7 @@ TEST(CorrectionPipelineTablesTest, EveryTableCompilesInFull) {
         EXPECT_EQ(table.failedCount(), 0u) << name;
         EXPECT_EQ(table.compiledCount(), rows) << name;
     }
-    EXPECT_EQ(CorrectionPipeline::spellingCorrections().size(), 50u);
+    EXPECT_EQ(CorrectionPipeline::spellingCorrections().size(), 43u);
     for (const char* word : {"a", "their", "whatever", "your", "want"}) {
         EXPECT_TRUE(CorrectionPipeline::isCommonEnglishWord(word)) << word;
     }
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"we left. were going home", kMinimal, "we left. we're going home"},
         TextCase{"Were going home", kMinimal, "We're going home"},
         TextCase{"ill be there", kMinimal, "I'll be there"}, TextCase{"DONT", kMinimal, "DON'T"},
-        TextCase{"Dont", kMinimal, "Don't"}, TextCase{"gonna go", kMinimal, "going to go"},
+        TextCase{"Dont", kMinimal, "Don't"}, TextCase{"gonna go", kMinimal, "gonna go"},
         TextCase{"I saw teh, dog", kBalanced, "I saw the, dog."}, TextCase{"TEH", kBalanced, "THE"},
         TextCase{"see you soon", kBalanced, "See you soon"},
         TextCase{"this is it,", kBalanced, "This is it,"},
@@ -161,13 +161,48 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"The two have met before.", kAggressive, "The two have met before."},
         TextCase{"He bought a useful tool.", kAggressive, "He bought a useful tool."},
         TextCase{"It was an 8th place finish.", kAggressive, "It was an 8th place finish."},
-        TextCase{"Wait for it...", kAggressive, "Wait for it..."}));
+        TextCase{"Wait for it...", kAggressive, "Wait for it..."},
+        // Words and names of their own, and sound-alikes in the sense they have.
+        TextCase{"We met Ned Wright today.", kAggressive, "We met Ned Wright today."},
+        TextCase{"Use sed to edit it.", kAggressive, "Use sed to edit it."},
+        TextCase{"The cows chew the cud.", kAggressive, "The cows chew the cud."},
+        TextCase{"It's a rite of passage.", kAggressive, "It's a rite of passage."},
+        TextCase{"Click OK to go on.", kAggressive, "Click OK to go on."},
+        TextCase{"Ok, see the city of Ur.", kAggressive, "Ok, see the city of Ur."},
+        TextCase{"I'm gonna call you later.", kAggressive, "I'm gonna call you later."},
+        TextCase{"He lets go of the rope.", kAggressive, "He lets go of the rope."},
+        TextCase{"It may very well be true.", kAggressive, "It may very well be true."},
+        TextCase{"She has been ill probably since May.", kAggressive,
+                 "She has been ill probably since May."},
+        TextCase{"It's too close to call.", kAggressive, "It's too close to call."},
+        TextCase{"Two have left already.", kAggressive, "Two have left already."},
+        TextCase{"Take two a day.", kAggressive, "Take two a day."},
+        TextCase{"It was all their doing.", kAggressive, "It was all their doing."},
+        TextCase{"Thanks for your welcome.", kAggressive, "Thanks for your welcome."},
+        TextCase{"Any one of them will do.", kAggressive, "Any one of them will do."},
+        TextCase{"Every one of them passed.", kAggressive, "Every one of them passed."},
+        TextCase{"We met to gather with friends.", kAggressive, "We met to gather with friends."}));
+
+// Where the words are wrong the rows still fire.
+INSTANTIATE_TEST_SUITE_P(SoundAlikesStillFire, CorrectionTextTest,
+                         testing::Values(TextCase{"lets go home", kMinimal, "let's go home"},
+                                         TextCase{"so lets go", kMinimal, "so let's go"},
+                                         TextCase{"I want two go", kMinimal, "I want to go"},
+                                         TextCase{"their going to win", kMinimal,
+                                                  "they're going to win"},
+                                         TextCase{"ill be late", kMinimal, "I'll be late"},
+                                         TextCase{"see ur mail", kMinimal, "see your mail"}));
 
 TEST(CorrectionPipelineTest, PunctuationStageLeavesChatAndShellTextWithoutStop) {
-    for (AppCategory category : {AppCategory::messaging, AppCategory::terminal}) {
+    EXPECT_EQ(run("we will meet tomorrow", kBalanced,
+                  contextWith(Domain::general, AppCategory::messaging))
+                  .correctedText,
+              "We will meet tomorrow");
+    // Commands and code get no capital either.
+    for (AppCategory category : {AppCategory::terminal, AppCategory::textEditor}) {
         EXPECT_EQ(run("we will meet tomorrow", kBalanced, contextWith(Domain::general, category))
                       .correctedText,
-                  "We will meet tomorrow");
+                  "we will meet tomorrow");
     }
     EXPECT_EQ(
         run("we will meet tomorrow", kBalanced, contextWith(Domain::general, AppCategory::email))

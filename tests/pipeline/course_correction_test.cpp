@@ -22,61 +22,90 @@ TEST_P(CourseCorrectionTest, Corrects) {
 
 INSTANTIATE_TEST_SUITE_P(
     TakesBackWhatWasSaid, CourseCorrectionTest,
-    testing::Values(CourseCase{"send it to John scratch that send it to Mary", "send it to Mary"},
-                    CourseCase{"Scratch that", ""}, CourseCase{"forget it, never mind", ""},
-                    CourseCase{"Meet at 3 actually 4", "Meet at 4"},
-                    CourseCase{"Tuesday actually Wednesday", "Wednesday"},
-                    CourseCase{"We meet on Tuesday, actually Wednesday.", "We meet on Wednesday."},
-                    CourseCase{"that is right actually", "that is right actually"},
-                    // The first row that applies decides, wherever it stands in the text.
-                    CourseCase{"I mean scratch that go", "go"},
-                    CourseCase{"meet at 3 no wait 4", "4"},
-                    CourseCase{"it is not red but blue", "it is blue"},
-                    CourseCase{"At 3 o'clock no 5", "at 5"}, CourseCase{"at 3 wait 4", "at 4"},
-                    CourseCase{"line one\nscratch that\nline two", "\nline two"},
-                    // The separating punctuation goes with the marker.
-                    CourseCase{"Send it to John. Scratch that. Send it to Mary.",
-                               "Send it to Mary."},
-                    CourseCase{"Call Tom, sorry, Tim", "Call Tim"}, CourseCase{"", ""}));
+    testing::Values(
+        CourseCase{"send it to John scratch that send it to Mary", "send it to Mary"},
+        CourseCase{"Scratch that", ""}, CourseCase{"forget it, never mind", ""},
+        CourseCase{"Meet at 3 actually 4", "Meet at 4"},
+        CourseCase{"Tuesday actually Wednesday", "Wednesday"},
+        CourseCase{"We meet on Tuesday, actually Wednesday.", "We meet on Wednesday."},
+        CourseCase{"that is right actually", "that is right actually"},
+        CourseCase{"I mean scratch that go", "go"}, CourseCase{"meet at 3 no wait 4", "meet at 4"},
+        CourseCase{"meet at five, no, six", "meet at six"},
+        CourseCase{"The party is on Friday, no, Saturday.", "The party is on Saturday."},
+        CourseCase{"At 3 o'clock no 5", "at 5"}, CourseCase{"at 3 wait 4", "at 4"},
+        CourseCase{"line one\nscratch that\nline two", "\nline two"},
+        // The separating punctuation goes with the marker.
+        CourseCase{"Send it to John. Scratch that. Send it to Mary.", "Send it to Mary."},
+        CourseCase{"Call Tom, sorry, Tim", "Call Tim"},
+        CourseCase{"Ask John, I mean Jim, to call me.", "Ask Jim to call me."},
+        CourseCase{"It costs $40, correction, $45.", "It costs $45."},
+        // Only the sentence the phrase stands in is taken back.
+        CourseCase{"Dear John, the report is attached. Please review it by Friday. The "
+                   "meeting moved to Tuesday, scratch that, Wednesday.",
+                   "Dear John, the report is attached. Please review it by Friday. The "
+                   "meeting moved to Wednesday."},
+        CourseCase{"The report is attached. Call me at noon, never mind.",
+                   "The report is attached."},
+        CourseCase{"go to the store no wait the park", "go to the park"},
+        // Each correction in turn.
+        CourseCase{"Meet on Monday, sorry, Tuesday at 3 actually 4.", "Meet on Tuesday at 4."},
+        CourseCase{"", ""}));
 
 // Phrases that are only part of ordinary speech, and markers inside other words.
 INSTANTIATE_TEST_SUITE_P(
     LeavesOrdinarySentences, CourseCorrectionTest,
-    testing::Values(CourseCase{"I meant to call you", "I meant to call you"},
-                    CourseCase{"This is factually correct", "This is factually correct"},
-                    CourseCase{"I actually think so", "I actually think so"},
-                    CourseCase{"it's actually fine", "it's actually fine"},
-                    CourseCase{"I'm sorry I'm late", "I'm sorry I'm late"},
-                    CourseCase{"Sorry, I'm late", "Sorry, I'm late"},
-                    CourseCase{"Actually, I think so", "Actually, I think so"},
-                    CourseCase{"The correction was applied", "The correction was applied"},
-                    CourseCase{"Don't forget that the meeting is at 3",
-                               "Don't forget that the meeting is at 3"},
-                    CourseCase{"Please delete that file", "Please delete that file"},
-                    CourseCase{"There was no wait at all", "There was no wait at all"},
-                    CourseCase{"I did not go but she did", "I did not go but she did"},
-                    CourseCase{"a scratchthat b", "a scratchthat b"}));
+    testing::Values(
+        CourseCase{"I meant to call you", "I meant to call you"},
+        CourseCase{"This is factually correct", "This is factually correct"},
+        CourseCase{"I actually think so", "I actually think so"},
+        CourseCase{"it's actually fine", "it's actually fine"},
+        CourseCase{"My phone actually works now", "My phone actually works now"},
+        CourseCase{"She met a man who was actually worthy of him.",
+                   "She met a man who was actually worthy of him."},
+        CourseCase{"I'm sorry I'm late", "I'm sorry I'm late"},
+        CourseCase{"Sorry, I'm late", "Sorry, I'm late"},
+        CourseCase{"Actually, I think so", "Actually, I think so"},
+        CourseCase{"I mean, I was always wary of him.", "I mean, I was always wary of him."},
+        CourseCase{"We left on Monday. Actually Tuesday was better.",
+                   "We left on Monday. Actually Tuesday was better."},
+        CourseCase{"The correction was applied", "The correction was applied"},
+        CourseCase{"Don't forget that the meeting is at 3",
+                   "Don't forget that the meeting is at 3"},
+        CourseCase{"Please delete that file", "Please delete that file"},
+        CourseCase{"Select the line and delete that", "Select the line and delete that"},
+        CourseCase{"There was no wait at all", "There was no wait at all"},
+        CourseCase{"Never mind the weather, we go.", "Never mind the weather, we go."},
+        CourseCase{"I have no idea", "I have no idea"},
+        CourseCase{"I told John no Mike would come", "I told John no Mike would come"},
+        CourseCase{"Is it 3? No, 4.", "Is it 3? No, 4."},
+        CourseCase{"I did not go but she did", "I did not go but she did"},
+        CourseCase{"it is not red but blue", "it is not red but blue"},
+        CourseCase{"It is not peripheral but central.", "It is not peripheral but central."},
+        CourseCase{"a scratchthat b", "a scratchthat b"}));
 
 TEST(CourseCorrectionTablesTest, EveryPatternCompiles) {
     for (const auto& regex : LLMEnhancer::deletionRegexes()) {
         EXPECT_TRUE(regex.isValid()) << regex.source();
     }
-    for (const auto& regex : LLMEnhancer::regexPatterns()) {
-        EXPECT_TRUE(regex.isValid()) << regex.source();
-    }
+    EXPECT_TRUE(LLMEnhancer::clockTimePattern().isValid());
 }
 
 TEST(CourseCorrectionWordsTest, TellsCorrectionsFromOrdinaryWords) {
     using namespace pipeline;
     EXPECT_TRUE(isCorrectionPair("Tuesday,", "Wednesday"));
     EXPECT_TRUE(isCorrectionPair("3", "4"));
+    EXPECT_TRUE(isCorrectionPair("five", "$6"));
+    EXPECT_TRUE(isCorrectionPair("Tom", "Tim"));
+    EXPECT_FALSE(isCorrectionPair("Tom", "Tim", false));
+    EXPECT_TRUE(isCorrectionPair("Monday", "Tuesday", false));
     EXPECT_FALSE(isCorrectionPair("I", "think"));
     EXPECT_FALSE(isCorrectionPair("it's", "fine"));
     EXPECT_FALSE(isCorrectionPair("red", "the"));
+    EXPECT_FALSE(isCorrectionPair("phone", "works"));
+    EXPECT_FALSE(isCorrectionPair("peripheral", "central"));
+    EXPECT_FALSE(isCorrectionPair("Tuesday", "3"));
+    EXPECT_FALSE(isCorrectionPair("The", "These"));
     EXPECT_FALSE(isCorrectionPair("", "Mary"));
-    EXPECT_TRUE(bindsFollowingPhrase("Don't"));
-    EXPECT_TRUE(bindsFollowingPhrase("please"));
-    EXPECT_FALSE(bindsFollowingPhrase("John"));
     for (const char* number : {"5", "4.5", "10:30", "Six", "twenty,"}) {
         EXPECT_TRUE(isNumberWord(number)) << number;
     }

@@ -27,42 +27,62 @@ TEST_P(RemoveFillersTest, CleansTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fillers, RemoveFillersTest,
-    testing::Values(FillerCase{"um, I think, uh, we should go", "I think we should go"},
-                    FillerCase{"So, what now", "what now"}, FillerCase{"well done", "done"},
-                    FillerCase{"so so good", "so good"},
-                    FillerCase{"I like like this", "I like this"},
-                    FillerCase{"I think you know the answer", "I think the answer"},
-                    FillerCase{"it works you know", "it works."},
-                    FillerCase{"It works, you know.", "It works."},
-                    FillerCase{"You know, it works", "it works"},
-                    FillerCase{"Is that all, you know?", "Is that all?"},
-                    FillerCase{"we should go um", "we should go"},
-                    FillerCase{"we should go um.", "we should go ."},
-                    FillerCase{"Summer water yeah", "Summer water yeah"}, FillerCase{"um", ""},
-                    FillerCase{"um.", "."}, FillerCase{"", ""},
-                    FillerCase{"keep the break\n", "keep the break\n"},
-                    FillerCase{"  padded  text\t", "padded text"}));
+    testing::Values(
+        FillerCase{"um, I think, uh, we should go", "I think we should go"},
+        FillerCase{"So, what now", "what now"}, FillerCase{"Well, I think so.", "I think so."},
+        FillerCase{"Actually, I think so.", "I think so."},
+        FillerCase{"It was, I mean, fine.", "It was fine."},
+        FillerCase{"hmm let me think", "let me think"}, FillerCase{"Um, so, what now", "what now"},
+        FillerCase{"Um, uh, I'm not sure.", "I'm not sure."},
+        FillerCase{"Er, the file is open.", "the file is open."},
+        FillerCase{"so so good", "so good"}, FillerCase{"I like like this", "I like this"},
+        FillerCase{"We went there, you know, and it rained.", "We went there and it rained."},
+        FillerCase{"It was, like, huge.", "It was huge."},
+        FillerCase{"It works, you know.", "It works."},
+        FillerCase{"You know, it works", "it works"},
+        FillerCase{"Is that all, you know?", "Is that all?"},
+        FillerCase{"we should go um", "we should go"},
+        FillerCase{"we should go um.", "we should go ."},
+        FillerCase{"Summer water yeah", "Summer water yeah"}, FillerCase{"um", ""},
+        FillerCase{"um.", "."}, FillerCase{"", ""},
+        FillerCase{"keep the break\n", "keep the break\n"},
+        FillerCase{"  padded  text\t", "padded text"}));
 
-// Correct sentences in which the candidate fillers are real words.
+// Correct sentences in which the candidate fillers are real words: not set off by commas or the
+// start of the text, they carry meaning.
 INSTANTIATE_TEST_SUITE_P(
     CorrectSentencesStayUnchanged, RemoveFillersTest,
-    testing::Values(FillerCase{"Do you know the answer?", "Do you know the answer?"},
-                    FillerCase{"Do you know?", "Do you know?"},
-                    FillerCase{"Did you know that?", "Did you know that?"},
-                    FillerCase{"That's what I mean.", "That's what I mean."},
-                    FillerCase{"As you know, the deadline moved.",
-                               "As you know, the deadline moved."},
-                    FillerCase{"You know the answer.", "You know the answer."},
-                    FillerCase{"I mean it.", "I mean it."},
-                    FillerCase{"Like the others, I agree.", "Like the others, I agree."},
-                    FillerCase{"Write to er@example.com today", "Write to er@example.com today"},
-                    FillerCase{"Open um.txt now", "Open um.txt now"}));
+    testing::Values(
+        FillerCase{"Do you know the answer?", "Do you know the answer?"},
+        FillerCase{"Do you know?", "Do you know?"},
+        FillerCase{"Did you know that?", "Did you know that?"},
+        FillerCase{"That's what I mean.", "That's what I mean."},
+        FillerCase{"As you know, the deadline moved.", "As you know, the deadline moved."},
+        FillerCase{"You know the answer.", "You know the answer."},
+        FillerCase{"I think you know the answer", "I think you know the answer"},
+        FillerCase{"it works you know", "it works you know"},
+        FillerCase{"I mean it.", "I mean it."},
+        FillerCase{"I mean, I was always wary of him.", "I mean, I was always wary of him."},
+        FillerCase{"um so the plan is to leave", "so the plan is to leave"},
+        FillerCase{"Like the others, I agree.", "Like the others, I agree."},
+        FillerCase{"So it wouldn't be for days.", "So it wouldn't be for days."},
+        FillerCase{"Well done, everyone.", "Well done, everyone."},
+        FillerCase{"So is everyone who is born of the Spirit.",
+                   "So is everyone who is born of the Spirit."},
+        FillerCase{"Actually it was fine.", "Actually it was fine."},
+        FillerCase{"My phone actually works now.", "My phone actually works now."},
+        FillerCase{"I was tired, so, I went home.", "I was tired, so, I went home."},
+        FillerCase{"Ah, I see what you mean.", "Ah, I see what you mean."},
+        FillerCase{"Write to er@example.com today", "Write to er@example.com today"},
+        FillerCase{"Open um.txt now", "Open um.txt now"}));
 
 TEST(FillerRemoverTest, IsFillerInContext) {
     EXPECT_FALSE(FillerRemover::isFillerInContext("like", "I", "pizza"));
     EXPECT_TRUE(FillerRemover::isFillerInContext("like", "was", "really"));
     EXPECT_FALSE(FillerRemover::isFillerInContext("like", "it", "a"));
     EXPECT_TRUE(FillerRemover::isFillerInContext("Um", "", ""));
+    EXPECT_TRUE(FillerRemover::isFillerInContext("hmm", "", ""));
+    EXPECT_FALSE(FillerRemover::isFillerInContext("ah", "", ""));
     EXPECT_FALSE(FillerRemover::isFillerInContext("so", "", ""));
     EXPECT_FALSE(FillerRemover::isFillerInContext("LIKE", "THEY", "x"));
 }

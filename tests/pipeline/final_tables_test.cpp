@@ -9,23 +9,14 @@
 namespace dovren {
 namespace {
 
-TEST(TextProcessorTablesTest, TablesHoldTheirPairsWithUniqueKeys) {
-    struct Table {
-        const char* name;
-        std::span<const CorrectionPair> pairs;
-        std::size_t size;
-    };
-    const Table tables[] = {{"spelling", spellingCorrections(), 86},
-                            {"hinglish words", hinglishCorrections(), 73}};
-    for (const auto& [name, pairs, size] : tables) {
-        std::set<std::string> keys;
-        for (const auto& [heard, written] : pairs) {
-            keys.insert(core::toLower(heard));
-        }
-        EXPECT_EQ(pairs.size(), size) << name;
-        EXPECT_EQ(keys.size(), size) << name;
+TEST(TextProcessorTablesTest, SpellingTableHoldsItsPairsWithUniqueKeys) {
+    std::set<std::string> keys;
+    for (const auto& [heard, written] : spellingCorrections()) {
+        keys.insert(core::toLower(heard));
+        EXPECT_NE(core::toLower(heard), core::toLower(written)) << heard;
     }
-    EXPECT_EQ(hinglishPhraseCorrections().size(), 63u);
+    EXPECT_EQ(spellingCorrections().size(), 77u);
+    EXPECT_EQ(keys.size(), 77u);
 }
 
 TEST(TextProcessorTablesTest, EveryExpressionCompiles) {
@@ -34,9 +25,7 @@ TEST(TextProcessorTablesTest, EveryExpressionCompiles) {
         const std::vector<TextProcessor::KeyedRegex>& regexes;
         std::size_t size;
     };
-    const Keyed keyed[] = {{"spelling", TextProcessor::spellingRegexes(), 86},
-                           {"hinglish words", TextProcessor::hinglishRegexes(), 73},
-                           {"hinglish phrases", TextProcessor::hinglishPhraseRegexes(), 63}};
+    const Keyed keyed[] = {{"spelling", TextProcessor::spellingRegexes(), 77}};
     for (const auto& [name, regexes, size] : keyed) {
         EXPECT_EQ(regexes.size(), size) << name;
         for (const auto& entry : regexes) {
@@ -53,7 +42,6 @@ TEST(TextProcessorTablesTest, EveryExpressionCompiles) {
     for (const auto& regex : TextProcessor::correctionRegexes()) {
         EXPECT_TRUE(regex.isValid()) << regex.source();
     }
-    EXPECT_TRUE(TextProcessor::questionPatternRegex().isValid());
     EXPECT_TRUE(TextProcessor::sentenceCapitalizationRegex().isValid());
 }
 
@@ -61,8 +49,13 @@ TEST(TextProcessorTablesTest, EverySpellingKeyIsCorrected) {
     for (const auto& [heard, written] : spellingCorrections()) {
         EXPECT_EQ(TextProcessor::fixSpellingErrors(std::string(heard)), written) << heard;
     }
-    EXPECT_EQ(TextProcessor::fixSpellingErrors("DICTION and dIction"), "DICTION and diction");
+    EXPECT_EQ(TextProcessor::fixSpellingErrors("TEH and tEh"), "THE and the");
     EXPECT_EQ(TextProcessor::fixSpellingErrors("tehran"), "tehran");
+    // Words and names of their own, and spellings that dictionaries accept, stay.
+    for (const char* text : {"His judgement was sound.", "Alright, see you.", "Mr Coffey",
+                             "John Singer Sargent", "The Annunciation", "a lesson in diction"}) {
+        EXPECT_EQ(TextProcessor::fixSpellingErrors(text), text);
+    }
 }
 
 struct HinglishCase {
@@ -81,16 +74,18 @@ TEST_P(HinglishCorrectionsTest, Corrects) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, HinglishCorrectionsTest,
-    testing::Values(HinglishCase{"kya haal hai, khanakar kana khaled",
-                                 "kya haal hai, khana kha lete hai"},
-                    HinglishCase{"Teak hai", "Theek hai"}, HinglishCase{"MAIN", "main"},
-                    HinglishCase{"han han", "haan han"},
-                    HinglishCase{"gonna cut lately", "khana kha lately"},
-                    HinglishCase{"  kana  kha  ", "khana kha"},
-                    // Phrases and words match whole words only.
-                    HinglishCase{"thanks for the support", "thanks for the support"},
-                    HinglishCase{"it is bye connor", "it is khana kha"},
-                    HinglishCase{"the kiosk", "the kiosk"}, HinglishCase{"Kia bolo", "Kya bolo"}));
+    testing::Values(
+        HinglishCase{"kya haal hai khanakar kana khaled", "kya haal hai khana kha lete hai"},
+        HinglishCase{"Teak hai", "Theek hai"}, HinglishCase{"han han hai", "haan haan hai"},
+        HinglishCase{"gonna cut lately yaar", "khana kha lete yaar"},
+        HinglishCase{"  kana  kha  ", "khana kha"}, HinglishCase{"Kia bolo", "Kya bolo"},
+        // Only in a clause with romanised Hindi, and only whole words.
+        HinglishCase{"kya haal hai, khanakar kana khaled", "kya haal hai, khanakar kana khaled"},
+        HinglishCase{"MAIN", "MAIN"}, HinglishCase{"it is bye connor", "it is bye connor"},
+        HinglishCase{"  the support team may call you up later ",
+                     "the support team may call you up later"},
+        HinglishCase{"thanks for the support", "thanks for the support"},
+        HinglishCase{"the kiosk hai", "the kiosk hai"}));
 
 }  // namespace
 }  // namespace dovren

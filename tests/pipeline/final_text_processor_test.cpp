@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FinalCase{"what time is it", kAllOn, "What time is it?"},
         FinalCase{"meet at five no six", kAllOn, "Meet at six."},
-        FinalCase{"send it to john actually mary", kNoFillers, "Send it to mary."},
-        FinalCase{"send it to john actually mary", kAllOn, "Send it to john mary."},
+        FinalCase{"send it to John actually Mary", kNoFillers, "Send it to Mary."},
+        FinalCase{"send it to John actually Mary", kAllOn, "Send it to Mary."},
         FinalCase{"teh cat", kAllOff, "the cat"}, FinalCase{"Teh cat", kAllOff, "The cat"},
         FinalCase{"TEH cat", kAllOff, "THE cat"}, FinalCase{"tEH cat", kAllOff, "the cat"},
         FinalCase{"alot of it", kAllOff, "a lot of it"},
@@ -69,13 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FinalCase{"I like tea", kFillersOnly, "I like tea"},
                     FinalCase{"you know the answer", kFillersOnly, "you know the answer"},
                     FinalCase{"I mean it", kFillersOnly, "I mean it"},
+                    FinalCase{"I mean, I was always wary of it", kFillersOnly,
+                              "I mean, I was always wary of it"},
+                    FinalCase{"Ah, I see", kFillersOnly, "Ah, I see"},
+                    FinalCase{"hmm, let me think", kFillersOnly, "let me think"},
                     FinalCase{"turn right here", kFillersOnly, "turn right here"},
                     FinalCase{"what kind of music", kFillersOnly, "what kind of music"},
                     FinalCase{"it was, like, huge", kFillersOnly, "it was huge"},
                     FinalCase{"Like, I said no", kFillersOnly, "I said no"},
                     FinalCase{"You know, it works", kFillersOnly, "it works"},
                     FinalCase{"it works, you know.", kFillersOnly, "it works."},
-                    FinalCase{"it is basically done", kFillersOnly, "it is done"}));
+                    FinalCase{"it is, basically, done", kFillersOnly, "it is done"},
+                    FinalCase{"it is basically done", kFillersOnly, "it is basically done"},
+                    FinalCase{"I actually think so", kFillersOnly, "I actually think so"},
+                    FinalCase{"it is literally true", kFillersOnly, "it is literally true"}));
 
 // Ordinary sentences are not taken for spoken self-corrections.
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FinalCase{"I got no answer", kAllOn, "I got no answer."},
                     FinalCase{"I actually think so", kNoFillers, "I actually think so."},
                     FinalCase{"it's actually fine", kNoFillers, "It\u2019s actually fine."},
-                    FinalCase{"what I mean is this", kNoFillers, "What I mean is this?"},
-                    FinalCase{"it was red I mean blue", kNoFillers, "It was blue."},
+                    FinalCase{"what I mean is this", kNoFillers, "What I mean is this."},
+                    FinalCase{"it was red I mean blue", kNoFillers, "It was red I mean blue."},
+                    FinalCase{"my phone actually works now", kAllOn,
+                              "My phone actually works now."},
                     FinalCase{"call at 3 no, 4", kAllOff, "call at 4"},
                     FinalCase{"five no wait six", kAllOff, "six"}));
 
@@ -108,8 +117,31 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     PunctuatedInput, TextProcessorTest,
     testing::Values(FinalCase{"How are you? I am fine.", kAllOn, "How are you? I am fine."},
-                    FinalCase{"I am fine. How are you.", kAllOn, "I am fine. How are you?"},
-                    FinalCase{"What time is it.", kAllOn, "What time is it?"}));
+                    FinalCase{"I am fine. How are you.", kAllOn, "I am fine. How are you."},
+                    FinalCase{"What time is it.", kAllOn, "What time is it."},
+                    FinalCase{"I am fine. how are you", kAllOn, "I am fine. How are you?"}));
+
+// A small word said twice is said once; words that English doubles, names and the pieces of
+// contractions stay.
+INSTANTIATE_TEST_SUITE_P(
+    RepeatedWords, TextProcessorTest,
+    testing::Values(
+        FinalCase{"The the report is ready.", kAllOn, "The report is ready."},
+        FinalCase{"I I think so", kAllOff, "I think so"},
+        FinalCase{"My father had had enough.", kAllOn, "My father had had enough."},
+        FinalCase{"I knew that that would happen.", kAllOn, "I knew that that would happen."},
+        FinalCase{"Bora Bora is beautiful.", kAllOn, "Bora Bora is beautiful."},
+        FinalCase{"You can't T-Rexes are gone.", kAllOff, "You can't T-Rexes are gone."},
+        FinalCase{"bye bye now", kAllOff, "bye bye now"}));
+
+// The full stop of an abbreviation ends no sentence.
+INSTANTIATE_TEST_SUITE_P(
+    Abbreviations, TextProcessorTest,
+    testing::Values(FinalCase{"I think the U.S. government should act.", kAllOn,
+                              "I think the U.S. government should act."},
+                    FinalCase{"bring fruit, e.g. apples", kAllOn, "Bring fruit, e.g. apples."},
+                    FinalCase{"ask Dr. smith", kAllOn, "Ask Dr. smith."},
+                    FinalCase{"it is done. then we go", kAllOn, "It is done. Then we go."}));
 
 TEST(TextProcessorHinglishTest, RunsForHinglishLanguageAndCodeSwitchStyles) {
     struct Case {
@@ -135,6 +167,40 @@ TEST(TextProcessorHinglishTest, RunsForHinglishLanguageAndCodeSwitchStyles) {
         EXPECT_EQ(process("Teak hai", settings), c.runs ? "Theek hai" : "Teak hai")
             << c.language << " " << toString(c.mode) << " " << toString(c.style);
     }
+}
+
+struct CategoryCase {
+    AppCategory category;
+    const char* input;
+    const char* expected;
+    friend std::ostream& operator<<(std::ostream& out, const CategoryCase& c) {
+        return out << toString(c.category) << " \"" << c.input << '"';
+    }
+};
+
+class TextProcessorCategoryTest : public testing::TestWithParam<CategoryCase> {};
+
+TEST_P(TextProcessorCategoryTest, FormatsForTheApplication) {
+    const auto& [category, input, expected] = GetParam();
+    TextProcessor processor([] { return kAllOn; }, [category] { return category; });
+    EXPECT_EQ(processor.processText(input).result(), expected);
+}
+
+// Commands and code get no capital, end mark or typographic quote; prose does.
+INSTANTIATE_TEST_SUITE_P(
+    Categories, TextProcessorCategoryTest,
+    testing::Values(CategoryCase{AppCategory::terminal, "ls in the home folder",
+                                 "ls in the home folder"},
+                    CategoryCase{AppCategory::terminal, "echo \"hi\" ; ls .", "echo \"hi\" ; ls ."},
+                    CategoryCase{AppCategory::terminal, "the the file", "the file"},
+                    CategoryCase{AppCategory::textEditor, "x = y ! z", "x = y ! z"},
+                    CategoryCase{AppCategory::wordProcessor, "milk and eggs or bread",
+                                 "Milk and eggs or bread."},
+                    CategoryCase{AppCategory::unknown, "what time is it", "What time is it?"}));
+
+TEST(TextProcessorCategoryTest, WithoutACategoryTheTextIsProse) {
+    TextProcessor processor([] { return kAllOn; });
+    EXPECT_EQ(processor.processText("ls in the home folder").result(), "Ls in the home folder.");
 }
 
 TEST(TextProcessorSnippetsTest, ReplacesWholeTriggersWithLiteralContent) {

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GrammarCase{"", ""}, GrammarCase{"i think its a good idea", "I think it's a good idea."},
         GrammarCase{"can you send me the file", "Can you send me the file?"},
-        GrammarCase{"can it work", "Can it work?"}, GrammarCase{"how are you", "How are you."},
+        GrammarCase{"can it work", "Can it work?"}, GrammarCase{"how are you", "How are you?"},
         GrammarCase{"a apple and an banana", "An apple and a banana."},
         GrammarCase{"an university", "A university."}, GrammarCase{"an hour", "An hour."},
         GrammarCase{"A apple a day", "An apple a day."},
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Whether or not it will affect the result."},
         GrammarCase{"hello.World", "Hello. World."}, GrammarCase{"wait ,what", "Wait, what."},
         GrammarCase{"visit example.com today", "Visit example.com today."},
-        GrammarCase{"use e.g. this", "Use e.g. This."}, GrammarCase{"3.5 apples", "3.5 apples."}));
+        GrammarCase{"use e.g. this", "Use e.g. this."}, GrammarCase{"3.5 apples", "3.5 apples."}));
 
 // Correct English that no rule may touch.
 INSTANTIATE_TEST_SUITE_P(
@@ -131,7 +131,41 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"Rename it to .txt please.", "Rename it to .txt please."},
         GrammarCase{"See https://example.com/a?b=c for details.",
                     "See https://example.com/a?b=c for details."},
-        GrammarCase{"Mail acme.org about it.", "Mail acme.org about it."}));
+        GrammarCase{"Mail acme.org about it.", "Mail acme.org about it."},
+        // Sound-alikes in the sense they have, words English doubles, names.
+        GrammarCase{"It was all their doing.", "It was all their doing."},
+        GrammarCase{"Your being late cost us.", "Your being late cost us."},
+        GrammarCase{"That is your right.", "That is your right."},
+        GrammarCase{"It's too close to call.", "It's too close to call."},
+        GrammarCase{"Two have left already.", "Two have left already."},
+        GrammarCase{"The company changed its time zone.", "The company changed its time zone."},
+        GrammarCase{"My father had had enough.", "My father had had enough."},
+        GrammarCase{"You can't T-Rexes are gone.", "You can't T-Rexes are gone."},
+        GrammarCase{"Bora Bora is lovely.", "Bora Bora is lovely."},
+        GrammarCase{"I think the U.S. government acted.", "I think the U.S. government acted."}));
+
+// Unpunctuated text gets its sentence ends; a question mark only where a sentence opens as a
+// question. A text the recogniser punctuated keeps its marks.
+INSTANTIATE_TEST_SUITE_P(
+    SentenceEnds, CorrectGrammarTest,
+    testing::Values(
+        GrammarCase{"could you send me the file i will review it tomorrow",
+                    "Could you send me the file? I will review it tomorrow."},
+        GrammarCase{"i finished the report can you check it",
+                    "I finished the report. Can you check it?"},
+        GrammarCase{"so let us work together and do it now",
+                    "So let us work together and do it now."},
+        GrammarCase{"she met a man who was worthy of him", "She met a man who was worthy of him."},
+        GrammarCase{"which is why i bought the film", "Which is why I bought the film."},
+        GrammarCase{"when i get home i will call you", "When I get home I will call you."},
+        GrammarCase{"what time is the meeting", "What time is the meeting?"},
+        GrammarCase{"It was fine. can you send it", "It was fine. Can you send it?"},
+        GrammarCase{"So let us work together and do it now.",
+                    "So let us work together and do it now."},
+        GrammarCase{"So is everyone who is born of the Spirit.",
+                    "So is everyone who is born of the Spirit."},
+        GrammarCase{"Is it true.", "Is it true."},
+        GrammarCase{"Well done, everyone.", "Well done, everyone."}));
 
 TEST(GrammarEngineTest, CorrectWithContextEqualsCorrectGrammar) {
     for (const char* text : {"i think its a good idea", "can you help", ""}) {

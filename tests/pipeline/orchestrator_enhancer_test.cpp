@@ -47,9 +47,11 @@ TEST_F(MLTextEnhancerTest, StagedCorrectionsFirstThenTheSmartEnhancer) {
     for (const char* level : {"balanced", "aggressive", "adaptive", "unknown", ""}) {
         // The staged corrections fix the contraction.
         EXPECT_EQ(enhance("i dont know", level), "I don't know") << level;
-        // They leave a finished sentence alone; the smart enhancer adds the comma.
-        EXPECT_EQ(enhance("However we decided to wait.", level), "However, we decided to wait.")
-            << level;
+        // They leave a short capitalised text alone; the smart enhancer adds the comma and the
+        // full stop.
+        EXPECT_EQ(enhance("However we waited", level), "However, we waited.") << level;
+        // A text the recogniser punctuated gets no comma.
+        EXPECT_EQ(enhance("However we decided to wait.", level), std::nullopt) << level;
         // Neither has anything to offer.
         EXPECT_EQ(enhance("I know.", level), std::nullopt) << level;
     }

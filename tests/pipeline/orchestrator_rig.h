@@ -27,9 +27,14 @@ namespace dovren::pipelinetest {
 
 // The orchestrator with the real clean-up stages and language components (kept in memory), a
 // scripted language recogniser, a diagnostic log in a fresh folder and a collected system log.
+// With a spell checker the profile and the learned stage know the dictionary words, as in the
+// application.
 class OrchestratorRig {
   public:
-    OrchestratorRig() : folder_(makeFolder()), log_(folder_ / "dovrena_debug.log", out_, err_) {}
+    explicit OrchestratorRig(const platform::SpellChecker* spelling = nullptr)
+        : spelling(spelling),
+          folder_(makeFolder()),
+          log_(folder_ / "dovrena_debug.log", out_, err_) {}
     ~OrchestratorRig() {
         std::error_code error;
         std::filesystem::remove_all(folder_, error);
@@ -53,6 +58,7 @@ class OrchestratorRig {
     }
     std::filesystem::path logFile() const { return log_.file(); }
 
+    const platform::SpellChecker* spelling;
     fakes::FakeNaturalLanguage language;
     fakes::FakeHardwareInfo hardware;
     std::vector<std::string> systemLines;
@@ -64,7 +70,7 @@ class OrchestratorRig {
     SmartTextEnhancer textEnhancer{FillerRemover::shared(), grammar};
     LanguagePackManager packs{std::nullopt, [](std::string_view) {}};
     LearningSystem learning{std::nullopt};
-    SpeakerProfile profile{std::nullopt, systemWallClock(), [](std::string_view) {}};
+    SpeakerProfile profile{std::nullopt, systemWallClock(), [](std::string_view) {}, spelling};
 
   private:
     static std::filesystem::path makeFolder() {
@@ -94,6 +100,7 @@ class OrchestratorRig {
         log_,
         [this](std::string_view line) { systemLines.emplace_back(line); },
         [this] { return courseCorrectionEnabled; },
+        spelling,
     }};
 };
 

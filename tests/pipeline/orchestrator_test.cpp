@@ -111,11 +111,11 @@ TEST(OfflineBrainTest, IntermediateRunsCreateTheEnhancerOnceButNeverEnhance) {
               1);
 
     // The enhancer runs on final text only, and only while it is switched on.
-    const auto final = rig.run("however we decided to wait", true, std::nullopt, "minimal");
+    const auto final = rig.run("see you on monday", true, std::nullopt, "minimal");
     EXPECT_TRUE(recorded(final, Stage::mlEnhancement));
-    EXPECT_EQ(final.processedText, "However, we decided to wait.");
+    EXPECT_EQ(final.processedText, "See you on Monday.");
     rig.brain.setMLEnhancement(false).result();
-    EXPECT_FALSE(recorded(rig.run("however we decided to wait", true, std::nullopt, "minimal"),
+    EXPECT_FALSE(recorded(rig.run("see you on monday", true, std::nullopt, "minimal"),
                           Stage::mlEnhancement));
 }
 

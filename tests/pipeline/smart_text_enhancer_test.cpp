@@ -23,30 +23,6 @@ struct TextCase {
     }
 };
 
-class SentenceBoundaryTest : public testing::TestWithParam<TextCase> {};
-
-TEST_P(SentenceBoundaryTest, Breaks) {
-    EXPECT_EQ(SmartTextEnhancer::detectSentenceBoundaries(GetParam().input), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Examples, SentenceBoundaryTest,
-    testing::Values(
-        TextCase{"hello there my friend", "hello there my friend"},
-        TextCase{"see you soon", "see you soon"},
-        TextCase{"that sounds good we can start now", "that sounds good. we can start now"},
-        TextCase{"i wanted to go but it was raining", "i wanted to go. but it was raining"},
-        TextCase{"i went to the store then we bought milk",
-                 "i went to the store then. we bought milk"},
-        TextCase{"we went to the shop and we bought milk",
-                 "we went to the shop and we bought milk"},
-        TextCase{"i need to know what time it is", "i need to know. what time it is"},
-        // The recogniser's own sentence ends stand, and no break is guessed.
-        TextCase{"that sounds good. we can start now", "that sounds good. we can start now"},
-        TextCase{"It was fine all week. Can you send me the report when you get a chance?",
-                 "It was fine all week. Can you send me the report when you get a chance?"},
-        TextCase{"one  two   three    four", "one two three four"}));
-
 class EnhanceTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(EnhanceTest, SkippingPreProcessing) {
@@ -56,20 +32,21 @@ TEST_P(EnhanceTest, SkippingPreProcessing) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, EnhanceTest,
     testing::Values(TextCase{"what time is it", "What time is it?"},
-                    TextCase{"is it true that we won", "Is it true that we won."},
+                    TextCase{"is it true that we won", "Is it true that we won?"},
                     TextCase{"wow", "Wow!"}, TextCase{"right", "Right!"},
-                    TextCase{"Hello. how are you", "Hello! How are you?"},
+                    TextCase{"Hello. how are you", "Hello. How are you?"},
                     TextCase{"however we decided to wait", "However, we decided to wait."},
+                    TextCase{"well done everyone", "Well done everyone!"},
+                    TextCase{"no one showed up", "No one showed up."},
                     TextCase{"in my opinion this is great", "In my opinion, this is great."},
-                    TextCase{"first of all we start", "First, of all, we start."},
+                    TextCase{"first of all we start", "First of all, we start."},
                     TextCase{"i tried but it failed", "I tried, but it failed."},
-                    TextCase{"the car which has a dent", "The car, which has a dent."},
+                    TextCase{"the car which has a dent", "The car which has a dent."},
                     TextCase{"see you on monday", "See you on Monday."},
                     TextCase{"great!!", "Great!"}, TextCase{"   ", ""}, TextCase{"", ""},
-                    TextCase{"i'm using iphone", "I'm using Iphone."}));
+                    TextCase{"i'm using iphone", "I'm using iPhone."}));
 
-// Marks that the recogniser already set are kept; only sentences ending with "." or nothing are
-// judged.
+// Marks that the recogniser already set are kept; only sentences ending with nothing are judged.
 INSTANTIATE_TEST_SUITE_P(
     PunctuatedInput, EnhanceTest,
     testing::Values(TextCase{"How are you? I am fine.", "How are you? I am fine."},
@@ -78,9 +55,50 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"We worked on it all week. can you send me the report when you "
                              "get a chance.",
                              "We worked on it all week. Can you send me the report when you get "
-                             "a chance?"},
+                             "a chance."},
+                    TextCase{"So let us work together and do it now.",
+                             "So let us work together and do it now."},
+                    TextCase{"She met a man who was worthy of him.",
+                             "She met a man who was worthy of him."},
+                    TextCase{"Well done, everyone.", "Well done, everyone."},
                     TextCase{"Visit example.com today. it is v1.2.3 now",
                              "Visit example.com today. It is v1.2.3 now."}));
+
+// A text the recogniser punctuated gets no comma; elsewhere commas only where the phrase opens
+// the sentence, and the words of the sentence stay as they are.
+INSTANTIATE_TEST_SUITE_P(
+    Commas, EnhanceTest,
+    testing::Values(
+        TextCase{"Unfortunately the venue is closed.", "Unfortunately the venue is closed."},
+        TextCase{"The car is not new but it runs well.", "The car is not new but it runs well."},
+        TextCase{"after all it was his idea", "After all, it was his idea."},
+        TextCase{"after all the trouble it worked", "After all the trouble it worked."},
+        TextCase{"at first glance it looked fine", "At first glance it looked fine."},
+        TextCase{"in addition to the report we need slides",
+                 "In addition to the report we need slides."},
+        TextCase{"i don't know which one to pick", "I don't know which one to pick."},
+        TextCase{"it is not yet the time", "It is not yet the time."},
+        TextCase{"i left early so that we could talk", "I left early so that we could talk."}));
+
+// Names are capitalised only where no common word has the same letters, and a month that is also
+// a word only in a date.
+INSTANTIATE_TEST_SUITE_P(
+    Names, EnhanceTest,
+    testing::Values(
+        TextCase{"I may go to the store later.", "I may go to the store later."},
+        TextCase{"We will march to the town hall.", "We will march to the town hall."},
+        TextCase{"I learned react and node last week.", "I learned react and node last week."},
+        TextCase{"Open the windows, the apple pie is hot.",
+                 "Open the windows, the apple pie is hot."},
+        TextCase{"The swift fox hates rust and python.", "The swift fox hates rust and python."},
+        TextCase{"The august hall opened.", "The august hall opened."},
+        TextCase{"we met in may", "We met in May."},
+        TextCase{"the deadline is march 3rd", "The deadline is March 3rd."},
+        TextCase{"born on may 5, 1990", "Born on May 5, 1990."},
+        TextCase{"since august we have tried", "Since August we have tried."},
+        TextCase{"see you on monday in london", "See you on Monday in london."},
+        TextCase{"I think the U.S. government should act.",
+                 "I think the U.S. government should act."}));
 
 TEST(SmartTextEnhancerStepsTest, FinalCleanupTidiesMarks) {
     EXPECT_EQ(SmartTextEnhancer::finalCleanup("..."), "..");
@@ -98,7 +116,6 @@ TEST(SmartTextEnhancerStepsTest, PreProcessingRemovesFillersAndFixesGrammar) {
 }
 
 TEST(SmartTextEnhancerTablesTest, EveryTableCompilesInFull) {
-    EXPECT_EQ(SmartTextEnhancer::compiledQuestionPatterns().size(), 24u);
     EXPECT_EQ(SmartTextEnhancer::compiledExclamatoryPatterns().size(), 19u);
     struct Table {
         const char* name;
@@ -107,9 +124,8 @@ TEST(SmartTextEnhancerTablesTest, EveryTableCompilesInFull) {
     };
     const Table tables[] = {
         {"introductory", SmartTextEnhancer::compiledIntroductoryPhraseRegexes(), 25},
-        {"coordinating", SmartTextEnhancer::compiledCoordinatingRegexes(), 3},
+        {"coordinating", SmartTextEnhancer::compiledCoordinatingRegexes(), 2},
         {"transitional", SmartTextEnhancer::compiledTransitionalRegexes(), 1},
-        {"which", SmartTextEnhancer::compiledWhichCommaRegex(), 1},
     };
     for (const auto& [name, table, rows] : tables) {
         EXPECT_EQ(table.failedCount(), 0u) << name;

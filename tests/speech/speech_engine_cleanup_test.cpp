@@ -134,7 +134,8 @@ TEST_F(CleanupTest, SpokenCorrectionsEditTheCleanedText) {
         const char* result;
     };
     const Case cases[] = {
-        {"erase", true, "please buy milk eggs and bread scratch that", "please buy milk"},
+        {"erase", true, "The list is ready. please buy milk eggs and bread scratch that",
+         "The list is ready."},
         {"switched off", false, "please buy milk eggs and bread scratch that",
          "please buy milk eggs and bread scratch that"},
         {"ordinary sentence", true, "Please delete that file", "Please delete that file"},

@@ -86,19 +86,21 @@ TEST(Devanagari, RomanizesWithTheInherentVowel) {
     }
 }
 
-TEST(HinglishMishearings, PhrasesThenWholeWords) {
+TEST(HinglishMishearings, WholeWordsInClausesThatHoldHindi) {
     struct Case {
         const char* input;
         const char* output;
     };
     const Case cases[] = {
-        {"Bye Connor, connor welcome", "khana kha lete hai"},
-        {"marcher", "maccha"},
+        {"aaj bye connor connor welcome", "aaj khana kha lete hai"},
+        {"Casey hoe yaar", "Kaise ho yaar"},
+        {"accha take high bro", "accha theek hai bro"},
+        // Parts of words, and English without Hindi around it, stay.
+        {"marcher hai", "marcher hai"},
         {"cutting", "cutting"},
-        {"Tom and Jerry", "tum and Jerry"},
-        {"  take high  bro ", "theek hai bro"},
-        {"Casey hoe", "kaise ho"},
-        {"gear   hey", "kya hai"},
+        {"Tom and Jerry", "Tom and Jerry"},
+        {"Bye Connor, connor welcome", "Bye Connor, connor welcome"},
+        {"take high", "take high"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(correctHinglishMishearings(c.input), c.output) << c.input;

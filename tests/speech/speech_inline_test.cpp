@@ -17,16 +17,23 @@ std::optional<InlineCommand> command(const char* name, std::optional<std::string
 
 TEST(InlineCorrections, DetectsAndAppliesSpokenCorrections) {
     const Case cases[] = {
-        // Erasing keeps what was said after the phrase.
+        // Erasing keeps what was said after the phrase and takes back at most the sentence the
+        // phrase stands in.
         {"I want pizza scratch that I want pasta", command("scratch that", "I want pasta"),
          "I want pasta"},
-        {"please buy milk eggs and bread scratch that", command("scratch that", std::nullopt),
-         "please buy milk"},
+        {"please buy milk eggs and bread scratch that", command("scratch that", std::nullopt), ""},
+        {"The list is ready. Please buy milk eggs and bread scratch that",
+         command("scratch that", std::nullopt), "The list is ready."},
         {"I want pizza, scratch that, I want pasta.", command("scratch that", "I want pasta."),
          "I want pasta."},
         {"I want pizza scratch that", command("scratch that", std::nullopt), ""},
         {"Send it to Bob delete that to Alice", command("delete that", "to Alice"),
-         "Send to Alice"},
+         "Send it to Alice"},
+        {"The meeting moved to Tuesday, scratch that, Wednesday.",
+         command("scratch that", "Wednesday."), "The meeting moved to Wednesday."},
+        {"Buy milk and bread. Call the bank. Never mind.", command("never mind", std::nullopt),
+         "Buy milk and bread."},
+        {"The shop closes at six. Never mind.", command("never mind", std::nullopt), ""},
         // The "I meant" phrases replace the words they correct.
         {"the meeting is at 5 actually I meant 6", command("actually i meant", "6"),
          "the meeting is at 6"},
@@ -34,15 +41,17 @@ TEST(InlineCorrections, DetectsAndAppliesSpokenCorrections) {
         {"Call me Monday sorry I meant Tuesday", command("sorry i meant", "Tuesday"),
          "Call me Tuesday"},
         {"book the room no I meant", command("no i meant", std::nullopt), "book the room"},
-        // A trailing "X no Y" between numbers or names.
+        // A trailing "X no Y" between numbers, days or names.
         {"meet at five no six", command("replace five with six", "six"), "meet at six"},
+        {"come on Monday no Tuesday", command("replace Monday with Tuesday", "Tuesday"),
+         "come on Tuesday"},
         {"call John I mean Jim", command("replace John with Jim", "Jim"), "call Jim"},
         {"table for 4 actually 5", command("replace 4 with 5", "5"), "table for 5"},
         // Detected but changes nothing.
         {"send it now wait no", command("wait no", std::nullopt), "send it now wait no"},
         // The earlier phrase of the list wins.
         {"take the bus scratch that no wait the train", command("no wait", "the train"),
-         "take the bus scratch the train"},
+         "the train"},
     };
     for (const auto& c : cases) {
         const auto detected = detectInlineCommand(c.text);
@@ -65,6 +74,11 @@ TEST(InlineCorrections, OrdinarySentencesAreLeftAlone) {
              "meet at five No six",
              "say yes no maybe",
              "ok so delete that",
+             "There was no wait at all",
+             "Never mind what he said, the plan stays.",
+             "I will never forget that day",
+             "My phone actually works now",
+             "I told John no Mike",
          }) {
         EXPECT_EQ(detectInlineCommand(text), std::nullopt) << text;
     }

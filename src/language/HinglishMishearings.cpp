@@ -1,0 +1,274 @@
+#include "language/HinglishMishearings.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Regex.h"
+#include "core/RegexEscape.h"
+#include "core/TextCase.h"
+#include "core/TextCharacters.h"
+#include "core/TextUnicode.h"
+
+namespace dovren {
+
+namespace {
+
+constexpr auto kMishearings = std::to_array<HinglishMishearing>({
+    // Food and eating: "khana kha lete hai".
+    {"khanakar.kana khaled", "khana kha lete hai"},
+    {"khanakar kana khaled", "khana kha lete hai"},
+    {"khanakar.kana", "khana kha"},
+    {"khanakar kana", "khana kha"},
+    {"khanakar", "khana kar"},
+    {"kana khaled", "kha lete hai"},
+    {"kana kha", "khana kha"},
+    {"kana", "khana"},
+    {"kaana", "khana"},
+    {"ghana", "khana"},
+    {"khah", "kha"},
+    {"bye.connor, connor.welcome", "khana kha lete hai"},
+    {"bye connor connor welcome", "khana kha lete hai"},
+    {"bye. connor, connor. welcome", "khana kha lete hai"},
+    {"bye connor, connor welcome", "khana kha lete hai"},
+    {"by connor connor welcome", "khana kha lete hai"},
+    {"bye.connor", "khana kha"},
+    {"bye connor", "khana kha"},
+    {"connor.welcome", "kha lete hai"},
+    {"connor welcome", "kha lete hai"},
+    {"connor, connor", "kha kha"},
+    {"gonna gonna", "khana khana"},
+    {"gonna cut lately", "khana kha lete"},
+    {"gonna cut", "khana kha"},
+    {"gonna car", "khana kar"},
+    {"cut the high", "kha lete hai"},
+    {"cut late high", "kha lete hai"},
+    {"cut lately", "kha lete"},
+    {"let the high", "lete hai"},
+    {"let a high", "leta hai"},
+    // "hai", "hain", "ho".
+    {"high", "hai"},
+    {"hye", "hai"},
+    {"hain't", "hain"},
+    {"hane", "hain"},
+    {"hoe", "ho"},
+    // Questions: "kaise", "kya".
+    {"case a hoe", "kaise ho"},
+    {"casey hoe", "kaise ho"},
+    {"case who", "kaise ho"},
+    {"casey", "kaise"},
+    {"kasey", "kaise"},
+    {"care car raw who", "kya kar rahe ho"},
+    {"gear car raw who", "kya kar rahe ho"},
+    {"care car", "kya kar"},
+    {"kia", "kya"},
+    {"quia", "kya"},
+    // Verbs: "kar", "raha", "karo", "dekho", "suno", "jao", "aao", "bolo", "milte", "chalte".
+    {"curr", "kar"},
+    {"kerr", "kar"},
+    {"ra ha", "raha"},
+    {"ra hi", "rahi"},
+    {"ra hay", "rahe"},
+    {"car o", "karo"},
+    {"caro", "karo"},
+    {"car now", "karo"},
+    {"car oh", "karo"},
+    {"deco", "dekho"},
+    {"deck o", "dekho"},
+    {"soon o", "suno"},
+    {"sue no", "suno"},
+    {"jaoo", "jao"},
+    {"jaw oh", "jao"},
+    {"aow", "aao"},
+    {"i oh", "aao"},
+    {"a ow", "aao"},
+    {"bow low", "bolo"},
+    {"bowl oh", "bolo"},
+    {"mill te", "milte"},
+    {"milt e", "milte"},
+    {"chal te", "chalte"},
+    {"shall te", "chalte"},
+    // Pronouns and small words: "aur", "tum", "hum", "woh", "nahi", "abhi", "haan".
+    {"oar", "aur"},
+    {"ore", "aur"},
+    {"tomb", "tum"},
+    {"hom", "hum"},
+    {"woe", "woh"},
+    {"nah he", "nahi"},
+    {"na hi", "nahi"},
+    {"nay", "nahi"},
+    {"neigh", "nahi"},
+    {"a bee", "abhi"},
+    {"abbey", "abhi"},
+    {"ab hi", "abhi"},
+    {"han", "haan"},
+    {"hahn", "haan"},
+    {"hon", "haan"},
+    // "bahut", "accha", "theek".
+    {"ba hoot a char", "bahut accha"},
+    {"ba hoot", "bahut"},
+    {"bout", "bahut"},
+    {"but archer", "bahut accha"},
+    {"boot archer", "bahut accha"},
+    {"a cha", "accha"},
+    {"atcha", "accha"},
+    {"a char", "accha"},
+    {"archer", "accha"},
+    {"i char", "accha"},
+    {"take high", "theek hai"},
+    {"tick high", "theek hai"},
+    {"tea kai", "theek hai"},
+    {"teak", "theek"},
+    // Greetings and politeness.
+    {"nama stay", "namaste"},
+    {"namo stay", "namaste"},
+    {"gnome a stay", "namaste"},
+    {"sugar yeah", "shukriya"},
+    {"shook ria", "shukriya"},
+    {"sugar ia", "shukriya"},
+    {"done ya wad", "dhanyavaad"},
+    {"than ya wad", "dhanyavaad"},
+    {"creep ya", "kripya"},
+    {"kripia", "kripya"},
+});
+
+// Frequent words of romanised Hindi that English does not have, in their common spellings.
+const std::unordered_set<std::string_view>& romanHindiWords() {
+    static const std::unordered_set<std::string_view> words = {
+        "hai",        "hain",   "ho",     "hoon",   "hun",   "hu",     "tha",     "thi",
+        "ka",         "ki",     "ke",     "ko",     "se",    "mein",   "mujhe",   "tujhe",
+        "humko",      "hume",   "humein", "unko",   "usko",  "isko",   "aur",     "lekin",
+        "magar",      "toh",    "bhi",    "nahi",   "nahin", "haan",   "ji",      "kya",
+        "kaise",      "kab",    "kahan",  "kyun",   "kyon",  "kaun",   "kitna",   "kitne",
+        "kitni",      "accha",  "acha",   "achha",  "theek", "thik",   "bahut",   "bohot",
+        "thoda",      "zyada",  "jyada",  "aaj",    "kal",   "abhi",   "phir",    "pehle",
+        "baad",       "khana",  "pani",   "ghar",   "kaam",  "raat",   "namaste", "shukriya",
+        "dhanyavaad", "mera",   "meri",   "mere",   "tera",  "teri",   "tere",    "tumhara",
+        "tumhari",    "tum",    "aap",    "aapka",  "aapki", "hum",    "humara",  "hamara",
+        "woh",        "wo",     "unka",   "uska",   "iska",  "karo",   "karna",   "karta",
+        "karti",      "karte",  "kar",    "raha",   "rahi",  "rahe",   "gaya",    "gayi",
+        "gaye",       "chalo",  "chal",   "jao",    "jana",  "jaana",  "aao",     "aana",
+        "bolo",       "bolna",  "suno",   "sunna",  "dekho", "dekhna", "lena",    "dena",
+        "diya",       "liya",   "kiya",   "yaar",   "bhai",  "bhaiya", "didi",    "sab",
+        "kuch",       "kuchh",  "koi",    "wala",   "wali",  "wale",   "kyunki",  "agar",
+        "chahiye",    "sakta",  "sakte",  "sakti",  "hoga",  "hogi",   "matlab",  "arre",
+        "haal",       "kha",    "lete",   "kripya", "dost",  "dosto",  "jaldi",   "zaroor",
+        "bilkul",     "shayad", "sirf",
+    };
+    return words;
+}
+
+struct CompiledMishearing {
+    std::string foldedKey;
+    core::Regex regex;
+    std::string_view meant;
+};
+
+// The table compiled as whole-word, case-insensitive patterns, longer keys first, so that a key
+// inside a longer one ("kana" in "kana kha") gives way to it.
+const std::vector<CompiledMishearing>& compiledMishearings() {
+    static const auto compiled = [] {
+        std::vector<CompiledMishearing> rows;
+        for (const auto& [heard, meant] : kMishearings) {
+            rows.push_back(
+                {std::string(heard),
+                 core::Regex(core::wholeWordPattern(heard), core::RegexFlags::caseInsensitive),
+                 meant});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.foldedKey.size() > b.foldedKey.size();
+        });
+        return rows;
+    }();
+    return compiled;
+}
+
+bool isClauseMark(char c) {
+    return c == ',' || c == ';' || c == ':' || c == '.' || c == '!' || c == '?';
+}
+
+// Whether a clause ends between text[i] and what follows: a line break, or a clause mark before
+// white space or the end.
+bool endsClauseAt(std::string_view text, std::size_t i) {
+    if (text[i] == '\n') {
+        return true;
+    }
+    return isClauseMark(text[i]) && (i + 1 == text.size() || text[i + 1] == ' ' ||
+                                     text[i + 1] == '\t' || text[i + 1] == '\n');
+}
+
+// Whether the clause (or clauses) around bytes [begin, end) holds a romanised Hindi word.
+bool inRomanHindiClause(std::string_view text, std::size_t begin, std::size_t end) {
+    std::size_t start = begin;
+    while (start > 0 && !endsClauseAt(text, start - 1)) {
+        --start;
+    }
+    std::size_t limit = end;
+    while (limit < text.size() && !endsClauseAt(text, limit)) {
+        ++limit;
+    }
+    const std::string clause = core::toLower(text.substr(start, limit - start));
+    std::size_t wordStart = 0;
+    for (std::size_t i = 0; i <= clause.size(); ++i) {
+        const bool letter =
+            i < clause.size() && (std::isalpha(static_cast<unsigned char>(clause[i])) != 0 ||
+                                  static_cast<unsigned char>(clause[i]) >= 0x80);
+        if (letter) {
+            continue;
+        }
+        if (i > wordStart &&
+            romanHindiWords().contains(std::string_view(clause).substr(wordStart, i - wordStart))) {
+            return true;
+        }
+        wordStart = i + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::span<const HinglishMishearing> hinglishMishearings() {
+    return kMishearings;
+}
+
+bool isRomanHindiWord(std::string_view lowercaseWord) {
+    return romanHindiWords().contains(lowercaseWord);
+}
+
+std::string correctHinglishMishearings(std::string_view text) {
+    std::string result(text);
+    std::string folded = core::foldCase(result);
+    for (const auto& row : compiledMishearings()) {
+        if (folded.find(row.foldedKey) == std::string::npos) {
+            continue;
+        }
+        const std::string current = result;
+        result = row.regex.replaceAll(current, [&](const core::RegexMatch& match) {
+            return inRomanHindiClause(current, match.range.begin, match.range.end)
+                       ? matchLetterCase(match.text, row.meant)
+                       : match.text;
+        });
+        if (result != current) {
+            folded = core::foldCase(result);
+        }
+    }
+    return result;
+}
+
+std::string matchLetterCase(std::string_view matched, std::string_view replacement) {
+    const std::u32string codePoints = core::toCodePoints(matched);
+    const bool allUpper = std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) {
+        return core::isUppercase(static_cast<int32_t>(c));
+    });
+    if (allUpper) {
+        return core::toUpper(replacement);
+    }
+    if (core::startsWithUppercase(matched)) {
+        return core::capitalizeFirst(replacement);
+    }
+    return core::toLower(replacement);
+}
+
+}  // namespace dovren

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dovren::pipeline {
+
+// Sentence ends for English text that the recogniser left without punctuation. Word lists only;
+// letter case and the punctuation around words do not matter.
+
+// Whether a sentence opens as a question: with an auxiliary before its subject ("can you", "is
+// the meeting", "does it"), or with a question word that an auxiliary follows before any subject
+// ("what time is it", "how many are there", "why not"). "When I get home", "what we need is
+// time" and "which is why" open statements.
+bool opensQuestion(std::string_view sentence);
+// The same for the last sentence of a text: what follows the last ".", "!" or "?" that white
+// space follows.
+bool lastSentenceOpensQuestion(std::string_view text);
+
+// For a text without any sentence mark or line break: the text with "." or "?" (as the sentence
+// opens) after each sentence that ends inside it; the last sentence is left open and the text is
+// otherwise unchanged. A sentence ends before a subject that a finite verb follows ("the file |
+// I will review it"), before an auxiliary that asks a question or a question word that opens one,
+// after a closing word ("sounds good | we can start") and before "however" or "therefore" with
+// a subject; never after a word that introduces a clause ("I think | we", "the fact that | we").
+// A sentence it ends has three words or more, and the last one two or more. Text with any
+// sentence mark or line break comes back unchanged.
+std::string markSentenceBoundaries(std::string_view text);
+
+}  // namespace dovren::pipeline

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "pipeline/SentenceBoundaries.h"
+
+namespace dovren::pipeline {
+namespace {
+
+TEST(OpensQuestionTest, QuestionWordsAndInvertedAuxiliaries) {
+    for (const char* question : {
+             "can you send me the file",
+             "Could you send me the file",
+             "is the meeting at five",
+             "does it work",
+             "have you seen it",
+             "what time is it",
+             "how many people are coming",
+             "where did you go",
+             "why not",
+             "how about lunch",
+             "what's the plan",
+             "Which one do you want",
+             "why",
+         }) {
+        EXPECT_TRUE(opensQuestion(question)) << question;
+    }
+    for (const char* statement : {
+             "so let us work together and do it now",
+             "she met a man who was worthy of him",
+             "which is why I bought the film",
+             "when I get home I will call you",
+             "what we need is more time",
+             "do the dishes",
+             "have a good day",
+             "may the best team win",
+             "So is everyone who is born of the Spirit",
+             "I wonder what time it is",
+             "",
+         }) {
+        EXPECT_FALSE(opensQuestion(statement)) << statement;
+    }
+}
+
+TEST(OpensQuestionTest, LastSentenceDecides) {
+    EXPECT_TRUE(lastSentenceOpensQuestion("It was fine. can you send it"));
+    EXPECT_FALSE(lastSentenceOpensQuestion("Can you send it? it was fine"));
+    EXPECT_TRUE(lastSentenceOpensQuestion("Line one\nhow are you"));
+}
+
+struct BoundaryCase {
+    const char* input;
+    const char* expected;
+    friend std::ostream& operator<<(std::ostream& out, const BoundaryCase& c) {
+        return out << '"' << c.input << '"';
+    }
+};
+
+class MarkSentenceBoundariesTest : public testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(MarkSentenceBoundariesTest, Marks) {
+    EXPECT_EQ(markSentenceBoundaries(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunOnText, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"could you send me the file i will review it tomorrow",
+                     "could you send me the file? i will review it tomorrow"},
+        BoundaryCase{"i finished the report we can discuss it tomorrow",
+                     "i finished the report. we can discuss it tomorrow"},
+        BoundaryCase{"thanks for the update i'll take a look tonight",
+                     "thanks for the update. i'll take a look tonight"},
+        BoundaryCase{"that sounds good we can start now", "that sounds good. we can start now"},
+        BoundaryCase{"where did you put the keys i can't find them",
+                     "where did you put the keys? i can't find them"},
+        BoundaryCase{"i finished the report can you check it",
+                     "i finished the report. can you check it"},
+        BoundaryCase{"that is fine what time should we meet",
+                     "that is fine. what time should we meet"},
+        BoundaryCase{"we tried hard however it failed again",
+                     "we tried hard. however it failed again"},
+        BoundaryCase{"yes, i will come tomorrow morning", "yes, i will come tomorrow morning"},
+        BoundaryCase{"the plan is good, we can start now", "the plan is good. we can start now"}));
+
+// One sentence, however long: what follows goes with the clause before.
+INSTANTIATE_TEST_SUITE_P(
+    OneSentence, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"i think we should leave early", "i think we should leave early"},
+        BoundaryCase{"i know you are busy today", "i know you are busy today"},
+        BoundaryCase{"when i get home i will call you", "when i get home i will call you"},
+        BoundaryCase{"i told him we are late", "i told him we are late"},
+        BoundaryCase{"let me know if you can make it", "let me know if you can make it"},
+        BoundaryCase{"how much money do you need for the trip",
+                     "how much money do you need for the trip"},
+        BoundaryCase{"she met a man who was worthy of him", "she met a man who was worthy of him"},
+        BoundaryCase{"i need to know what time it is", "i need to know what time it is"},
+        BoundaryCase{"i wanted to go but it was raining", "i wanted to go but it was raining"},
+        BoundaryCase{"we went to the shop and we bought milk",
+                     "we went to the shop and we bought milk"},
+        BoundaryCase{"could you please let me know", "could you please let me know"},
+        BoundaryCase{"hello there my friend", "hello there my friend"},
+        BoundaryCase{"ok i'm done", "ok i'm done"},
+        // The recogniser's own sentence ends stand, and no break is guessed.
+        BoundaryCase{"that sounds good. we can start now", "that sounds good. we can start now"},
+        BoundaryCase{"It was fine all week. Can you send me the report when you get a chance?",
+                     "It was fine all week. Can you send me the report when you get a chance?"},
+        BoundaryCase{"line one we will\nline two we will", "line one we will\nline two we will"},
+        BoundaryCase{"one  two   three    four", "one  two   three    four"}));
+
+}  // namespace
+}  // namespace dovren::pipeline
