@@ -83,10 +83,7 @@ void UpdateManager::checkForUpdates() {
     statusMessage.set("Checking for updates...");
     updater_->checkForUpdates();
     // Not tied to the end of the check: the updater reports its result in its own window.
-    scheduler_.postAfter(kStatusResetDelay, [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.expired()) {
-            return;
-        }
+    statusResets_.postAfter(kStatusResetDelay, [this] {
         isCheckingForUpdates.set(false);
         statusMessage.set("Update check opened.");
     });

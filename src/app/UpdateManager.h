@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/PendingTimers.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "platform/Updater.h"
@@ -58,8 +59,7 @@ class UpdateManager {
     core::Scheduler& scheduler_;
     std::unique_ptr<platform::Updater> updater_;
     nlohmann::json bundleInfo_;
-    // Delayed steps hold the manager through this token and do nothing once it is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    core::PendingTimers statusResets_{scheduler_};
 };
 
 // True for "scheme://host..." with a letter-first scheme, a non-empty host and no blanks or

@@ -80,7 +80,9 @@ AICommandsSettingsView::AICommandsSettingsView(AppState& appState, AIProviderSto
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setSpacing(16);
-    layout->setContentsMargins(20, 0, 20, 20);
+    // The page has no header: the first card keeps the same distance from the top as the
+    // other pages' headers.
+    layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(makeEnhancementCard());
     layout->addWidget(makeProviderCard());
     layout->addWidget(makeInlineCommandsCard());
@@ -407,7 +409,8 @@ void AICommandsSettingsView::refresh() {
     };
     setField(keyField_, model.apiKey());
     keyField_->setEchoMode(model.showApiKey() ? QLineEdit::Normal : QLineEdit::Password);
-    showKeyButton_->setIcon(symbolIcon(model.showApiKey() ? "eye.slash" : "eye"));
+    showKeyButton_->setIcon(
+        symbolIcon(model.showApiKey() ? SymbolName("eye.slash") : SymbolName("eye")));
     setField(endpointField_, model.customEndpoint());
     setField(modelField_, model.customModel());
     const auto problem = model.endpointProblem();

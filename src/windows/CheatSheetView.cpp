@@ -49,6 +49,7 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
     layout->addWidget(divider());
 
     auto* scroll = new QScrollArea;
+    scroll->setObjectName("cheatSheetScroll");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget;
@@ -70,8 +71,9 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
             commandLabel->setFont(mono);
             commandLabel->setMinimumWidth(180);
             row->addWidget(commandLabel, 0, Qt::AlignTop);
-            row->addWidget(makeWrappingLabel(QString::fromStdString(description), TextStyle::body,
-                                             TextTone::secondary),
+            // One line each: a wrapping label would be given room for two in a scroll area.
+            row->addWidget(makeLabel(QString::fromStdString(description), TextStyle::body,
+                                     TextTone::secondary),
                            1, Qt::AlignTop);
             block->addLayout(row);
         }

@@ -11,8 +11,9 @@ class QPushButton;
 
 namespace dovren {
 
-// The command cheat sheet, 550 by 500: the spoken commands of command mode by category. Both
-// the close symbol and "Close" call `dismiss` (which closes the window around it).
+// The command cheat sheet, 550 by 500 (the window around it takes this size): the spoken
+// commands of command mode by category. Both the close symbol and "Close" call `dismiss`
+// (which closes the window around it).
 class CommandCheatSheetView final : public QWidget {
   public:
     CommandCheatSheetView(const std::vector<HotkeyConfig>& hotkeys, std::function<void()> dismiss,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/DictationEntry.h"
+#include "windows/SymbolName.h"
 
 namespace dovren {
 
@@ -17,7 +18,7 @@ std::vector<DictationEntry> filteredHistory(const std::vector<DictationEntry>& h
 // The placeholder of an empty list: a search that matched nothing, or no history at all.
 struct EmptyListText {
     std::string_view title;
-    std::string_view symbol;
+    SymbolName symbol;
     std::string_view description;
 };
 EmptyListText emptyHistoryListText(std::string_view searchText);

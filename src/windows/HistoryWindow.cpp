@@ -136,18 +136,17 @@ void HistoryDetailView::copyToClipboard() {
     context_.pasteboard.setString(entry_.text);
     showCopiedFeedback_ = true;
     refreshCopyButton();
-    // Each press ends the confirmation 1.5 s later; a view closed meanwhile is left alone.
-    context_.scheduler.postAfter(kCopiedFeedbackTime, [this, alive = std::weak_ptr(alive_)] {
-        if (alive.lock()) {
-            showCopiedFeedback_ = false;
-            refreshCopyButton();
-        }
+    // Each press ends the confirmation 1.5 s later.
+    copiedFeedbackResets_.postAfter(kCopiedFeedbackTime, [this] {
+        showCopiedFeedback_ = false;
+        refreshCopyButton();
     });
 }
 
 void HistoryDetailView::refreshCopyButton() {
     copy_->setText(showCopiedFeedback_ ? QStringLiteral("Copied!") : QStringLiteral("Copy"));
-    copy_->setIcon(symbolIcon(showCopiedFeedback_ ? "checkmark" : "doc.on.doc"));
+    copy_->setIcon(
+        symbolIcon(showCopiedFeedback_ ? SymbolName("checkmark") : SymbolName("doc.on.doc")));
 }
 
 HistoryView::HistoryView(SettingsContext& context, QWidget* parent)

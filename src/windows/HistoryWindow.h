@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PendingTimers.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "records/DictationEntry.h"
@@ -50,7 +51,7 @@ class HistoryDetailView final : public QWidget {
     SettingsContext& context_;
     bool showCopiedFeedback_ = false;
     QPushButton* copy_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    core::PendingTimers copiedFeedbackResets_{context_.scheduler};
 };
 
 // The history window's content: a searchable list of past dictations and the selected one.

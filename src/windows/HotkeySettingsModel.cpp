@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/HotkeyDisplayName.h"
 #include "core/DefaultsStore.h"
-#include "windows/HotkeyDisplayName.h"
 
 namespace dovren {
 using namespace hotkey_action;

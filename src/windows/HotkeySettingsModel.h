@@ -7,6 +7,7 @@
 
 #include "records/HotkeyConfig.h"
 #include "windows/HotkeyRecorder.h"
+#include "windows/SymbolName.h"
 
 namespace dovren::core {
 class DefaultsStore;
@@ -31,7 +32,7 @@ class HotkeySettingsModel {
     };
     struct Section {
         const char* title;
-        const char* icon;
+        SymbolName icon;
         std::vector<Row> rows;
     };
     // The two sections and their five rows, in page order.

@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "windows/HotkeyDisplayName.h"
+#include "app/HotkeyDisplayName.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SymbolIcons.h"
 #include "windows/VoiceCommandsReference.h"
@@ -23,7 +23,7 @@ QFrame* divider() {
     return line;
 }
 
-QWidget* sectionHeader(const char* title, const char* icon) {
+QWidget* sectionHeader(const char* title, SymbolName icon) {
     auto* header = new QWidget;
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 8, 0, 0);

@@ -1,6 +1,6 @@
 #include "windows/OnboardingPage.h"
 
-#include "windows/HotkeyDisplayName.h"
+#include "app/HotkeyDisplayName.h"
 
 namespace dovren {
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "records/HotkeyConfig.h"
+#include "windows/SymbolName.h"
 
 namespace dovren {
 
@@ -11,8 +12,7 @@ namespace dovren {
 struct OnboardingPage {
     std::string title;
     std::string subtitle;
-    // Symbol name, as the symbol icons know it.
-    std::string icon;
+    SymbolName icon;
     // A named colour: "blue", "orange", "purple", "yellow".
     std::string color;
     std::vector<std::string> features;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/NotificationBus.h"
@@ -28,14 +29,16 @@ QColor pageColor(const std::string& name) {
     return systemColor(SystemColor::blue);
 }
 
+constexpr int kDotSide = 8;
+
 QPixmap dot(const QColor& color) {
-    QPixmap pixmap(8, 8);
+    QPixmap pixmap(kDotSide, kDotSide);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawEllipse(0, 0, 8, 8);
+    painter.drawEllipse(0, 0, kDotSide, kDotSide);
     return pixmap;
 }
 
@@ -46,9 +49,8 @@ OnboardingPageView::OnboardingPageView(const OnboardingPage& page, QWidget* pare
     const QColor color = pageColor(page.color);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(24);
-    auto* icon = makeSymbolLabel(page.icon, 60, color);
-    icon->setContentsMargins(0, 24, 0, 0);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(24);
+    layout->addWidget(makeSymbolLabel(page.icon, 60, color), 0, Qt::AlignHCenter);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(8);
@@ -98,12 +100,24 @@ OnboardingView::OnboardingView(OnboardingManager& manager, platform::Notificatio
     auto* controls = new QVBoxLayout;
     controls->setContentsMargins(24, 24, 24, 24);
     controls->setSpacing(16);
+    // The page dots are the tabs: a click on one shows its page.
     auto* dots = new QHBoxLayout;
     dots->setSpacing(8);
     dots->addStretch();
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        dots_.push_back(new QLabel);
-        dots->addWidget(dots_.back());
+        auto* tab = new QToolButton;
+        tab->setAutoRaise(true);
+        tab->setCheckable(true);
+        tab->setCursor(Qt::PointingHandCursor);
+        tab->setIconSize(QSize(kDotSide, kDotSide));
+        tab->setFixedSize(kDotSide + 8, kDotSide + 8);
+        const QString title = QString::fromStdString(pages_[i].title);
+        tab->setToolTip(title);
+        tab->setAccessibleName(title);
+        connect(tab, &QToolButton::clicked, this,
+                [this, page = static_cast<int>(i)] { setCurrentPage(page); });
+        dots_.push_back(tab);
+        dots->addWidget(tab);
     }
     dots->addStretch();
     controls->addLayout(dots);
@@ -143,9 +157,10 @@ void OnboardingView::setCurrentPage(int page) {
 void OnboardingView::refresh() {
     stack_->setCurrentIndex(currentPage_);
     for (std::size_t i = 0; i < dots_.size(); ++i) {
-        dots_[i]->setPixmap(dot(static_cast<int>(i) == currentPage_
-                                    ? pageColor(pages_[i].color)
-                                    : withAlpha(systemColor(SystemColor::gray), 0.3)));
+        const bool current = static_cast<int>(i) == currentPage_;
+        dots_[i]->setChecked(current);
+        dots_[i]->setIcon(QIcon(dot(current ? pageColor(pages_[i].color)
+                                            : withAlpha(systemColor(SystemColor::gray), 0.3))));
     }
     const bool last = currentPage_ == static_cast<int>(pages_.size()) - 1;
     back_->setVisible(currentPage_ > 0);

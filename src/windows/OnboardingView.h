@@ -5,9 +5,9 @@
 
 #include "windows/OnboardingPage.h"
 
-class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 
 namespace dovren {
 
@@ -22,8 +22,9 @@ class OnboardingPageView final : public QWidget {
     explicit OnboardingPageView(const OnboardingPage& page, QWidget* parent = nullptr);
 };
 
-// The four-page onboarding tour, 500 by 450. "Get Started" on the last page records that the
-// tour was seen and asks the application to close the window ("CloseOnboarding").
+// The four-page onboarding tour, 500 by 450: the pages sit in a tab container whose tabs are the
+// page dots, with Back and Next below. "Get Started" on the last page records that the tour was
+// seen and asks the application to close the window ("CloseOnboarding").
 class OnboardingView final : public QWidget {
   public:
     OnboardingView(OnboardingManager& manager, platform::NotificationBus& notifications,
@@ -35,6 +36,8 @@ class OnboardingView final : public QWidget {
     QPushButton* backButton() const { return back_; }
     QPushButton* nextButton() const { return next_; }
     QPushButton* getStartedButton() const { return getStarted_; }
+    // The tab of each page, in page order.
+    const std::vector<QToolButton*>& pageTabs() const { return dots_; }
 
   private:
     void refresh();
@@ -44,7 +47,7 @@ class OnboardingView final : public QWidget {
     std::vector<OnboardingPage> pages_;
     int currentPage_ = 0;
     QStackedWidget* stack_;
-    std::vector<QLabel*> dots_;
+    std::vector<QToolButton*> dots_;
     QPushButton* back_;
     QPushButton* next_;
     QPushButton* getStarted_;

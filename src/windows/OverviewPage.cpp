@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/UpdateManager.h"
+#include "platform/Accessibility.h"
 #include "windows/DictationLogic.h"
 #include "windows/PageTexts.h"
 #include "windows/SettingsBlocks.h"
@@ -78,7 +79,7 @@ OverviewPage::OverviewPage(SettingsContext& context, QWidget* parent)
 }
 
 OverviewPage::StatusTile OverviewPage::addStatusTile(QHBoxLayout* row, const QString& title,
-                                                     std::string_view icon, const char* name) {
+                                                     SymbolName icon, const char* name) {
     auto* tile = new RoundedPanel;
     tile->setObjectName(QString::fromLatin1(name) + QStringLiteral("Tile"));
     tile->setFill(
@@ -95,17 +96,17 @@ OverviewPage::StatusTile OverviewPage::addStatusTile(QHBoxLayout* row, const QSt
     font.setWeight(QFont::DemiBold);
     heading->setFont(font);
     layout->addWidget(heading);
-    auto* detail = makeLabel(QString(), TextStyle::caption, TextTone::secondary);
+    auto* detail = makeWrappingLabel(QString(), TextStyle::caption, TextTone::secondary);
     detail->setObjectName(QString::fromLatin1(name) + QStringLiteral("Detail"));
     layout->addWidget(detail);
     row->addWidget(tile);
-    return {symbol, detail, std::string(icon)};
+    return {symbol, detail, tintedSymbol(icon, 20, systemColor(SystemColor::green)),
+            tintedSymbol(icon, 20, systemColor(SystemColor::orange))};
 }
 
 void OverviewPage::setStatus(StatusTile& tile, bool isOK, const QString& detail) {
     tile.detail->setText(detail);
-    tile.symbol->setPixmap(
-        tintedSymbol(tile.icon, 20, systemColor(isOK ? SystemColor::green : SystemColor::orange)));
+    tile.symbol->setPixmap(isOK ? tile.ok : tile.attention);
     tile.symbol->setProperty("isOK", isOK);
 }
 
@@ -119,7 +120,9 @@ void OverviewPage::refresh() {
     const bool microphone = context_.appState.hasMicrophonePermission.get();
     setStatus(microphone_, microphone, microphone ? QStringLiteral("Active") : required);
     const bool accessibility = context_.appState.hasAccessibilityPermission.get();
-    setStatus(accessibility_, accessibility, accessibility ? QStringLiteral("Active") : required);
+    // Without the accessibility bus the hotkeys still work and text is pasted instead.
+    setStatus(accessibility_, accessibility,
+              accessibility ? QStringLiteral("Active") : qs(platform::kNoAccessibilityBusMessage));
     const auto status = modelStatus(context_.model.isModelLoading(), context_.model.isModelReady());
     setStatus(model_, status.isReady, qs(status.text));
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <vector>
 
 #include "core/Published.h"
 #include "windows/SettingsContext.h"
+#include "windows/SymbolName.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -25,9 +27,10 @@ class OverviewPage final : public QWidget {
     struct StatusTile {
         QLabel* symbol;
         QLabel* detail;
-        std::string icon;
+        QPixmap ok;
+        QPixmap attention;
     };
-    StatusTile addStatusTile(QHBoxLayout* row, const QString& title, std::string_view icon,
+    StatusTile addStatusTile(QHBoxLayout* row, const QString& title, SymbolName icon,
                              const char* name);
     void refresh();
     static void setStatus(StatusTile& tile, bool isOK, const QString& detail);

@@ -107,7 +107,7 @@ QLabel* makeWrappingLabel(const QString& text, TextStyle style, TextTone tone, Q
     return label;
 }
 
-QLabel* makeSymbolLabel(std::string_view symbol, int side, const QColor& color, QWidget* parent) {
+QLabel* makeSymbolLabel(SymbolName symbol, int side, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setPixmap(tintedSymbol(symbol, side, color));
     label->setFixedSize(side, side);
@@ -239,9 +239,8 @@ PageFrame makePageFrame(QWidget* parent) {
     return {scroll, layout};
 }
 
-SettingsSidebarItem::SettingsSidebarItem(const QString& title, std::string_view icon,
-                                         bool isSelected, std::function<void()> action,
-                                         QWidget* parent)
+SettingsSidebarItem::SettingsSidebarItem(const QString& title, SymbolName icon, bool isSelected,
+                                         std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), title_(title), icon_(icon), selected_(isSelected) {
     setText(title);
     setCursor(Qt::PointingHandCursor);
@@ -396,8 +395,7 @@ void StatusPill::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-MetricTile::MetricTile(const QString& title, const QString& value, std::string_view icon,
-                       QWidget* parent)
+MetricTile::MetricTile(const QString& title, const QString& value, SymbolName icon, QWidget* parent)
     : RoundedPanel(parent) {
     // On a plain window background the tile takes the control background, so that it shows.
     setFill([](const QPalette& palette) { return withAlpha(palette.color(QPalette::Base), 0.55); });
@@ -421,7 +419,7 @@ void MetricTile::setValue(const QString& value) {
     value_->setToolTip(value);
 }
 
-EmptyStateView::EmptyStateView(const QString& title, std::string_view systemImage,
+EmptyStateView::EmptyStateView(const QString& title, SymbolName systemImage,
                                const QString& description, QWidget* parent)
     : QWidget(parent), systemImage_(systemImage) {
     auto* layout = new QVBoxLayout(this);
@@ -441,8 +439,8 @@ EmptyStateView::EmptyStateView(const QString& title, std::string_view systemImag
 }
 
 PermissionRow::PermissionRow(const QString& title, const QString& description,
-                             std::string_view systemImage, bool isGranted,
-                             std::function<void()> action, QWidget* parent)
+                             SymbolName systemImage, bool isGranted, std::function<void()> action,
+                             QWidget* parent)
     : RoundedPanel(parent), systemImage_(systemImage), granted_(!isGranted) {
     setFill([](const QPalette& palette) {
         return withAlpha(toneColor(palette, TextTone::secondary), 0.08);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "windows/SymbolName.h"
+
 class QBoxLayout;
 class QHBoxLayout;
 class QPushButton;
@@ -37,7 +39,7 @@ QLabel* makeLabel(const QString& text, TextStyle style, TextTone tone = TextTone
 QLabel* makeWrappingLabel(const QString& text, TextStyle style, TextTone tone = TextTone::primary,
                           QWidget* parent = nullptr);
 // A label showing a symbol in one colour.
-QLabel* makeSymbolLabel(std::string_view symbol, int side, const QColor& color,
+QLabel* makeSymbolLabel(SymbolName symbol, int side, const QColor& color,
                         QWidget* parent = nullptr);
 // Sets a label's text colour.
 void setLabelColor(QWidget* label, const QColor& color);
@@ -92,7 +94,7 @@ PageFrame makePageFrame(QWidget* parent);
 // One page row of the settings sidebar; the whole row is clickable.
 class SettingsSidebarItem final : public QAbstractButton {
   public:
-    SettingsSidebarItem(const QString& title, std::string_view icon, bool isSelected,
+    SettingsSidebarItem(const QString& title, SymbolName icon, bool isSelected,
                         std::function<void()> action, QWidget* parent = nullptr);
     bool isSelectedItem() const { return selected_; }
     void setSelectedItem(bool selected);
@@ -103,7 +105,7 @@ class SettingsSidebarItem final : public QAbstractButton {
 
   private:
     QString title_;
-    std::string icon_;
+    SymbolName icon_;
     bool selected_;
 };
 
@@ -167,7 +169,7 @@ class StatusPill final : public QLabel {
 // A symbol, a bold value and a caption title in a tile.
 class MetricTile final : public RoundedPanel {
   public:
-    MetricTile(const QString& title, const QString& value, std::string_view icon,
+    MetricTile(const QString& title, const QString& value, SymbolName icon,
                QWidget* parent = nullptr);
     QString value() const { return value_->text(); }
     void setValue(const QString& value);
@@ -179,22 +181,22 @@ class MetricTile final : public RoundedPanel {
 // A large symbol with a title and a description, centred in the space offered.
 class EmptyStateView final : public QWidget {
   public:
-    EmptyStateView(const QString& title, std::string_view systemImage, const QString& description,
+    EmptyStateView(const QString& title, SymbolName systemImage, const QString& description,
                    QWidget* parent = nullptr);
     QString title() const { return title_->text(); }
     QString description() const { return description_->text(); }
-    const std::string& systemImage() const { return systemImage_; }
+    SymbolName systemImage() const { return systemImage_; }
 
   private:
     QLabel* title_;
     QLabel* description_;
-    std::string systemImage_;
+    SymbolName systemImage_;
 };
 
 // A permission with its state; while not granted it offers "Grant Access".
 class PermissionRow final : public RoundedPanel {
   public:
-    PermissionRow(const QString& title, const QString& description, std::string_view systemImage,
+    PermissionRow(const QString& title, const QString& description, SymbolName systemImage,
                   bool isGranted, std::function<void()> action, QWidget* parent = nullptr);
     void setGranted(bool granted);
     bool isGranted() const { return granted_; }
@@ -203,7 +205,7 @@ class PermissionRow final : public RoundedPanel {
     QLabel* symbol() const { return symbol_; }
 
   private:
-    std::string systemImage_;
+    SymbolName systemImage_;
     bool granted_;
     QLabel* symbol_;
     QLabel* check_;

@@ -22,7 +22,7 @@ std::string_view destinationTitle(SettingsDestination destination) {
     return "Overview";
 }
 
-std::string_view destinationSymbol(SettingsDestination destination) {
+SymbolName destinationSymbol(SettingsDestination destination) {
     switch (destination) {
         case SettingsDestination::overview:
             return "rectangle.grid.2x2";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "records/DovrenaSettings.h"
+#include "windows/SymbolName.h"
 
 namespace dovren {
 
@@ -25,7 +26,7 @@ inline constexpr std::array<SettingsDestination, 6> kAllSettingsDestinations = {
 
 std::string_view destinationTitle(SettingsDestination destination);
 // The symbol name of the sidebar row.
-std::string_view destinationSymbol(SettingsDestination destination);
+SymbolName destinationSymbol(SettingsDestination destination);
 
 // A numeric tab index as the application passes it: 0 dictation, 1 AI & commands, 2 hotkeys,
 // 3 vocabulary, anything else the overview.

@@ -3,8 +3,8 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
-#include <functional>
 
 namespace dovren {
 namespace {
@@ -15,6 +15,23 @@ using GlyphPainter = void (*)(QPainter&);
 
 void strokeRect(QPainter& p, double x, double y, double w, double h, double r = 1.5) {
     p.drawRoundedRect(QRectF(x, y, w, h), r, r);
+}
+
+// Draws `inner` cut out of a filled disc.
+void drawCutOutOfDisc(QPainter& p, GlyphPainter inner) {
+    p.save();
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.restore();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    inner(p);
+    p.restore();
+}
+
+void drawCross(QPainter& p) {
+    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
 }
 
 void drawGrid(QPainter& p) {
@@ -81,20 +98,14 @@ void drawCheckmark(QPainter& p) {
 }
 
 void drawCheckmarkCircle(QPainter& p) {
-    p.save();
-    p.setBrush(p.pen().color());
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.restore();
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.drawPolyline(QPolygonF({QPointF(4.8, 8.3), QPointF(7, 10.5), QPointF(11.2, 5.7)}));
-    p.restore();
+    drawCutOutOfDisc(p, [](QPainter& q) {
+        q.drawPolyline(QPolygonF({QPointF(4.8, 8.3), QPointF(7, 10.5), QPointF(11.2, 5.7)}));
+    });
 }
 
 void drawCrossCircle(QPainter& p) {
     p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
-    p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    drawCross(p);
 }
 
 void drawTextBox(QPainter& p) {
@@ -217,8 +228,106 @@ void drawPencil(QPainter& p) {
     p.drawLine(QPointF(9.3, 4.2), QPointF(11.8, 6.7));
 }
 
-void drawGeneric(QPainter& p) {
-    p.drawEllipse(QRectF(3, 3, 10, 10));
+void drawEyeOutline(QPainter& p) {
+    QPainterPath eye;
+    eye.moveTo(1.5, 8);
+    eye.quadTo(8, 1, 14.5, 8);
+    eye.quadTo(8, 15, 1.5, 8);
+    p.drawPath(eye);
+    p.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+}
+
+void drawEye(QPainter& p) {
+    drawEyeOutline(p);
+    p.save();
+    p.setBrush(p.pen().color());
+    p.drawEllipse(QPointF(8, 8), 0.8, 0.8);
+    p.restore();
+}
+
+void drawEyeSlash(QPainter& p) {
+    drawEyeOutline(p);
+    p.drawLine(QPointF(2.5, 2.5), QPointF(13.5, 13.5));
+}
+
+void drawChevronUp(QPainter& p) {
+    p.drawPolyline(QPolygonF({QPointF(3.5, 10.5), QPointF(8, 6), QPointF(12.5, 10.5)}));
+}
+
+void drawChevronDown(QPainter& p) {
+    p.drawPolyline(QPolygonF({QPointF(3.5, 6), QPointF(8, 10.5), QPointF(12.5, 6)}));
+}
+
+void drawLockShield(QPainter& p) {
+    QPainterPath shield;
+    shield.moveTo(8, 1.5);
+    shield.lineTo(13.5, 3.5);
+    shield.lineTo(13.5, 8);
+    shield.cubicTo(13.5, 11.5, 10.5, 13.5, 8, 14.5);
+    shield.cubicTo(5.5, 13.5, 2.5, 11.5, 2.5, 8);
+    shield.lineTo(2.5, 3.5);
+    shield.closeSubpath();
+    p.drawPath(shield);
+    p.drawRect(QRectF(6, 7.8, 4, 3.4));
+    p.drawArc(QRectF(6.7, 5.3, 2.6, 4.6), 0, 180 * 16);
+}
+
+void drawArrowRight(QPainter& p) {
+    p.drawLine(QPointF(2.5, 8), QPointF(13, 8));
+    p.drawPolyline(QPolygonF({QPointF(9, 4), QPointF(13.5, 8), QPointF(9, 12)}));
+}
+
+void drawBulletList(QPainter& p) {
+    strokeRect(p, 1.5, 2.5, 13, 11);
+    for (double y : {5.5, 8.0, 10.5}) {
+        p.drawPoint(QPointF(4.5, y));
+        p.drawLine(QPointF(6.5, y), QPointF(12, y));
+    }
+}
+
+void drawCrossCircleFilled(QPainter& p) {
+    drawCutOutOfDisc(p, drawCross);
+}
+
+void drawLightbulbFilled(QPainter& p) {
+    p.save();
+    p.setBrush(p.pen().color());
+    QPainterPath bulb;
+    bulb.moveTo(6, 11);
+    bulb.cubicTo(6, 9.5, 3, 8.5, 3, 5.8);
+    bulb.cubicTo(3, 3, 5.3, 1.2, 8, 1.2);
+    bulb.cubicTo(10.7, 1.2, 13, 3, 13, 5.8);
+    bulb.cubicTo(13, 8.5, 10, 9.5, 10, 11);
+    bulb.closeSubpath();
+    p.drawPath(bulb);
+    p.restore();
+    p.drawLine(QPointF(6.2, 12.8), QPointF(9.8, 12.8));
+    p.drawLine(QPointF(6.8, 14.6), QPointF(9.2, 14.6));
+}
+
+void drawShortWaveform(QPainter& p) {
+    const std::array<double, 5> heights = {3, 6, 8, 5, 3};
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const double x = 4 + static_cast<double>(i) * 2;
+        p.drawLine(QPointF(x, 8 - heights[i] / 2), QPointF(x, 8 + heights[i] / 2));
+    }
+}
+
+void drawWaveformCircleFilled(QPainter& p) {
+    drawCutOutOfDisc(p, drawShortWaveform);
+}
+
+void drawSmallCommand(QPainter& p) {
+    p.save();
+    p.translate(8, 8);
+    p.scale(0.55, 0.55);
+    p.translate(-8, -8);
+    drawCommand(p);
+    p.restore();
+}
+
+void drawCommandCircleFilled(QPainter& p) {
+    drawCutOutOfDisc(p, drawSmallCommand);
 }
 
 struct SymbolMapping {
@@ -255,15 +364,37 @@ constexpr std::array kSymbols = {
     SymbolMapping{"text.quote", "format-text-quote-symbolic", drawQuote},
     SymbolMapping{"plus", "list-add-symbolic", drawPlus},
     SymbolMapping{"pencil", "document-edit-symbolic", drawPencil},
+    SymbolMapping{"waveform.circle.fill", "audio-input-microphone-symbolic",
+                  drawWaveformCircleFilled},
+    SymbolMapping{"command.circle.fill", "preferences-desktop-keyboard-shortcuts-symbolic",
+                  drawCommandCircleFilled},
+    SymbolMapping{"xmark.circle.fill", "window-close-symbolic", drawCrossCircleFilled},
+    SymbolMapping{"eye", "view-reveal-symbolic", drawEye},
+    SymbolMapping{"eye.slash", "view-conceal-symbolic", drawEyeSlash},
+    SymbolMapping{"chevron.up", "pan-up-symbolic", drawChevronUp},
+    SymbolMapping{"chevron.down", "pan-down-symbolic", drawChevronDown},
+    SymbolMapping{"lock.shield", "security-high-symbolic", drawLockShield},
+    SymbolMapping{"arrow.right", "go-next-symbolic", drawArrowRight},
+    SymbolMapping{"list.bullet.rectangle", "view-list-bullet-symbolic", drawBulletList},
+    SymbolMapping{"lightbulb.fill", "dialog-information-symbolic", drawLightbulbFilled},
 };
 
-const SymbolMapping* mappingOf(std::string_view symbol) {
+constexpr const SymbolMapping* findMapping(std::string_view symbol) {
     for (const auto& mapping : kSymbols) {
         if (mapping.symbol == symbol) {
             return &mapping;
         }
     }
     return nullptr;
+}
+
+// Every symbol name has its drawing, and every drawing a symbol name.
+static_assert(kSymbols.size() == kSymbolNames.size());
+static_assert(std::ranges::all_of(kSymbolNames,
+                                  [](std::string_view name) { return findMapping(name); }));
+
+const SymbolMapping& mappingOf(SymbolName symbol) {
+    return *findMapping(symbol.view());
 }
 
 // Draws a glyph at any size in the palette's text colour.
@@ -322,13 +453,17 @@ QColor systemColor(SystemColor color) {
     return QColor(142, 142, 147);
 }
 
-QIcon symbolIcon(std::string_view symbol) {
-    const SymbolMapping* mapping = mappingOf(symbol);
-    const QIcon bundled(new GlyphIconEngine(mapping ? mapping->glyph : drawGeneric));
-    return mapping ? QIcon::fromTheme(QString::fromLatin1(mapping->themeName), bundled) : bundled;
+QIcon symbolIcon(SymbolName symbol) {
+    const SymbolMapping& mapping = mappingOf(symbol);
+    return QIcon::fromTheme(QString::fromLatin1(mapping.themeName),
+                            QIcon(new GlyphIconEngine(mapping.glyph)));
 }
 
-QPixmap tintedSymbol(std::string_view symbol, int side, const QColor& color) {
+const char* symbolThemeName(SymbolName symbol) {
+    return mappingOf(symbol).themeName;
+}
+
+QPixmap tintedSymbol(SymbolName symbol, int side, const QColor& color) {
     QPixmap pixmap = symbolIcon(symbol).pixmap(side, side);
     if (pixmap.isNull()) {
         return pixmap;

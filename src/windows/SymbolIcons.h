@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
-#include <string_view>
+
+#include "windows/SymbolName.h"
 
 namespace dovren {
 
@@ -11,12 +12,13 @@ namespace dovren {
 enum class SystemColor { blue, orange, purple, yellow, gray, green, red };
 QColor systemColor(SystemColor color);
 
-// The icon for a symbol name used by the windows ("mic", "trash", "checkmark.circle.fill", ...):
-// the desktop theme's icon of the matching freedesktop name, else an icon that ships with Qt,
-// so that every symbol shows also without an icon theme. Unknown names give a generic icon.
-QIcon symbolIcon(std::string_view symbol);
+// The icon of a symbol: the desktop theme's icon of the matching freedesktop name, else the
+// symbol's own drawing.
+QIcon symbolIcon(SymbolName symbol);
+// The freedesktop icon-theme name the symbol is looked up by.
+const char* symbolThemeName(SymbolName symbol);
 
 // The symbol drawn in one colour at the given side in device-independent pixels.
-QPixmap tintedSymbol(std::string_view symbol, int side, const QColor& color);
+QPixmap tintedSymbol(SymbolName symbol, int side, const QColor& color);
 
 }  // namespace dovren

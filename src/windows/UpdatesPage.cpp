@@ -46,6 +46,9 @@ UpdatesSettingsCard::UpdatesSettingsCard(UpdateManager& updateManager, QWidget* 
     contentLayout()->addWidget(automaticChecks_);
     automaticDownloads_ = new QCheckBox(QStringLiteral("Automatically download updates"));
     automaticDownloads_->setObjectName(QStringLiteral("automaticDownloads"));
+    automaticDownloads_->setToolTip(
+        QStringLiteral("A newer release's file goes to your download folder, checked against its "
+                       "SHA-256 checksum. It is never opened or installed."));
     connect(automaticDownloads_, &QCheckBox::toggled, this,
             [this](bool on) { updateManager_.updater().setAutomaticallyDownloadsUpdates(on); });
     contentLayout()->addWidget(automaticDownloads_);

@@ -40,7 +40,7 @@ QListWidget* makeList() {
     return list;
 }
 
-QToolButton* makeSymbolButton(std::string_view symbol, SystemColor color, const QString& tip,
+QToolButton* makeSymbolButton(SymbolName symbol, SystemColor color, const QString& tip,
                               const QString& name) {
     auto* button = new QToolButton;
     button->setAutoRaise(true);

@@ -30,9 +30,10 @@ QWidget* categoryView(const ReferenceCategory& category) {
         auto* nameLabel = makeLabel(QString::fromStdString(name), TextStyle::caption);
         nameLabel->setFixedWidth(140);
         row->addWidget(nameLabel, 0, Qt::AlignTop);
-        row->addWidget(makeWrappingLabel(QString::fromStdString(examples), TextStyle::caption,
-                                         TextTone::secondary),
-                       1, Qt::AlignTop);
+        // One line each: a wrapping label would be given room for two in a scroll area.
+        row->addWidget(
+            makeLabel(QString::fromStdString(examples), TextStyle::caption, TextTone::secondary), 1,
+            Qt::AlignTop);
         layout->addLayout(row);
     }
     return view;
@@ -85,8 +86,9 @@ void VoiceCommandsReference::toggle() {
 
 void VoiceCommandsReference::refresh() {
     categories_->setVisible(expanded_);
-    chevron_->setPixmap(tintedSymbol(expanded_ ? "chevron.up" : "chevron.down", 12,
-                                     toneColor(palette(), TextTone::secondary)));
+    chevron_->setPixmap(
+        tintedSymbol(expanded_ ? SymbolName("chevron.up") : SymbolName("chevron.down"), 12,
+                     toneColor(palette(), TextTone::secondary)));
 }
 
 }  // namespace dovren

@@ -223,10 +223,15 @@ TEST_F(AppStateTest, ShowErrorClearsThreeSecondsAfterTheLatestCall) {
 
 TEST_F(AppStateTest, PendingErrorResetDoesNotOutliveTheState) {
     auto state = makeState();
+    const auto before = scheduler.pendingCount();
     state->showError("late");
+    ASSERT_EQ(scheduler.pendingCount(), before + 1);
     state.reset();
-    scheduler.advanceBy(5s);  // must not touch the destroyed state
-    SUCCEED();
+    // The reset is cancelled with the state: it is dropped without the clock reaching its due
+    // time, so it never runs on the destroyed state.
+    scheduler.runAll();
+    EXPECT_EQ(scheduler.elapsed(), 0s);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
 TEST(AppStateShared, MadeOnceThenShared) {

@@ -73,10 +73,17 @@ TEST_F(UpdateManagerTest, RefusedCheckOnlyChangesTheMessage) {
     EXPECT_EQ(scheduler_.pendingCount(), 0u);
 }
 
-TEST_F(UpdateManagerTest, PendingResetDoesNothingOnceTheManagerIsGone) {
-    make().checkForUpdates();
+TEST_F(UpdateManagerTest, PendingResetsGoWithTheManager) {
+    auto& manager = make();
+    manager.checkForUpdates();
+    scheduler_.advanceBy(1s);
+    manager.checkForUpdates();
+    ASSERT_EQ(scheduler_.pendingCount(), 2u);
     manager_.reset();
-    EXPECT_NO_THROW(scheduler_.runAll());
+    // Cancelled resets are dropped without the clock reaching their due times.
+    EXPECT_EQ(scheduler_.runAll(), 2u);
+    EXPECT_EQ(scheduler_.elapsed(), 1s);
+    EXPECT_EQ(scheduler_.pendingCount(), 0u);
 }
 
 TEST_F(UpdateManagerTest, ReadsVersionBuildAndFeedFromTheBundleInformation) {

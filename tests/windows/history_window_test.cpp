@@ -138,15 +138,26 @@ TEST_F(HistoryFixture, CopyConfirmationEndsWithTheFirstPressesReset) {
     EXPECT_EQ(copy->text(), "Copy");
 }
 
-TEST_F(HistoryFixture, ResetAfterTheViewIsGoneIsHarmless) {
+TEST_F(HistoryFixture, ResetGoesWithTheView) {
     setHistory({{"copy me", false}});
+    test.scheduler.runUntilIdle();
     {
         HistoryView view(test.context());
         child<QListWidget>(&view, "historyList")->setCurrentRow(0);
         child<HistoryDetailView>(&view, "historyDetail")->copyToClipboard();
+        test.scheduler.advanceBy(1s);
+        child<HistoryDetailView>(&view, "historyDetail")->copyToClipboard();
+        test.scheduler.runUntilIdle();
     }
-    test.scheduler.advanceBy(2s);
-    SUCCEED();
+    // The two resets (due 0.5 s and 1.5 s from now) come before anything else. They were
+    // cancelled with the view: they are dropped without the clock reaching their due times,
+    // so neither runs on the destroyed view.
+    const auto closedAt = test.scheduler.elapsed();
+    const auto pending = test.scheduler.pendingCount();
+    EXPECT_EQ(test.scheduler.runAll(2), 2u);
+    EXPECT_EQ(test.scheduler.elapsed(), closedAt);
+    EXPECT_EQ(test.scheduler.pendingCount(), pending - 2);
+    EXPECT_EQ(test.pasteboard.string(), "copy me");
 }
 
 TEST_F(HistoryFixture, RelativeTimesStayCurrent) {

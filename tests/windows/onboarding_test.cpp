@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/HotkeyDisplayName.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "records/HotkeyConfig.h"
-#include "windows/HotkeyDisplayName.h"
 #include "windows/OnboardingManager.h"
 #include "windows/OnboardingPage.h"
 

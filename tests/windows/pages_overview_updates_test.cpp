@@ -51,7 +51,8 @@ TEST(OverviewPageTest, StatusTilesFollowPermissionsAndModel) {
     test.appState->hasMicrophonePermission.set(true);
     OverviewPage page(test.context());
     EXPECT_EQ(text(&page, "microphoneDetail"), "Active");
-    EXPECT_EQ(text(&page, "accessibilityDetail"), "Permission required");
+    EXPECT_EQ(text(&page, "accessibilityDetail"),
+              "Accessibility bus not found: text is pasted instead of inserted directly");
     EXPECT_EQ(text(&page, "modelDetail"), "Not ready");
 
     test.model.setState(true, false);

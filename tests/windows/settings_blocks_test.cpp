@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include "WindowsTestContext.h"
@@ -60,20 +61,68 @@ TEST(SettingsBlocksTest, SidebarItemReactsAnywhereInItsRow) {
     EXPECT_EQ(clicks, 3);
 }
 
-TEST(SettingsBlocksTest, EverySymbolHasAnIconWithoutATheme) {
-    windowsTestApp();
-    QIcon::setThemeName(QStringLiteral("no-such-theme"));
-    for (const char* symbol : {"rectangle.grid.2x2", "mic", "trash", "pencil", "waveform",
-                               "checkmark.circle.fill", "unknown.symbol"}) {
-        const QImage image = tintedSymbol(symbol, 16, Qt::red).toImage();
-        ASSERT_FALSE(image.isNull()) << symbol;
-        bool painted = false;
-        for (int y = 0; y < image.height() && !painted; ++y) {
-            for (int x = 0; x < image.width() && !painted; ++x) {
-                painted = qAlpha(image.pixel(x, y)) > 0;
-            }
+// A plain ring, as a symbol without a drawing of its own used to show.
+QImage placeholderRing(int side) {
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 16.0, side / 16.0);
+    painter.setPen(QPen(Qt::red, 1.4));
+    painter.drawEllipse(QRectF(3, 3, 10, 10));
+    return image;
+}
+
+QImage drawn(SymbolName symbol) {
+    return tintedSymbol(symbol, 32, Qt::red)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Whether two drawings of one size cover nearly the same pixels.
+bool looksAlike(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += std::abs(qAlpha(a.pixel(x, y)) - qAlpha(b.pixel(x, y))) > 64;
         }
-        EXPECT_TRUE(painted) << symbol;
+    }
+    return differing * 50 < a.width() * a.height();
+}
+
+int paintedPixels(const QImage& image) {
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            painted += qAlpha(image.pixel(x, y)) > 0;
+        }
+    }
+    return painted;
+}
+
+// The code names symbols only through SymbolName, which accepts the names of kSymbolNames alone
+// (checked by the compiler), so drawing every name there draws every symbol the windows use.
+TEST(SettingsBlocksTest, EverySymbolTheWindowsUseHasADrawingOfItsOwn) {
+    windowsTestApp();
+    static_assert(isKnownSymbol("eye.slash") && !isKnownSymbol("no.such.symbol"));
+    const QImage ring = placeholderRing(32);
+    for (const char* theme : {"no-such-theme", "Adwaita"}) {
+        QIcon::setThemeName(QString::fromLatin1(theme));
+        for (const SymbolName symbol : kAllSymbols) {
+            const QImage image = drawn(symbol);
+            ASSERT_FALSE(image.isNull()) << symbol << " in " << theme;
+            EXPECT_GT(paintedPixels(image), 20) << symbol << " in " << theme;
+            EXPECT_FALSE(looksAlike(image, ring)) << symbol << " in " << theme;
+        }
+    }
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    // Symbols that show a state must tell it apart.
+    struct States {
+        SymbolName on, off;
+    };
+    for (const auto& [on, off] :
+         {States{"eye", "eye.slash"}, States{"chevron.up", "chevron.down"}}) {
+        EXPECT_FALSE(looksAlike(drawn(on), drawn(off))) << on << " and " << off;
     }
 }
 

@@ -1,19 +1,21 @@
-// Renders every settings page and the history window in their main states to PNG files, so that
-// people can look at them:
+// Renders every window the application opens, in the window the application puts it in, and
+// the pages and states within them to PNG files, so that people can look at them:
 //   QT_QPA_PLATFORM=offscreen build/tests/windows/windows_screenshots OUTPUT_FOLDER
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <cstdio>
 
-#include "WindowsTestContext.h"
-#include "windows/DictationPage.h"
-#include "windows/HistoryWindow.h"
+#include "AppWindowsTestContext.h"
+#include "windows/OnboardingView.h"
 #include "windows/SettingsWindow.h"
 #include "windows/VocabularyPage.h"
+#include "windows/VoiceCommandsReference.h"
 
 using namespace dovren;
 using namespace dovren::testing;
@@ -23,9 +25,16 @@ namespace {
 
 QDir output;
 
+// Lets the layouts settle: a layout can ask for another pass once the one before has run.
+void settle() {
+    for (int pass = 0; pass < 5; ++pass) {
+        QCoreApplication::processEvents();
+    }
+}
+
 void save(QWidget& widget, const QString& name) {
     widget.show();
-    QCoreApplication::processEvents();
+    settle();
     const QString path = output.filePath(name + QStringLiteral(".png"));
     if (!widget.grab().save(path)) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
@@ -36,18 +45,30 @@ void save(QWidget& widget, const QString& name) {
 
 // The whole content of the page's scroll area, also the part below the window's edge.
 void saveScrolledContent(QWidget& window, const QString& name) {
+    settle();
     auto* scroll = window.findChild<QScrollArea*>();
     QWidget* content = scroll->widget();
-    content->resize(content->width(), content->sizeHint().height());
+    content->resize(content->width(), content->heightForWidth(content->width()) > 0
+                                          ? content->heightForWidth(content->width())
+                                          : content->sizeHint().height());
+    settle();
     const QString path = output.filePath(name + QStringLiteral(".png"));
     content->grab().save(path);
     std::printf("%s\n", qPrintable(path));
 }
 
-void saveSettings(WindowsTestContext& test, SettingsDestination destination, const QString& name) {
-    SettingsWindow window(test.context(), destination);
-    window.resize(SettingsWindow::kWidth, SettingsWindow::kHeight);
+// The settings window as the application opens it, moved to a page through its sidebar.
+QWidget& openSettings(AppWindowsTestContext& app, SettingsDestination destination) {
+    QWidget& window = app.open(AppWindowKind::settings);
+    click(child(&window, ("sidebar_" + std::string(destinationKey(destination))).c_str()));
+    return window;
+}
+
+void saveSettings(AppWindowsTestContext& app, SettingsDestination destination,
+                  const QString& name) {
+    QWidget& window = openSettings(app, destination);
     save(window, name);
+    window.close();
 }
 
 DovrenaSettings powerSettings() {
@@ -55,6 +76,7 @@ DovrenaSettings powerSettings() {
     settings.uiComplexity = UIComplexity::powerUser;
     settings.whisperModel = "large-v3-turbo-quantized";
     settings.customDictionary = {"Kubernetes", "Dovren", "  spaced word ", "<b>not markup</b>"};
+    settings.customAliases = {{"wipe it", "erase all"}};
     settings.snippets = {
         Snippet{core::Uuid::random(), "my signature", "Best regards,\nAsha Verma\nDovren team",
                 "Mail"},
@@ -77,32 +99,49 @@ int main(int argc, char** argv) {
     QDir().mkpath(output.path());
 
     {
-        WindowsTestContext test;
-        test.appState->hasMicrophonePermission.set(true);
-        test.model.setState(false, true);
-        saveSettings(test, SettingsDestination::overview, "settings-simple-overview");
-        saveSettings(test, SettingsDestination::dictation, "settings-simple-dictation");
-        saveSettings(test, SettingsDestination::updates, "settings-simple-updates");
+        AppWindowsTestContext app;
+        app.test.appState->hasMicrophonePermission.set(true);
+        app.test.model.setState(false, true);
+        saveSettings(app, SettingsDestination::overview, "settings-simple-overview");
+        saveSettings(app, SettingsDestination::dictation, "settings-simple-dictation");
+        saveSettings(app, SettingsDestination::updates, "settings-simple-updates");
     }
     {
-        WindowsTestContext test(powerSettings());
-        test.model.setState(true, false);
-        test.updater->lastCheck = core::WallTime(std::chrono::seconds(1'797'000'000));
-        test.workspace.hasSettingsTool = false;
-        saveSettings(test, SettingsDestination::overview, "settings-power-overview");
+        AppWindowsTestContext app(powerSettings());
+        app.test.model.setState(true, false);
+        app.test.updater->lastCheck = core::WallTime(std::chrono::seconds(1'797'000'000));
+        app.test.workspace.hasSettingsTool = false;
+        // All six pages, as the sidebar lists them in power mode.
+        for (const auto destination : kAllSettingsDestinations) {
+            saveSettings(app, destination,
+                         QStringLiteral("settings-power-") +
+                             QString::fromLatin1(destinationKey(destination)));
+        }
         {
-            SettingsWindow window(test.context(), SettingsDestination::dictation);
-            window.resize(SettingsWindow::kWidth, SettingsWindow::kHeight);
-            window.show();
+            QWidget& window = openSettings(app, SettingsDestination::dictation);
             child<PermissionRow>(&window, "microphonePermission")->grantButton()->click();
             save(window, "settings-power-dictation-no-settings-tool");
             saveScrolledContent(window, "settings-power-dictation-whole-page");
+            window.close();
         }
-        saveSettings(test, SettingsDestination::vocabulary, "settings-power-vocabulary-dictionary");
         {
-            SettingsWindow window(test.context(), SettingsDestination::vocabulary);
-            window.resize(SettingsWindow::kWidth, SettingsWindow::kHeight);
-            window.show();
+            QWidget& window = openSettings(app, SettingsDestination::aiCommands);
+            saveScrolledContent(window, "settings-power-aiCommands-whole-page");
+            // A cloud provider: the privacy disclosure and the key field with its show button.
+            child<QComboBox>(&window, "providerMenu")->setCurrentIndex(1);
+            child<QLineEdit>(&window, "apiKeyField")->setText(QStringLiteral("sk-example"));
+            saveScrolledContent(window, "settings-power-aiCommands-cloud-provider");
+            window.close();
+        }
+        {
+            QWidget& window = openSettings(app, SettingsDestination::hotkeys);
+            saveScrolledContent(window, "settings-power-hotkeys-whole-page");
+            contentOf<VoiceCommandsReference>(window)->headerButton()->click();
+            saveScrolledContent(window, "settings-power-hotkeys-reference-open");
+            window.close();
+        }
+        {
+            QWidget& window = openSettings(app, SettingsDestination::vocabulary);
             child<QPushButton>(&window, "voiceSnippetsTab")->click();
             save(window, "settings-power-vocabulary-snippets");
             child<QPushButton>(&window, "addSnippet")->click();
@@ -112,27 +151,35 @@ int main(int argc, char** argv) {
                 ->setPlainText(QStringLiteral("Hello, and thanks for writing."));
             save(*editor, "settings-power-snippet-editor");
             editor->reject();
+            window.close();
         }
-        saveSettings(test, SettingsDestination::updates, "settings-power-updates");
     }
     {
         DovrenaSettings empty;
         empty.uiComplexity = UIComplexity::powerUser;
-        WindowsTestContext test(empty);
-        saveSettings(test, SettingsDestination::vocabulary, "settings-vocabulary-empty");
-        SettingsWindow window(test.context(), SettingsDestination::vocabulary);
-        window.resize(SettingsWindow::kWidth, SettingsWindow::kHeight);
-        window.show();
+        AppWindowsTestContext app(empty);
+        saveSettings(app, SettingsDestination::vocabulary, "settings-vocabulary-empty");
+        QWidget& window = openSettings(app, SettingsDestination::vocabulary);
         child<QPushButton>(&window, "voiceSnippetsTab")->click();
         save(window, "settings-snippets-empty");
+        window.close();
     }
     {
-        WindowsTestContext test;
-        HistoryView view(test.context());
-        view.resize(600, 600);
-        save(view, "history-empty");
+        AppWindowsTestContext app;
+        QWidget& tour = app.open(AppWindowKind::onboarding);
+        const auto& tabs = contentOf<OnboardingView>(tour)->pageTabs();
+        for (std::size_t page = 0; page < tabs.size(); ++page) {
+            click(tabs[page]);
+            save(tour, QStringLiteral("onboarding-page-%1").arg(page + 1));
+        }
+        save(app.open(AppWindowKind::cheatSheet), "cheatsheet");
+    }
+    {
+        AppWindowsTestContext app;
+        QWidget& window = app.open(AppWindowKind::history);
+        save(window, "history-empty");
         std::vector<DictationEntry> history;
-        const auto now = test.scheduler.wallNow();
+        const auto now = app.test.scheduler.wallNow();
         history.push_back(
             DictationEntry::make("Let's move the stand-up to ten tomorrow.", false, now - 2min));
         history.push_back(DictationEntry::make(
@@ -141,14 +188,14 @@ int main(int argc, char** argv) {
             "and copy any part of it.",
             false, now - 3h));
         history.push_back(DictationEntry::make("cancelled half sentence", true, now - 50h));
-        test.appState->history.set(history);
-        save(view, "history-list");
-        child<QListWidget>(&view, "historyList")->setCurrentRow(1);
-        save(view, "history-selected");
-        child<QPushButton>(&view, "copyEntry")->click();
-        save(view, "history-copied");
-        child<QLineEdit>(&view, "historySearch")->setText(QStringLiteral("zebra"));
-        save(view, "history-no-results");
+        app.test.appState->history.set(history);
+        save(window, "history-list");
+        child<QListWidget>(&window, "historyList")->setCurrentRow(1);
+        save(window, "history-selected");
+        child<QPushButton>(&window, "copyEntry")->click();
+        save(window, "history-copied");
+        child<QLineEdit>(&window, "historySearch")->setText(QStringLiteral("zebra"));
+        save(window, "history-no-results");
     }
     return 0;
 }

@@ -5,8 +5,10 @@
 #include "app/HotkeyManager.h"
 #include "app/UpdateManager.h"
 #include "app/ui/DictationBarWindow.h"
+#include "app/ui/ErrorNotice.h"
 #include "app/ui/StatusBarController.h"
 #include "core/DefaultsStore.h"
+#include "platform/Accessibility.h"
 
 namespace dovren {
 
@@ -38,6 +40,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     c_.updates();
     dictationBarWindow_ = c_.makeDictationBar();
     c_.controller.setDictationBar(dictationBarWindow_.get());
+    if (c_.makeErrorDisplay) {
+        errorDisplay_ = c_.makeErrorDisplay();
+        errorNotice_ = std::make_unique<ErrorNotice>(c_.state, *errorDisplay_);
+    }
     setupHotkeys();
     requestPermissions(this, alive_);
     cancellables_.push_back(c_.state.settings.subscribe(
@@ -83,8 +89,8 @@ void AppDelegate::applyTaskbarRule(bool show) {
     for (const auto& window : windows_) {
         window->setShownInTaskbar(show);
     }
-    if (show && c_.activateApplication) {
-        c_.activateApplication();
+    if (show) {
+        activateApplication();
     }
 }
 
@@ -102,10 +108,8 @@ core::Task<void> AppDelegate::requestPermissions(AppDelegate* self, std::weak_pt
     const bool trusted = self->c_.isAccessibilityTrusted();
     self->c_.state.hasAccessibilityPermission.set(trusted);
     if (!trusted) {
-        self->c_.systemLog
-            << "Dovren: ⚠️ Accessibility permission not yet granted. HotkeyManager "
-               "will poll for it."
-            << std::endl;
+        self->c_.systemLog << "Dovren: ⚠️ " << platform::kNoAccessibilityBusMessage
+                           << std::endl;
     }
 }
 
@@ -194,20 +198,15 @@ void AppDelegate::applicationShouldHandleReopen() {
     showSettingsWindow(0);
 }
 
+// Each window brings the application forward by coming to the front itself.
 void AppDelegate::showSettingsWindow(int) {
     // Every caller opens the Dictation page, the window's first.
-    if (c_.activateApplication) {
-        c_.activateApplication();
-    }
-    slot(AppWindowKind::settings).show(showsInTaskbar());
+    showWindow(AppWindowKind::settings);
 }
 
 void AppDelegate::showOnboardingWindow() {
-    if (c_.activateApplication) {
-        c_.activateApplication();
-    }
     c_.state.defaults().set("DovrenaHasSeenOnboarding", false);
-    slot(AppWindowKind::onboarding).show(showsInTaskbar());
+    showWindow(AppWindowKind::onboarding);
 }
 
 void AppDelegate::closeOnboardingWindow() {
@@ -215,24 +214,28 @@ void AppDelegate::closeOnboardingWindow() {
 }
 
 void AppDelegate::showCheatSheetWindow() {
-    if (c_.activateApplication) {
-        c_.activateApplication();
-    }
-    slot(AppWindowKind::cheatSheet).show(showsInTaskbar());
+    showWindow(AppWindowKind::cheatSheet);
 }
 
 void AppDelegate::showHistoryWindow() {
-    if (c_.activateApplication) {
-        c_.activateApplication();
-    }
-    slot(AppWindowKind::history).show(showsInTaskbar());
+    showWindow(AppWindowKind::history);
+}
+
+void AppDelegate::showWindow(AppWindowKind kind) {
+    recentWindows_.note(&slot(kind).show(showsInTaskbar()));
 }
 
 void AppDelegate::checkForUpdates() {
-    if (c_.activateApplication) {
-        c_.activateApplication();
-    }
+    activateApplication();
     c_.updates().checkForUpdates();
+}
+
+void AppDelegate::activateApplication() {
+    if (QWidget* window = recentWindows_.mostRecentVisible()) {
+        bringForward(*window);
+    } else {
+        showSettingsWindow(0);
+    }
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ui/AppWindows.h"
+#include "app/ui/RecentWindows.h"
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
@@ -19,6 +20,8 @@ namespace dovren {
 class AppState;
 class DictationBarWindow;
 class DictationController;
+class ErrorDisplay;
+class ErrorNotice;
 class HotkeyManager;
 class StatusBarController;
 class UpdateManager;
@@ -47,8 +50,8 @@ class AppDelegate {
         // The speech engine's language and model loading.
         std::function<void(const std::string&)> setRecognitionLanguage;
         std::function<core::Task<void>()> loadModel;
-        // Brings this application's windows forward.
-        std::function<void()> activateApplication;
+        // Where the application state's errors are shown; null: nowhere.
+        std::function<std::unique_ptr<ErrorDisplay>()> makeErrorDisplay;
         AppWindowContentFactory windowContent;
         std::ostream& out = std::cout;
         std::ostream& systemLog = std::cerr;
@@ -70,6 +73,9 @@ class AppDelegate {
     void showCheatSheetWindow();
     void showHistoryWindow();
     void checkForUpdates();
+    // Brings the application forward: its most recently used open window, or the settings
+    // window when none is open.
+    void activateApplication();
 
     QWidget* window(AppWindowKind kind) const;
     std::optional<std::int32_t> lastExternalFrontmostPID() const { return lastExternalFrontmost_; }
@@ -89,11 +95,15 @@ class AppDelegate {
     void stopMicrophonePermissionPolling();
     void startDictation();
     AppWindowSlot& slot(AppWindowKind kind);
+    void showWindow(AppWindowKind kind);
 
     Collaborators c_;
     std::unique_ptr<StatusBarController> statusBarController_;
     std::unique_ptr<DictationBarWindow> dictationBarWindow_;
+    std::unique_ptr<ErrorDisplay> errorDisplay_;
+    std::unique_ptr<ErrorNotice> errorNotice_;
     std::vector<std::unique_ptr<AppWindowSlot>> windows_;
+    RecentWindows recentWindows_;
     std::vector<core::Subscription> cancellables_;
     std::vector<core::Subscription> requestObservers_;
     core::Subscription workspaceObserver_;

@@ -8,15 +8,22 @@ namespace dovren {
 AppWindowSpec appWindowSpec(AppWindowKind kind) {
     switch (kind) {
         case AppWindowKind::history:
-            return {"history", "Dovren History", 600, 600};
+            return {"history", "Dovren History", QSize(600, 600)};
         case AppWindowKind::onboarding:
-            return {"onboarding", "Welcome to Dovren", 500, 450};
+            return {"onboarding", "Welcome to Dovren", std::nullopt};
         case AppWindowKind::cheatSheet:
-            return {"cheatsheet", "Command Reference", 520, 560};
+            return {"cheatsheet", "Command Reference", std::nullopt};
         case AppWindowKind::settings:
             break;
     }
-    return {"settings", "Dovren Settings", 820, 640};
+    return {"settings", "Dovren Settings", QSize(820, 640)};
+}
+
+void bringForward(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 AppWindowSlot::AppWindowSlot(AppWindowKind kind, AppWindowContentFactory makeContent)
@@ -28,8 +35,7 @@ AppWindowSlot::~AppWindowSlot() {
 
 QWidget& AppWindowSlot::show(bool showInTaskbar) {
     if (window_ && window_->isVisible()) {
-        window_->raise();
-        window_->activateWindow();
+        bringForward(*window_);
         return *window_;
     }
     delete window_.data();
@@ -41,13 +47,17 @@ QWidget& AppWindowSlot::show(bool showInTaskbar) {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeContent_ ? makeContent_(kind_) : new QWidget);
-    window->setFixedSize(spec.width, spec.height);  // not resizable
+    // Not resizable.
+    if (spec.size) {
+        window->setFixedSize(*spec.size);
+    } else {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        window->adjustSize();
+    }
     if (const QScreen* screen = window->screen()) {
         window->move(screen->availableGeometry().center() - window->rect().center());
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    bringForward(*window);
     window_ = window;
     return *window;
 }

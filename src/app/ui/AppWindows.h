@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QPointer>
@@ -14,10 +15,13 @@ enum class AppWindowKind { settings, history, onboarding, cheatSheet };
 struct AppWindowSpec {
     std::string identifier;
     std::string title;
-    int width;
-    int height;
+    // The window's size; absent: the size its content asks for.
+    std::optional<QSize> size;
 };
 AppWindowSpec appWindowSpec(AppWindowKind kind);
+
+// Shows the window in front of the other applications' windows and gives it the keyboard.
+void bringForward(QWidget& window);
 
 // Makes the content of a window; the shell hosts it.
 using AppWindowContentFactory = std::function<QWidget*(AppWindowKind)>;

@@ -7,17 +7,12 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "app/ui/FloatingWindow.h"
+
 namespace dovren {
 
 DictationBarWindow::DictationBarWindow(core::Scheduler& scheduler, DictationBarSources sources)
-    : window_(std::make_unique<QWidget>(
-          nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                       Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint)) {
-    window_->setObjectName("dictationbar");
-    window_->setWindowTitle("Dovren Dictation Bar");
-    window_->setAttribute(Qt::WA_TranslucentBackground);
-    window_->setAttribute(Qt::WA_ShowWithoutActivating);
-    window_->setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
+    : window_(makeFloatingWindow("dictationbar", "Dovren Dictation Bar")) {
     view_ = new DictationBarView(scheduler, std::move(sources), window_.get());
     auto* shadow = new QGraphicsDropShadowEffect(view_);
     shadow->setColor(bar_colors::withOpacity(Qt::black, 0.4));

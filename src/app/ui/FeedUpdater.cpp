@@ -8,12 +8,14 @@
 namespace dovren {
 
 FeedUpdater::FeedUpdater(core::Scheduler& scheduler, platform::HttpClient& http,
-                         core::DefaultsStore& defaults, UpdatePresenter& presenter, Release running)
+                         core::DefaultsStore& defaults, UpdatePresenter& presenter, Release running,
+                         std::filesystem::path downloadFolder)
     : scheduler_(scheduler),
       http_(http),
       defaults_(defaults),
       presenter_(presenter),
-      running_(std::move(running)) {}
+      running_(std::move(running)),
+      downloadFolder_(std::move(downloadFolder)) {}
 
 FeedUpdater::~FeedUpdater() {
     firstCheck_.cancel();
@@ -53,9 +55,27 @@ void FeedUpdater::checkAutomaticallyIfDue() {
 core::Task<void> FeedUpdater::runCheck(FeedUpdater* self, std::weak_ptr<bool> alive,
                                        bool userInitiated) {
     self->checking_ = true;
-    const auto result = co_await fetch(self->http_, self->running_);
+    auto result = co_await fetch(self->http_, self->running_);
     if (alive.expired()) {
         co_return;
+    }
+    if (result.kind == UpdateCheckResult::Kind::updateAvailable &&
+        self->automaticallyDownloadsUpdates()) {
+        if (userInitiated) {
+            self->presenter_.showDownloading(*result.item);
+        }
+        result.download = co_await downloadRelease(self->http_, self->scheduler_, *result.item,
+                                                   self->downloadFolder_);
+        if (alive.expired()) {
+            co_return;
+        }
+        if (result.download->file) {
+            std::cerr << "Dovren: downloaded the release file to "
+                      << result.download->file->string() << '\n';
+        } else {
+            std::cerr << "Dovren: release file not downloaded: " << result.download->failure
+                      << '\n';
+        }
     }
     self->checking_ = false;
     if (result.kind != UpdateCheckResult::Kind::failed) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/ui/ReleaseDownload.h"
 #include "app/ui/UpdateFeed.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
@@ -22,6 +24,8 @@ struct UpdateCheckResult {
     std::string currentVersion;
     std::optional<UpdateFeedItem> item;  // present unless the check failed
     std::string failure;                 // what went wrong, when the check failed
+    // The release file, when a newer release was found while automatic downloads are on.
+    std::optional<ReleaseDownload> download;
 };
 
 // The updater's own window: progress of a check and its result.
@@ -29,13 +33,18 @@ class UpdatePresenter {
   public:
     virtual ~UpdatePresenter() = default;
     virtual void showChecking() = 0;
+    // A check the user asked for found a newer release and downloads its file.
+    virtual void showDownloading(const UpdateFeedItem& item) = 0;
     virtual void showResult(const UpdateCheckResult& result) = 0;
 };
 
 // The software updater: fetches the update feed over HTTPS and compares its release with the
-// running one. It only tells the user; it never downloads or runs anything. A check the user
-// asks for shows its progress and result; the automatic check (at most once a day while its
-// switch is on) speaks only when a newer release exists. Main thread only.
+// running one. When a newer release exists and automatic downloads are on, it downloads the
+// release file the feed names into the user's download folder, checked against the SHA-256
+// the feed gives (without one nothing is downloaded); it never opens, runs or installs the
+// file, and says where it is. A check the user asks for shows its progress and result; the
+// automatic check (at most once a day while its switch is on) speaks only when a newer release
+// exists. Main thread only.
 class FeedUpdater final : public platform::Updater {
   public:
     static constexpr std::string_view kLastCheckKey = "DovrenaUpdaterLastCheckDate";
@@ -54,7 +63,8 @@ class FeedUpdater final : public platform::Updater {
     };
 
     FeedUpdater(core::Scheduler& scheduler, platform::HttpClient& http,
-                core::DefaultsStore& defaults, UpdatePresenter& presenter, Release running);
+                core::DefaultsStore& defaults, UpdatePresenter& presenter, Release running,
+                std::filesystem::path downloadFolder = userDownloadFolder());
     ~FeedUpdater() override;
 
     void start() override;
@@ -63,7 +73,6 @@ class FeedUpdater final : public platform::Updater {
     std::optional<core::WallTime> lastUpdateCheckDate() const override;
     bool automaticallyChecksForUpdates() const override;
     void setAutomaticallyChecksForUpdates(bool enabled) override;
-    // Kept as the user's preference; this updater has nothing to download.
     bool automaticallyDownloadsUpdates() const override;
     void setAutomaticallyDownloadsUpdates(bool enabled) override;
 
@@ -78,6 +87,7 @@ class FeedUpdater final : public platform::Updater {
     core::DefaultsStore& defaults_;
     UpdatePresenter& presenter_;
     Release running_;
+    std::filesystem::path downloadFolder_;
     bool started_ = false;
     bool checking_ = false;
     core::TimerHandle firstCheck_;

@@ -6,6 +6,7 @@
 
 #include "app/ui/DictationBarView.h"
 #include "app/ui/DovrenaLogo.h"
+#include "app/ui/ErrorBanner.h"
 #include "app/ui/StatusBarController.h"
 #include "core/ManualScheduler.h"
 
@@ -57,11 +58,21 @@ int menuScreenshot(const QDir& folder) {
     core::Published<bool> dictating{false}, microphone{true}, accessibility{true}, loading{false};
     core::Published<ModelState> model{ModelState::of(ModelState::Kind::ready)};
     core::Published<double> progress{1.0};
-    StatusBarController controller(
-        bus, {settings, dictating, microphone, accessibility, model, loading, progress}, {});
+    StatusBarController controller(bus,
+                                   {settings, dictating, microphone, accessibility, model, loading,
+                                    progress, [] { return HotkeyConfig::defaults(); }},
+                                   {});
     controller.updateMenu();
     controller.menu().adjustSize();
     return save(controller.menu().grab(), folder.filePath("tray-menu.png")) ? 0 : 1;
+}
+
+int errorScreenshot(const QDir& folder) {
+    ErrorBanner banner;
+    banner.show(
+        "Dovren couldn't paste because the target window was no longer in focus. Text saved to "
+        "history and copied to clipboard.");
+    return save(banner.window().grab(), folder.filePath("error-notice.png")) ? 0 : 1;
 }
 
 }  // namespace
@@ -71,7 +82,7 @@ int writeScreenshots(const QString& path) {
     if (!folder.exists() && !QDir().mkpath(path)) {
         return 1;
     }
-    int failures = barScreenshots(folder) + menuScreenshot(folder);
+    int failures = barScreenshots(folder) + menuScreenshot(folder) + errorScreenshot(folder);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QImage logo = DovrenaLogo::render(128, scheme, QColor(30, 30, 30));
         failures += !logo.save(

@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "app/ui/AppWindows.h"
 #include "app/ui/StatusSymbolIcon.h"
 
 namespace dovren {
@@ -85,16 +86,20 @@ void StatusBarController::updateIconForModelState(const ModelState& state) {
     setSymbol(modelStatusSymbol(state.kind));
 }
 
+std::string StatusBarController::keyHint() const {
+    return dictationKeyHint(sources_.hotkeys ? sources_.hotkeys() : std::vector<HotkeyConfig>{});
+}
+
 std::string StatusBarController::getStatusText() const {
     return statusText(sources_.modelState.get(), sources_.loadingProgress.get(),
                       sources_.isDictating.get(), sources_.hasMicrophonePermission.get(),
-                      sources_.hasAccessibilityPermission.get());
+                      sources_.hasAccessibilityPermission.get(), keyHint());
 }
 
 void StatusBarController::updateMenu() {
     menu_->clear();
     const bool ready = sources_.modelState.get().kind == ModelState::Kind::ready;
-    for (const auto& item : statusMenuItems(getStatusText(), ready)) {
+    for (const auto& item : statusMenuItems(getStatusText(), ready, keyHint())) {
         if (item.separator) {
             menu_->addSeparator();
             continue;
@@ -124,36 +129,28 @@ void StatusBarController::showMenu() {
     menu_->popup(QCursor::pos());
 }
 
+// The window each action opens comes to the front by itself, which brings the application
+// forward; the update check brings it forward through its handler.
 void StatusBarController::perform(StatusMenuAction action) {
-    const auto activate = [this] {
-        if (actions_.activateApplication) {
-            actions_.activateApplication();
-        }
-    };
     switch (action) {
         case StatusMenuAction::startDictation:
             notifications_.post(names::startDictation);
             break;
         case StatusMenuAction::showHistory:
-            activate();
             notifications_.post(names::showHistory);
             break;
         case StatusMenuAction::showCheatSheet:
-            activate();
             notifications_.post(names::showCheatSheet);
             break;
         case StatusMenuAction::checkForUpdates:
-            activate();
             notifications_.post(names::checkForUpdates);
             break;
         case StatusMenuAction::showAbout:
-            activate();
             if (actions_.showAbout) {
                 actions_.showAbout();
             }
             break;
         case StatusMenuAction::openSettings:
-            activate();
             openSettings();
             break;
         case StatusMenuAction::quit:
@@ -169,9 +166,7 @@ void StatusBarController::perform(StatusMenuAction action) {
 void StatusBarController::openSettings() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == "settings" || window->windowTitle().contains("Settings")) {
-            window->show();
-            window->raise();
-            window->activateWindow();
+            bringForward(*window);
             return;
         }
     }

@@ -23,11 +23,12 @@ struct StatusBarSources {
     core::Published<ModelState>& modelState;
     core::Published<bool>& isModelLoading;
     core::Published<double>& loadingProgress;
+    // The live hotkey list, for the dictation key the menu names.
+    std::function<std::vector<HotkeyConfig>()> hotkeys;
 };
 
 // What the menu's actions reach outside the notifications.
 struct StatusBarActions {
-    std::function<void()> activateApplication;
     std::function<void()> showAbout;
     std::function<void()> quit;
 };
@@ -64,6 +65,7 @@ class StatusBarController {
     const StatusSymbol& currentSymbol() const { return symbol_; }
 
   private:
+    std::string keyHint() const;
     void setSymbol(const StatusSymbol& symbol);
     void openSettings();
 

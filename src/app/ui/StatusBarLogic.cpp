@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/HotkeyDisplayName.h"
 #include "app/ui/DictationBarLogic.h"
 
 namespace dovren {
@@ -29,8 +30,15 @@ StatusSymbol modelStatusSymbol(ModelState::Kind kind) {
     return plainStatusSymbol();
 }
 
+std::string dictationKeyHint(const std::vector<HotkeyConfig>& hotkeys) {
+    const HotkeyConfig* key = enabledHotkey(hotkeys, hotkey_action::kDictate);
+    return key != nullptr ? "Hold " + hotkeyDisplayName(*key) + " to dictate"
+                          : "Choose a dictation key in Settings > Hotkeys";
+}
+
 std::string statusText(const ModelState& state, double loadingProgress, bool isDictating,
-                       bool hasMicrophonePermission, bool hasAccessibilityPermission) {
+                       bool hasMicrophonePermission, bool hasAccessibilityPermission,
+                       const std::string& keyHint) {
     switch (state.kind) {
         case ModelState::Kind::notLoaded:
             return "Model not loaded";
@@ -52,11 +60,11 @@ std::string statusText(const ModelState& state, double loadingProgress, bool isD
     if (!hasMicrophonePermission) {
         return "Microphone Permission Required";
     }
-    return hasAccessibilityPermission ? "Ready - Hold ⌥ to dictate"
-                                      : "Accessibility Permission Required";
+    return hasAccessibilityPermission ? "Ready - " + keyHint : "Accessibility Permission Required";
 }
 
-std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady) {
+std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,
+                                            const std::string& keyHint) {
     using A = StatusMenuAction;
     StatusMenuItem separator;
     separator.separator = true;
@@ -69,7 +77,7 @@ std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool 
         separator,
         {false, "Settings...", ",", A::openSettings, true},
         {false, "Check for Updates...", "", A::checkForUpdates, true},
-        {false, "Hold Option to dictate", "", A::none, false},
+        {false, keyHint, "", A::none, false},
         separator,
         {false, "About Dovren", "", A::showAbout, true},
         {false, "Quit Dovren", "q", A::quit, true},

@@ -6,6 +6,7 @@
 
 #include <QColor>
 
+#include "records/HotkeyConfig.h"
 #include "speech/TranscriptionEngine.h"
 
 namespace dovren {
@@ -26,9 +27,14 @@ StatusSymbol plainStatusSymbol();
 StatusSymbol dictationStatusSymbol(bool isDictating);
 StatusSymbol modelStatusSymbol(ModelState::Kind kind);
 
-// The menu's first, informational line.
+// How to dictate with the first enabled dictation key of the list, in PC key names ("Hold Left
+// Alt to dictate"), or where to choose one when none is on.
+std::string dictationKeyHint(const std::vector<HotkeyConfig>& hotkeys);
+
+// The menu's first, informational line; `keyHint` is the dictation key hint above.
 std::string statusText(const ModelState& state, double loadingProgress, bool isDictating,
-                       bool hasMicrophonePermission, bool hasAccessibilityPermission);
+                       bool hasMicrophonePermission, bool hasAccessibilityPermission,
+                       const std::string& keyHint);
 
 enum class StatusMenuAction {
     none,
@@ -50,6 +56,7 @@ struct StatusMenuItem {
 };
 
 // The twelve entries of the menu, in order.
-std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady);
+std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,
+                                            const std::string& keyHint);
 
 }  // namespace dovren

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/JsonText.h"
+
 namespace dovren {
 
 namespace {
@@ -66,12 +68,14 @@ int compareDotted(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<UpdateFeedItem> parseUpdateFeed(std::string_view document) {
-    const auto json = nlohmann::json::parse(document, nullptr, false);
-    if (!json.is_object()) {
+    const auto parsed = core::parseJson(document);
+    if (!parsed || !parsed->is_object()) {
         return std::nullopt;
     }
-    UpdateFeedItem item{stringField(json, "version"), stringField(json, "build"),
-                        stringField(json, "downloadPage"), stringField(json, "notes")};
+    const auto& json = *parsed;
+    UpdateFeedItem item{stringField(json, "version"),      stringField(json, "build"),
+                        stringField(json, "downloadPage"), stringField(json, "notes"),
+                        stringField(json, "download"),     stringField(json, "sha256")};
     if (item.version.empty()) {
         return std::nullopt;
     }

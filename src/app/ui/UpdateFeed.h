@@ -7,13 +7,17 @@
 namespace dovren {
 
 // The newest release as the update feed announces it. The feed is one JSON object:
-//   {"version": "1.3.0", "build": "130", "downloadPage": "https://...", "notes": "..."}
-// "version" is required; the other fields may be missing.
+//   {"version": "1.3.0", "build": "130", "downloadPage": "https://...", "notes": "...",
+//    "download": "https://.../dovren-1.3.0.tar.gz", "sha256": "<64 hexadecimal digits>"}
+// "version" is required; the other fields may be missing. "download" is the release file itself
+// and "sha256" its checksum, which the updater needs before it downloads anything.
 struct UpdateFeedItem {
     std::string version;
     std::string build;
     std::string downloadPage;
     std::string notes;
+    std::string download;
+    std::string sha256;
 
     bool operator==(const UpdateFeedItem&) const = default;
 };

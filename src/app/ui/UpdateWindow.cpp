@@ -25,6 +25,14 @@ UpdateResultText describeUpdateResult(const UpdateCheckResult& result) {
             if (!result.item->notes.empty()) {
                 text.detail += "\n\n" + result.item->notes;
             }
+            if (result.download && result.download->file) {
+                text.detail += "\n\nThe release file was downloaded to " +
+                               result.download->file->string() +
+                               " and checked against its SHA-256 checksum. It has not been "
+                               "opened or installed.";
+            } else if (result.download) {
+                text.detail += "\n\n" + result.download->failure;
+            }
             if (result.item->downloadPage.starts_with("https://")) {
                 text.downloadPage = result.item->downloadPage;
             }
@@ -66,7 +74,15 @@ UpdateWindow::UpdateWindow() : dialog_(std::make_unique<QDialog>()) {
 UpdateWindow::~UpdateWindow() = default;
 
 void UpdateWindow::showChecking() {
-    headline_->setText("Checking for updates...");
+    showProgress("Checking for updates...");
+}
+
+void UpdateWindow::showDownloading(const UpdateFeedItem& item) {
+    showProgress(QString::fromStdString("Downloading Dovren " + item.version + "..."));
+}
+
+void UpdateWindow::showProgress(const QString& headline) {
+    headline_->setText(headline);
     detail_->clear();
     progress_->show();
     download_->hide();

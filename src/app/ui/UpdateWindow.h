@@ -9,6 +9,7 @@ class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QString;
 
 namespace dovren {
 
@@ -28,9 +29,11 @@ class UpdateWindow final : public UpdatePresenter {
     ~UpdateWindow() override;
 
     void showChecking() override;
+    void showDownloading(const UpdateFeedItem& item) override;
     void showResult(const UpdateCheckResult& result) override;
 
   private:
+    void showProgress(const QString& headline);
     void present();
 
     std::unique_ptr<QDialog> dialog_;

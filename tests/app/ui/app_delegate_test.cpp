@@ -19,6 +19,7 @@
 #include "app/UpdateManager.h"
 #include "app/ui/DictationBarWindow.h"
 #include "app/ui/QtTestApp.h"
+#include "app/ui/RecordingErrorDisplay.h"
 #include "app/ui/StatusBarController.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "core/DiagnosticLog.h"
@@ -31,6 +32,7 @@
 #include "fakes/FakeSystemSounds.h"
 #include "fakes/FakeUpdater.h"
 #include "fakes/FakeWorkspace.h"
+#include "platform/AudioCapture.h"
 #include "records/ActionHistory.h"
 
 namespace dovren {
@@ -49,8 +51,10 @@ class IdleEngine final : public DictationEngine {
     core::Task<void> saveBufferState() override { co_return; }
     core::Task<void> restoreBufferState() override { co_return; }
     void clearText() override {}
-    std::string currentText() const override { return {}; }
+    std::string currentText() const override { return text; }
     void setCurrentText(std::string) override {}
+
+    std::string text;
 };
 class IdleParts final : public TextInsertion,
                         public FinalTextProcessor,
@@ -59,13 +63,40 @@ class IdleParts final : public TextInsertion,
                         public AlertPresenter {
   public:
     core::Task<bool> insertText(std::string, std::optional<std::int32_t>) override {
-        co_return true;
+        co_return insertionSucceeds;
     }
     core::Task<std::string> processText(std::string text) override { co_return text; }
     std::optional<SpokenCommand> parse(const std::string&) override { return std::nullopt; }
     core::Task<bool> execute(const SpokenCommand&, std::string) override { co_return true; }
     std::size_t runWarning(const AlertContent&) override { return 0; }
+
+    bool insertionSucceeds = true;
 };
+
+// The window that has the keyboard once the window system has handled what is pending.
+QWidget* activeWindow() {
+    QCoreApplication::processEvents();
+    return QApplication::activeWindow();
+}
+
+// The user turns to another program: the application has no active window any more.
+void leaveTheApplication() {
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QCoreApplication::processEvents();
+}
+
+// Content of a fixed size, as the cheat sheet and the onboarding tour are.
+QWidget* fixedContent(AppWindowKind kind) {
+    auto* content = new QWidget;
+    if (kind == AppWindowKind::cheatSheet) {
+        content->setFixedSize(550, 500);
+    } else if (kind == AppWindowKind::onboarding) {
+        content->setFixedSize(500, 450);
+    }
+    return content;
+}
 
 class AppDelegateTest : public ::testing::Test {
   protected:
@@ -90,8 +121,8 @@ class AppDelegateTest : public ::testing::Test {
                 ++modelLoads;
                 co_return;
             },
-            [this] { ++activations; },
-            {},
+            [this] { return std::make_unique<testing::RecordingErrorDisplay>(errorDisplayCalls); },
+            fixedContent,
             out,
             systemLog,
         });
@@ -132,7 +163,7 @@ class AppDelegateTest : public ::testing::Test {
     DictationController controller{DictationController::Collaborators{
         scheduler, state, engine, parts, parts, parts, parts, workspace, pasteboard, sounds, parts,
         log, [this] { return microphoneRequest(); }, [](std::int32_t) { return true; }, out}};
-    HotkeyManager hotkeys{{scheduler, defaults, keyboard, accessibility, keys, log, [] {}}};
+    HotkeyManager hotkeys{{scheduler, defaults, keyboard, keys, log}};
     fakes::FakeUpdater* updater = new fakes::FakeUpdater;
     UpdateManager updates{scheduler, std::unique_ptr<platform::Updater>(updater),
                           nlohmann::json::object()};
@@ -142,7 +173,7 @@ class AppDelegateTest : public ::testing::Test {
     int microphoneRequests = 0;
     std::vector<std::string> languages;
     int modelLoads = 0;
-    int activations = 0;
+    std::vector<std::string> errorDisplayCalls;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -197,7 +228,10 @@ TEST_F(AppDelegateTest, RefusedMicrophoneIsPolledWithOneRequestAtATime) {
     EXPECT_TRUE(delegate->isPollingMicrophone());
     EXPECT_NE(systemLog.str().find("Microphone permission not yet granted. Polling..."),
               std::string::npos);
-    EXPECT_NE(systemLog.str().find("Accessibility permission not yet granted"), std::string::npos);
+    EXPECT_NE(
+        systemLog.str().find("Accessibility bus not found: text is pasted instead of inserted "
+                             "directly"),
+        std::string::npos);
 
     scheduler.advanceBy(3s);
     EXPECT_EQ(microphoneRequests, 2);
@@ -252,7 +286,8 @@ TEST_F(AppDelegateTest, WindowsOpenOnceAndAnewAfterClosing) {
     };
     for (const auto& c :
          {Case{"ShowHistory", AppWindowKind::history, "Dovren History", {600, 600}},
-          Case{"ShowCheatSheet", AppWindowKind::cheatSheet, "Command Reference", {520, 560}},
+          // These two take the size of their content.
+          Case{"ShowCheatSheet", AppWindowKind::cheatSheet, "Command Reference", {550, 500}},
           Case{"ShowOnboarding", AppWindowKind::onboarding, "Welcome to Dovren", {500, 450}}}) {
         notifications.post(c.request);
         scheduler.runUntilIdle();
@@ -285,18 +320,87 @@ TEST_F(AppDelegateTest, TaskbarFollowsTheSetting) {
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->windowType(), Qt::Tool);  // no task-bar entry by default
 
-    const int before = activations;
     setSettings([](DovrenaSettings& s) { s.showDockIcon = true; });
     EXPECT_TRUE(delegate->showsInTaskbar());
     EXPECT_EQ(history->windowType(), Qt::Window);
     EXPECT_TRUE(history->isVisible());
-    EXPECT_EQ(activations, before + 1);  // switching on activates the application
+    // Switching on activates the application: its open window comes forward, no other opens.
+    EXPECT_EQ(activeWindow(), history);
+    EXPECT_EQ(delegate->window(AppWindowKind::settings), nullptr);
 
     setSettings([](DovrenaSettings& s) { s.playSounds = false; });
     setSettings([](DovrenaSettings& s) { s.showDockIcon = false; });
     EXPECT_FALSE(delegate->showsInTaskbar());
     EXPECT_EQ(history->windowType(), Qt::Tool);
-    EXPECT_EQ(activations, before + 1);  // switching off does not
+}
+
+TEST_F(AppDelegateTest, ActivationFrontsTheMostRecentWindowOrOpensTheSettings) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    delegate->activateApplication();  // nothing open yet
+    QWidget* settings = delegate->window(AppWindowKind::settings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+
+    notifications.post("ShowHistory");
+    scheduler.runUntilIdle();
+    QWidget* history = delegate->window(AppWindowKind::history);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(activeWindow(), history);
+    settings->activateWindow();  // the user goes back to the settings window
+    EXPECT_EQ(activeWindow(), settings);
+    leaveTheApplication();
+    EXPECT_EQ(activeWindow(), nullptr);
+    delegate->activateApplication();
+    EXPECT_EQ(activeWindow(), settings);
+
+    settings->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    leaveTheApplication();
+    delegate->activateApplication();
+    EXPECT_EQ(activeWindow(), history);
+    EXPECT_EQ(delegate->window(AppWindowKind::settings), nullptr);  // one was open: none made
+
+    notifications.post("CheckForUpdates");  // the update check activates the application too
+    scheduler.runUntilIdle();
+    EXPECT_EQ(activeWindow(), history);
+    EXPECT_EQ(updater->checkCount, 1);
+}
+
+TEST_F(AppDelegateTest, TheStateErrorIsShownForAsLongAsItIsSet) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    state.showError("first");
+    scheduler.advanceBy(1s);
+    state.showError("second");
+    EXPECT_EQ(errorDisplayCalls, (std::vector<std::string>{"first", "second"}));
+    scheduler.advanceBy(AppState::kErrorDisplayTime - 1ms);
+    EXPECT_EQ(errorDisplayCalls.size(), 2u);
+    scheduler.advanceBy(1ms);
+    EXPECT_EQ(errorDisplayCalls, (std::vector<std::string>{"first", "second", "(hidden)"}));
+}
+
+TEST_F(AppDelegateTest, AFailedInsertionAndAMissingMicrophoneAreShown) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    engine.text = "hello there";
+    parts.insertionSucceeds = false;
+    controller.startDictation();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(state.isDictating.get());
+    controller.stopDictationAndInsert();
+    scheduler.advanceBy(1s);
+    ASSERT_FALSE(errorDisplayCalls.empty());
+    EXPECT_EQ(errorDisplayCalls.front(), DictationController::kInsertionFailedMessage);
+    scheduler.advanceBy(AppState::kErrorDisplayTime);
+    EXPECT_EQ(errorDisplayCalls.back(), "(hidden)");
+
+    errorDisplayCalls.clear();
+    state.hasMicrophonePermission.set(false);
+    controller.startDictation();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(errorDisplayCalls, std::vector<std::string>{platform::kNoAudioInputMessage});
+    EXPECT_FALSE(state.isDictating.get());
 }
 
 TEST_F(AppDelegateTest, TracksTheLastOtherFrontmostApplication) {

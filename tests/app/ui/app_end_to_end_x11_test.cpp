@@ -52,6 +52,11 @@ class Application {
         }
         return all;
     }
+    // Sends SIGTERM as the session does at logout; true when the process ended within `timeout`.
+    bool terminate(std::chrono::milliseconds timeout) {
+        kill(child_.pid(), SIGTERM);
+        return waitUntil([&] { return !child_.running(); }, timeout);
+    }
 
   private:
     Child child_;
@@ -183,12 +188,35 @@ TEST_F(EndToEndTest, DictationReachesTheTextFieldOfAnotherApplication) {
         << app.output();
     EXPECT_TRUE(waitUntil([&] { return !windowViewable(display_, "Dovren Dictation Bar"); }, 5s));
     EXPECT_EQ(history(), std::vector<std::string>{"Hello from the end to end test."});
+    // The inserted text reached the auto-learning dictionary (whose log line has its length).
+    EXPECT_TRUE(app.waitForOutput(
+        "AutoLearningDictionary: Tracking insertion of 31 characters (7 words)", 10s))
+        << app.output();
     const auto log = diagnosticLog();
     for (const char* line :
          {"startDictation() called", "Showing dictation bar...", "stopDictationAndInsert() called",
           "Text inserted", "Dictation stop complete"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     }
+}
+
+TEST_F(EndToEndTest, SigtermDuringADictationKeepsItInTheHistoryWithoutTyping) {
+    GtkTextWindow target("dovren-e2e-sigterm");
+    Application app(
+        {{"DOVREN_TEST_TRANSCRIPT", "Kept when the session ends."}, {"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(app.waitForOutput("loaded successfully", 120s)) << app.output();
+    ASSERT_TRUE(app.waitForOutput("Microphone Permission Granted: true", 30s)) << app.output();
+    key(true);
+    ASSERT_TRUE(app.waitForOutput("startDictation() completed", 20s)) << app.output();
+    ASSERT_TRUE(waitUntil([&] { return recorderRunning(); }, 10s));
+    speak();
+    ASSERT_TRUE(app.waitForOutput("isFinal=0", 30s)) << app.output();
+
+    // The key is still held: the session ends in the middle of the dictation.
+    EXPECT_TRUE(app.terminate(10s)) << app.output();
+    EXPECT_EQ(history(), std::vector<std::string>{"Kept when the session ends."});
+    EXPECT_EQ(target.waitForText("Kept when the session ends.", 1s), "");
+    EXPECT_NE(diagnosticLog().find("Session ending while dictating"), std::string::npos);
 }
 
 TEST_F(EndToEndTest, TheWhisperEngineRunsTheRoad) {

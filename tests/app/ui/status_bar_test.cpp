@@ -29,13 +29,36 @@ TEST(StatusBarText, FollowsTheModelAndThePermissions) {
         {ModelState::of(Kind::loading), 0, true, true, true, "Loading model into memory..."},
         {ModelState::of(Kind::ready), 0, true, false, false, "Recording..."},
         {ModelState::of(Kind::ready), 0, false, false, false, "Microphone Permission Required"},
-        {ModelState::of(Kind::ready), 0, false, true, true, "Ready - Hold ⌥ to dictate"},
+        {ModelState::of(Kind::ready), 0, false, true, true, "Ready - Hold Right Ctrl to dictate"},
         {ModelState::of(Kind::ready), 0, false, true, false, "Accessibility Permission Required"},
         {ModelState::error("no model"), 0, true, true, true, "Error: no model"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(statusText(c.state, c.progress, c.dictating, c.microphone, c.accessibility),
+        EXPECT_EQ(statusText(c.state, c.progress, c.dictating, c.microphone, c.accessibility,
+                             "Hold Right Ctrl to dictate"),
                   c.text);
+    }
+}
+
+TEST(StatusBarText, NamesTheFirstEnabledDictationKeyAsAPCKeyboardShowsIt) {
+    using namespace platform;
+    const auto dictate = [](KeyCode key, ModifierFlags modifiers, bool enabled) {
+        return HotkeyConfig{hotkey_action::kDictate, key, modifiers, "Hold to Dictate", enabled};
+    };
+    struct Case {
+        std::vector<HotkeyConfig> hotkeys;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {HotkeyConfig::defaults(), "Hold Left Alt to dictate"},
+        {{dictate(key::rightControl, 0, true)}, "Hold Right Ctrl to dictate"},
+        {{dictate(key::rightOption, 0, false), dictate(key::space, modifier::control, true)},
+         "Hold Ctrl + Space to dictate"},
+        {{dictate(key::option, 0, false)}, "Choose a dictation key in Settings > Hotkeys"},
+        {{}, "Choose a dictation key in Settings > Hotkeys"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dictationKeyHint(c.hotkeys), c.hint);
     }
 }
 
@@ -86,9 +109,8 @@ class StatusBarControllerTest : public ::testing::Test {
         return std::make_unique<StatusBarController>(
             bus,
             StatusBarSources{settings, isDictating, microphone, accessibility, modelState,
-                             isModelLoading, loadingProgress},
-            StatusBarActions{[this] { ++activations; }, [this] { ++aboutCount; },
-                             [this] { ++quitCount; }});
+                             isModelLoading, loadingProgress, [this] { return hotkeys; }},
+            StatusBarActions{[this] { ++aboutCount; }, [this] { ++quitCount; }});
     }
     std::vector<std::string> menuTitles(const StatusBarController& controller) {
         std::vector<std::string> titles;
@@ -110,7 +132,8 @@ class StatusBarControllerTest : public ::testing::Test {
     platform::NotificationBus bus{scheduler};
     std::vector<core::Subscription> observations;
     std::vector<std::string> posted;
-    int activations = 0, aboutCount = 0, quitCount = 0;
+    int aboutCount = 0, quitCount = 0;
+    std::vector<HotkeyConfig> hotkeys = HotkeyConfig::defaults();
     core::Published<DovrenaSettings> settings;
     core::Published<bool> isDictating{false};
     core::Published<bool> microphone{true};
@@ -125,11 +148,11 @@ TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
     modelState.set(ModelState::of(Kind::ready));
     EXPECT_EQ(menuTitles(*controller),
               (std::vector<std::string>{
-                  "Ready - Hold ⌥ to dictate", "---", "Start Dictation", "View History",
+                  "Ready - Hold Left Alt to dictate", "---", "Start Dictation", "View History",
                   "Command Reference...", "---", "Settings...", "Check for Updates...",
-                  "Hold Option to dictate", "---", "About Dovren", "Quit Dovren"}));
-    EXPECT_FALSE(menuAction(*controller, "Ready - Hold ⌥ to dictate")->isEnabled());
-    EXPECT_FALSE(menuAction(*controller, "Hold Option to dictate")->isEnabled());
+                  "Hold Left Alt to dictate", "---", "About Dovren", "Quit Dovren"}));
+    EXPECT_FALSE(menuAction(*controller, "Ready - Hold Left Alt to dictate")->isEnabled());
+    EXPECT_FALSE(menuAction(*controller, "Hold Left Alt to dictate")->isEnabled());
     EXPECT_TRUE(menuAction(*controller, "Start Dictation")->isEnabled());
     EXPECT_EQ(menuAction(*controller, "Start Dictation")->shortcut(), QKeySequence("Ctrl+D"));
     EXPECT_EQ(menuAction(*controller, "Quit Dovren")->shortcut(), QKeySequence("Ctrl+Q"));
@@ -137,6 +160,19 @@ TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
     modelState.set(ModelState::of(Kind::downloading));
     EXPECT_EQ(menuTitles(*controller)[0], "Downloading model... 0%");
     EXPECT_FALSE(menuAction(*controller, "Start Dictation")->isEnabled());
+}
+
+TEST_F(StatusBarControllerTest, MenuNamesTheDictationKeyOfTheLiveHotkeyList) {
+    auto controller = make();
+    modelState.set(ModelState::of(Kind::ready));
+    hotkeys[0].keyCode = platform::key::rightOption;
+    emit controller->menu().aboutToShow();  // the menu is rebuilt each time it opens
+    EXPECT_EQ(menuTitles(*controller)[0], "Ready - Hold Right Alt to dictate");
+    EXPECT_NE(menuAction(*controller, "Hold Right Alt to dictate"), nullptr);
+    for (const auto& title : menuTitles(*controller)) {
+        EXPECT_EQ(title.find("Option"), std::string::npos) << title;
+        EXPECT_EQ(title.find("⌥"), std::string::npos) << title;
+    }
 }
 
 TEST_F(StatusBarControllerTest, SymbolFollowsDictationAndModel) {
@@ -171,7 +207,6 @@ TEST_F(StatusBarControllerTest, VisibilityFollowsTheSetting) {
 TEST_F(StatusBarControllerTest, ActionsPostTheirRequests) {
     auto controller = make();
     controller->perform(StatusMenuAction::startDictation);
-    EXPECT_EQ(activations, 0);
     controller->perform(StatusMenuAction::showHistory);
     controller->perform(StatusMenuAction::showCheatSheet);
     controller->perform(StatusMenuAction::checkForUpdates);
@@ -181,7 +216,6 @@ TEST_F(StatusBarControllerTest, ActionsPostTheirRequests) {
     scheduler.runUntilIdle();
     EXPECT_EQ(posted, (std::vector<std::string>{"StartDictation", "ShowHistory", "ShowCheatSheet",
                                                 "CheckForUpdates", "ShowSettings"}));
-    EXPECT_EQ(activations, 5);
     EXPECT_EQ(aboutCount, 1);
     EXPECT_EQ(quitCount, 1);
 }

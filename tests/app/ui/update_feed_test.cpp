@@ -8,9 +8,10 @@ namespace {
 TEST(UpdateFeed, ReadsTheReleaseObject) {
     const auto item = parseUpdateFeed(
         R"({"version":"1.3.0","build":"130","downloadPage":"https://example.org/d","notes":"n",)"
-        R"("extra":1})");
+        R"("download":"https://example.org/f.tar.gz","sha256":"ab12","extra":1})");
     ASSERT_TRUE(item);
-    EXPECT_EQ(*item, (UpdateFeedItem{"1.3.0", "130", "https://example.org/d", "n"}));
+    EXPECT_EQ(*item, (UpdateFeedItem{"1.3.0", "130", "https://example.org/d", "n",
+                                     "https://example.org/f.tar.gz", "ab12"}));
 }
 
 TEST(UpdateFeed, OptionalFieldsMayBeMissingOrMistyped) {

@@ -1,8 +1,7 @@
-#include "WindowFactory.h"
+#include "windows/WindowFactory.h"
 
 #include <QPointer>
 
-#include "app/HotkeyManager.h"
 #include "windows/AIProviderStore.h"
 #include "windows/AISettingsPage.h"
 #include "windows/CheatSheetView.h"
@@ -10,19 +9,14 @@
 #include "windows/HotkeySettingsPage.h"
 #include "windows/OnboardingView.h"
 #include "windows/SettingsWindow.h"
-#include "windows/SpeechModelControl.h"
 
 namespace dovren {
 
-WindowFactory::WindowFactory(Collaborators collaborators)
-    : c_(std::move(collaborators)),
-      modelControl_(makeEngineModelControl(c_.state.transcriptionEngine())) {}
-
-WindowFactory::~WindowFactory() = default;
+WindowFactory::WindowFactory(Collaborators collaborators) : c_(std::move(collaborators)) {}
 
 SettingsContext& WindowFactory::settingsContext() {
     if (!settingsContext_) {
-        settingsContext_.emplace(SettingsContext{c_.state, *modelControl_, c_.updates(),
+        settingsContext_.emplace(SettingsContext{c_.state, c_.modelControl, c_.updates(),
                                                  c_.workspace, c_.notifications, c_.pasteboard,
                                                  c_.scheduler});
     }
@@ -50,11 +44,11 @@ QWidget* WindowFactory::makeContent(AppWindowKind kind) {
         case AppWindowKind::history:
             return new HistoryView(settingsContext());
         case AppWindowKind::onboarding:
-            return new OnboardingView(c_.onboarding, c_.notifications, c_.hotkeys.hotkeys());
+            return new OnboardingView(c_.onboarding, c_.notifications, c_.hotkeys());
         case AppWindowKind::cheatSheet: {
             // The view's dismiss action closes the window that hosts it.
             auto host = std::make_shared<QPointer<QWidget>>();
-            auto* view = new CommandCheatSheetView(c_.hotkeys.hotkeys(), [host] {
+            auto* view = new CommandCheatSheetView(c_.hotkeys(), [host] {
                 if (*host) {
                     (*host)->window()->close();
                 }

@@ -1,4 +1,4 @@
-#include "windows/HotkeyDisplayName.h"
+#include "app/HotkeyDisplayName.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,16 +1,16 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/ui/AppWindows.h"
+#include "records/HotkeyConfig.h"
 #include "windows/SettingsContext.h"
 #include "windows/SettingsDestination.h"
 
 namespace dovren {
 
-class HotkeyManager;
 class LLMService;
 class OnboardingManager;
 class SpeechModelControl;
@@ -30,8 +30,10 @@ class WindowFactory {
         AppState& state;
         // Touching the manager starts the updater; it is asked for at the first settings window.
         std::function<UpdateManager&()> updates;
+        SpeechModelControl& modelControl;
         LLMService& llm;
-        HotkeyManager& hotkeys;
+        // The live hotkey list, for the keys the windows name.
+        std::function<std::vector<HotkeyConfig>()> hotkeys;
         OnboardingManager& onboarding;
         core::DefaultsStore& defaults;
         core::Scheduler& scheduler;
@@ -43,7 +45,6 @@ class WindowFactory {
     };
 
     explicit WindowFactory(Collaborators collaborators);
-    ~WindowFactory();
     WindowFactory(const WindowFactory&) = delete;
     WindowFactory& operator=(const WindowFactory&) = delete;
 
@@ -54,7 +55,6 @@ class WindowFactory {
     QWidget* makeSettingsPage(SettingsDestination destination);
 
     Collaborators c_;
-    std::unique_ptr<SpeechModelControl> modelControl_;
     std::optional<SettingsContext> settingsContext_;
 };
 

@@ -1,0 +1,66 @@
+#include "app/ui/ErrorBanner.h"
+
+#include <QCursor>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "app/ui/FloatingWindow.h"
+#include "app/ui/StatusBarLogic.h"
+#include "app/ui/StatusSymbolIcon.h"
+
+namespace dovren {
+
+ErrorBanner::ErrorBanner() : window_(makeFloatingWindow("errorbanner", "Dovren Error")) {
+    auto* outer = new QHBoxLayout(window_.get());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    auto* panel = new QFrame;
+    panel->setObjectName("errorpanel");
+    panel->setStyleSheet(
+        "#errorpanel { background: palette(window); border: 1px solid palette(mid);"
+        " border-radius: 10px; }");
+    outer->addWidget(panel);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(14, 10, 16, 10);
+    layout->setSpacing(10);
+    auto* symbol = new QLabel;
+    symbol->setPixmap(
+        QPixmap::fromImage(renderStatusSymbol(modelStatusSymbol(ModelState::Kind::error), 20)));
+    layout->addWidget(symbol, 0, Qt::AlignTop);
+    text_ = new QLabel;
+    text_->setTextFormat(Qt::PlainText);
+    text_->setWordWrap(true);
+    layout->addWidget(text_);
+}
+
+ErrorBanner::~ErrorBanner() = default;
+
+void ErrorBanner::show(const std::string& message) {
+    const QString text = QString::fromStdString(message);
+    text_->setText(text);
+    // As wide as the text, up to the maximum; longer messages wrap.
+    text_->setFixedWidth(
+        std::min(kMaximumTextWidth, text_->fontMetrics().horizontalAdvance(text) + 1));
+    window_->adjustSize();
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        window_->move(area.center().x() - window_->width() / 2, area.top() + kTopOffset);
+    }
+    window_->show();
+    window_->raise();
+}
+
+void ErrorBanner::hide() {
+    window_->hide();
+}
+
+}  // namespace dovren
