@@ -8,7 +8,6 @@
 #include "app/HotkeyMatching.h"
 #include "core/DefaultsStore.h"
 #include "core/DiagnosticLog.h"
-#include "platform/Accessibility.h"
 #include "platform/KeySynthesizer.h"
 
 namespace dovren {
@@ -29,9 +28,8 @@ std::string yesNo(bool value) {
     return value ? "true" : "false";
 }
 
-// "option=true shift=false ..." with the given separators, for the two flag log lines.
-std::string describeModifiers(ModifierFlags flags, const std::string& equals,
-                              const std::string& separator) {
+// " option=true shift=false ...".
+std::string describeModifiers(ModifierFlags flags) {
     const std::pair<const char*, ModifierFlags> kinds[] = {{"option", modifier::option},
                                                            {"shift", modifier::shift},
                                                            {"control", modifier::control},
@@ -39,7 +37,7 @@ std::string describeModifiers(ModifierFlags flags, const std::string& equals,
                                                            {"fn", modifier::function}};
     std::string text;
     for (const auto& [name, bit] : kinds) {
-        text += separator + name + equals + yesNo((flags & bit) != 0);
+        text += std::string(" ") + name + "=" + yesNo((flags & bit) != 0);
     }
     return text;
 }
@@ -54,10 +52,8 @@ HotkeyManager::HotkeyManager(Collaborators collaborators)
     : scheduler_(collaborators.scheduler),
       defaults_(collaborators.defaults),
       keyboard_(collaborators.keyboard),
-      accessibility_(collaborators.accessibility),
       keys_(collaborators.keys),
       log_(collaborators.log),
-      accessibilityGranted_(std::move(collaborators.accessibilityGranted)),
       self_(std::make_shared<HotkeyManager*>(this)) {
     loadHotkeys();
     defaultsSubscription_ = defaults_.onChange([this, weak = std::weak_ptr(self_)](const auto&) {
@@ -76,7 +72,7 @@ HotkeyManager::HotkeyManager(Collaborators collaborators)
 }
 
 HotkeyManager::~HotkeyManager() {
-    accessibilityRetryTimer_.cancel();
+    globalMonitorRetryTimer_.cancel();
     quickCommandAutoRelease_.cancel();
 }
 
@@ -160,80 +156,71 @@ std::optional<HotkeyConfig> HotkeyManager::getHotkey(const std::string& action) 
 void HotkeyManager::startMonitoring() {
     stopMonitoring();
     log("Setting up event monitors...");
-    const bool trusted = accessibility_.isProcessTrusted();
-    log("AXIsProcessTrusted = " + yesNo(trusted));
-
+    // Handlers log nothing of their own: only a change of a hotkey's state is written down,
+    // never the user's typing.
     const auto weak = std::weak_ptr(self_);
-    auto localFlags = [weak](const KeyEvent& event) {
+    flagsMonitor_ = keyboard_.addGlobalMonitor(platform::flagsChangedMask, [weak](const auto& e) {
         if (auto self = weak.lock()) {
-            (*self)->log("LOCAL flags event received!");
-            (*self)->handleFlags(event);
+            (*self)->handleFlags(e);
         }
-        return true;
-    };
-    localFlagsMonitor_ = keyboard_.addLocalMonitor(platform::flagsChangedMask, localFlags);
+    });
+    const bool global = static_cast<bool>(flagsMonitor_);
+    log("Global keyboard monitor = " + yesNo(global));
+    localFlagsMonitor_ =
+        keyboard_.addLocalMonitor(platform::flagsChangedMask, [weak](const auto& e) {
+            if (auto self = weak.lock()) {
+                (*self)->handleFlags(e);
+            }
+            return true;
+        });
+    focusLossMonitor_ = keyboard_.addFocusLossMonitor([weak] {
+        if (auto self = weak.lock()) {
+            (*self)->syncModifierState(false);
+        }
+    });
 
-    if (!trusted) {
-        log("Accessibility NOT trusted - prompting user...");
-        std::cerr << "HotkeyManager: ⚠️ Requesting Accessibility permission...\n";
-        accessibility_.requestTrust();
+    if (!global) {
         localKeyMonitor_ = keyboard_.addLocalMonitor(platform::keyDownMask, [weak](const auto& e) {
             if (auto self = weak.lock()) {
                 (*self)->handleKeyDown(e);
             }
             return true;
         });
-        std::cerr << "HotkeyManager: Waiting for Accessibility permission. Only local events will "
-                     "work.\n";
-        log("Only local monitor set up - waiting for accessibility permission");
-        startAccessibilityRetryPolling();
+        std::cerr
+            << "HotkeyManager: ⚠️ The keyboard cannot be watched outside Dovren's windows. "
+               "Only local events will work.\n";
+        log("Only local monitor set up - waiting for the global keyboard monitor");
+        startGlobalMonitorPolling();
         return;
     }
 
-    flagsMonitor_ = keyboard_.addGlobalMonitor(platform::flagsChangedMask, [weak](const auto& e) {
-        if (auto self = weak.lock()) {
-            (*self)->log("GLOBAL flags event received!");
-            (*self)->handleFlags(e);
-        }
-    });
     keyMonitor_ = keyboard_.addGlobalMonitor(platform::keyDownMask, [weak](const auto& e) {
         if (auto self = weak.lock()) {
-            (*self)->log("GLOBAL keyDown event received!");
             (*self)->handleKeyDown(e);
         }
     });
-    std::cerr << "HotkeyManager: Started monitoring with full permissions\n";
+    std::cerr << "HotkeyManager: Started monitoring with the global keyboard monitor\n";
     log("Started monitoring - all monitors set up (global + local)");
-    std::cout << "  - Hold Option (⌥) key to dictate\n"
+    std::cout << "  - Hold Alt to dictate\n"
               << "  - Hold Shift while dictating for command mode\n"
               << "  - Press Escape to cancel\n";
-    if (!flagsMonitor_) {
-        std::cerr
-            << "HotkeyManager: ERROR - Global flags monitor is nil even with accessibility!\n";
-        log("ERROR: flagsMonitor is nil despite accessibility being trusted!");
-    } else {
-        std::cerr << "HotkeyManager: Global flags monitor created successfully\n";
-        log("All monitors created OK");
-    }
-    syncInitialModifierState();
+    syncModifierState(true);
 }
 
 void HotkeyManager::stopMonitoring() {
-    accessibilityRetryTimer_.cancel();
-    accessibilityRetryTimer_ = {};
+    globalMonitorRetryTimer_.cancel();
+    globalMonitorRetryTimer_ = {};
     flagsMonitor_.remove();
     localFlagsMonitor_.remove();
     keyMonitor_.remove();
     localKeyMonitor_.remove();
+    focusLossMonitor_.remove();
 }
 
 // Modifier changes.
 
 void HotkeyManager::handleFlags(const KeyEvent& event) {
     const ModifierFlags flags = event.modifierFlags;
-    log("Flags event - keyCode: " + std::to_string(event.keyCode) +
-        ", rawValue: " + std::to_string(flags) + describeModifiers(flags, ": ", ", "));
-
     const auto dictate = getHotkey(hotkey_action::kDictate);
     const bool pressed =
         dictate && hotkey_matching::isDictationKeyHeld(*dictate, flags, event.keyCode);
@@ -256,8 +243,6 @@ void HotkeyManager::handleFlags(const KeyEvent& event) {
             std::lock_guard guard(lock_);
             wasDown = dictateKeyDown_;
         }
-        log("Dictate check: isDictateKeyPressed=" + yesNo(pressed) +
-            ", wasDictateDown=" + yesNo(wasDown));
         if (pressed && !wasDown) {
             {
                 std::lock_guard guard(lock_);
@@ -288,8 +273,6 @@ void HotkeyManager::handleFlags(const KeyEvent& event) {
         wasCommand = commandModeKeyDown_;
     }
     if (dictateDown) {
-        log("Command mode check: dictateKeyDown=true, shift=" + yesNo(shift) +
-            ", wasCommandDown=" + yesNo(wasCommand));
         if (shift == wasCommand) {
             return;
         }
@@ -336,10 +319,12 @@ void HotkeyManager::announceDictationKey(bool down) {
     });
 }
 
-void HotkeyManager::syncInitialModifierState() {
+void HotkeyManager::syncModifierState(bool initial) {
     const ModifierFlags flags = keyboard_.currentModifierFlags();
-    log("Initial modifier snapshot: rawValue=" + std::to_string(flags) +
-        describeModifiers(flags, "=", " "));
+    if (initial) {
+        log("Initial modifier snapshot: rawValue=" + std::to_string(flags) +
+            describeModifiers(flags));
+    }
     const auto dictate = getHotkey(hotkey_action::kDictate);
     if (!dictate || !hotkey_matching::isModifierOnlyKey(dictate->keyCode)) {
         return;
@@ -356,8 +341,13 @@ void HotkeyManager::syncInitialModifierState() {
     if (held == wasDown) {
         return;
     }
-    log(held ? "*** Initial state: dictate modifier already held — synthesizing DOWN ***"
-             : "*** Initial state: dictate modifier already released — synthesizing UP ***");
+    if (initial) {
+        log(held ? "*** Initial state: dictate modifier already held — synthesizing DOWN ***"
+                 : "*** Initial state: dictate modifier already released — synthesizing UP ***");
+    } else {
+        log(held ? "*** Focus left our windows: dictate modifier held — synthesizing DOWN ***"
+                 : "*** Focus left our windows: dictate modifier released — synthesizing UP ***");
+    }
     announceDictationKey(held);
 }
 
@@ -413,63 +403,52 @@ void HotkeyManager::handleKeyDown(const KeyEvent& event) {
     }
 }
 
-// Accessibility trust.
+// Waiting for the global keyboard monitor.
 
-void HotkeyManager::startAccessibilityRetryPolling() {
-    accessibilityRetryTimer_.cancel();
-    accessibilityRetryCount_ = 0;
-    accessibilityRetryTimer_ =
-        scheduler_.repeat(kAccessibilityFastPoll, [weak = std::weak_ptr(self_)] {
+void HotkeyManager::startGlobalMonitorPolling() {
+    globalMonitorRetryTimer_.cancel();
+    globalMonitorRetryCount_ = 0;
+    globalMonitorRetryTimer_ =
+        scheduler_.repeat(kGlobalMonitorFastPoll, [weak = std::weak_ptr(self_)] {
             if (auto self = weak.lock()) {
-                (*self)->accessibilityFastTick();
+                (*self)->globalMonitorFastTick();
             }
         });
 }
 
-void HotkeyManager::accessibilityFastTick() {
-    ++accessibilityRetryCount_;
-    const auto count = std::to_string(accessibilityRetryCount_);
-    if (accessibility_.isProcessTrusted()) {
-        log("✅ Accessibility now granted after " + count + " checks! Restarting monitoring...");
-        std::cerr << "HotkeyManager: ✅ Accessibility permission granted! Setting up global "
-                     "monitors.\n";
-        accessibilityRetryTimer_.cancel();
-        accessibilityRetryTimer_ = {};
-        announceAccessibilityGranted();
+bool HotkeyManager::globalMonitorWorks() {
+    return static_cast<bool>(
+        keyboard_.addGlobalMonitor(platform::flagsChangedMask, [](const auto&) {}));
+}
+
+void HotkeyManager::globalMonitorFastTick() {
+    ++globalMonitorRetryCount_;
+    const auto count = std::to_string(globalMonitorRetryCount_);
+    if (globalMonitorWorks()) {
+        log("✅ Global keyboard monitor available after " + count +
+            " checks! Restarting monitoring...");
         startMonitoring();
-    } else if (accessibilityRetryCount_ >= kMaxAccessibilityRetries) {
-        log("⚠️ Accessibility permission not granted after " + count +
+    } else if (globalMonitorRetryCount_ >= kMaxGlobalMonitorRetries) {
+        log("⚠️ Global keyboard monitor not available after " + count +
             " checks (60s). Will keep checking at slower rate.");
-        accessibilityRetryTimer_.cancel();
-        accessibilityRetryTimer_ =
-            scheduler_.repeat(kAccessibilitySlowPoll, [weak = std::weak_ptr(self_)] {
+        globalMonitorRetryTimer_.cancel();
+        globalMonitorRetryTimer_ =
+            scheduler_.repeat(kGlobalMonitorSlowPoll, [weak = std::weak_ptr(self_)] {
                 if (auto self = weak.lock()) {
-                    (*self)->accessibilitySlowTick();
+                    (*self)->globalMonitorSlowTick();
                 }
             });
     } else {
-        log("Accessibility check " + count + "/" + std::to_string(kMaxAccessibilityRetries) +
-            " - still waiting...");
+        log("Global keyboard monitor check " + count + "/" +
+            std::to_string(kMaxGlobalMonitorRetries) + " - still waiting...");
     }
 }
 
-void HotkeyManager::announceAccessibilityGranted() {
-    queue([this] {
-        if (accessibilityGranted_) {
-            accessibilityGranted_();
-        }
-    });
-}
-
-void HotkeyManager::accessibilitySlowTick() {
-    if (!accessibility_.isProcessTrusted()) {
-        return;
+void HotkeyManager::globalMonitorSlowTick() {
+    if (globalMonitorWorks()) {
+        log("✅ Global keyboard monitor available (slow poll)! Restarting monitoring...");
+        startMonitoring();
     }
-    log("✅ Accessibility granted (slow poll)! Restarting monitoring...");
-    accessibilityRetryTimer_.cancel();
-    accessibilityRetryTimer_ = {};
-    announceAccessibilityGranted();
-    startMonitoring();
 }
 
 }  // namespace dovren

@@ -18,7 +18,6 @@ class DefaultsStore;
 class DiagnosticLog;
 }  // namespace dovren::core
 namespace dovren::platform {
-class Accessibility;
 class KeySynthesizer;
 }  // namespace dovren::platform
 
@@ -27,14 +26,16 @@ namespace dovren {
 // Turns keyboard events into the six hotkey callbacks: the dictation key held and let go,
 // command mode entered and left (Shift while dictating, or a quick-command tap), cancel, and
 // the hands-free toggle. Reads the hotkey list "DovrenaHotkeys" from the user defaults and
-// follows its changes; without accessibility trust it watches only this application's own
-// windows and polls until trust comes. Main thread: handlers, timers and callbacks all run there,
-// and every callback is queued on the scheduler, never called from inside an event handler.
+// follows its changes. While the keyboard cannot be watched outside this application (no global
+// monitor), it watches only its own windows and polls until it can. When the focus leaves our
+// windows, the dictation key's state is read again. Only changes of a hotkey's state go to the
+// diagnostic log. Main thread: handlers, timers and callbacks all run there, and every callback
+// is queued on the scheduler, never called from inside an event handler.
 class HotkeyManager {
   public:
-    static constexpr int kMaxAccessibilityRetries = 30;
-    static constexpr core::Duration kAccessibilityFastPoll = std::chrono::seconds(2);
-    static constexpr core::Duration kAccessibilitySlowPoll = std::chrono::seconds(10);
+    static constexpr int kMaxGlobalMonitorRetries = 30;
+    static constexpr core::Duration kGlobalMonitorFastPoll = std::chrono::seconds(2);
+    static constexpr core::Duration kGlobalMonitorSlowPoll = std::chrono::seconds(10);
     static constexpr core::Duration kQuickCommandAutoRelease = std::chrono::seconds(3);
     // Modifier changes closer than this to the last accepted one are ignored, unless they
     // change the dictation key itself.
@@ -44,12 +45,9 @@ class HotkeyManager {
         core::Scheduler& scheduler;
         core::DefaultsStore& defaults;
         platform::KeyboardMonitor& keyboard;
-        platform::Accessibility& accessibility;
         // Sends the neutral key that keeps a held Alt dictation key from opening menus.
         platform::KeySynthesizer& keys;
         core::DiagnosticLog& log;
-        // Queued when the accessibility poll finds trust (the application state's flag).
-        std::function<void()> accessibilityGranted;
     };
 
     // Reads the hotkey list and follows the user defaults; installs no monitor.
@@ -75,14 +73,14 @@ class HotkeyManager {
     core::Published<bool> isHotkeyDown{false};
     core::Published<bool> isCommandModeKeyDown{false};
 
-    // (Re)installs the monitors: all of them with accessibility trust, else the local ones and
-    // the trust poll.
+    // (Re)installs the monitors: all of them when the global keyboard monitor works, else the
+    // local ones and the poll for it.
     void startMonitoring();
-    // Stops the trust poll and removes every monitor.
+    // Stops the poll and removes every monitor.
     void stopMonitoring();
 
     const std::vector<HotkeyConfig>& hotkeys() const { return hotkeys_; }
-    std::int64_t accessibilityRetryCount() const { return accessibilityRetryCount_; }
+    std::int64_t globalMonitorRetryCount() const { return globalMonitorRetryCount_; }
 
   private:
     void loadHotkeys();
@@ -91,11 +89,13 @@ class HotkeyManager {
     void handleFlags(const platform::KeyEvent& event);
     void handleKeyDown(const platform::KeyEvent& event);
     void announceDictationKey(bool down);
-    void startAccessibilityRetryPolling();
-    void accessibilityFastTick();
-    void accessibilitySlowTick();
-    void announceAccessibilityGranted();
-    void syncInitialModifierState();
+    void startGlobalMonitorPolling();
+    bool globalMonitorWorks();
+    void globalMonitorFastTick();
+    void globalMonitorSlowTick();
+    // Announces the dictation key's state as the keyboard has it now: at start (initial) and
+    // when the focus leaves our windows, where a release may have reached no monitor.
+    void syncModifierState(bool initial);
     // Runs fn on the main thread later, unless the manager is gone by then.
     void queue(std::function<void()> fn);
     void log(const std::string& message) const;
@@ -103,20 +103,19 @@ class HotkeyManager {
     core::Scheduler& scheduler_;
     core::DefaultsStore& defaults_;
     platform::KeyboardMonitor& keyboard_;
-    platform::Accessibility& accessibility_;
     platform::KeySynthesizer& keys_;
     core::DiagnosticLog& log_;
-    std::function<void()> accessibilityGranted_;
 
     core::TimerHandle quickCommandAutoRelease_;
     platform::MonitorHandle flagsMonitor_;
     platform::MonitorHandle keyMonitor_;
     platform::MonitorHandle localFlagsMonitor_;
     platform::MonitorHandle localKeyMonitor_;
+    platform::MonitorHandle focusLossMonitor_;
     std::vector<HotkeyConfig> hotkeys_;
     bool loadingHotkeys_ = false;
-    core::TimerHandle accessibilityRetryTimer_;
-    std::int64_t accessibilityRetryCount_ = 0;
+    core::TimerHandle globalMonitorRetryTimer_;
+    std::int64_t globalMonitorRetryCount_ = 0;
 
     // Guards the three fields below.
     mutable std::mutex lock_;

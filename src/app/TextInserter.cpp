@@ -110,8 +110,9 @@ core::Task<bool> TextInserter::insertTextViaAccessibility(std::string text) {
     const auto lookup = co_await accessibility_.focusedElement();
     const auto element = lookup.element;
     if (!element) {
-        if (lookup.error == AccessibilityError::noFocusedApplication ||
-            lookup.error == AccessibilityError::apiDisabled) {
+        if (lookup.error == AccessibilityError::apiDisabled) {
+            std::cout << "TextInserter: " << platform::kNoAccessibilityBusMessage << "\n";
+        } else if (lookup.error == AccessibilityError::noFocusedApplication) {
             std::cout << "TextInserter: Could not get focused application\n";
         } else {
             std::cout << "TextInserter: Could not get focused UI element (result: "
@@ -189,8 +190,9 @@ void TextInserter::finishPendingRestore() {
 
 bool TextInserter::simulatePaste() {
     // Command-V in the project's key space: the desktop layer sends Command chords with Control,
-    // so this arrives as Control-V, and as Control-Shift-V in a terminal. The desktop layer also
-    // lets go of the keys the user still holds for the chord.
+    // so this arrives as Control-V, and as Control-Shift-V in a terminal. A terminal whose paste
+    // chord is not known to work (xterm) gets no chord at all, and the text is typed instead. The
+    // desktop layer also lets go of the keys the user still holds for the chord.
     const bool terminal = AppContext::current(workspace_).appCategory == AppCategory::terminal;
     const auto modifiers = modifier::command | (terminal ? modifier::shift : 0);
     if (!keys_.postKeyPress(key::v, modifiers)) {

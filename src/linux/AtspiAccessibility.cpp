@@ -6,7 +6,6 @@
 
 #include "linux/AtspiBus.h"
 #include "linux/AtspiWorker.h"
-#include "linux/X11Connection.h"
 
 namespace dovren::desktop {
 
@@ -99,15 +98,11 @@ core::Task<platform::FocusedElementLookup> lookupResult(
 AtspiAccessibility::AtspiAccessibility(core::Scheduler& scheduler, platform::Workspace& workspace)
     : bus_(std::make_shared<Bus>()),
       worker_(std::make_shared<AtspiWorker>(scheduler)),
-      workspace_(workspace),
-      inputAvailable_(x11InputExtensionsAvailable()) {}
+      workspace_(workspace) {}
 
 AtspiAccessibility::~AtspiAccessibility() = default;
 
 bool AtspiAccessibility::isProcessTrusted() {
-    if (!inputAvailable_) {
-        return false;
-    }
     // One check at a time: while the worker is busy the last answer stands.
     if (bus_->checkPending.exchange(true)) {
         return bus_->reachable;

@@ -12,8 +12,7 @@ class AtspiWorker;
 
 // Accessibility through AT-SPI 2. Every call runs on a worker thread of its own with a
 // time-out, so an application that stops answering delays an insertion by a bounded time and
-// never blocks the main thread. "Trusted" means that the X server offers XInput 2 and XTest
-// (keyboard monitors and synthetic keys) and that the accessibility bus can be reached.
+// never blocks the main thread. "Trusted" means that the accessibility bus can be reached.
 class AtspiAccessibility final : public platform::Accessibility {
   public:
     // The workspace tells which application is in front.
@@ -32,7 +31,6 @@ class AtspiAccessibility final : public platform::Accessibility {
     std::shared_ptr<Bus> bus_;
     std::shared_ptr<AtspiWorker> worker_;
     platform::Workspace& workspace_;
-    bool inputAvailable_;
 };
 
 }  // namespace dovren::desktop

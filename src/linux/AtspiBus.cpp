@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "linux/X11Connection.h"
+
 namespace dovren::desktop {
 
 namespace {
@@ -53,10 +55,21 @@ GDBusConnection* openSessionBus() {
     return connection;
 }
 
-std::optional<std::string> accessibilityBusAddress() {
-    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) {
-        return std::string(address);
+// The address that the bus launcher leaves on the X server's root window.
+std::optional<std::string> rootWindowBusAddress() {
+    auto x = X11Connection::open();
+    if (!x) {
+        return std::nullopt;
     }
+    auto address = x->textProperty(x->root(), "AT_SPI_BUS");
+    if (!address || address->empty()) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+// The address the session bus's launcher gives.
+std::optional<std::string> sessionBusAddress() {
     GDBusConnection* session = openSessionBus();
     if (!session) {
         return std::nullopt;
@@ -77,6 +90,16 @@ std::optional<std::string> accessibilityBusAddress() {
         return std::nullopt;
     }
     return result;
+}
+
+std::optional<std::string> accessibilityBusAddress() {
+    if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) {
+        return std::string(address);
+    }
+    if (auto address = sessionBusAddress()) {
+        return address;
+    }
+    return rootWindowBusAddress();
 }
 
 }  // namespace

@@ -78,20 +78,41 @@ constexpr std::string_view terminalNames[] = {
     "zutty",
 };
 
-bool isTerminalName(std::string name) {
+// The terminals among them whose Control-Shift-C and -V are known to copy and paste.
+constexpr std::string_view clipboardChordTerminalNames[] = {
+    "alacritty",
+    "com.gexperts.tilix",
+    "gnome-terminal",
+    "gnome-terminal-server",
+    "kitty",
+    "konsole",
+    "org.gnome.terminal",
+    "org.kde.konsole",
+    "terminator",
+    "tilix",
+    "xfce4-terminal",
+};
+
+// The name in lower case, without a ".desktop" ending.
+std::string normalizedName(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     constexpr std::string_view suffix = ".desktop";
     if (name.ends_with(suffix)) {
         name.resize(name.size() - suffix.size());
     }
-    return std::find(std::begin(terminalNames), std::end(terminalNames), name) !=
-           std::end(terminalNames);
+    return name;
+}
+
+template <std::size_t N>
+bool contains(const std::string_view (&names)[N], const std::optional<std::string>& name) {
+    return name &&
+           std::find(std::begin(names), std::end(names), normalizedName(*name)) != std::end(names);
 }
 
 }  // namespace
 
-std::optional<Chord> desktopChordFor(Chord chord, bool targetIsTerminal) {
+std::optional<Chord> desktopChordFor(Chord chord, ChordTarget target) {
     const bool command = (chord.modifiers & modifier::command) != 0;
     const bool option = (chord.modifiers & modifier::option) != 0;
     platform::ModifierFlags modifiers = chord.modifiers & modifier::shortcutMask;
@@ -112,8 +133,11 @@ std::optional<Chord> desktopChordFor(Chord chord, bool targetIsTerminal) {
         modifiers = (modifiers & ~modifier::command) | modifier::control;
     }
 
-    if (targetIsTerminal) {
+    if (target != ChordTarget::application) {
         if (command && (code == key::c || code == key::v)) {
+            if (target == ChordTarget::terminalWithoutClipboardChords) {
+                return std::nullopt;
+            }
             modifiers |= modifier::shift;
         }
         const bool bareControl = (modifiers & modifier::shortcutMask) == modifier::control;
@@ -124,9 +148,15 @@ std::optional<Chord> desktopChordFor(Chord chord, bool targetIsTerminal) {
     return Chord{code, modifiers};
 }
 
-bool isTerminalApplication(const platform::RunningApplication& application) {
-    return (application.bundleIdentifier && isTerminalName(*application.bundleIdentifier)) ||
-           (application.localizedName && isTerminalName(*application.localizedName));
+ChordTarget chordTargetOf(const platform::RunningApplication& application) {
+    const auto& id = application.bundleIdentifier;
+    const auto& name = application.localizedName;
+    if (!contains(terminalNames, id) && !contains(terminalNames, name)) {
+        return ChordTarget::application;
+    }
+    return contains(clipboardChordTerminalNames, id) || contains(clipboardChordTerminalNames, name)
+               ? ChordTarget::terminal
+               : ChordTarget::terminalWithoutClipboardChords;
 }
 
 }  // namespace dovren::desktop

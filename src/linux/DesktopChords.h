@@ -16,14 +16,25 @@ struct Chord {
     bool operator==(const Chord&) const = default;
 };
 
+// What takes the chord.
+enum class ChordTarget {
+    application,
+    // A terminal emulator that copies and pastes with Control-Shift-C and -V.
+    terminal,
+    // A terminal emulator whose copy and paste chords are not known to work: xterm, for one,
+    // takes Control-Shift-V as a bare ^V.
+    terminalWithoutClipboardChords,
+};
+
 // The chord that does on this desktop what the given editing chord does in the project's key
 // space: Command chords go out with Control, word-wise moves (Option with an arrow) with
 // Control, and line-wise moves (Command with an arrow) as Home and End. In a terminal, copy and
 // paste take Control-Shift, and a chord that would interrupt or suspend the terminal's job
-// (Control-C, Control-Z) is never sent: the result is then absent.
-std::optional<Chord> desktopChordFor(Chord chord, bool targetIsTerminal);
+// (Control-C, Control-Z) is never sent: the result is then absent. So is copy or paste for a
+// terminal without those chords.
+std::optional<Chord> desktopChordFor(Chord chord, ChordTarget target);
 
-// Whether the application is a terminal emulator, by its desktop identifier or window class.
-bool isTerminalApplication(const platform::RunningApplication& application);
+// What kind of target the application is, by its desktop identifier or window class.
+ChordTarget chordTargetOf(const platform::RunningApplication& application);
 
 }  // namespace dovren::desktop

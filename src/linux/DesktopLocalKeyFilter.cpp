@@ -10,8 +10,14 @@ namespace {
 
 class QtKeyFilter final : public QObject, public DesktopLocalKeyFilter {
   public:
-    explicit QtKeyFilter(Handler handler) : handler_(std::move(handler)) {
+    QtKeyFilter(Handler handler, std::function<void()> focusLost) : handler_(std::move(handler)) {
         QGuiApplication::instance()->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                [focusLost = std::move(focusLost)](QWindow* window) {
+                    if (!window) {
+                        focusLost();
+                    }
+                });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -34,11 +40,12 @@ class QtKeyFilter final : public QObject, public DesktopLocalKeyFilter {
 
 }  // namespace
 
-std::unique_ptr<DesktopLocalKeyFilter> DesktopLocalKeyFilter::install(Handler handler) {
+std::unique_ptr<DesktopLocalKeyFilter> DesktopLocalKeyFilter::install(
+    Handler handler, std::function<void()> focusLost) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return nullptr;
     }
-    return std::make_unique<QtKeyFilter>(std::move(handler));
+    return std::make_unique<QtKeyFilter>(std::move(handler), std::move(focusLost));
 }
 
 bool DesktopLocalKeyFilter::applicationHasFocus() {

@@ -6,7 +6,7 @@
 namespace dovren::desktop {
 
 // Sees the key events that Qt delivers to this application's own windows, before the windows
-// do, and lets a handler consume them.
+// do, and lets a handler consume them; tells when the keyboard focus leaves those windows.
 class DesktopLocalKeyFilter {
   public:
     struct NativeKey {
@@ -22,7 +22,8 @@ class DesktopLocalKeyFilter {
     using Handler = std::function<bool(const NativeKey&)>;
 
     // Nullptr when there is no Qt GUI application.
-    static std::unique_ptr<DesktopLocalKeyFilter> install(Handler handler);
+    static std::unique_ptr<DesktopLocalKeyFilter> install(Handler handler,
+                                                          std::function<void()> focusLost);
     // Whether one of this application's windows has the keyboard focus.
     static bool applicationHasFocus();
 

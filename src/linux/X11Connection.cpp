@@ -2,9 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XRes.h>
-#include <X11/extensions/XTest.h>
 
 #include <mutex>
 #include <set>
@@ -211,23 +209,6 @@ std::int32_t X11Connection::processIdOfWindow(Window window) {
         XResClientIdsDestroy(count, values);
     }
     return pid > 0 ? pid : 0;
-}
-
-bool x11InputExtensionsAvailable() {
-    auto x = X11Connection::open();
-    if (!x) {
-        return false;
-    }
-    int opcode = 0;
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 2;
-    if (!XQueryExtension(x->display(), "XInputExtension", &opcode, &event, &error) ||
-        XIQueryVersion(x->display(), &major, &minor) != Success) {
-        return false;
-    }
-    return XTestQueryExtension(x->display(), &event, &error, &major, &minor);
 }
 
 }  // namespace dovren::desktop

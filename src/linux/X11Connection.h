@@ -62,8 +62,4 @@ class X11Connection {
     std::map<std::string, Atom> atoms_;
 };
 
-// Whether an X server with XInput 2 and XTest can be reached: what watching the keyboard
-// system-wide and sending keys to other applications need.
-bool x11InputExtensionsAvailable();
-
 }  // namespace dovren::desktop

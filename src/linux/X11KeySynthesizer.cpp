@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -28,6 +29,10 @@ namespace modifier = platform::modifier;
 // How long the target gets to turn keys into characters before their keycodes are mapped
 // again: it looks a keycode up in the mapping current when it handles the event.
 constexpr auto remapPause = std::chrono::milliseconds(50);
+// How long the keycodes of a text's last batch keep their characters: a busy target (a terminal
+// drawing its echo) may take longer than the remapping pause to read them, and nothing else
+// needs these keycodes meanwhile.
+constexpr auto spareResetDelay = std::chrono::seconds(2);
 
 std::vector<char32_t> codePointsOf(const std::string& text) {
     const auto units = icu::UnicodeString::fromUTF8(text);
@@ -78,6 +83,9 @@ bool isLockKeysym(KeySym keysym) {
 
 struct X11KeySynthesizer::Impl {
     explicit Impl(core::Scheduler& scheduler) : scheduler(scheduler) {}
+    // The keyboard mapping outlives this connection: the spare keycodes go back to typing
+    // nothing.
+    ~Impl() { resetSpares(); }
 
     // Keys held when a chord or a text starts, let go for it.
     struct Released {
@@ -195,6 +203,46 @@ struct X11KeySynthesizer::Impl {
         }
     }
 
+    // The keyboard's own keycodes that type a character with no modifier held in the group in
+    // use: text made of these needs no remapping, and so cannot be misread by a target that
+    // reads its keys late.
+    std::map<KeySym, unsigned int> plainKeycodes() const {
+        Display* display = x->display();
+        std::map<KeySym, unsigned int> plain;
+        XkbStateRec state{};
+        XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask, XkbUseCoreKbd);
+        if (xkb && XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+            for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
+                const int groups = XkbKeyNumGroups(xkb, keycode);
+                const bool spare = std::any_of(spares.begin(), spares.end(), [&](const Spare& s) {
+                    return s.keycode == static_cast<unsigned int>(keycode);
+                });
+                if (groups > 0 && !spare) {
+                    const KeySym keysym = XkbKeySymEntry(xkb, keycode, 0, state.group % groups);
+                    if (keysym != NoSymbol) {
+                        plain.emplace(keysym, static_cast<unsigned int>(keycode));
+                    }
+                }
+            }
+        }
+        if (xkb) {
+            XkbFreeKeyboard(xkb, 0, True);
+        }
+        return plain;
+    }
+
+    // Caps Lock would turn typed letters into capitals: it is let go for the text, and locked
+    // again after (each key event keeps the state it was sent with). Gives whether it was on.
+    bool unlockCapsLock() const {
+        XkbStateRec state{};
+        if (XkbGetState(x->display(), XkbUseCoreKbd, &state) != Success ||
+            !(state.locked_mods & LockMask)) {
+            return false;
+        }
+        XkbLockModifiers(x->display(), XkbUseCoreKbd, LockMask, 0);
+        return true;
+    }
+
     // A keycode with no keysym of the keyboard's own, and what it types for us now.
     struct Spare {
         unsigned int keycode;
@@ -209,6 +257,19 @@ struct X11KeySynthesizer::Impl {
         spare.keysym = keysym;
     }
 
+    void resetSpares() {
+        spareReset.cancel();
+        if (!x) {
+            return;
+        }
+        for (auto& spare : spares) {
+            if (spare.keysym != NoSymbol) {
+                mapKeycode(spare, NoSymbol);
+            }
+        }
+        XFlush(x->display());
+    }
+
     static core::Task<bool> typeAfter(core::Task<bool> previous, std::shared_ptr<Impl> impl,
                                       std::string text);
     static core::Task<bool> type(std::shared_ptr<Impl> impl, std::string text);
@@ -218,6 +279,7 @@ struct X11KeySynthesizer::Impl {
     std::vector<Spare> spares;
     int keysymsPerKeycode = 0;
     core::Task<bool> lastTyping;
+    core::TimerHandle spareReset;
 };
 
 X11KeySynthesizer::X11KeySynthesizer(core::Scheduler& scheduler, platform::Workspace& workspace)
@@ -276,11 +338,11 @@ bool X11KeySynthesizer::postKeyPresses(platform::KeyCode key, platform::Modifier
         return true;
     }
     const auto front = workspace_.frontmostApplication();
-    const bool terminal = front && isTerminalApplication(*front);
-    const auto chord = desktopChordFor(Chord{key, modifiers}, terminal);
+    const auto target = front ? chordTargetOf(*front) : ChordTarget::application;
+    const auto chord = desktopChordFor(Chord{key, modifiers}, target);
     if (!chord) {
-        std::cerr << "X11KeySynthesizer: chord refused in a terminal (key " << key << ", modifiers "
-                  << modifiers << ")\n";
+        std::cerr << "X11KeySynthesizer: chord refused: the terminal cannot take it (key " << key
+                  << ", modifiers " << modifiers << ")\n";
         return false;
     }
     const auto keysym = keysymForKeyCode(chord->key);
@@ -348,13 +410,17 @@ core::Task<bool> X11KeySynthesizer::Impl::type(std::shared_ptr<Impl> impl, std::
         co_return false;
     }
     Display* display = impl->x->display();
+    impl->spareReset.cancel();
     const auto released = impl->releaseHeldModifiers();
+    const bool capsLocked = impl->unlockCapsLock();
+    const auto plain = impl->plainKeycodes();
     std::size_t next = 0;
     while (next < characters.size()) {
-        // The longest run of the text whose distinct characters fit the spare keycodes. Every
-        // remapping makes each client on the display reload its keymap: a keycode that already
-        // types the character is used as it is.
-        std::map<KeySym, Impl::Spare*> batch;
+        // The longest run of the text whose distinct characters fit the spare keycodes (those
+        // the keyboard types as they are need none). Every remapping makes each client on the
+        // display reload its keymap: a keycode that already types the character is used as it
+        // is.
+        std::map<KeySym, unsigned int> batch = plain;
         std::set<const Impl::Spare*> taken;
         std::size_t end = next;
         for (; end < characters.size(); ++end) {
@@ -381,23 +447,28 @@ core::Task<bool> X11KeySynthesizer::Impl::type(std::shared_ptr<Impl> impl, std::
             if (chosen->keysym != keysym) {
                 impl->mapKeycode(*chosen, keysym);
             }
-            batch.emplace(keysym, chosen);
+            batch.emplace(keysym, chosen->keycode);
             taken.insert(chosen);
         }
         XSync(display, False);
         for (std::size_t i = next; i < end; ++i) {
-            const unsigned int keycode = batch.at(keysymForCodePoint(characters[i]))->keycode;
+            const unsigned int keycode = batch.at(keysymForCodePoint(characters[i]));
             impl->fake(keycode, true);
             impl->fake(keycode, false);
         }
         XSync(display, False);
-        co_await core::sleepFor(impl->scheduler, remapPause);
         next = end;
-    }
-    for (auto& spare : impl->spares) {
-        if (spare.keysym != NoSymbol) {
-            impl->mapKeycode(spare, NoSymbol);
+        if (next < characters.size()) {
+            co_await core::sleepFor(impl->scheduler, remapPause);
         }
+    }
+    impl->spareReset = impl->scheduler.postAfter(spareResetDelay, [weak = std::weak_ptr(impl)] {
+        if (auto alive = weak.lock()) {
+            alive->resetSpares();
+        }
+    });
+    if (capsLocked) {
+        XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
     }
     impl->restore(released);
     XFlush(display);

@@ -10,9 +10,10 @@ namespace dovren::desktop {
 
 // Synthetic keys through XTest on a connection of its own (main thread). A chord presses its
 // modifiers as keys of their own; modifiers the user holds are let go for the chord and pressed
-// again afterwards while still held. Text is typed through spare keycodes that are mapped to the
-// text's characters a batch at a time; before a keycode is mapped again the target gets time to
-// read the events sent with the old mapping.
+// again afterwards while still held. Text goes out on the keyboard's own keys where one types
+// the character with no modifier, else through spare keycodes that are mapped to the text's
+// characters a batch at a time; before a keycode is mapped again the target gets time to read
+// the events sent with the old mapping. Caps Lock is let go while typing.
 class X11KeySynthesizer final : public platform::KeySynthesizer {
   public:
     // The workspace tells whether the application in front is a terminal.

@@ -158,6 +158,21 @@ std::optional<KeyEvent> eventFor(KeyCode code, bool press, ModifierFlags flags, 
 struct X11KeyboardMonitor::State {
     State(core::Scheduler& scheduler, Options options) : scheduler(scheduler), options(options) {}
 
+    enum class Kind { global, local };
+
+    // Puts the entry into one of the handler tables; the handle takes it out again.
+    template <class Entry>
+    static platform::MonitorHandle add(const std::shared_ptr<State>& state,
+                                       std::map<std::uint64_t, Entry> State::*table, Entry entry) {
+        const auto id = state->nextId++;
+        ((*state).*table).emplace(id, std::move(entry));
+        return platform::MonitorHandle([weak = std::weak_ptr(state), table, id] {
+            if (auto alive = weak.lock()) {
+                ((*alive).*table).erase(id);
+            }
+        });
+    }
+
     // The flags with these X keys held.
     ModifierFlags flagsFor(const std::set<unsigned int>& keys, bool caps) const {
         std::vector<KeyCode> codes;
@@ -210,18 +225,55 @@ struct X11KeyboardMonitor::State {
                                 clock.seconds(time));
         }
         if (keyEvent) {
-            scheduler.post([self, e = *keyEvent] {
+            scheduler.post([self, e = *keyEvent, keycode, press] {
                 if (auto state = self.lock()) {
-                    state->deliverGlobal(e);
+                    state->onRawKey(e, keycode, press);
                 }
             });
         }
     }
 
-    void deliverGlobal(const KeyEvent& event) {
-        if (DesktopLocalKeyFilter::applicationHasFocus()) {
+    // A modifier key's press and release (Caps Lock reports its press only), which go to the
+    // same kind of monitor.
+    static bool isPaired(const KeyEvent& event) {
+        return event.type == KeyEventType::flagsChanged && event.keyCode != platform::key::capsLock;
+    }
+
+    void onRawKey(const KeyEvent& event, unsigned int keycode, bool press) {
+        const bool ownFocus = DesktopLocalKeyFilter::applicationHasFocus();
+        if (isPaired(event) && !press) {
+            if (const auto it = pressedFor.find(keycode); it != pressedFor.end()) {
+                // The release goes out now, whichever window has the focus: a window manager
+                // that takes the keyboard for a chord (Alt+Tab) moves the focus before our
+                // window would see it. Should the window's copy come after all, it is not reported
+                // again, and goes on to the window as the monitors said.
+                const Kind kind = it->second;
+                pressedFor.erase(it);
+                const bool handOn = deliverTo(kind, event);
+                if (ownFocus) {
+                    windowCopyPending[keycode] = handOn;
+                }
+                return;
+            }
+        }
+        if (ownFocus) {
             return;  // our own window has the key: the local monitors see it
         }
+        if (isPaired(event) && press) {
+            pressedFor[keycode] = Kind::global;
+        }
+        deliverGlobal(event);
+    }
+
+    bool deliverTo(Kind kind, const KeyEvent& event) {
+        if (kind == Kind::local) {
+            return deliverLocal(event);
+        }
+        deliverGlobal(event);
+        return true;
+    }
+
+    void deliverGlobal(const KeyEvent& event) {
         std::vector<GlobalHandler> handlers;
         for (const auto& [id, entry] : global) {
             if (platform::maskIncludes(entry.first, event.type)) {
@@ -302,17 +354,57 @@ struct X11KeyboardMonitor::State {
         if (!event) {
             return true;
         }
+        if (isPaired(*event)) {
+            if (key.press) {
+                windowCopyPending.erase(key.xKeycode);
+                pressedFor[key.xKeycode] = Kind::local;
+            } else if (const auto copy = windowCopyPending.find(key.xKeycode);
+                       copy != windowCopyPending.end()) {
+                const bool handOn = copy->second;  // the raw events reported it already
+                windowCopyPending.erase(copy);
+                return handOn;
+            } else if (const auto it = pressedFor.find(key.xKeycode); it != pressedFor.end()) {
+                const Kind kind = it->second;
+                pressedFor.erase(it);
+                if (kind == Kind::global) {
+                    deliverGlobal(*event);
+                    return true;
+                }
+            }
+        }
+        return deliverLocal(*event);
+    }
+
+    bool deliverLocal(const KeyEvent& event) {
         std::vector<LocalHandler> handlers;
         for (const auto& [id, entry] : local) {
-            if (platform::maskIncludes(entry.first, event->type)) {
+            if (platform::maskIncludes(entry.first, event.type)) {
                 handlers.push_back(entry.second);
             }
         }
         bool handOn = true;
         for (auto& handler : handlers) {
-            handOn = handler(*event) && handOn;
+            handOn = handler(event) && handOn;
         }
         return handOn;
+    }
+
+    void onFocusLost() {
+        {
+            // Keys let go while another program held the keyboard are up, whatever was seen.
+            std::lock_guard lock(mutex);
+            std::erase_if(localHeld, [&](unsigned int keycode) { return !held.contains(keycode); });
+            std::erase_if(pressedFor,
+                          [&](const auto& entry) { return !held.contains(entry.first); });
+        }
+        windowCopyPending.clear();
+        std::vector<FocusLossHandler> handlers;
+        for (const auto& [id, handler] : focusLoss) {
+            handlers.push_back(handler);
+        }
+        for (auto& handler : handlers) {
+            handler();
+        }
     }
 
     core::Scheduler& scheduler;
@@ -332,9 +424,15 @@ struct X11KeyboardMonitor::State {
 
     // Main thread only.
     std::set<unsigned int> localHeld;
+    // Modifier keys whose press went to monitors of that kind and whose release has not.
+    std::map<unsigned int, Kind> pressedFor;
+    // Releases reported from the raw events before our window saw them, with whether the
+    // monitors let them go on to the window.
+    std::map<unsigned int, bool> windowCopyPending;
     std::uint64_t nextId = 0;
     std::map<std::uint64_t, std::pair<platform::KeyEventMask, GlobalHandler>> global;
     std::map<std::uint64_t, std::pair<platform::KeyEventMask, LocalHandler>> local;
+    std::map<std::uint64_t, FocusLossHandler> focusLoss;
 };
 
 X11KeyboardMonitor::X11KeyboardMonitor(core::Scheduler& scheduler)
@@ -383,31 +481,35 @@ platform::MonitorHandle X11KeyboardMonitor::addGlobalMonitor(platform::KeyEventM
     if (!thread_) {
         return {};
     }
-    const auto id = state_->nextId++;
-    state_->global.emplace(id, std::make_pair(mask, std::move(handler)));
-    return platform::MonitorHandle([weak = std::weak_ptr(state_), id] {
-        if (auto state = weak.lock()) {
-            state->global.erase(id);
-        }
-    });
+    return State::add(state_, &State::global, std::make_pair(mask, std::move(handler)));
+}
+
+void X11KeyboardMonitor::installLocalFilter() {
+    if (localFilter_) {
+        return;
+    }
+    const auto weak = std::weak_ptr(state_);
+    localFilter_ = DesktopLocalKeyFilter::install(
+        [weak](const DesktopLocalKeyFilter::NativeKey& key) {
+            auto state = weak.lock();
+            return !state || state->onLocalKey(key);
+        },
+        [weak] {
+            if (auto state = weak.lock()) {
+                state->onFocusLost();
+            }
+        });
 }
 
 platform::MonitorHandle X11KeyboardMonitor::addLocalMonitor(platform::KeyEventMask mask,
                                                             LocalHandler handler) {
-    if (!localFilter_) {
-        localFilter_ = DesktopLocalKeyFilter::install(
-            [weak = std::weak_ptr(state_)](const DesktopLocalKeyFilter::NativeKey& key) {
-                auto state = weak.lock();
-                return !state || state->onLocalKey(key);
-            });
-    }
-    const auto id = state_->nextId++;
-    state_->local.emplace(id, std::make_pair(mask, std::move(handler)));
-    return platform::MonitorHandle([weak = std::weak_ptr(state_), id] {
-        if (auto state = weak.lock()) {
-            state->local.erase(id);
-        }
-    });
+    installLocalFilter();
+    return State::add(state_, &State::local, std::make_pair(mask, std::move(handler)));
+}
+
+platform::MonitorHandle X11KeyboardMonitor::addFocusLossMonitor(FocusLossHandler handler) {
+    installLocalFilter();
+    return State::add(state_, &State::focusLoss, std::move(handler));
 }
 
 ModifierFlags X11KeyboardMonitor::currentModifierFlags() const {

@@ -13,7 +13,8 @@ class DesktopLocalKeyFilter;
 // The keyboard on an X11 desktop. Global monitors are fed by XInput2 raw key events of the
 // root window, read on a thread of their own and delivered on the main thread; they are passive
 // and see keys whichever window has the focus. Local monitors are fed by Qt's key events to our
-// own windows; while one of them has the focus, keys go to the local monitors only.
+// own windows; while one of them has the focus, keys go to the local monitors only. A modifier's
+// release comes from whichever of the two streams has it first.
 class X11KeyboardMonitor final : public platform::KeyboardMonitor {
   public:
     struct Options {
@@ -32,10 +33,13 @@ class X11KeyboardMonitor final : public platform::KeyboardMonitor {
                                              GlobalHandler handler) override;
     platform::MonitorHandle addLocalMonitor(platform::KeyEventMask mask,
                                             LocalHandler handler) override;
+    platform::MonitorHandle addFocusLossMonitor(FocusLossHandler handler) override;
     platform::ModifierFlags currentModifierFlags() const override;
 
   private:
     struct State;
+
+    void installLocalFilter();
 
     std::shared_ptr<State> state_;
     std::unique_ptr<X11EventThread> thread_;

@@ -75,11 +75,17 @@ struct FocusedElementLookup {
     AccessibilityError error = AccessibilityError::none;
 };
 
+// What the user is told while the accessibility service cannot be reached.
+inline constexpr std::string_view kNoAccessibilityBusMessage =
+    "Accessibility bus not found: text is pasted instead of inserted directly";
+
 class Accessibility {
   public:
     virtual ~Accessibility() = default;
 
-    // Whether this process may watch the keyboard system-wide and act on other applications.
+    // Whether the elements of other applications can be reached (on this desktop, the
+    // accessibility bus). Without it, text is pasted or typed instead of inserted directly; the
+    // keyboard can be watched and keys sent all the same.
     virtual bool isProcessTrusted() = 0;
     // The same question, asking the system to grant what it can on the way.
     virtual bool requestTrust() = 0;

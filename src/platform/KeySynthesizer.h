@@ -10,7 +10,7 @@ namespace dovren::platform {
 // Sends synthetic keyboard input to the application in front, in the project's key space. The
 // desktop layer turns editing chords into the desktop's own equivalents (Command chords, for
 // example, go out with Control) and refuses chords that would interrupt or suspend a terminal's
-// job.
+// job, and copy and paste in a terminal whose chords for them are not known.
 class KeySynthesizer {
   public:
     virtual ~KeySynthesizer() = default;

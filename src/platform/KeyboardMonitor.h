@@ -70,18 +70,24 @@ class MonitorHandle {
 
 // Watches the keyboard. Global monitors see the keys typed into other applications, local
 // monitors the keys sent to this application's own windows; a key is reported to one kind
-// only. Monitors never swallow keys meant for other applications. Handlers run on the main
-// thread.
+// only. A modifier key's release goes to the kind that saw its press, also when the focus moved
+// in between. Monitors never swallow keys meant for other applications. Handlers run on the
+// main thread.
 class KeyboardMonitor {
   public:
     using GlobalHandler = std::function<void(const KeyEvent&)>;
     // Returns true to hand the event on to the window, false to consume it.
     using LocalHandler = std::function<bool(const KeyEvent&)>;
+    using FocusLossHandler = std::function<void()>;
 
     virtual ~KeyboardMonitor() = default;
 
     virtual MonitorHandle addGlobalMonitor(KeyEventMask mask, GlobalHandler handler) = 0;
     virtual MonitorHandle addLocalMonitor(KeyEventMask mask, LocalHandler handler) = 0;
+    // Called each time the keyboard focus leaves this application's windows. A key let go while
+    // another program held the keyboard (a window manager's chord) may have reached no monitor:
+    // this is the moment to read the keyboard's state again.
+    virtual MonitorHandle addFocusLossMonitor(FocusLossHandler handler) = 0;
 
     // The keyboard's modifier state right now.
     virtual ModifierFlags currentModifierFlags() const = 0;

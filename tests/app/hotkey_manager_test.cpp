@@ -13,7 +13,6 @@
 #include "core/DefaultsStoreInMemory.h"
 #include "core/DiagnosticLog.h"
 #include "core/ManualScheduler.h"
-#include "fakes/FakeAccessibility.h"
 #include "fakes/FakeKeySynthesizer.h"
 #include "fakes/FakeKeyboardMonitor.h"
 #include "records/HotkeyConfig.h"
@@ -39,8 +38,8 @@ class HotkeyManagerTest : public ::testing::Test {
     }
 
     void make() {
-        manager = std::make_unique<HotkeyManager>(HotkeyManager::Collaborators{
-            scheduler, defaults, keyboard, accessibility, keys, log, [this] { ++granted; }});
+        manager = std::make_unique<HotkeyManager>(
+            HotkeyManager::Collaborators{scheduler, defaults, keyboard, keys, log});
         const auto record = [this](const char* name) {
             return [this, name] { calls.push_back(name); };
         };
@@ -110,7 +109,6 @@ class HotkeyManagerTest : public ::testing::Test {
     dovren::core::ManualScheduler scheduler;
     dovren::core::DefaultsStoreInMemory defaults;
     FakeKeyboardMonitor keyboard;
-    dovren::fakes::FakeAccessibility accessibility;
     FakeKeySynthesizer keys;
     std::filesystem::path logFile =
         std::filesystem::temp_directory_path() /
@@ -119,7 +117,6 @@ class HotkeyManagerTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     dovren::core::DiagnosticLog log{logFile, out, err};
-    int granted = 0;
     Strings calls;
     std::unique_ptr<HotkeyManager> manager;
 };
@@ -361,73 +358,109 @@ TEST_F(HotkeyManagerTest, InitialModifierSnapshot) {
     EXPECT_EQ(calls, (Strings{"pressed", "released"}));
 }
 
-TEST_F(HotkeyManagerTest, WithoutTrustOnlyLocalEventsUntilThePollFindsIt) {
-    accessibility.trusted = false;
+TEST_F(HotkeyManagerTest, FocusLeavingOurWindowsReadsTheDictationKeyAgain) {
     start();
-    EXPECT_EQ(accessibility.trustRequests, 1);
+    // The window manager took Alt's release (Alt+Tab) and no monitor saw it.
+    press(key::option, 1.0, FakeKeyboardMonitor::Target::ownWindow);
+    keyboard.release(key::option, 1.5, FakeKeyboardMonitor::Target::windowManager);
+    keyboard.loseFocus();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(calls, (Strings{"pressed", "released"}));
+    EXPECT_FALSE(manager->isHotkeyDown.get());
+    EXPECT_TRUE(
+        logged("HotkeyManager: *** Focus left our windows: dictate modifier released — "
+               "synthesizing UP ***"));
+
+    // Still held: the dictation goes on until the key comes up.
+    calls.clear();
+    press(key::option, 2.0, FakeKeyboardMonitor::Target::ownWindow);
+    keyboard.loseFocus();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(calls, Strings{"pressed"});
+    release(key::option, 3.0);
+    EXPECT_EQ(calls, (Strings{"pressed", "released"}));
+}
+
+TEST_F(HotkeyManagerTest, OnlyChangesOfAHotkeysStateAreLogged) {
+    start();
+    const auto before = logLines();
+    press(key::shift, 1.0);
+    press(key::a, 1.1);
+    release(key::shift, 1.2);
+    press(key::space, 1.3);
+    press(key::control, 2.0);
+    press(key::b, 2.1);
+    release(key::control, 2.2);
+    EXPECT_EQ(logLines(), before) << "typing leaves no trace";
+
+    press(key::option, 3.0);
+    release(key::option, 4.0);
+    auto expected = before;
+    expected.push_back("HotkeyManager: *** Dictation key DOWN → calling onHotkeyPressed ***");
+    expected.push_back("HotkeyManager: *** Dictation key UP → calling onHotkeyReleased ***");
+    EXPECT_EQ(logLines(), expected);
+}
+
+TEST_F(HotkeyManagerTest, WithoutAGlobalMonitorOnlyLocalEventsUntilThePollFindsIt) {
+    keyboard.setGlobalMonitorsAvailable(false);
+    start();
+    EXPECT_TRUE(logged("HotkeyManager: Global keyboard monitor = false"));
     EXPECT_EQ(keyboard.globalMonitorCount(), 0u);
     EXPECT_EQ(keyboard.localMonitorCount(), 2u);
     press(key::escape, 1.0, FakeKeyboardMonitor::Target::ownWindow);
     EXPECT_EQ(calls, Strings{"cancel"});
 
     scheduler.advanceBy(5s);
-    accessibility.trusted = true;
+    keyboard.setGlobalMonitorsAvailable(true);
     scheduler.advanceBy(1s);
     scheduler.runUntilIdle();
-    EXPECT_EQ(granted, 1);
-    EXPECT_EQ(keyboard.globalMonitorCount(), 2u);
+    EXPECT_EQ(keyboard.globalMonitorCount(), 2u) << "the poll's probe is gone again";
     EXPECT_EQ(keyboard.localMonitorCount(), 1u);
-    EXPECT_TRUE(logged("HotkeyManager: Accessibility check 1/30 - still waiting..."));
-    EXPECT_TRUE(logged("HotkeyManager: Accessibility check 2/30 - still waiting..."));
-    EXPECT_TRUE(logged(
-        "HotkeyManager: ✅ Accessibility now granted after 3 checks! Restarting monitoring..."));
+    EXPECT_TRUE(logged("HotkeyManager: Global keyboard monitor check 1/30 - still waiting..."));
+    EXPECT_TRUE(logged("HotkeyManager: Global keyboard monitor check 2/30 - still waiting..."));
+    EXPECT_TRUE(
+        logged("HotkeyManager: ✅ Global keyboard monitor available after 3 checks! Restarting "
+               "monitoring..."));
 
-    // Trusted: key-downs in our own windows are not watched, modifier changes are.
+    // With it: key-downs in our own windows are not watched, modifier changes are.
     calls.clear();
     press(key::escape, 10.0, FakeKeyboardMonitor::Target::ownWindow);
     press(key::option, 11.0, FakeKeyboardMonitor::Target::ownWindow);
     EXPECT_EQ(calls, Strings{"pressed"});
     scheduler.runAll();
-    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(keyboard.globalMonitorCount(), 2u);
 }
 
-TEST_F(HotkeyManagerTest, TrustPollSlowsDownAfterThirtyChecks) {
-    accessibility.trusted = false;
+TEST_F(HotkeyManagerTest, GlobalMonitorPollSlowsDownAfterThirtyChecks) {
+    keyboard.setGlobalMonitorsAvailable(false);
     start();
     scheduler.advanceBy(60s);
-    EXPECT_EQ(manager->accessibilityRetryCount(), 30);
+    EXPECT_EQ(manager->globalMonitorRetryCount(), 30);
     EXPECT_TRUE(
-        logged("HotkeyManager: ⚠️ Accessibility permission not granted after 30 checks "
+        logged("HotkeyManager: ⚠️ Global keyboard monitor not available after 30 checks "
                "(60s). Will keep checking at slower rate."));
     const auto linesBefore = logLines().size();
     scheduler.advanceBy(30s);
     EXPECT_EQ(logLines().size(), linesBefore) << "the slow poll is silent while waiting";
-    EXPECT_EQ(manager->accessibilityRetryCount(), 30);
+    EXPECT_EQ(manager->globalMonitorRetryCount(), 30);
 
-    accessibility.trusted = true;
+    keyboard.setGlobalMonitorsAvailable(true);
     scheduler.advanceBy(10s);
     scheduler.runUntilIdle();
-    EXPECT_EQ(granted, 1);
     EXPECT_EQ(keyboard.globalMonitorCount(), 2u);
     EXPECT_TRUE(
-        logged("HotkeyManager: ✅ Accessibility granted (slow poll)! Restarting monitoring..."));
-}
-
-TEST_F(HotkeyManagerTest, MissingGlobalMonitorIsReported) {
-    keyboard.setGlobalMonitorsAvailable(false);
-    start();
-    EXPECT_TRUE(
-        logged("HotkeyManager: ERROR: flagsMonitor is nil despite accessibility being trusted!"));
+        logged("HotkeyManager: ✅ Global keyboard monitor available (slow poll)! Restarting "
+               "monitoring..."));
 }
 
 TEST_F(HotkeyManagerTest, StopMonitoringRemovesEverything) {
-    accessibility.trusted = false;
+    keyboard.setGlobalMonitorsAvailable(false);
     start();
     manager->stopMonitoring();
     EXPECT_EQ(keyboard.localMonitorCount(), 0u);
     EXPECT_EQ(keyboard.globalMonitorCount(), 0u);
     scheduler.advanceBy(10s);
-    EXPECT_EQ(manager->accessibilityRetryCount(), 0);
+    EXPECT_EQ(manager->globalMonitorRetryCount(), 0);
 }
 
 TEST_F(HotkeyManagerTest, LoadingAndMigratingTheStoredList) {

@@ -14,24 +14,26 @@ platform::MonitorHandle FakeKeyboardMonitor::addGlobalMonitor(platform::KeyEvent
     if (!globalAvailable_) {
         return {};
     }
-    const auto id = registry_->nextId++;
-    registry_->global.emplace(id, std::make_pair(mask, std::move(handler)));
-    return platform::MonitorHandle([weak = std::weak_ptr(registry_), id] {
-        if (auto registry = weak.lock()) {
-            registry->global.erase(id);
-        }
-    });
+    return Registry::add(registry_, &Registry::global, std::make_pair(mask, std::move(handler)));
 }
 
 platform::MonitorHandle FakeKeyboardMonitor::addLocalMonitor(platform::KeyEventMask mask,
                                                              LocalHandler handler) {
-    const auto id = registry_->nextId++;
-    registry_->local.emplace(id, std::make_pair(mask, std::move(handler)));
-    return platform::MonitorHandle([weak = std::weak_ptr(registry_), id] {
-        if (auto registry = weak.lock()) {
-            registry->local.erase(id);
-        }
-    });
+    return Registry::add(registry_, &Registry::local, std::make_pair(mask, std::move(handler)));
+}
+
+platform::MonitorHandle FakeKeyboardMonitor::addFocusLossMonitor(FocusLossHandler handler) {
+    return Registry::add(registry_, &Registry::focusLoss, std::move(handler));
+}
+
+void FakeKeyboardMonitor::loseFocus() {
+    std::vector<FocusLossHandler> handlers;
+    for (const auto& [id, handler] : registry_->focusLoss) {
+        handlers.push_back(handler);
+    }
+    for (auto& handler : handlers) {
+        handler();
+    }
 }
 
 platform::ModifierFlags FakeKeyboardMonitor::currentModifierFlags() const {
@@ -65,10 +67,15 @@ bool FakeKeyboardMonitor::sendLocal(const KeyEvent& event) {
 }
 
 bool FakeKeyboardMonitor::send(Target target, const KeyEvent& event) {
-    if (target == Target::ownWindow) {
-        return sendLocal(event);
+    switch (target) {
+        case Target::ownWindow:
+            return sendLocal(event);
+        case Target::otherApplication:
+            sendGlobal(event);
+            return true;
+        case Target::windowManager:
+            return true;
     }
-    sendGlobal(event);
     return true;
 }
 

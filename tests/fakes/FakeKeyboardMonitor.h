@@ -13,7 +13,9 @@ namespace dovren::fakes {
 // application) or to the local ones (a key sent to one of our windows), synchronously.
 class FakeKeyboardMonitor final : public platform::KeyboardMonitor {
   public:
-    enum class Target { otherApplication, ownWindow };
+    // windowManager: a program that holds the keyboard for a chord of its own; no monitor sees
+    // the key.
+    enum class Target { otherApplication, ownWindow, windowManager };
 
     FakeKeyboardMonitor();
 
@@ -21,6 +23,7 @@ class FakeKeyboardMonitor final : public platform::KeyboardMonitor {
                                              GlobalHandler handler) override;
     platform::MonitorHandle addLocalMonitor(platform::KeyEventMask mask,
                                             LocalHandler handler) override;
+    platform::MonitorHandle addFocusLossMonitor(FocusLossHandler handler) override;
     platform::ModifierFlags currentModifierFlags() const override;
 
     // When false, addGlobalMonitor gives an empty handle (as without permission).
@@ -38,15 +41,32 @@ class FakeKeyboardMonitor final : public platform::KeyboardMonitor {
     // held modifiers (and nothing on release). Keeps currentModifierFlags in step.
     bool press(platform::KeyCode key, double time, Target target = Target::otherApplication);
     bool release(platform::KeyCode key, double time, Target target = Target::otherApplication);
+    // The keyboard focus leaving our windows.
+    void loseFocus();
 
     std::size_t globalMonitorCount() const { return registry_->global.size(); }
     std::size_t localMonitorCount() const { return registry_->local.size(); }
 
   private:
     struct Registry {
+        // Puts the entry into one of the tables; the handle takes it out again.
+        template <class Entry>
+        static platform::MonitorHandle add(const std::shared_ptr<Registry>& registry,
+                                           std::map<std::uint64_t, Entry> Registry::*table,
+                                           Entry entry) {
+            const auto id = registry->nextId++;
+            ((*registry).*table).emplace(id, std::move(entry));
+            return platform::MonitorHandle([weak = std::weak_ptr(registry), table, id] {
+                if (auto alive = weak.lock()) {
+                    ((*alive).*table).erase(id);
+                }
+            });
+        }
+
         std::uint64_t nextId = 0;
         std::map<std::uint64_t, std::pair<platform::KeyEventMask, GlobalHandler>> global;
         std::map<std::uint64_t, std::pair<platform::KeyEventMask, LocalHandler>> local;
+        std::map<std::uint64_t, FocusLossHandler> focusLoss;
     };
 
     platform::ModifierFlags heldFlags() const;

@@ -14,15 +14,8 @@
 
 #include "desktop_test_support.h"
 
-#include <execinfo.h>
-#include <signal.h>
-static void onSegv(int) {
-    void* f[64];
-    int n = backtrace(f, 64);
-    backtrace_symbols_fd(f, n, 2);
-    _exit(3);
-}
-static int installed = (signal(SIGSEGV, onSegv), 0);
+#include <X11/Xatom.h>
+
 namespace dovren::desktop {
 namespace {
 
@@ -140,6 +133,31 @@ class AccessibilityTest : public ::testing::Test {
 TEST_F(AccessibilityTest, IsTrustedWithTheBusUp) {
     EXPECT_TRUE(accessibility.isProcessTrusted());
     EXPECT_TRUE(accessibility.requestTrust());
+}
+
+// Where the session bus cannot tell the accessibility bus's address, the address a launcher left
+// on the root window serves.
+TEST_F(AccessibilityTest, TheBusIsFoundOnTheRootWindowWhenTheSessionBusCannotTell) {
+    Child query({"gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+                 "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"});
+    const auto reply = query.readLine(10s).value_or("");  // ('unix:path=...',)
+    const auto start = reply.find('\'') + 1;
+    const auto address = reply.substr(start, reply.find('\'', start) - start);
+    ASSERT_FALSE(address.empty()) << reply;
+    Display* display = XOpenDisplay(nullptr);
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "AT_SPI_BUS", False),
+                    XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(address.data()),
+                    static_cast<int>(address.size()));
+    XCloseDisplay(display);
+    const std::string session = getenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home->root() / "no-bus").string()).c_str(),
+           1);
+
+    EXPECT_TRUE(AtspiAccessibility(scheduler, workspace).isProcessTrusted());
+
+    setenv("DBUS_SESSION_BUS_ADDRESS", session.c_str(), 1);
+    deleteRootProperty("AT_SPI_BUS");
 }
 
 TEST_F(AccessibilityTest, AGtkEntryGetsTheSelectionReplacedOnly) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "desktop_qt_support.h"
+
 #include <vector>
 
 #include "fakes/FakeWorkspace.h"
@@ -29,40 +31,6 @@ using platform::KeyEvent;
 using platform::KeyEventType;
 namespace key = platform::key;
 namespace modifier = platform::modifier;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "desktop_keyboard_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-void pump() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-// Keys sent from a connection of the test's own, as another program would.
-class TestKeyboard {
-  public:
-    TestKeyboard() : display_(XOpenDisplay(nullptr)) {}
-    ~TestKeyboard() { XCloseDisplay(display_); }
-
-    void press(KeySym keysym) { send(keysym, true); }
-    void release(KeySym keysym) { send(keysym, false); }
-    void tap(KeySym keysym) {
-        press(keysym);
-        release(keysym);
-    }
-
-  private:
-    void send(KeySym keysym, bool down) {
-        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down, CurrentTime);
-        XSync(display_, False);
-    }
-
-    Display* display_;
-};
 
 // Collects what one global monitor reports.
 struct Recorder {

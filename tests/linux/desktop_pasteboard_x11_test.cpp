@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "desktop_qt_support.h"
+
 #include <algorithm>
 #include <map>
 
@@ -17,18 +19,6 @@ namespace {
 
 using namespace desktoptest;
 using platform::PasteboardEntry;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "desktop_pasteboard_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-void pump() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Lets events that may still be on their way (the server's notices of our own writes) arrive.
 void settle() {

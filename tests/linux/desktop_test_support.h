@@ -1,6 +1,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -236,6 +237,30 @@ class Child {
     pid_t pid_ = -1;
     int output_ = -1;
     std::string buffer_;
+};
+
+// Keys sent from a connection of the test's own, as the user's keyboard or another program
+// would send them.
+class TestKeyboard {
+  public:
+    TestKeyboard() : display_(XOpenDisplay(nullptr)) {}
+    ~TestKeyboard() { XCloseDisplay(display_); }
+    TestKeyboard(const TestKeyboard&) = delete;
+    TestKeyboard& operator=(const TestKeyboard&) = delete;
+
+    void send(KeySym keysym, bool down) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), down, CurrentTime);
+        XSync(display_, False);
+    }
+    void press(KeySym keysym) { send(keysym, true); }
+    void release(KeySym keysym) { send(keysym, false); }
+    void tap(KeySym keysym) {
+        press(keysym);
+        release(keysym);
+    }
+
+  private:
+    Display* display_;
 };
 
 // A scratch home and runtime folder for this test process and the programs it starts.

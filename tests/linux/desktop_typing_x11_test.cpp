@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "desktop_qt_support.h"
+
 #include <vector>
 
 #include "fakes/FakeWorkspace.h"
@@ -15,6 +17,7 @@
 #include "linux/X11KeyboardMonitor.h"
 
 // Xlib last: its macros clash with names in the headers above.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -28,18 +31,6 @@ using namespace desktoptest;
 namespace key = platform::key;
 namespace modifier = platform::modifier;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "desktop_typing_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-void pump() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 bool finish(const core::Task<bool>& task) {
     return waitUntil([&] { return task.isDone(); }, 20s, pump) && task.result();
 }
@@ -47,53 +38,72 @@ bool finish(const core::Task<bool>& task) {
 TEST(DesktopChords, EditingChordsTakeTheDesktopsForm) {
     struct Case {
         Chord chord;
-        bool terminal;
+        ChordTarget target;
         std::optional<Chord> expected;
     };
     const auto control = modifier::control;
     const auto shift = modifier::shift;
+    const auto app = ChordTarget::application;
+    const auto terminal = ChordTarget::terminal;
+    const auto plainTerminal = ChordTarget::terminalWithoutClipboardChords;
     const Case cases[] = {
-        {{key::v, modifier::command}, false, Chord{key::v, control}},
-        {{key::a, modifier::command}, false, Chord{key::a, control}},
-        {{key::z, modifier::command | shift}, false, Chord{key::z, control | shift}},
-        {{key::z, modifier::command}, false, Chord{key::z, control}},
-        {{key::c, control}, false, Chord{key::c, control}},
-        {{key::leftArrow, modifier::option | shift}, false, Chord{key::leftArrow, control | shift}},
-        {{key::leftArrow, modifier::command}, false, Chord{key::home, 0}},
-        {{key::leftArrow, modifier::command | shift}, false, Chord{key::home, shift}},
-        {{key::rightArrow, modifier::command}, false, Chord{key::end, 0}},
-        {{key::upArrow, modifier::command}, false, Chord{key::home, control}},
-        {{key::deleteKey, 0}, false, Chord{key::deleteKey, 0}},
+        {{key::v, modifier::command}, app, Chord{key::v, control}},
+        {{key::a, modifier::command}, app, Chord{key::a, control}},
+        {{key::z, modifier::command | shift}, app, Chord{key::z, control | shift}},
+        {{key::z, modifier::command}, app, Chord{key::z, control}},
+        {{key::c, control}, app, Chord{key::c, control}},
+        {{key::leftArrow, modifier::option | shift}, app, Chord{key::leftArrow, control | shift}},
+        {{key::leftArrow, modifier::command}, app, Chord{key::home, 0}},
+        {{key::leftArrow, modifier::command | shift}, app, Chord{key::home, shift}},
+        {{key::rightArrow, modifier::command}, app, Chord{key::end, 0}},
+        {{key::upArrow, modifier::command}, app, Chord{key::home, control}},
+        {{key::deleteKey, 0}, app, Chord{key::deleteKey, 0}},
         // Terminals: copy and paste take Shift; nothing that interrupts or suspends the job.
-        {{key::c, modifier::command}, true, Chord{key::c, control | shift}},
-        {{key::v, modifier::command}, true, Chord{key::v, control | shift}},
-        {{key::z, modifier::command}, true, std::nullopt},
-        {{key::z, control}, true, std::nullopt},
-        {{key::c, control}, true, std::nullopt},
-        {{key::z, modifier::command | shift}, true, Chord{key::z, control | shift}},
-        {{key::a, modifier::command}, true, Chord{key::a, control}},
+        {{key::c, modifier::command}, terminal, Chord{key::c, control | shift}},
+        {{key::v, modifier::command}, terminal, Chord{key::v, control | shift}},
+        {{key::v, modifier::command | shift}, terminal, Chord{key::v, control | shift}},
+        {{key::z, modifier::command}, terminal, std::nullopt},
+        {{key::z, control}, terminal, std::nullopt},
+        {{key::c, control}, terminal, std::nullopt},
+        {{key::z, modifier::command | shift}, terminal, Chord{key::z, control | shift}},
+        {{key::a, modifier::command}, terminal, Chord{key::a, control}},
+        // Terminals whose Control-Shift-V would arrive as ^V: no copy, no paste either.
+        {{key::v, modifier::command}, plainTerminal, std::nullopt},
+        {{key::v, modifier::command | shift}, plainTerminal, std::nullopt},
+        {{key::c, modifier::command}, plainTerminal, std::nullopt},
+        {{key::z, modifier::command}, plainTerminal, std::nullopt},
+        {{key::a, modifier::command}, plainTerminal, Chord{key::a, control}},
+        {{key::returnKey, 0}, plainTerminal, Chord{key::returnKey, 0}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(desktopChordFor(c.chord, c.terminal), c.expected)
-            << "key " << c.chord.key << " modifiers " << std::hex << c.chord.modifiers
-            << " terminal " << c.terminal;
+        EXPECT_EQ(desktopChordFor(c.chord, c.target), c.expected)
+            << "key " << c.chord.key << " modifiers " << std::hex << c.chord.modifiers << " target "
+            << static_cast<int>(c.target);
     }
 }
 
 TEST(DesktopChords, TerminalsAreKnownByTheirIdentifierOrClass) {
-    const std::pair<platform::RunningApplication, bool> cases[] = {
-        {{1, "XTerm", "XTerm"}, true},
-        {{1, "org.gnome.Terminal", "Gnome-terminal"}, true},
-        {{1, "kitty.desktop", std::nullopt}, true},
-        {{1, std::nullopt, "Konsole"}, true},
-        {{1, "firefox", "firefox"}, false},
-        {{1, "org.gnome.TextEditor", "Gnome-text-editor"}, false},
-        {{1, "intermediate", "Intermediate"}, false},
-        {{1, "", ""}, false},
-        {{1, std::nullopt, std::nullopt}, false},
+    const auto terminal = ChordTarget::terminal;
+    const auto plainTerminal = ChordTarget::terminalWithoutClipboardChords;
+    const std::pair<platform::RunningApplication, ChordTarget> cases[] = {
+        {{1, "XTerm", "XTerm"}, plainTerminal},
+        {{1, "urxvt", "URxvt"}, plainTerminal},
+        {{1, "foot", "foot"}, plainTerminal},
+        {{1, "org.gnome.Terminal", "Gnome-terminal"}, terminal},
+        {{1, "kitty.desktop", std::nullopt}, terminal},
+        {{1, std::nullopt, "Konsole"}, terminal},
+        {{1, "Alacritty", "Alacritty"}, terminal},
+        {{1, "terminator", "Terminator"}, terminal},
+        {{1, "com.gexperts.Tilix", "Tilix"}, terminal},
+        {{1, "xfce4-terminal", "Xfce4-terminal"}, terminal},
+        {{1, "firefox", "firefox"}, ChordTarget::application},
+        {{1, "org.gnome.TextEditor", "Gnome-text-editor"}, ChordTarget::application},
+        {{1, "intermediate", "Intermediate"}, ChordTarget::application},
+        {{1, "", ""}, ChordTarget::application},
+        {{1, std::nullopt, std::nullopt}, ChordTarget::application},
     };
-    for (const auto& [application, terminal] : cases) {
-        EXPECT_EQ(isTerminalApplication(application), terminal)
+    for (const auto& [application, target] : cases) {
+        EXPECT_EQ(chordTargetOf(application), target)
             << application.bundleIdentifier.value_or("(none)");
     }
 }
@@ -105,12 +115,22 @@ class TypingTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(synthesizer.isAvailable()); }
 
     void TearDown() override {
-        // Nothing may stay held for the next test.
+        // Nothing may stay held or locked for the next test.
         for (KeySym keysym : {XK_Alt_L, XK_Control_L, XK_Shift_L}) {
             XTestFakeKeyEvent(display, XKeysymToKeycode(display, keysym), False, CurrentTime);
         }
+        if (capsLockIsOn()) {
+            hold(XK_Caps_Lock, true);
+            hold(XK_Caps_Lock, false);
+        }
         XSync(display, False);
         XCloseDisplay(display);
+    }
+
+    bool capsLockIsOn() {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        return (state.locked_mods & LockMask) != 0;
     }
 
     // Another program holding a key, through XTest.
@@ -157,6 +177,16 @@ TEST_F(TypingTest, HeldModifiersAreLetGoWhileTypingAndHeldAgainAfter) {
     EXPECT_TRUE(isHeld(XK_Alt_L)) << "the other program's key is held again";
 }
 
+TEST_F(TypingTest, CapsLockChangesNothingThatIsTyped) {
+    GtkTextWindow window("dovren-typing-caps");
+    hold(XK_Caps_Lock, true);
+    hold(XK_Caps_Lock, false);
+    ASSERT_TRUE(capsLockIsOn());
+    ASSERT_TRUE(finish(synthesizer.typeText("Mixed case, 42 é")));
+    EXPECT_EQ(window.waitForText("Mixed case, 42 é", 5s, pump), "Mixed case, 42 é");
+    EXPECT_TRUE(capsLockIsOn()) << "locked again";
+}
+
 TEST_F(TypingTest, PastedTextArrivesWithTheChord) {
     GtkTextWindow window("dovren-paste");
     ClipboardPasteboard pasteboard;
@@ -180,7 +210,7 @@ TEST_F(TypingTest, EditingChordsSelectAndDelete) {
 }
 
 TEST_F(TypingTest, ATerminalGetsNoSuspendAndCopyWithShift) {
-    workspace.frontmost = platform::RunningApplication{1, "XTerm", "XTerm"};
+    workspace.frontmost = platform::RunningApplication{1, "org.gnome.Terminal", "Gnome-terminal"};
     X11KeyboardMonitor monitor(scheduler, {.ignoreOwnInjectedKeys = false});
     std::vector<platform::KeyEvent> events;
     auto handle =
@@ -198,6 +228,17 @@ TEST_F(TypingTest, ATerminalGetsNoSuspendAndCopyWithShift) {
     EXPECT_EQ(events[2].keyCode, key::c);
     EXPECT_EQ(events[2].modifierFlags,
               modifier::control | modifier::leftControl | modifier::shift | modifier::leftShift);
+
+    // xterm would take Control-Shift-V and -C as bare ^V and ^C: nothing goes out.
+    workspace.frontmost = platform::RunningApplication{1, "XTerm", "XTerm"};
+    events.clear();
+    EXPECT_FALSE(synthesizer.postKeyPress(key::v, modifier::command));
+    EXPECT_FALSE(synthesizer.postKeyPress(key::c, modifier::command));
+    ASSERT_TRUE(synthesizer.postKeyPress(key::returnKey, 0));
+    ASSERT_TRUE(waitUntil([&] { return !events.empty(); }, 3s, pump));
+    waitUntil([] { return false; }, 100ms, pump);
+    ASSERT_EQ(events.size(), 1u) << "only Return";
+    EXPECT_EQ(events[0].keyCode, key::returnKey);
 }
 
 }  // namespace
