@@ -1,13 +1,23 @@
+# Seconds one test case may run before CTest stops it, so that a hang fails that case instead
+# of the whole run. The sanitizers make every case several times slower.
+set(DOVREN_TEST_TIMEOUT 120 CACHE STRING "Seconds one test case may take")
+if(DOVREN_SANITIZE)
+  math(EXPR DOVREN_CASE_TIMEOUT "${DOVREN_TEST_TIMEOUT} * 3")
+else()
+  set(DOVREN_CASE_TIMEOUT ${DOVREN_TEST_TIMEOUT})
+endif()
+
 # dovren_test(NAME LABEL SOURCES a.cpp ... LIBS lib ...)
 # Builds one GoogleTest program and registers each of its cases with CTest under LABEL
-# (unit: headless; x11: needs the X server that the test runner provides; net: loopback HTTP).
+# (unit: headless; x11: needs the X server that the test runner provides; net: loopback HTTP),
+# each with the time-out above.
 function(dovren_test name label)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS ${label} TIMEOUT ${DOVREN_CASE_TIMEOUT}
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "${name}.")
 endfunction()

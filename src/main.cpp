@@ -9,10 +9,10 @@
 #include <iostream>
 
 #include "ApplicationAdapters.h"
+#include "AutoLearningTracker.h"
 #include "BuildInfo.h"
-#include "SpeechServiceAdapters.h"
+#include "CleanupServices.h"
 #include "TestRecognizerProviders.h"
-#include "WindowFactory.h"
 #include "app/AppState.h"
 #include "app/DictationController.h"
 #include "app/HotkeyManager.h"
@@ -20,8 +20,10 @@
 #include "app/TextInserter.h"
 #include "app/UpdateManager.h"
 #include "app/ui/AppDelegate.h"
+#include "app/ui/DesktopNotifications.h"
 #include "app/ui/DictationBarWindow.h"
 #include "app/ui/DovrenaLogo.h"
+#include "app/ui/ErrorBanner.h"
 #include "app/ui/FeedUpdater.h"
 #include "app/ui/QtAlertPresenter.h"
 #include "app/ui/QuitSignals.h"
@@ -38,9 +40,6 @@
 #include "commands/VoiceCommandType.h"
 #include "core/DefaultsStore.h"
 #include "core/DiagnosticLog.h"
-#include "language/AutoLearningDictionary.h"
-#include "language/LanguagePackManager.h"
-#include "language/LearningSystem.h"
 #include "language/SpeakerProfile.h"
 #include "linux/AtspiAccessibility.h"
 #include "linux/CanberraSystemSounds.h"
@@ -55,16 +54,7 @@
 #include "linux/SecretServiceStore.h"
 #include "linux/X11KeySynthesizer.h"
 #include "linux/X11KeyboardMonitor.h"
-#include "pipeline/CodeSwitchProcessor.h"
-#include "pipeline/ContextEngine.h"
-#include "pipeline/ContextFormatter.h"
-#include "pipeline/CorrectionPipeline.h"
-#include "pipeline/FillerRemover.h"
-#include "pipeline/GrammarEngine.h"
-#include "pipeline/OfflineBrain.h"
 #include "pipeline/SmartTextEnhancer.h"
-#include "pipeline/TextProcessor.h"
-#include "pipeline/TranslationService.h"
 #include "records/ActionHistory.h"
 #include "records/AppContext.h"
 #include "speech/AudioEngine.h"
@@ -73,6 +63,8 @@
 #include "speech/TranscriptionEngine.h"
 #include "whisper/Recognizer.h"
 #include "windows/OnboardingManager.h"
+#include "windows/SpeechModelControl.h"
+#include "windows/WindowFactory.h"
 
 namespace dovren {
 namespace {
@@ -98,14 +90,6 @@ nlohmann::json bundleInformation() {
     return info;
 }
 
-// Brings this application's front-most window forward.
-void activateApplication() {
-    if (QWidget* active = QApplication::activeWindow()) {
-        active->raise();
-        active->activateWindow();
-    }
-}
-
 void showAbout() {
     QMessageBox box;
     box.setWindowTitle("About Dovren");
@@ -126,7 +110,8 @@ int run(int argc, char** argv) {
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(DovrenaLogo::render(256, ColorScheme::light, Qt::black))));
 
-    // `dovren --screenshots DIR` draws the bar in each mode and the tray menu, and ends.
+    // `dovren --screenshots DIR` draws the bar in each mode, the tray menu and the error notice,
+    // and ends.
     if (argc == 3 && std::strcmp(argv[1], "--screenshots") == 0) {
         return writeScreenshots(QString::fromLocal8Bit(argv[2]));
     }
@@ -164,34 +149,21 @@ int run(int argc, char** argv) {
     };
 
     // The clean-up pipeline and the language subsystem.
-    auto& fillerRemover = FillerRemover::shared();
-    auto& grammar = GrammarEngine::makeShared(naturalLanguage);
-    auto& contextEngine = ContextEngine::makeShared(naturalLanguage);
-    auto& smartEnhancer = SmartTextEnhancer::makeShared(fillerRemover, grammar);
-    auto& learning = LearningSystem::makeShared(scheduler);
-    auto& translation = TranslationService::makeShared(systemLogSink(), showError);
-    auto& offlineBrain = OfflineBrain::makeShared({
-        fillerRemover,
-        grammar,
-        ContextFormatter::shared(),
-        contextEngine,
-        CorrectionPipeline::shared(),
-        smartEnhancer,
-        LanguagePackManager::shared(),
-        learning,
-        SpeakerProfile::shared(),
-        naturalLanguage,
-        hardware,
-        log,
-        systemLogSink(),
-        [&state] { return !state || state->settings->courseCorrectionEnabled; },
-    });
-    auto& textProcessor = TextProcessor::makeShared(
-        [&state] { return state ? *state->settings : DovrenaSettings{}; });
+    CleanupServices cleanup({scheduler, naturalLanguage, hardware, spellChecker, log,
+                             [&state] { return state ? *state->settings : DovrenaSettings{}; },
+                             showError,
+                             [&workspace] { return AppContext::current(workspace).appCategory; }});
 
     // The commands subsystem.
-    SmartEnhancerForCommands commandEnhancer(smartEnhancer);
-    LocalTextProcessor localProcessor(commandEnhancer, spellChecker);
+    SmartEnhancerForCommands commandEnhancer(cleanup.smartEnhancer());
+    LocalTextProcessor localProcessor(
+        commandEnhancer, spellChecker, [&state]() -> core::Task<std::vector<std::string>> {
+            auto words = state ? state->settings->customDictionary : std::vector<std::string>{};
+            const auto profile = co_await SpeakerProfile::shared().getProfile();
+            words.insert(words.end(), profile.customVocabulary.begin(),
+                         profile.customVocabulary.end());
+            co_return words;
+        });
     auto& llm =
         LLMService::makeShared({http, secrets, defaults, localProcessor, &std::cout, &std::cerr});
     auto& actionHistory = ActionHistory::shared();
@@ -204,14 +176,6 @@ int run(int argc, char** argv) {
                                        commands::CommandLog::parser(&log, &std::cout));
 
     // The speech engine.
-    OfflineBrainAdapter brainService(offlineBrain);
-    TranslationAdapter translationService(translation);
-    CodeSwitchAdapter codeSwitchService(CodeSwitchProcessor::shared());
-    SpeakerProfileAdapter speakerService(SpeakerProfile::shared());
-    ContextEngineAdapter contextService(contextEngine);
-    AutoLearningAdapter autoLearningService(AutoLearningDictionary::shared());
-    LearningSystemAdapter learningService(learning);
-    LanguagePackAdapter languagePackService(LanguagePackManager::shared());
     ModelStore::Options storeOptions;
     storeOptions.modelsFolder = ModelStore::defaultFolder().value_or("models");
     ModelStore modelStore(http, scheduler, storeOptions);
@@ -229,12 +193,7 @@ int run(int argc, char** argv) {
         [&](AppState& made) {
             state = &made;
             return std::make_shared<TranscriptionEngine>(TranscriptionEngine::Dependencies{
-                scheduler,
-                capture,
-                recognizers,
-                engineHost,
-                {brainService, translationService, codeSwitchService, speakerService,
-                 contextService, autoLearningService, learningService, languagePackService}});
+                scheduler, capture, recognizers, engineHost, cleanup.speechServices()});
         },
         &commandExecutor,
         actionHistory,
@@ -243,10 +202,11 @@ int run(int argc, char** argv) {
     auto& audio = state->audioEngine();
 
     // The application core.
-    TextInserter inserter({scheduler, workspace, accessibility, pasteboard, keys, nullptr,
+    AutoLearningTracker insertionTracker(AutoLearningDictionary::shared());
+    TextInserter inserter({scheduler, workspace, accessibility, pasteboard, keys, &insertionTracker,
                            [&state] { return state->settings->autoLearningEnabled; }});
     TranscriptionDictationEngine dictationEngine(transcription);
-    TextProcessorFinalText finalText(textProcessor);
+    TextProcessorFinalText finalText(cleanup.textProcessor());
     VoiceCommandParserAdapter spokenParser(commandParser);
     CommandExecutorAdapter spokenExecutor(commandExecutor);
     QtAlertPresenter alerts;
@@ -254,9 +214,7 @@ int run(int argc, char** argv) {
                                     spokenParser, spokenExecutor, workspace, pasteboard, sounds,
                                     alerts, log, [&audio] { return audio.requestPermission(); },
                                     isProcessRunning});
-    auto& hotkeys =
-        HotkeyManager::makeShared({scheduler, defaults, keyboard, accessibility, keys, log,
-                                   [&state] { state->hasAccessibilityPermission.set(true); }});
+    auto& hotkeys = HotkeyManager::makeShared({scheduler, defaults, keyboard, keys, log});
 
     UpdateWindow updateWindow;
     FeedUpdater::Release running{std::nullopt, build_info::version, build_info::build};
@@ -271,8 +229,11 @@ int run(int argc, char** argv) {
             bundle);
     };
 
-    WindowFactory windows({*state, makeUpdates, llm, hotkeys, OnboardingManager::shared(), defaults,
-                           scheduler, workspace, notifications, pasteboard, secrets, keyboard});
+    const auto liveHotkeys = [&hotkeys] { return hotkeys.hotkeys(); };
+    const auto modelControl = makeEngineModelControl(transcription);
+    WindowFactory windows({*state, makeUpdates, *modelControl, llm, liveHotkeys,
+                           OnboardingManager::shared(), defaults, scheduler, workspace,
+                           notifications, pasteboard, secrets, keyboard});
 
     AppDelegate delegate({
         scheduler,
@@ -288,8 +249,8 @@ int run(int argc, char** argv) {
                 StatusBarSources{state->settings, state->isDictating,
                                  state->hasMicrophonePermission, state->hasAccessibilityPermission,
                                  transcription.modelState, transcription.isModelLoading,
-                                 transcription.loadingProgress},
-                StatusBarActions{activateApplication, showAbout, [] { QApplication::quit(); }});
+                                 transcription.loadingProgress, liveHotkeys},
+                StatusBarActions{showAbout, [] { QApplication::quit(); }});
         },
         [&] {
             return std::make_unique<DictationBarWindow>(
@@ -309,13 +270,18 @@ int run(int argc, char** argv) {
         [&accessibility] { return accessibility.isProcessTrusted(); },
         [&transcription](const std::string& language) { transcription.setLanguage(language); },
         [&transcription] { return transcription.loadModel(true); },
-        activateApplication,
+        [] { return std::make_unique<DesktopNotifications>(std::make_unique<ErrorBanner>()); },
         [&windows](AppWindowKind kind) { return windows.makeContent(kind); },
     });
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     QObject::connect(&app, &QApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
-    quitOnTerminationSignals();
+    // At logout or SIGTERM the dictation under way goes into the history before the loop ends.
+    quitOnTerminationSignals([&controller] {
+        controller.finishForShutdown(DictationController::kShutdownBound,
+                                     [] { QApplication::quit(); });
+    });
+    controller.saveInterruptedDictationAtExit();
     scheduler.post([&delegate] { delegate.applicationDidFinishLaunching(); });
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/JsonDate.h"
+#include "core/JsonText.h"
 
 namespace dovren::macrojson {
 
@@ -111,12 +112,12 @@ std::string encode(const std::vector<Macro>& macros) {
 }
 
 std::optional<Decoded> decode(std::string_view text) {
-    const auto document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_array()) {
+    const auto document = core::parseJson(text);
+    if (!document || !document->is_array()) {
         return std::nullopt;
     }
     Decoded decoded;
-    for (const auto& element : document) {
+    for (const auto& element : *document) {
         try {
             decoded.macros.push_back(decodeMacro(element));
         } catch (const json::exception&) {

@@ -1,5 +1,6 @@
 #include "app/DictationController.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "app/AlertPresenter.h"
@@ -13,6 +14,7 @@
 #include "app/TextInsertion.h"
 #include "core/DiagnosticLog.h"
 #include "core/TextUnicode.h"
+#include "platform/AudioCapture.h"
 #include "platform/Pasteboard.h"
 #include "platform/SystemSounds.h"
 
@@ -20,9 +22,12 @@ namespace dovren {
 
 namespace {
 
+// The controller whose dictation exit() keeps; main thread only.
+DictationController* controllerAtExit = nullptr;
+
 // The controller's lines of the shared diagnostic log. The controller echoes them to its
 // console itself, so that dictated text can be left out there.
-constexpr core::LogWriter kControllerFileLog{"", false, true, core::LogEcho::none};
+constexpr core::LogWriter kControllerFileLog{"", true, core::LogEcho::none};
 
 std::string yesNo(bool value) {
     return value ? "true" : "false";
@@ -58,7 +63,11 @@ DictationController::DictationController(Collaborators collaborators)
       console_(collaborators.console),
       self_(std::make_shared<DictationController*>(this)) {}
 
-DictationController::~DictationController() = default;
+DictationController::~DictationController() {
+    if (controllerAtExit == this) {
+        controllerAtExit = nullptr;
+    }
+}
 
 void DictationController::setLastExternalFrontmostApplication(
     platform::RunningApplication application) {
@@ -75,7 +84,7 @@ core::Task<void> DictationController::startDictation() {
 
     if (!state_.hasMicrophonePermission.get()) {
         log("ERROR - No microphone permission!");
-        state_.showError("Microphone permission required");
+        state_.showError(platform::kNoAudioInputMessage);
         requestMicrophonePermissionThenUpdate();
         co_return;
     }
@@ -142,10 +151,11 @@ core::Task<void> DictationController::requestMicrophonePermissionThenUpdate() {
 
 void DictationController::showMicrophonePermissionAlert() {
     const AlertContent alert{
-        "Microphone Permission Required",
-        "Dovren needs microphone access to transcribe your voice.\n\nPlease go to:\nSystem "
-        "Settings → Privacy & Security → Microphone\n\nThen enable Dovren.",
-        {"Open System Settings", "Later"}};
+        "No Microphone Available",
+        "Dovren cannot record: no microphone or sound server is available.\n\nConnect a "
+        "microphone and check that the sound server (PipeWire or PulseAudio) is running, then "
+        "dictate again.",
+        {"Open Sound Settings", "Later"}};
     if (alerts_.runWarning(alert) == 0) {
         workspace_.openSettingsPane(platform::SettingsPane::microphone);
     }
@@ -258,6 +268,93 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
     state_.addToHistory(cleaned, false);
     engine_.clearText();
     finishFinalization();
+}
+
+// The end of the session.
+
+void DictationController::finishForShutdown(core::Duration bound, std::function<void()> done) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(done));
+    const auto finish = [pending] {
+        if (auto fn = std::exchange(*pending, nullptr)) {
+            fn();
+        }
+    };
+    // Set once the text is in the history, by whichever of the two ways comes first.
+    auto kept = std::make_shared<bool>(false);
+    std::optional<core::Task<void>> running = finalizationTask_;
+    if (state_.isDictating.get()) {
+        log("Session ending while dictating: keeping the dictation in the history");
+        state_.isDictating.set(false);
+        hideBar();
+        running = finalizeIntoHistory(kept);
+    }
+    if (!running || running->isDone()) {
+        finish();
+        return;
+    }
+    running->onDone(finish);
+    const auto alive = std::weak_ptr(self_);
+    scheduler_.postAfter(bound, [this, alive, running = *running, kept, finish] {
+        if (alive.expired() || running.isDone()) {
+            return;
+        }
+        log("Session ending: the dictation did not finish in time; keeping what was transcribed");
+        *kept = true;
+        saveInterruptedDictation();
+        finish();
+    });
+}
+
+core::Task<void> DictationController::finalizeIntoHistory(std::shared_ptr<bool> kept) {
+    const auto alive = std::weak_ptr(self_);
+    if (state_.isCommandModeActive.get()) {
+        // The engine holds the command now: the dictation is the text from before it.
+        state_.isCommandModeActive.set(false);
+        engine_.stopRecording();
+        engine_.setCurrentText(commandModeStartText_);
+    } else {
+        co_await engine_.finalizeTranscription();
+        if (alive.expired() || *kept) {
+            co_return;
+        }
+    }
+    const auto text = engine_.currentText();
+    if (text.empty()) {
+        co_return;
+    }
+    const auto cleaned = co_await textProcessor_.processText(text).value();
+    if (alive.expired() || *kept) {
+        co_return;
+    }
+    *kept = true;
+    if (!cleaned.empty()) {
+        state_.addToHistory(cleaned, false);
+        logText("Kept in the history at the end of the session: '", cleaned);
+    }
+    engine_.clearText();
+}
+
+void DictationController::saveInterruptedDictation() {
+    // The engine's text is empty unless a dictation is under way or being finalised.
+    const auto text =
+        state_.isCommandModeActive.get() ? commandModeStartText_ : engine_.currentText();
+    if (text.empty()) {
+        return;
+    }
+    state_.addToHistory(text, false);
+    engine_.clearText();
+    logText("Kept in the history as transcribed so far: '", text);
+}
+
+void DictationController::saveInterruptedDictationAtExit() {
+    static const bool registered = std::atexit([] {
+                                       if (controllerAtExit) {
+                                           controllerAtExit->saveInterruptedDictation();
+                                       }
+                                   }) == 0;
+    if (registered) {
+        controllerAtExit = this;
+    }
 }
 
 void DictationController::finishFinalization() {

@@ -45,6 +45,10 @@ class DictationController {
     static constexpr core::Duration kFirstCommandRetryWait = std::chrono::milliseconds(500);
     static constexpr core::Duration kSecondCommandRetryWait = std::chrono::milliseconds(800);
 
+    // How long the end of the session may wait for the dictation under way to reach the
+    // history: the session manager allows about a second.
+    static constexpr core::Duration kShutdownBound = std::chrono::milliseconds(500);
+
     static constexpr const char* kInsertionFailedMessage =
         "Dovren couldn't paste because the target window was no longer in focus. Text saved to "
         "history and copied to clipboard.";
@@ -91,6 +95,17 @@ class DictationController {
     void exitCommandMode();
     // Parses the command text and starts its execution.
     void processVoiceCommand(const std::string& commandText);
+    // The end of the session (logout, SIGTERM): the dictation under way is finalised into the
+    // history and not inserted, and a finalisation already running goes on. `done` runs once,
+    // when that is over or after `bound`, whichever comes first: then whatever was transcribed
+    // so far is in the history, and the process may end.
+    void finishForShutdown(core::Duration bound, std::function<void()> done);
+    // The last resort when the process ends without an event loop (the display connection was
+    // lost): the text transcribed so far goes into the history as it is, at once.
+    void saveInterruptedDictation();
+    // Makes exit() call saveInterruptedDictation() while this controller exists (the display
+    // connection's loss ends the process from inside the event loop). One controller at a time.
+    void saveInterruptedDictationAtExit();
     void showMicrophonePermissionAlert();
 
     const std::string& commandModeStartText() const { return commandModeStartText_; }
@@ -102,6 +117,8 @@ class DictationController {
     core::Task<void> requestMicrophonePermissionThenUpdate();
     void chooseTarget();
     core::Task<void> finalize(std::optional<std::int32_t> targetPID);
+    // `kept` tells the two ways to the history apart: whichever sets it first keeps the text.
+    core::Task<void> finalizeIntoHistory(std::shared_ptr<bool> kept);
     void finishFinalization();
     core::Task<void> extractCommand(std::string startText, core::Task<void> bufferSaved,
                                     std::uint64_t generation);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 
@@ -14,10 +15,31 @@ namespace dovren::core {
 
 namespace {
 
-// True when the open descriptor is a regular file that belongs to this user.
-bool isOwnRegularFile(int fd) {
+// Why the open descriptor must not be written to: nullopt for a regular file of this user.
+std::optional<std::string> refusalOf(int fd) {
     struct stat info {};
-    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+    if (::fstat(fd, &info) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "it is not a regular file";
+    }
+    if (info.st_uid != ::geteuid()) {
+        return "it belongs to another user";
+    }
+    return std::nullopt;
+}
+
+std::string openFailure(int error) {
+    switch (error) {
+        case ELOOP:
+            return "it is a symbolic link";
+        case EISDIR:
+        case ENXIO:  // a FIFO
+            return "it is not a regular file";
+        default:
+            return std::strerror(error);
+    }
 }
 
 std::filesystem::path rotatedPathOf(const std::filesystem::path& file) {
@@ -40,6 +62,7 @@ DiagnosticLog& DiagnosticLog::shared() {
 void DiagnosticLog::setFile(std::filesystem::path file) {
     std::lock_guard lock(fileMutex_);
     file_ = std::move(file);
+    unwritableReported_ = false;
 }
 
 std::filesystem::path DiagnosticLog::file() const {
@@ -74,10 +97,11 @@ void DiagnosticLog::write(const LogWriter& writer, std::string_view message) {
         echoLine(err_, std::string(writer.prefix).append(message));
     }
     const auto path = file();
-    if (writer.rotates) {
-        rotateIfNeeded(path);
+    rotateIfNeeded(path);
+    if (const auto refusal = append(path, line, writer.createsFile);
+        refusal && !unwritableReported_.exchange(true)) {
+        echoLine(err_, "DiagnosticLog: not writing the log " + path.string() + ": " + *refusal);
     }
-    append(path, line, writer.createsFile);
     if (writer.echo == LogEcho::messageToStdout) {
         echoLine(out_, message);
     } else if (writer.echo == LogEcho::prefixedMessageToStdout) {
@@ -99,7 +123,8 @@ void DiagnosticLog::rotateIfNeeded(const std::filesystem::path& file) {
     ::rename(file.c_str(), rotatedPathOf(file).c_str());
 }
 
-void DiagnosticLog::append(const std::filesystem::path& file, std::string_view line, bool create) {
+std::optional<std::string> DiagnosticLog::append(const std::filesystem::path& file,
+                                                 std::string_view line, bool create) {
     // O_NONBLOCK keeps a FIFO planted at the path from blocking the open; it is refused below.
     constexpr int appendFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = ::open(file.c_str(), appendFlags);
@@ -110,13 +135,18 @@ void DiagnosticLog::append(const std::filesystem::path& file, std::string_view l
         }
     }
     if (fd < 0) {
-        return;
+        if (errno == ENOENT && !create) {
+            return std::nullopt;
+        }
+        return openFailure(errno);
     }
-    if (isOwnRegularFile(fd)) {
-        // One write per line: appends from other threads and processes cannot split it.
-        [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+    auto refusal = refusalOf(fd);
+    // One write per line: appends from other threads and processes cannot split it.
+    if (!refusal && ::write(fd, line.data(), line.size()) < 0) {
+        refusal = std::strerror(errno);
     }
     ::close(fd);
+    return refusal;
 }
 
 void DiagnosticLog::echoLine(std::ostream& stream, std::string_view text) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,6 @@ enum class LogEcho {
 // One component's writer of the shared diagnostic log.
 struct LogWriter {
     std::string_view prefix;  // after "] ", may be empty
-    bool rotates = false;     // moves an oversized file to ".old" before each line
     bool createsFile = true;  // false: only appends to a file that exists
     LogEcho echo = LogEcho::none;
 };
@@ -31,21 +32,21 @@ struct LogWriter {
 // appended by several components from any thread. Each line is one write() on a descriptor opened
 // for appending just for it, so lines from different threads stay whole. The file is created
 // mode 0600 and written only while it is a regular file owned by this user; a symbolic link or
-// anything else planted at the path is never followed. Nothing is reported to the caller.
+// anything else planted at the path is never followed. Nothing is reported to the caller; the
+// first line that cannot be written says once on the system log why.
 class DiagnosticLog {
   public:
-    // A file larger than this moves to ".old" before a rotating writer's line; this size stays.
+    // A file larger than this moves to ".old" before any writer's line; this size stays.
     static constexpr std::uintmax_t rotationThreshold = 5'242'880;
 
     // The six writers.
-    static constexpr LogWriter controller{"", false, true, LogEcho::messageToStdout};
-    static constexpr LogWriter hotkeyManager{"HotkeyManager: ", false, true, LogEcho::none};
-    static constexpr LogWriter transcriptionEngine{"TranscriptionEngine: ", false, true,
-                                                   LogEcho::none};
-    static constexpr LogWriter offlineBrain{"OfflineBrain: ", false, true, LogEcho::systemLogFirst};
-    static constexpr LogWriter commandExecutor{"CommandExecutor: ", true, true,
+    static constexpr LogWriter controller{"", true, LogEcho::messageToStdout};
+    static constexpr LogWriter hotkeyManager{"HotkeyManager: ", true, LogEcho::none};
+    static constexpr LogWriter transcriptionEngine{"TranscriptionEngine: ", true, LogEcho::none};
+    static constexpr LogWriter offlineBrain{"OfflineBrain: ", true, LogEcho::systemLogFirst};
+    static constexpr LogWriter commandExecutor{"CommandExecutor: ", true,
                                                LogEcho::prefixedMessageToStdout};
-    static constexpr LogWriter commandParser{"", true, false, LogEcho::messageToStdout};
+    static constexpr LogWriter commandParser{"", false, LogEcho::messageToStdout};
 
     static std::filesystem::path defaultFile() { return "/tmp/dovrena_debug.log"; }
 
@@ -70,13 +71,17 @@ class DiagnosticLog {
 
   private:
     void rotateIfNeeded(const std::filesystem::path& file);
-    static void append(const std::filesystem::path& file, std::string_view line, bool create);
+    // Why the line was not written; nullopt when it was, or when a writer that does not create
+    // the file found none.
+    static std::optional<std::string> append(const std::filesystem::path& file,
+                                             std::string_view line, bool create);
     void echoLine(std::ostream& stream, std::string_view text);
 
     mutable std::mutex fileMutex_;
     std::filesystem::path file_;
     std::mutex rotationMutex_;
     std::mutex echoMutex_;
+    std::atomic<bool> unwritableReported_{false};
     std::ostream& out_;
     std::ostream& err_;
 };

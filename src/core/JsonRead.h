@@ -158,6 +158,57 @@ struct JsonDecode<std::map<std::string, T>> {
     }
 };
 
+// Decoding that keeps what it can, for readers that repair a record rather than give it up: a
+// list keeps the elements that decode and a dictionary the members that do; any other type
+// decodes whole or not at all. `complete` tells whether nothing was dropped.
+template <class T>
+struct JsonSalvage {
+    static std::optional<T> decode(const nlohmann::json& value, bool& complete) {
+        auto decoded = JsonDecode<T>::decode(value);
+        complete = decoded.has_value();
+        return decoded;
+    }
+};
+
+template <class T>
+struct JsonSalvage<std::vector<T>> {
+    static std::optional<std::vector<T>> decode(const nlohmann::json& value, bool& complete) {
+        complete = value.is_array();
+        if (!complete) {
+            return std::nullopt;
+        }
+        std::vector<T> result;
+        for (const auto& element : value) {
+            if (auto decoded = JsonDecode<T>::decode(element)) {
+                result.push_back(std::move(*decoded));
+            } else {
+                complete = false;
+            }
+        }
+        return result;
+    }
+};
+
+template <class T>
+struct JsonSalvage<std::map<std::string, T>> {
+    static std::optional<std::map<std::string, T>> decode(const nlohmann::json& value,
+                                                          bool& complete) {
+        complete = value.is_object();
+        if (!complete) {
+            return std::nullopt;
+        }
+        std::map<std::string, T> result;
+        for (const auto& [key, element] : value.items()) {
+            if (auto decoded = JsonDecode<T>::decode(element)) {
+                result.emplace(key, std::move(*decoded));
+            } else {
+                complete = false;
+            }
+        }
+        return result;
+    }
+};
+
 // The outcome of reading one value: absent (missing or JSON null), present, or of the wrong type.
 template <class T>
 class JsonField {
@@ -244,11 +295,51 @@ class JsonObjectReader {
         return read(key, field, decode, true);
     }
 
+    // Missing or null keeps the default as optional() does; a value of the wrong type keeps it
+    // too, and a list or dictionary keeps the elements that decode (JsonSalvage). Either repair
+    // lists the key in repairedKeys(); the record stays readable.
+    template <class T>
+    JsonObjectReader& tolerant(std::string_view key, T& field) {
+        return salvage(key, field, [](const nlohmann::json& v, bool& complete) {
+            return JsonSalvage<T>::decode(v, complete);
+        });
+    }
+    template <class T, class Decode>
+    JsonObjectReader& tolerant(std::string_view key, T& field, Decode decode) {
+        return salvage(key, field, [&decode](const nlohmann::json& v, bool& complete) {
+            std::optional<T> decoded = decode(v);
+            complete = decoded.has_value();
+            return decoded;
+        });
+    }
+
     bool ok() const { return ok_; }
     // The key of the first field that failed, empty when none did (or the record is no object).
     const std::string& failedKey() const { return failedKey_; }
+    // The keys that tolerant() repaired, in reading order.
+    const std::vector<std::string>& repairedKeys() const { return repairedKeys_; }
 
   private:
+    template <class T, class Decode>
+    JsonObjectReader& salvage(std::string_view key, T& field, Decode decode) {
+        if (!ok_) {
+            return *this;
+        }
+        const auto it = object_.find(key);
+        if (it == object_.end() || it->is_null()) {
+            return *this;
+        }
+        bool complete = false;
+        std::optional<T> decoded = decode(*it, complete);
+        if (decoded) {
+            field = std::move(*decoded);
+        }
+        if (!complete) {
+            repairedKeys_.emplace_back(key);
+        }
+        return *this;
+    }
+
     template <class T, class Decode>
     JsonObjectReader& read(std::string_view key, T& field, Decode& decode, bool isRequired) {
         if (!ok_) {
@@ -278,6 +369,7 @@ class JsonObjectReader {
     const nlohmann::json& object_;
     bool ok_;
     std::string failedKey_;
+    std::vector<std::string> repairedKeys_;
 };
 
 }  // namespace dovren::core

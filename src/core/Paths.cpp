@@ -49,6 +49,20 @@ std::optional<std::filesystem::path> Paths::home() {
     return std::nullopt;
 }
 
+std::string Paths::folderForDisplay(const std::filesystem::path& folder) {
+    std::string shown = folder.lexically_normal().string();
+    if (const auto home = Paths::home()) {
+        const auto relative = folder.lexically_normal().lexically_relative(*home);
+        if (!relative.empty() && *relative.begin() != "..") {
+            shown = relative == "." ? "~" : "~/" + relative.string();
+        }
+    }
+    if (!shown.ends_with('/')) {
+        shown += '/';
+    }
+    return shown;
+}
+
 std::optional<std::filesystem::path> Paths::configDirectory() {
     auto base = xdgBase("XDG_CONFIG_HOME", ".config");
     return created(base ? std::optional(*base / "dovrena") : std::nullopt);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace dovren::core {
@@ -28,6 +29,10 @@ class Paths {
         std::string_view relative);
     // $XDG_CACHE_HOME/dovrena, created.
     static std::optional<std::filesystem::path> cacheDirectory();
+
+    // A folder as the user would type it: "~/" for the home folder, with a trailing "/"
+    // ("~/.local/share/Dovrena/models/").
+    static std::string folderForDisplay(const std::filesystem::path& folder);
 
     // Creates the folder and its missing parents with the given mode; true when it exists as a
     // folder afterwards.

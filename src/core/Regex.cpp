@@ -2,9 +2,18 @@
 
 #include <unicode/utypes.h>
 
+#include <atomic>
+#include <iostream>
+
 #include "core/TextUnicode.h"
 
 namespace dovren::core {
+
+struct Regex::Compiled {
+    std::unique_ptr<icu::RegexPattern> pattern;
+    // Whether a search of this pattern has hit a limit before.
+    mutable std::atomic<bool> limitReported{false};
+};
 
 namespace {
 
@@ -22,11 +31,8 @@ uint32_t icuFlags(RegexFlags flags) {
     return out;
 }
 
-// Advances to the next match; an ICU run-time error (such as a stack overflow on a pathological
-// pattern) ends the search as if nothing more matched.
-bool findNext(icu::RegexMatcher& matcher) {
-    UErrorCode status = U_ZERO_ERROR;
-    return matcher.find(status) && U_SUCCESS(status);
+bool isLimit(UErrorCode status) {
+    return status == U_REGEX_TIME_OUT || status == U_REGEX_STACK_OVERFLOW;
 }
 
 RegexMatch makeMatch(const icu::RegexMatcher& matcher, const Utf16Text& text,
@@ -69,7 +75,9 @@ Regex::Regex(std::string_view pattern, RegexFlags flags) : source_(pattern) {
         errorName_ = u_errorName(status);
         return;
     }
-    pattern_ = std::move(compiled);
+    auto shared = std::make_shared<Compiled>();
+    shared->pattern = std::move(compiled);
+    compiled_ = std::move(shared);
     const icu::UnicodeString empty;
     if (auto m = matcher(empty)) {
         groupCount_ = m->groupCount();
@@ -77,15 +85,39 @@ Regex::Regex(std::string_view pattern, RegexFlags flags) : source_(pattern) {
 }
 
 std::unique_ptr<icu::RegexMatcher> Regex::matcher(const icu::UnicodeString& input) const {
-    if (!pattern_) {
+    if (!compiled_) {
         return nullptr;
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> m(pattern_->matcher(input, status));
+    std::unique_ptr<icu::RegexMatcher> m(compiled_->pattern->matcher(input, status));
+    if (U_SUCCESS(status)) {
+        m->setTimeLimit(kTimeLimitBase + input.length() / kCharactersPerTimeUnit, status);
+        m->setStackLimit(kStackLimit, status);
+    }
     if (U_FAILURE(status)) {
         return nullptr;
     }
     return m;
+}
+
+Regex::Step Regex::next(icu::RegexMatcher& matcher, std::optional<int32_t> from) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = from ? matcher.find(*from, status) : matcher.find(status);
+    if (isLimit(status)) {
+        reportLimit(status);
+        return Step::limit;
+    }
+    return found && U_SUCCESS(status) ? Step::match : Step::end;
+}
+
+void Regex::reportLimit(UErrorCode status) const {
+    if (compiled_->limitReported.exchange(true)) {
+        return;
+    }
+    std::cerr << "Regex: the pattern '" << source_ << "' "
+              << (status == U_REGEX_TIME_OUT ? "ran past its time limit"
+                                             : "ran out of backtracking stack")
+              << " on a text; it is skipped wherever that happens\n";
 }
 
 bool Regex::matches(std::string_view text) const {
@@ -95,7 +127,11 @@ bool Regex::matches(std::string_view text) const {
         return false;
     }
     UErrorCode status = U_ZERO_ERROR;
-    return m->matches(status) && U_SUCCESS(status);
+    const bool matched = m->matches(status);
+    if (isLimit(status)) {
+        reportLimit(status);
+    }
+    return matched && U_SUCCESS(status);
 }
 
 bool Regex::contains(std::string_view text) const {
@@ -104,7 +140,7 @@ bool Regex::contains(std::string_view text) const {
 
 bool Regex::contains(const icu::UnicodeString& text) const {
     auto m = matcher(text);
-    return m && findNext(*m);
+    return m && next(*m) == Step::match;
 }
 
 std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t from) const {
@@ -113,11 +149,7 @@ std::optional<RegexMatch> Regex::find(std::string_view text, std::size_t from) c
     }
     const Utf16Text input(text);
     auto m = matcher(input.unicode());
-    if (!m) {
-        return std::nullopt;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    if (!m->find(input.utf16Index(from), status) || U_FAILURE(status)) {
+    if (!m || next(*m, input.utf16Index(from)) != Step::match) {
         return std::nullopt;
     }
     return makeMatch(*m, input, text);
@@ -130,8 +162,12 @@ std::vector<RegexMatch> Regex::findAll(std::string_view text) const {
     if (!m) {
         return matches;
     }
-    while (findNext(*m)) {
+    Step step;
+    while ((step = next(*m)) == Step::match) {
         matches.push_back(makeMatch(*m, input, text));
+    }
+    if (step == Step::limit) {
+        matches.clear();
     }
     return matches;
 }
@@ -140,10 +176,11 @@ std::size_t Regex::countMatches(std::string_view text) const {
     const icu::UnicodeString input = toUnicode(text);
     auto m = matcher(input);
     std::size_t count = 0;
-    while (m && findNext(*m)) {
+    Step step = Step::end;
+    while (m && (step = next(*m)) == Step::match) {
         ++count;
     }
-    return count;
+    return step == Step::limit ? 0 : count;
 }
 
 RegexTemplate Regex::makeTemplate(std::string_view replacementTemplate) const {
@@ -151,7 +188,7 @@ RegexTemplate Regex::makeTemplate(std::string_view replacementTemplate) const {
 }
 
 std::string Regex::replaceAll(std::string_view text, std::string_view replacementTemplate) const {
-    if (!pattern_) {
+    if (!compiled_) {
         return std::string(text);
     }
     return replaceAll(text, makeTemplate(replacementTemplate));
@@ -167,15 +204,11 @@ std::string Regex::replaceAll(std::string_view text, const RegexTemplate& replac
 
 std::string Regex::replaceAll(std::string_view text,
                               const std::function<std::string(const RegexMatch&)>& replacer) const {
-    const Utf16Text input(text);
-    auto m = matcher(input.unicode());
-    if (!m) {
-        return std::string(text);
-    }
+    // Every match is found before the first replacement, so that a search that fails part-way
+    // replaces nothing.
     std::string out;
     std::size_t copiedTo = 0;
-    while (findNext(*m)) {
-        const RegexMatch match = makeMatch(*m, input, text);
+    for (const auto& match : findAll(text)) {
         out.append(text.substr(copiedTo, match.range.begin - copiedTo));
         out += replacer(match);
         copiedTo = match.range.end;
@@ -186,18 +219,24 @@ std::string Regex::replaceAll(std::string_view text,
 
 bool Regex::replaceAllInPlace(icu::UnicodeString& text, const RegexTemplate& replacement) const {
     auto m = matcher(text);
-    if (!m || !findNext(*m)) {
+    if (!m) {
         return false;
     }
     icu::UnicodeString out;
     int32_t copiedTo = 0;
-    do {
+    bool matched = false;
+    Step step;
+    while ((step = next(*m)) == Step::match) {
+        matched = true;
         UErrorCode status = U_ZERO_ERROR;
         const int32_t start = m->start(status);
         out.append(text, copiedTo, start - copiedTo);
         replacement.appendExpansion(*m, out);
         copiedTo = m->end(status);
-    } while (findNext(*m));
+    }
+    if (!matched || step == Step::limit) {
+        return false;
+    }
     out.append(text, copiedTo, text.length() - copiedTo);
     // The matcher refers to `text`: it goes before `text` changes.
     m.reset();

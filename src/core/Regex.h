@@ -35,12 +35,24 @@ struct RegexMatch {
 // every call makes its own matcher over a string that lives as long as that matcher.
 // A pattern that fails to compile gives an invalid Regex that never matches and whose
 // replacements return the text unchanged.
+//
+// Every match runs under ICU's time and backtracking-stack limits, so that a pattern from a
+// language pack or the user cannot hang the caller: a search that hits a limit counts as a
+// failed rule for that text (no match, replacements leave the text unchanged), and the first
+// such failure of a pattern is logged on standard error.
 class Regex {
   public:
+    // ICU's time-limit units (about ten thousand matcher steps each) a search may take: a base
+    // plus an allowance that grows with the text, so that long texts still get searched in full.
+    static constexpr int32_t kTimeLimitBase = 20;
+    static constexpr int32_t kCharactersPerTimeUnit = 500;
+    // Bytes of ICU's backtracking stack.
+    static constexpr int32_t kStackLimit = 8 * 1024 * 1024;
+
     Regex() = default;
     explicit Regex(std::string_view pattern, RegexFlags flags = RegexFlags::none);
 
-    bool isValid() const { return pattern_ != nullptr; }
+    bool isValid() const { return compiled_ != nullptr; }
     const std::string& source() const { return source_; }
     // ICU's name of the compile error, empty when valid.
     const std::string& errorName() const { return errorName_; }
@@ -70,16 +82,25 @@ class Regex {
     // The template parsed for this pattern's groups.
     RegexTemplate makeTemplate(std::string_view replacementTemplate) const;
 
-    // A fresh matcher over `input`; `input` must outlive the matcher (ICU keeps a reference to
-    // it). Returns null when the pattern is invalid. For callers that need ICU directly.
+    // A fresh matcher over `input`, with the limits set; `input` must outlive the matcher (ICU
+    // keeps a reference to it). Returns null when the pattern is invalid. For callers that need
+    // ICU directly.
     std::unique_ptr<icu::RegexMatcher> matcher(const icu::UnicodeString& input) const;
     // A temporary input would be gone before the matcher reads it.
     std::unique_ptr<icu::RegexMatcher> matcher(icu::UnicodeString&& input) const = delete;
 
   private:
+    struct Compiled;
+    enum class Step { match, end, limit };
+
+    // The next match of the matcher (from UTF-16 index `from` when given); logs the pattern's
+    // first limit failure.
+    Step next(icu::RegexMatcher& matcher, std::optional<int32_t> from = std::nullopt) const;
+    void reportLimit(UErrorCode status) const;
+
     std::string source_;
     std::string errorName_;
-    std::shared_ptr<const icu::RegexPattern> pattern_;
+    std::shared_ptr<const Compiled> compiled_;
     int32_t groupCount_ = 0;
 };
 

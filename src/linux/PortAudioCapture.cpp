@@ -4,6 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "linux/PortAudioSystem.h"
 #include "linux/SoxrConverter.h"
@@ -17,6 +24,9 @@ using platform::AudioFormat;
 namespace {
 
 constexpr int kMostChannels = 2;
+// How long stop() waits for the stream to close (a healthy close takes milliseconds); the
+// end of the session allows about a second for everything.
+constexpr auto kStopWait = std::chrono::milliseconds(500);
 
 struct DefaultInput {
     PaDeviceIndex device = paNoDevice;
@@ -48,6 +58,38 @@ PaStreamParameters parametersOf(const DefaultInput& input) {
     return parameters;
 }
 
+// What PortAudio's threads reach through the stream's user data. Shared, because a stop that
+// gives up waiting leaves the stream behind with a thread that may still call in.
+struct CaptureState {
+    AudioFormat format;
+    platform::AudioInput::BlockHandler onBlock;
+    platform::AudioInput::ErrorHandler onError;
+    // Held while a handler runs; once `stopped` is set under it, no handler runs again.
+    std::mutex handlers;
+    bool stopped = false;
+    std::atomic<bool> failed{false};
+};
+
+// Aborts and closes the stream on a thread of its own and waits at most kStopWait for it:
+// PortAudio's abort joins its capture thread, which can hang for good once the sound server
+// has gone. Returns false when it gave up; the thread then finishes (or not) on its own.
+bool closeWithin(PaStream* stream, std::shared_ptr<CaptureState> state) {
+    auto closed = std::make_shared<std::promise<void>>();
+    auto done = closed->get_future();
+    std::thread([stream, state = std::move(state), closed] {
+        bool available = false;
+        auto& system = PortAudioSystem::instance();
+        auto lock = system.lock(available);
+        if (lock.owns_lock()) {
+            Pa_AbortStream(stream);
+            Pa_CloseStream(stream);
+            system.streamClosed();
+        }
+        closed->set_value();
+    }).detach();
+    return done.wait_for(kStopWait) == std::future_status::ready;
+}
+
 class PortAudioInput final : public platform::AudioInput {
   public:
     PortAudioInput() {
@@ -64,23 +106,27 @@ class PortAudioInput final : public platform::AudioInput {
 
     void start(std::size_t framesPerBlock, BlockHandler onBlock, ErrorHandler onError) override {
         if (input_.device == paNoDevice) {
-            throw AudioCaptureError("No microphone is available.");
+            throw AudioCaptureError(platform::kNoAudioInputMessage);
         }
         stop();
-        onBlock_ = std::move(onBlock);
-        onError_ = std::move(onError);
-        stopping_ = false;
+        state_ = std::make_shared<CaptureState>();
+        state_->format = input_.format;
+        state_->onBlock = std::move(onBlock);
+        state_->onError = std::move(onError);
 
         bool available = false;
         auto& system = PortAudioSystem::instance();
         auto lock = system.lock(available);
+        if (!available) {
+            throw AudioCaptureError(platform::kNoAudioInputMessage);
+        }
         const auto parameters = parametersOf(input_);
-        PaError error =
-            Pa_OpenStream(&stream_, &parameters, nullptr, input_.format.sampleRate,
-                          unsigned(framesPerBlock), paClipOff, &PortAudioInput::onAudio, this);
+        PaError error = Pa_OpenStream(&stream_, &parameters, nullptr, input_.format.sampleRate,
+                                      unsigned(framesPerBlock), paClipOff, &PortAudioInput::onAudio,
+                                      state_.get());
         if (error != paNoError) {
             stream_ = nullptr;
-            throw AudioCaptureError(Pa_GetErrorText(error));
+            failToStart(error);
         }
         system.streamOpened();
         Pa_SetStreamFinishedCallback(stream_, &PortAudioInput::onFinished);
@@ -89,7 +135,7 @@ class PortAudioInput final : public platform::AudioInput {
             Pa_CloseStream(stream_);
             stream_ = nullptr;
             system.streamClosed();
-            throw AudioCaptureError(Pa_GetErrorText(error));
+            failToStart(error);
         }
     }
 
@@ -97,53 +143,62 @@ class PortAudioInput final : public platform::AudioInput {
         if (!stream_) {
             return;
         }
-        stopping_ = true;
-        bool available = false;
-        auto& system = PortAudioSystem::instance();
-        auto lock = system.lock(available);
-        // Aborting returns once the capture thread has left the callback for good.
-        Pa_AbortStream(stream_);
-        Pa_CloseStream(stream_);
-        stream_ = nullptr;
-        system.streamClosed();
+        {
+            std::lock_guard lock(state_->handlers);
+            state_->stopped = true;
+        }
+        if (!closeWithin(std::exchange(stream_, nullptr), state_)) {
+            std::cerr << "PortAudioCapture: the sound server did not let the microphone stream "
+                         "close; it was left behind\n";
+        }
     }
 
-    bool isRunning() const override { return stream_ && !failed_.load(); }
+    bool isRunning() const override { return stream_ && !state_->failed.load(); }
 
   private:
+    // Every failure to open or start the default input means, in practice, that the sound
+    // server or the device has gone; PortAudio's own words stay in the log.
+    [[noreturn]] static void failToStart(PaError error) {
+        std::cerr << "PortAudioCapture: the default input did not start: " << Pa_GetErrorText(error)
+                  << "\n";
+        throw AudioCaptureError(platform::kNoAudioInputMessage);
+    }
+
     static int onAudio(const void* input, void*, unsigned long frames,
                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
-        auto& self = *static_cast<PortAudioInput*>(user);
+        auto& state = *static_cast<CaptureState*>(user);
         if (!input || frames == 0) {
             return paContinue;
         }
         const auto* const* channels = static_cast<const float* const*>(input);
         AudioBlock block;
-        block.format = self.input_.format;
+        block.format = state.format;
         block.frameCount = frames;
         block.channels.reserve(std::size_t(block.format.channels));
         for (int c = 0; c < block.format.channels; ++c) {
             block.channels.emplace_back(channels[c], channels[c] + frames);
         }
         block.level = platform::AudioLevel::of(block.channels.front());
-        self.onBlock_(block);
+        std::lock_guard lock(state.handlers);
+        if (state.stopped) {
+            return paAbort;
+        }
+        state.onBlock(block);
         return paContinue;
     }
 
     // Runs when the stream ends; unless stop() ended it, the device failed.
     static void onFinished(void* user) {
-        auto& self = *static_cast<PortAudioInput*>(user);
-        if (!self.stopping_.load() && !self.failed_.exchange(true) && self.onError_) {
-            self.onError_("The microphone stopped delivering audio.");
+        auto& state = *static_cast<CaptureState*>(user);
+        std::lock_guard lock(state.handlers);
+        if (!state.stopped && !state.failed.exchange(true) && state.onError) {
+            state.onError("The microphone stopped delivering audio.");
         }
     }
 
     DefaultInput input_;
     PaStream* stream_ = nullptr;
-    BlockHandler onBlock_;
-    ErrorHandler onError_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<bool> failed_{false};
+    std::shared_ptr<CaptureState> state_;
 };
 
 }  // namespace

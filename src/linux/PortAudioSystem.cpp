@@ -11,8 +11,12 @@ PortAudioSystem& PortAudioSystem::instance() {
     return system;
 }
 
-std::unique_lock<std::mutex> PortAudioSystem::lock(bool& available) {
-    std::unique_lock guard(mutex_);
+std::unique_lock<std::timed_mutex> PortAudioSystem::lock(bool& available) {
+    std::unique_lock guard(mutex_, kLockWait);
+    if (!guard.owns_lock()) {
+        available = false;
+        return guard;
+    }
     if (!initialised_) {
         // PortAudio probes JACK too; it must not start a JACK server where none runs.
         setenv("JACK_NO_START_SERVER", "1", 0);

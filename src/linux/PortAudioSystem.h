@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 
 namespace dovren::desktop {
@@ -10,11 +11,16 @@ namespace dovren::desktop {
 // stop or close streams are made under lock().
 class PortAudioSystem {
   public:
+    // How long lock() waits for a holder: longer than a start of the library with the full
+    // ALSA configuration (about 2 s), shorter than forever when a stream that the sound server
+    // abandoned never finishes closing.
+    static constexpr std::chrono::seconds kLockWait{5};
+
     static PortAudioSystem& instance();
 
-    // Holds the library's lock, with the library initialised; false when PortAudio could not
-    // be initialised.
-    [[nodiscard]] std::unique_lock<std::mutex> lock(bool& available);
+    // Holds the library's lock, with the library initialised; false (and not holding the lock)
+    // when PortAudio could not be initialised or the lock stayed taken for kLockWait.
+    [[nodiscard]] std::unique_lock<std::timed_mutex> lock(bool& available);
     // Re-reads the device list unless a stream is open. Call with the lock held.
     void refreshDevices();
     // Bookkeeping of open streams, with the lock held.
@@ -24,7 +30,7 @@ class PortAudioSystem {
   private:
     PortAudioSystem() = default;
 
-    std::mutex mutex_;
+    std::timed_mutex mutex_;
     bool initialised_ = false;
     int openStreams_ = 0;
 };

@@ -83,6 +83,9 @@ class AudioCaptureError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the user is told when there is no input to record from.
+inline constexpr const char* kNoAudioInputMessage = "No microphone or sound server is available.";
+
 // One opened input device, for one recording.
 class AudioInput {
   public:

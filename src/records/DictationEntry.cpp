@@ -60,11 +60,21 @@ std::vector<DictationEntry> DictationEntry::loadHistory(core::DefaultsStore& def
     if (!stored) {
         return {};
     }
-    if (auto history = core::JsonDecode<std::vector<DictationEntry>>::decode(*stored)) {
+    bool complete = false;
+    auto history = core::JsonSalvage<std::vector<DictationEntry>>::decode(*stored, complete);
+    if (complete) {
         return std::move(*history);
     }
     // The next addition overwrites the stored value: keep it where the user can still find it.
     const auto backup = defaults.keepAside(kStorageKey);
+    if (history) {
+        std::cerr << "DictationEntry: " << stored->size() - history->size() << " of "
+                  << stored->size()
+                  << " stored history entries are unreadable; kept the others, and the stored "
+                     "value under '"
+                  << backup.value_or("") << "'\n";
+        return std::move(*history);
+    }
     std::cerr << "DictationEntry: Stored history is unreadable; starting empty, kept the stored "
                  "value under '"
               << backup.value_or("") << "'\n";

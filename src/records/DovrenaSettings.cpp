@@ -161,42 +161,46 @@ nlohmann::json DovrenaSettings::toJson() const {
     };
 }
 
-std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& document) {
+std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& document,
+                                                         std::vector<std::string>* repairedKeys) {
     DovrenaSettings s;
     core::JsonObjectReader reader(document);
-    reader.optional("hotkeyModifiers", s.hotkeyModifiers)
-        .optional("hotkeyKeyCode", s.hotkeyKeyCode)
-        .optional("playSounds", s.playSounds)
-        .optional("removeFillerWords", s.removeFillerWords)
-        .optional("autoPunctuation", s.autoPunctuation)
-        .optional("autoCapitalization", s.autoCapitalization)
-        .optional("whisperModel", s.whisperModel)
-        .optional("pauseMediaDuringDictation", s.pauseMediaDuringDictation)
-        .optional("customDictionary", s.customDictionary)
-        .optional("snippets", s.snippets)
-        .optional("language", s.language)
-        .optional("soundsEnabled", s.soundsEnabled)
-        .optional("inlineCommandsEnabled", s.inlineCommandsEnabled)
-        .optional("commandSensitivity", s.commandSensitivity)
-        .optional("customAliases", s.customAliases)
-        .optional("smartPunctuationEnabled", s.smartPunctuationEnabled)
-        .optional("showCommandPreview", s.showCommandPreview)
-        .optional("llmEnhancementEnabled", s.llmEnhancementEnabled)
-        .optional("enhancementLevel", s.enhancementLevel)
-        .optional("contextAwareFormatting", s.contextAwareFormatting)
-        .optional("courseCorrectionEnabled", s.courseCorrectionEnabled)
-        .optional("autoLearningEnabled", s.autoLearningEnabled)
-        .optional("transcriptionMode", s.transcriptionMode, enumDecoder(kAllTranscriptionModes))
-        .optional("translationSourceLanguage", s.translationSourceLanguage)
-        .optional("translationTargetLanguage", s.translationTargetLanguage)
-        .optional("codeSwitchPrimaryLanguage", s.codeSwitchPrimaryLanguage)
-        .optional("codeSwitchSecondaryLanguage", s.codeSwitchSecondaryLanguage)
-        .optional("asItIsSpokenStyle", s.asItIsSpokenStyle, enumDecoder(kAllAsItIsSpokenStyles))
-        .optional("uiComplexity", s.uiComplexity, enumDecoder(kAllUIComplexities))
-        .optional("showMenuBarIcon", s.showMenuBarIcon)
-        .optional("showDockIcon", s.showDockIcon);
+    reader.tolerant("hotkeyModifiers", s.hotkeyModifiers)
+        .tolerant("hotkeyKeyCode", s.hotkeyKeyCode)
+        .tolerant("playSounds", s.playSounds)
+        .tolerant("removeFillerWords", s.removeFillerWords)
+        .tolerant("autoPunctuation", s.autoPunctuation)
+        .tolerant("autoCapitalization", s.autoCapitalization)
+        .tolerant("whisperModel", s.whisperModel)
+        .tolerant("pauseMediaDuringDictation", s.pauseMediaDuringDictation)
+        .tolerant("customDictionary", s.customDictionary)
+        .tolerant("snippets", s.snippets)
+        .tolerant("language", s.language)
+        .tolerant("soundsEnabled", s.soundsEnabled)
+        .tolerant("inlineCommandsEnabled", s.inlineCommandsEnabled)
+        .tolerant("commandSensitivity", s.commandSensitivity)
+        .tolerant("customAliases", s.customAliases)
+        .tolerant("smartPunctuationEnabled", s.smartPunctuationEnabled)
+        .tolerant("showCommandPreview", s.showCommandPreview)
+        .tolerant("llmEnhancementEnabled", s.llmEnhancementEnabled)
+        .tolerant("enhancementLevel", s.enhancementLevel)
+        .tolerant("contextAwareFormatting", s.contextAwareFormatting)
+        .tolerant("courseCorrectionEnabled", s.courseCorrectionEnabled)
+        .tolerant("autoLearningEnabled", s.autoLearningEnabled)
+        .tolerant("transcriptionMode", s.transcriptionMode, enumDecoder(kAllTranscriptionModes))
+        .tolerant("translationSourceLanguage", s.translationSourceLanguage)
+        .tolerant("translationTargetLanguage", s.translationTargetLanguage)
+        .tolerant("codeSwitchPrimaryLanguage", s.codeSwitchPrimaryLanguage)
+        .tolerant("codeSwitchSecondaryLanguage", s.codeSwitchSecondaryLanguage)
+        .tolerant("asItIsSpokenStyle", s.asItIsSpokenStyle, enumDecoder(kAllAsItIsSpokenStyles))
+        .tolerant("uiComplexity", s.uiComplexity, enumDecoder(kAllUIComplexities))
+        .tolerant("showMenuBarIcon", s.showMenuBarIcon)
+        .tolerant("showDockIcon", s.showDockIcon);
     if (!reader.ok()) {
         return std::nullopt;
+    }
+    if (repairedKeys) {
+        *repairedKeys = reader.repairedKeys();
     }
     return s;
 }
@@ -204,7 +208,8 @@ std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& d
 DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
                                       const platform::HardwareInfo& hardware) {
     const auto stored = defaults.get(kStorageKey);
-    std::optional<DovrenaSettings> read = stored ? fromJson(*stored) : std::nullopt;
+    std::vector<std::string> repaired;
+    std::optional<DovrenaSettings> read = stored ? fromJson(*stored, &repaired) : std::nullopt;
 
     if (!read) {
         if (stored) {
@@ -225,6 +230,18 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
     }
 
     DovrenaSettings settings = std::move(*read);
+    if (!repaired.empty()) {
+        // The repaired record is stored over the original: keep that for the user.
+        const auto backup = defaults.keepAside(kStorageKey);
+        std::cerr << "DovrenaSettings: Stored settings had unreadable values for";
+        for (const auto& key : repaired) {
+            std::cerr << " '" << key << "'";
+        }
+        std::cerr << "; those took their defaults, the rest was kept; kept the stored settings "
+                     "under '"
+                  << backup.value_or("") << "'\n";
+        settings.save(defaults);
+    }
     if (settings.transcriptionMode == TranscriptionMode::native &&
         settings.language == "hinglish") {
         settings.language = "auto";

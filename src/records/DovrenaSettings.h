@@ -89,14 +89,18 @@ struct DovrenaSettings {
 
     // All 31 keys.
     nlohmann::json toJson() const;
-    // The tolerant reader: a missing key or null takes the default, unknown keys are ignored;
-    // a wrong type, a number that does not fit, or an unknown enumeration value makes the whole
-    // document unreadable (absent).
-    static std::optional<DovrenaSettings> fromJson(const nlohmann::json& document);
+    // The tolerant reader: a missing key or null takes the default, unknown keys are ignored.
+    // A value of the wrong type, a number that does not fit, or an unknown enumeration value
+    // takes that field's default alone; a list or dictionary keeps the elements that read (a
+    // snippet needs all its keys). Such keys are listed in repairedKeys. Only a document that
+    // is not a JSON object is unreadable (absent).
+    static std::optional<DovrenaSettings> fromJson(
+        const nlohmann::json& document, std::vector<std::string>* repairedKeys = nullptr);
 
     // The settings to start with: the stored document with its fix-ups, or, when none can be
     // read, the first-launch settings with the model recommended for the machine, stored at
-    // once (an unreadable document is kept aside before it is replaced).
+    // once (an unreadable document is kept aside before it is replaced). A document with
+    // repaired fields is kept aside too and the repaired record stored.
     static DovrenaSettings load(core::DefaultsStore& defaults,
                                 const platform::HardwareInfo& hardware);
     void save(core::DefaultsStore& defaults) const;

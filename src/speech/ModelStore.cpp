@@ -1,5 +1,9 @@
 #include "speech/ModelStore.h"
 
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <iostream>
 #include <system_error>
 
 #include "core/Paths.h"
@@ -9,10 +13,49 @@
 namespace dovren {
 namespace {
 
-bool hasPinnedSize(const std::filesystem::path& file, std::uint64_t size) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(file, error) &&
-           std::filesystem::file_size(file, error) == size && !error;
+// The value of the verified attribute for the file as it is now.
+std::string verifiedMark(const struct stat& info, const ModelFileEntry& entry) {
+    return std::to_string(info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec) + " " +
+           entry.sha256;
+}
+
+// Marks a file whose digest matched. Where the file system keeps no attributes the next use
+// checks it again. The mark survives a rename.
+void markVerified(const std::filesystem::path& file, const ModelFileEntry& entry) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        const auto mark = verifiedMark(info, entry);
+        ::setxattr(file.c_str(), ModelStore::kVerifiedAttribute, mark.data(), mark.size(), 0);
+    }
+}
+
+// What is wrong with the file at the model's place ("has the wrong size ..."): empty when it is
+// the pinned file, nullopt when there is none. Reads the whole file unless it carries the mark.
+std::optional<std::string> problemWith(const std::filesystem::path& file,
+                                       const ModelFileEntry& entry) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "is not a regular file";
+    }
+    if (std::uint64_t(info.st_size) != entry.size) {
+        return "has the wrong size (" + std::to_string(info.st_size) + " bytes instead of " +
+               std::to_string(entry.size) + ")";
+    }
+    const auto mark = verifiedMark(info, entry);
+    std::string recorded(mark.size() + 1, '\0');
+    const auto length =
+        ::getxattr(file.c_str(), ModelStore::kVerifiedAttribute, recorded.data(), recorded.size());
+    if (length >= 0 && recorded.substr(0, std::size_t(length)) == mark) {
+        return "";
+    }
+    if (sha256OfFile(file) != entry.sha256) {
+        return "has the wrong SHA-256 checksum (it is damaged or another file)";
+    }
+    markVerified(file, entry);
+    return "";
 }
 
 void removeQuietly(const std::filesystem::path& file) {
@@ -83,19 +126,47 @@ core::Task<std::filesystem::path> ModelStore::ensureModel(std::string variant, b
     }
     const ModelFileEntry entry = *found;
     const auto destination = pathOf(entry);
-    if (hasPinnedSize(destination, entry.size)) {
+    // A named awaiter: GCC 12 destroys a lambda temporary inside co_await twice.
+    auto checking = core::onWorker(
+        scheduler_, [destination, entry] { return problemWith(destination, entry); });
+    const auto problem = co_await checking;
+    if (problem && problem->empty()) {
         co_return destination;
     }
+    // "The speech model file ggml-base.bin in ~/.local/share/Dovrena/models/ has the wrong size"
+    const std::string fault =
+        problem ? "The speech model file " + placeOf(entry) + " " + *problem : std::string();
     if (!mayDownload) {
-        throw ModelStoreError("The speech model " + entry.fileName + " is not in " +
-                              options_.modelsFolder.string() + ".");
+        throw ModelStoreError(problem ? fault + ". Replace it with the correct file."
+                                      : "The speech model " + entry.fileName +
+                                            " is missing: place " + placeOf(entry) + ".");
     }
+    if (problem) {
+        std::cerr << "ModelStore: " << fault << "; downloading it again\n";
+    }
+    std::optional<std::string> failure;
     if (options_.modelsFolder.empty() || !core::Paths::ensureDirectory(options_.modelsFolder)) {
-        throw ModelStoreError("Cannot create the models folder " + options_.modelsFolder.string() +
-                              ".");
+        failure = "Cannot create the models folder " + options_.modelsFolder.string() + ".";
+    } else {
+        try {
+            co_await download(entry, destination);
+        } catch (const ModelStoreError& error) {
+            failure = error.what();
+        }
     }
-    co_await download(entry, destination);
+    if (failure) {
+        if (!failure->ends_with('.')) {
+            *failure += '.';
+        }
+        throw ModelStoreError(
+            (problem ? fault + ", and downloading it again failed: " + *failure : *failure) +
+            " Without network access, place " + placeOf(entry) + ".");
+    }
     co_return destination;
+}
+
+std::string ModelStore::placeOf(const ModelFileEntry& entry) const {
+    return entry.fileName + " in " + core::Paths::folderForDisplay(options_.modelsFolder);
 }
 
 core::Task<void> ModelStore::download(ModelFileEntry entry, std::filesystem::path destination) {
@@ -141,6 +212,7 @@ core::Task<void> ModelStore::download(ModelFileEntry entry, std::filesystem::pat
         throw ModelStoreError("The downloaded speech model " + entry.fileName +
                               " is damaged: its SHA-256 checksum does not match.");
     }
+    markVerified(staging, entry);
     std::error_code renameError;
     std::filesystem::rename(staging, destination, renameError);
     if (renameError) {

@@ -31,12 +31,17 @@ class ModelStoreError : public std::runtime_error {
 };
 
 // The speech models on disk: maps a model variant to its file in the models folder and, when
-// the file is missing, downloads it, checks its size and SHA-256 and only then moves it into
-// place, so the folder never holds a partial or unchecked model.
+// the file is missing or not the pinned one, downloads it, checks its size and SHA-256 and only
+// then moves it into place, so the folder never holds a partial or unchecked model. A file found
+// in the folder is checked once against the pinned SHA-256; the check is remembered in the
+// file's extended attribute kVerifiedAttribute (with its modification time), so that later uses
+// of an unchanged file skip it. Errors name the file and the folder it belongs in.
 class ModelStore {
   public:
     static constexpr std::string_view kDefaultDownloadBase =
         "https://huggingface.co/ggerganov/whisper.cpp/resolve/main/";
+    // "<modification time in ns> <sha256>" of a file whose digest matched.
+    static constexpr const char* kVerifiedAttribute = "user.dovren.sha256";
 
     struct Options {
         std::filesystem::path modelsFolder;
@@ -56,13 +61,15 @@ class ModelStore {
     const ModelFileEntry* find(std::string_view variant) const;
     std::filesystem::path pathOf(const ModelFileEntry& entry) const;
 
-    // The file of the variant, ready to load: a file of the pinned size already in the folder,
-    // else (when mayDownload) a fresh download that passed the size and checksum test. Throws
-    // ModelStoreError.
+    // The file of the variant, ready to load: the file already in the folder when it has the
+    // pinned size and SHA-256, else (when mayDownload) a fresh download that passed the same
+    // test. Throws ModelStoreError.
     core::Task<std::filesystem::path> ensureModel(std::string variant, bool mayDownload);
 
   private:
     core::Task<void> download(ModelFileEntry entry, std::filesystem::path destination);
+    // "ggml-base.bin in ~/.local/share/Dovrena/models/"
+    std::string placeOf(const ModelFileEntry& entry) const;
 
     platform::HttpClient& http_;
     core::Scheduler& scheduler_;

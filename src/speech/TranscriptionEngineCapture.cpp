@@ -85,9 +85,9 @@ bool TranscriptionEngine::openMicrophone() {
                        format.sampleRate, format.channels));
     if (!(format.sampleRate > 0)) {
         failMicrophone(
-            "TranscriptionEngine: ERROR - Invalid audio format. Microphone permission may not be "
-            "granted.",
-            "Microphone not available. Check permissions.");
+            "TranscriptionEngine: ERROR - No input device: no microphone or sound server is "
+            "available.",
+            platform::kNoAudioInputMessage);
         return false;
     }
     auto converter = audioCapture_.makeConverter(format);

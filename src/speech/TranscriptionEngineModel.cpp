@@ -87,14 +87,15 @@ core::Task<void> TranscriptionEngine::loadModel(std::string name, bool preferANE
     log_.sys("TranscriptionEngine: Using model variant: " + variant);
     loadingMessage.set("Downloading model (first time only)...");
     log_.sys("TranscriptionEngine: Starting recognizer initialization...");
-    log_.sys("TranscriptionEngine: Creating recognizer instance with Neural Engine optimization");
+    log_.sys(std::string("TranscriptionEngine: Creating recognizer instance on the ") +
+             (preferANE ? "fast" : "portable") + " compute path");
 
     auto attempt = co_await attemptLoad(recognizerConfig(variant, energyVoiceDetector_, preferANE));
     bool onNeuralEngine = preferANE;
     if (!attempt.recognizer && generation == loadGeneration_) {
         if (preferANE) {
-            log_.sys("TranscriptionEngine: ANE model load failed (" + attempt.error +
-                     "). Retrying with CPU/GPU compute.");
+            log_.sys("TranscriptionEngine: Model load on the fast compute path failed (" +
+                     attempt.error + "). Retrying on the portable compute path.");
             attempt = co_await attemptLoad(recognizerConfig(variant, energyVoiceDetector_, false));
             onNeuralEngine = false;
             if (!attempt.recognizer) {
@@ -103,7 +104,8 @@ core::Task<void> TranscriptionEngine::loadModel(std::string name, bool preferANE
                 log_.sys("TranscriptionEngine: Error type: " + attempt.errorType);
             }
         } else {
-            log_.sys("TranscriptionEngine: CPU/GPU fallback load failed (" + attempt.error + ")");
+            log_.sys("TranscriptionEngine: Model load on the portable compute path failed (" +
+                     attempt.error + ")");
         }
     }
     if (generation != loadGeneration_) {

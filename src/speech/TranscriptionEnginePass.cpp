@@ -416,7 +416,9 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
         ++consecutiveEmptyResults_;
         if (usingANECompute_ && consecutiveEmptyResults_ >= kFallbackThreshold &&
             recognizers_.hasAlternateComputePath()) {
-            log_.txLog("Empty ANE results repeated — scheduling CPU/GPU compute fallback reload");
+            log_.txLog(
+                "Empty results repeated on the fast compute path — scheduling a reload on "
+                "the portable compute path");
             needsComputeFallbackReload_ = true;
         }
         releaseRecognizer();

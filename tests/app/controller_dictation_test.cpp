@@ -320,12 +320,12 @@ TEST_F(DictationControllerTest, EngineRefusingToRecordLeavesIdle) {
 TEST_F(DictationControllerTest, MissingMicrophonePermission) {
     state.hasMicrophonePermission.set(false);
     start();
-    EXPECT_EQ(state.errorMessage.get(), "Microphone permission required");
+    EXPECT_EQ(state.errorMessage.get(), "No microphone or sound server is available.");
     EXPECT_EQ(microphoneRequests, 1);
     EXPECT_TRUE(engine.calls.empty());
     ASSERT_EQ(alerts.shown.size(), 1u);
-    EXPECT_EQ(alerts.shown[0].message, "Microphone Permission Required");
-    EXPECT_EQ(alerts.shown[0].buttons, (Strings{"Open System Settings", "Later"}));
+    EXPECT_EQ(alerts.shown[0].message, "No Microphone Available");
+    EXPECT_EQ(alerts.shown[0].buttons, (Strings{"Open Sound Settings", "Later"}));
     EXPECT_TRUE(workspace.openedPanes.empty()) << "\"Later\" does nothing";
 
     alerts.answer = 0;
@@ -642,4 +642,90 @@ TEST_F(DictationControllerTest, NothingRunsOnceTheControllerIsGone) {
     scheduler.runAll();
     EXPECT_TRUE(inserter.insertions.empty());
     EXPECT_TRUE(history().empty());
+}
+
+TEST_F(DictationControllerTest, SessionEndKeepsTheDictationInTheHistoryWithinTheBound) {
+    struct Case {
+        const char* name;
+        Duration finalPass;
+        Strings history;
+        Duration doneAt;
+    };
+    const Duration bound = DictationController::kShutdownBound;
+    const std::vector<Case> cases = {
+        {"final pass in time", 200ms, {"Hello world."}, 200ms},
+        {"final pass too slow", 10s, {"hello wrld"}, bound},
+    };
+    for (const auto& c : cases) {
+        state.history.set({});
+        inserter.insertions.clear();
+        start();
+        engine.text = "hello wrld";
+        engine.finalText = "hello world";
+        engine.finalPassDuration = c.finalPass;
+        textProcessor.results["hello world"] = "Hello world.";
+        const Duration startedAt = scheduler.elapsed();
+        std::optional<Duration> doneAt;
+        controller.finishForShutdown(bound, [&] { doneAt = scheduler.elapsed() - startedAt; });
+        EXPECT_FALSE(state.isDictating.get()) << c.name;
+        EXPECT_FALSE(bar.visible) << c.name;
+        scheduler.advanceBy(bound + 1s);
+        EXPECT_EQ(doneAt, c.doneAt) << c.name;
+        EXPECT_EQ(history(), c.history) << c.name;
+        EXPECT_TRUE(inserter.insertions.empty()) << c.name;
+        EXPECT_EQ(engine.text, "") << c.name;
+        scheduler.runAll();
+        EXPECT_EQ(history(), c.history) << c.name << ": kept once";
+        EXPECT_TRUE(inserter.insertions.empty()) << c.name;
+    }
+}
+
+TEST_F(DictationControllerTest, SessionEndWhileIdleOrFinalizingOrInCommandMode) {
+    int done = 0;
+    controller.finishForShutdown(DictationController::kShutdownBound, [&] { ++done; });
+    EXPECT_EQ(done, 1) << "nothing to wait for";
+    EXPECT_TRUE(engine.calls.empty());
+
+    // A finalisation already under way goes on and inserts, as the released key asked.
+    start();
+    engine.text = "released";
+    engine.finalPassDuration = 100ms;
+    controller.stopDictationAndInsert();
+    controller.finishForShutdown(DictationController::kShutdownBound, [&] { ++done; });
+    scheduler.runAll();
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(inserter.insertions.size(), 1u);
+    EXPECT_EQ(history(), Strings{"released"});
+
+    // In command mode the dictation is the text from before the command.
+    start();
+    engine.text = "before the command";
+    controller.enterCommandMode();
+    engine.text = "before the command delete";
+    controller.finishForShutdown(DictationController::kShutdownBound, [&] { ++done; });
+    scheduler.runAll();
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(history(), (Strings{"before the command", "released"}));
+    EXPECT_FALSE(engine.recording);
+    EXPECT_EQ(inserter.insertions.size(), 1u);
+}
+
+TEST_F(DictationControllerTest, InterruptedDictationIsSavedAtOnce) {
+    controller.saveInterruptedDictation();
+    EXPECT_TRUE(history().empty()) << "nothing under way";
+    start();
+    engine.text = "cut short";
+    controller.saveInterruptedDictation();
+    EXPECT_EQ(history(), Strings{"cut short"});
+    EXPECT_EQ(engine.text, "");
+    controller.saveInterruptedDictation();
+    EXPECT_EQ(history(), Strings{"cut short"});
+}
+
+TEST_F(DictationControllerTest, ExitFromInsideTheEventLoopKeepsTheDictation) {
+    start();
+    engine.text = "display gone";
+    controller.saveInterruptedDictationAtExit();
+    EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(logged("Kept in the history as transcribed so far: 'display gone'"));
 }

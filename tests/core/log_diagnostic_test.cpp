@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -127,13 +128,14 @@ TEST_F(DiagnosticLogTest, ParserNeverCreatesTheFileButStillEchoes) {
     log->write(DiagnosticLog::commandParser, "Parsing: 'undo'");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(out.str(), "Parsing: 'undo'\n");
+    EXPECT_EQ(err.str(), "");  // no file to append to is no failure
 
     log->write(DiagnosticLog::transcriptionEngine, "created");
     log->write(DiagnosticLog::commandParser, "appended");
     EXPECT_EQ(messages(), (std::vector<std::string>{"TranscriptionEngine: created", "appended"}));
 }
 
-TEST_F(DiagnosticLogTest, RotatesOnlyAFileLargerThanTheLimit) {
+TEST_F(DiagnosticLogTest, EveryWriterRotatesOnlyAFileLargerThanTheLimit) {
     struct Case {
         const LogWriter* writer;
         std::uintmax_t size;
@@ -145,8 +147,11 @@ TEST_F(DiagnosticLogTest, RotatesOnlyAFileLargerThanTheLimit) {
         {&DiagnosticLog::commandExecutor, 5'242'881, true, true},
         {&DiagnosticLog::commandParser, 5'242'880, false, false},
         {&DiagnosticLog::commandParser, 5'242'881, true, false},
-        {&DiagnosticLog::controller, 5'242'881, false, false},
-        {&DiagnosticLog::offlineBrain, 6'000'000, false, false},
+        {&DiagnosticLog::controller, 5'242'880, false, false},
+        {&DiagnosticLog::controller, 5'242'881, true, true},
+        {&DiagnosticLog::hotkeyManager, 5'242'881, true, true},
+        {&DiagnosticLog::transcriptionEngine, 5'242'881, true, true},
+        {&DiagnosticLog::offlineBrain, 6'000'000, true, true},
     };
     const fs::path rotated = log->rotatedFile();
     EXPECT_EQ(rotated, folder / "dovrena_debug.log.old");
@@ -162,7 +167,8 @@ TEST_F(DiagnosticLogTest, RotatesOnlyAFileLargerThanTheLimit) {
             EXPECT_EQ(fs::file_size(rotated), c.size) << "the older .old is replaced";
             EXPECT_EQ(fs::exists(file), c.lineInNewFile);
             if (c.lineInNewFile) {
-                EXPECT_EQ(messages(), std::vector<std::string>{"CommandExecutor: next"});
+                EXPECT_EQ(messages(),
+                          std::vector<std::string>{std::string(c.writer->prefix) + "next"});
             }
         } else {
             EXPECT_EQ(contentsOf(rotated), "older generation");
@@ -223,6 +229,48 @@ TEST_F(DiagnosticLogTest, AnotherUsersFileIsNotWritten) {
     ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
     log->write(DiagnosticLog::controller, "mine");
     EXPECT_EQ(contentsOf(file), "theirs\n");
+}
+
+TEST_F(DiagnosticLogTest, ALogThatIsNotWrittenSaysWhyOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"symbolic link",
+         [](const fs::path& path) { fs::create_symlink(path.parent_path() / "victim", path); },
+         "it is a symbolic link"},
+        {"folder", [](const fs::path& path) { fs::create_directory(path); },
+         "it is not a regular file"},
+        {"fifo", [](const fs::path& path) { ::mkfifo(path.c_str(), 0600); },
+         "it is not a regular file"},
+        {"another user's file",
+         [](const fs::path& path) {
+             std::ofstream(path) << "theirs\n";
+             [[maybe_unused]] const int changed = ::chown(path.c_str(), 65534, 65534);
+         },
+         "it belongs to another user"},
+        {"missing folder", [](const fs::path& path) { fs::remove_all(path.parent_path()); },
+         "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "another user's file" && ::geteuid() != 0) {
+            continue;  // only the superuser can give a file away
+        }
+        const fs::path place = folder / c.name / "dovrena_debug.log";
+        fs::create_directories(place.parent_path());
+        c.plant(place);
+        std::ostringstream lines;
+        std::ostringstream reasons;
+        DiagnosticLog planted(place, lines, reasons);
+        planted.write(DiagnosticLog::controller, "one");
+        planted.write(DiagnosticLog::commandExecutor, "two");
+        EXPECT_EQ(reasons.str(),
+                  "DiagnosticLog: not writing the log " + place.string() + ": " + c.reason + "\n")
+            << c.name;
+        EXPECT_EQ(lines.str(), "one\nCommandExecutor: two\n") << c.name;
+    }
 }
 
 TEST_F(DiagnosticLogTest, ConcurrentWritersKeepEveryLineWhole) {

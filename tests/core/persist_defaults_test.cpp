@@ -111,6 +111,28 @@ TEST_F(DefaultsStoreTest, DocumentThatIsNotAnObjectIsKeptAsideToo) {
     EXPECT_FALSE(store.contains("0"));
 }
 
+TEST_F(DefaultsStoreTest, DeeplyNestedValueMakesTheFileUnreadableAndKeptAside) {
+    const std::string deep = std::string(60'000, '[') + std::string(60'000, ']');
+    for (const char* key :
+         {"DovrenaSettings", "DovrenaHistory", "DovrenaHotkeys", "DovrenaLearnedCorrections"}) {
+        fs::create_directories(file.parent_path());
+        const std::string contents =
+            R"({"DovrenaHasSeenOnboarding":true,")" + std::string(key) + R"(":)" + deep + "}";
+        std::ofstream(file, std::ios::trunc) << contents;
+        {
+            DefaultsStoreOnDisk store(file);
+            EXPECT_FALSE(store.contains(key)) << key;
+            EXPECT_FALSE(store.contains("DovrenaHasSeenOnboarding")) << key;
+            ASSERT_TRUE(store.set("DovrenaHasSeenOnboarding", false));
+        }
+        const auto kept = AtomicFile::read(file.string() + ".corrupt");
+        ASSERT_EQ(kept.status, AtomicFile::ReadStatus::ok) << key;
+        EXPECT_EQ(kept.contents, contents) << key;
+        EXPECT_EQ(storedDocument(), (json{{"DovrenaHasSeenOnboarding", false}})) << key;
+        fs::remove(file.string() + ".corrupt");
+    }
+}
+
 TEST_F(DefaultsStoreTest, FileThatCannotBeCopiedIsNeverOverwritten) {
     // A folder at the file's place can be neither read nor copied.
     fs::create_directories(file);

@@ -234,3 +234,46 @@ TEST(JsonText, ParsesOneDocumentOrNothing) {
         EXPECT_FALSE(parseJson(text)) << text;
     }
 }
+
+namespace {
+
+// `depth` arrays or objects each inside the one before, around `innermost`.
+std::string nested(int depth, bool objects, std::string_view innermost = "1") {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += objects ? R"({"k":)" : "[";
+    }
+    text += innermost;
+    text.append(std::size_t(depth), objects ? '}' : ']');
+    return text;
+}
+
+}  // namespace
+
+TEST(JsonText, RefusesNestingDeeperThanTheLimit) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool readable;
+    };
+    const std::vector<Case> cases = {
+        {"arrays at the limit", nested(kMaxJsonNesting, false), true},
+        {"objects at the limit", nested(kMaxJsonNesting, true), true},
+        {"arrays one past the limit", nested(kMaxJsonNesting + 1, false), false},
+        {"objects one past the limit", nested(kMaxJsonNesting + 1, true), false},
+        {"mixed, past the limit",
+         nested(kMaxJsonNesting / 2, true, nested(kMaxJsonNesting / 2 + 1, false)), false},
+        {"deep value after a shallow one", "[[1]," + nested(60'000, false) + "]", false},
+        {"sixty thousand levels", nested(60'000, false), false},
+        {"sixty thousand unclosed levels", std::string(60'000, '['), false},
+        {"deep text inside a string is no nesting",
+         R"({"a":")" + std::string(60'000, '[') + R"("})", true},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parseJson(c.text);
+        EXPECT_EQ(parsed.has_value(), c.readable) << c.name;
+        if (parsed) {
+            EXPECT_EQ(encodeJsonCompact(*parsed), c.text) << c.name;  // copies and writes back
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -84,4 +85,22 @@ TEST_F(PathsTest, RelativeHomeFallsBackToThePasswordEntry) {
     const auto home = Paths::home();
     ASSERT_TRUE(home);
     EXPECT_TRUE(home->is_absolute());
+}
+
+TEST_F(PathsTest, FoldersAreShownAsTheUserWouldTypeThem) {
+    struct Case {
+        fs::path folder;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {root / ".local/share/Dovrena/models", "~/.local/share/Dovrena/models/"},
+        {root / ".local/share/Dovrena/models/", "~/.local/share/Dovrena/models/"},
+        {root, "~/"},
+        {root / "a/../b", "~/b/"},
+        {"/var/lib/models", "/var/lib/models/"},
+        {root.string() + "-other/models", root.string() + "-other/models/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Paths::folderForDisplay(c.folder), c.shown) << c.folder;
+    }
 }

@@ -112,6 +112,52 @@ TEST(Regex, InvalidPatternNeverMatchesAndLeavesTextUnchanged) {
     EXPECT_EQ(broken.replaceAll("keep (unclosed", "x"), "keep (unclosed");
 }
 
+TEST(Regex, SearchThatHitsALimitIsAFailedRuleForThatTextLoggedOnce) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        std::string text;
+        std::string matching;  // a text the same pattern still matches
+    };
+    const std::vector<Case> cases = {
+        {"nested alternation", "(a|aa)+$", std::string(49, 'a') + "b", "aaaa"},
+        {"nested quantifiers", "(x+x+)+y", std::string(50, 'x'), "xxxy"},
+        {"words that never end the text", R"(^(\w+\s?)*$)", std::string(30, 'w') + " w!",
+         "two words"},
+        {"backtracking stack", "^(x|y)+$", std::string(400'000, 'x'), "xyyx"},
+    };
+    for (const auto& c : cases) {
+        const Regex regex(c.pattern);
+        ASSERT_TRUE(regex.isValid()) << c.name;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(regex.contains(std::string_view(c.text))) << c.name;
+        EXPECT_FALSE(regex.matches(c.text)) << c.name;
+        EXPECT_FALSE(regex.find(c.text)) << c.name;
+        EXPECT_TRUE(regex.findAll(c.text).empty()) << c.name;
+        EXPECT_EQ(regex.countMatches(c.text), 0u) << c.name;
+        EXPECT_EQ(regex.replaceAll(c.text, "X"), c.text) << c.name;
+        EXPECT_EQ(regex.replaceAll(c.text, [](const RegexMatch&) { return "X"; }), c.text)
+            << c.name;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string line = "Regex: the pattern '" + std::string(c.pattern) + "'";
+        EXPECT_EQ(log.find(line), 0u) << c.name << ": " << log;
+        EXPECT_EQ(log.find(line, 1), std::string::npos) << c.name << ": logged more than once";
+
+        EXPECT_TRUE(regex.contains(std::string_view(c.matching))) << c.name;
+    }
+}
+
+TEST(Regex, LongTextsAreSearchedInFull) {
+    std::string text;
+    for (int i = 0; i < 20'000; ++i) {
+        text += "say word again, ";
+    }
+    const Regex word(R"((\w+)\s+again\b)", RegexFlags::caseInsensitive);
+    EXPECT_EQ(word.countMatches(text), 20'000u);
+    const std::string replaced = word.replaceAll(text, "$1");
+    EXPECT_EQ(Regex("again").countMatches(replaced), 0u);
+}
+
 TEST(RegexTable, AppliesRulesInOrderAndReportsPatternsThatFailToCompile) {
     const RegexTable table({{"\\bgonna\\b", "going to"},
                             {"[unclosed", "x"},

@@ -218,17 +218,18 @@ TEST_F(AudioCaptureTest, ZLosingTheSoundServerIsReportedAndPermissionLapses) {
         20s))
         << "a lost device was not reported";
     EXPECT_FALSE(input->isRunning());
-    input.reset();
+    input.reset();  // returns although the server is gone
 
     auto task = capture_.requestPermission();
     ASSERT_TRUE(scheduler_.runUntil([&] { return task.isDone(); }, 30s));
     EXPECT_FALSE(task.result());
     auto orphan = capture_.openDefaultInput();
-    if (orphan->format().sampleRate > 0) {
-        Recording none;
-        EXPECT_THROW(orphan->start(
-                         1024, [](const platform::AudioBlock&) {}, [](const std::string&) {}),
-                     platform::AudioCaptureError);
+    try {
+        orphan->start(
+            1024, [](const platform::AudioBlock&) {}, [](const std::string&) {});
+        ADD_FAILURE() << "a capture without a sound server started";
+    } catch (const platform::AudioCaptureError& error) {
+        EXPECT_STREQ(error.what(), platform::kNoAudioInputMessage);
     }
 }
 

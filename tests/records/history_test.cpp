@@ -114,14 +114,31 @@ TEST(HistoryStore, LoadsWhatWasSavedNewestFirst) {
     EXPECT_EQ(loaded.back(), history.back());
 }
 
-TEST(HistoryStore, UnreadableHistoryLoadsEmptyAndIsKeptAside) {
+TEST(HistoryStore, UnreadableEntriesAreDroppedAndTheStoredValueKeptAside) {
     const json stored =
         json::array({storedEntry("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "fine", 1.0, 1),
                      {{"id", "0F6B1C3A-2D4E-4F60-8A9B-1C2D3E4F5A6B"},
                       {"text", "no word count"},
                       {"timestamp", 2.0},
-                      {"cancelled", false}}});
-    for (const json& unreadable : {stored, json("not a list"), json::object()}) {
+                      {"cancelled", false}},
+                     storedEntry("1F6B1C3A-2D4E-4F60-8A9B-1C2D3E4F5A6B", "also fine", 3.0, 2),
+                     "not an entry"});
+    dovren::core::DefaultsStoreInMemory defaults;
+    defaults.set(DictationEntry::kStorageKey, stored);
+    ::testing::internal::CaptureStderr();
+    const auto history = DictationEntry::loadHistory(defaults);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[0].text, "fine");
+    EXPECT_EQ(history[1].text, "also fine");
+    EXPECT_EQ(defaults.get("DovrenaHistory.corrupt"), stored);
+    EXPECT_EQ(log,
+              "DictationEntry: 2 of 4 stored history entries are unreadable; kept the others, and "
+              "the stored value under 'DovrenaHistory.corrupt'\n");
+}
+
+TEST(HistoryStore, UnreadableHistoryLoadsEmptyAndIsKeptAside) {
+    for (const json& unreadable : {json("not a list"), json::object()}) {
         dovren::core::DefaultsStoreInMemory defaults;
         defaults.set(DictationEntry::kStorageKey, unreadable);
         ::testing::internal::CaptureStderr();

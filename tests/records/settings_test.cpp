@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,42 +78,99 @@ TEST(SettingsRecord, TolerantReaderTable) {
         const char* name;
         json document;
         bool readable;
+        std::vector<std::string> repaired;  // keys that took their default or lost elements
     };
     const std::vector<Case> cases = {
-        {"empty object", json::object(), true},
-        {"null values take defaults", {{"playSounds", nullptr}, {"whisperModel", nullptr}}, true},
-        {"unknown keys ignored", {{"someFutureKey", 1}, {"note", "x"}}, true},
-        {"integer in double field", {{"commandSensitivity", 1}}, true},
-        {"whole number in integer field", {{"hotkeyKeyCode", 12.0}}, true},
-        {"string in double field", {{"commandSensitivity", "high"}}, false},
-        {"number in Boolean field", {{"playSounds", 1}}, false},
-        {"fraction in integer field", {{"hotkeyKeyCode", 1.5}}, false},
-        {"integer too large for the field", {{"hotkeyModifiers", 18446744073709551615ULL}}, false},
-        {"string in integer field", {{"hotkeyModifiers", "2048"}}, false},
-        {"number in string field", {{"language", 5}}, false},
-        {"mixed list", {{"customDictionary", {"a", 3}}}, false},
-        {"null inside list", {{"customDictionary", {"a", nullptr}}}, false},
-        {"alias value not a string", {{"customAliases", {{"a", 1}}}}, false},
-        {"aliases as list", {{"customAliases", json::array()}}, false},
-        {"unknown transcription mode", {{"transcriptionMode", "dictation"}}, false},
-        {"enumeration in wrong case", {{"transcriptionMode", "Native"}}, false},
-        {"unknown spoken style", {{"asItIsSpokenStyle", "hindi"}}, false},
-        {"unknown complexity", {{"uiComplexity", "expert"}}, false},
-        {"enumeration as number", {{"uiComplexity", 1}}, false},
+        {"empty object", json::object(), true, {}},
+        {"null values take defaults",
+         {{"playSounds", nullptr}, {"whisperModel", nullptr}},
+         true,
+         {}},
+        {"unknown keys ignored", {{"someFutureKey", 1}, {"note", "x"}}, true, {}},
+        {"integer in double field", {{"commandSensitivity", 1}}, true, {}},
+        {"whole number in integer field", {{"hotkeyKeyCode", 12.0}}, true, {}},
+        {"string in double field", {{"commandSensitivity", "high"}}, true, {"commandSensitivity"}},
+        {"number in Boolean field", {{"playSounds", 1}}, true, {"playSounds"}},
+        {"fraction in integer field", {{"hotkeyKeyCode", 1.5}}, true, {"hotkeyKeyCode"}},
+        {"integer too large for the field",
+         {{"hotkeyModifiers", 18446744073709551615ULL}},
+         true,
+         {"hotkeyModifiers"}},
+        {"string in integer field", {{"hotkeyModifiers", "2048"}}, true, {"hotkeyModifiers"}},
+        {"number in string field", {{"language", 5}}, true, {"language"}},
+        {"mixed list", {{"customDictionary", {"a", 3}}}, true, {"customDictionary"}},
+        {"null inside list", {{"customDictionary", {"a", nullptr}}}, true, {"customDictionary"}},
+        {"alias value not a string", {{"customAliases", {{"a", 1}}}}, true, {"customAliases"}},
+        {"aliases as list", {{"customAliases", json::array()}}, true, {"customAliases"}},
+        {"unknown transcription mode",
+         {{"transcriptionMode", "dictation"}},
+         true,
+         {"transcriptionMode"}},
+        {"enumeration in wrong case",
+         {{"transcriptionMode", "Native"}},
+         true,
+         {"transcriptionMode"}},
+        {"unknown spoken style", {{"asItIsSpokenStyle", "hindi"}}, true, {"asItIsSpokenStyle"}},
+        {"unknown complexity", {{"uiComplexity", "expert"}}, true, {"uiComplexity"}},
+        {"enumeration as number", {{"uiComplexity", 1}}, true, {"uiComplexity"}},
         {"snippet missing a key",
          {{"snippets",
            {{{"id", "E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}, {"trigger", "t"}, {"content", "c"}}}}},
-         false},
+         true,
+         {"snippets"}},
         {"snippet with a bad identifier",
          {{"snippets",
            {{{"id", "not-a-uuid"}, {"trigger", "t"}, {"content", "c"}, {"description", ""}}}}},
-         false},
-        {"document is a list", json::array(), false},
-        {"document is a string", "settings", false},
+         true,
+         {"snippets"}},
+        {"two wrong fields",
+         {{"playSounds", "yes"}, {"language", false}},
+         true,
+         {"playSounds", "language"}},
+        {"document is a list", json::array(), false, {}},
+        {"document is a string", "settings", false, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DovrenaSettings::fromJson(c.document).has_value(), c.readable) << c.name;
+        std::vector<std::string> repaired;
+        const auto read = DovrenaSettings::fromJson(c.document, &repaired);
+        EXPECT_EQ(read.has_value(), c.readable) << c.name;
+        EXPECT_EQ(repaired, c.repaired) << c.name;
+        if (read) {
+            // A repaired field holds its default; the mixed word lists keep their "a".
+            const json defaults = DovrenaSettings{}.toJson();
+            for (const auto& key : c.repaired) {
+                EXPECT_EQ(read->toJson()[key],
+                          key == "customDictionary" ? json::array({"a"}) : defaults[key])
+                    << c.name;
+            }
+        }
     }
+}
+
+TEST(SettingsRecord, WrongFieldTakesItsDefaultAndEveryOtherFieldIsKept) {
+    const DovrenaSettings original = everyFieldChanged();
+    json document = original.toJson();
+    document["commandSensitivity"] = "high";
+    std::vector<std::string> repaired;
+    const auto read = DovrenaSettings::fromJson(document, &repaired);
+    ASSERT_TRUE(read);
+    DovrenaSettings expected = original;
+    expected.commandSensitivity = DovrenaSettings{}.commandSensitivity;
+    EXPECT_EQ(*read, expected);
+    EXPECT_EQ(repaired, std::vector<std::string>{"commandSensitivity"});
+}
+
+TEST(SettingsRecord, ListsAndDictionariesKeepTheElementsThatRead) {
+    json document = everyFieldChanged().toJson();
+    document["customDictionary"] = {"Dovren", 7, nullptr, "नमस्ते"};
+    document["customAliases"] = {{"wipe", "erase all"}, {"bad", json::array()}};
+    document["snippets"].push_back({{"id", "broken"}, {"trigger", "t"}});
+    const auto read = DovrenaSettings::fromJson(document);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->customDictionary, (std::vector<std::string>{"Dovren", "नमस्ते"}));
+    EXPECT_EQ(read->customAliases, (std::map<std::string, std::string>{{"wipe", "erase all"}}));
+    ASSERT_EQ(read->snippets.size(), 1u);
+    EXPECT_EQ(read->snippets[0].trigger, "my sig");
 }
 
 TEST(SettingsRecord, MissingKeysTakeTheirDefaults) {
@@ -294,7 +352,7 @@ TEST_F(SettingsLoad, FirstLaunchWithAnAcceleratorPicksByMemory) {
 }
 
 TEST_F(SettingsLoad, UnreadableDocumentIsKeptAsideAndReplaced) {
-    const json unreadable = {{"transcriptionMode", "dictation"}, {"language", "de"}};
+    const json unreadable = json::array({"language", "de"});
     store(unreadable);
     std::string log;
     const DovrenaSettings settings = loadCapturingLog(log);
@@ -304,6 +362,30 @@ TEST_F(SettingsLoad, UnreadableDocumentIsKeptAsideAndReplaced) {
     EXPECT_EQ(defaults.get("DovrenaSettings.corrupt"), unreadable);
     EXPECT_NE(log.find("kept them under 'DovrenaSettings.corrupt'"), std::string::npos) << log;
     EXPECT_NE(log.find("First launch"), std::string::npos);
+}
+
+TEST_F(SettingsLoad, WrongFieldIsRepairedAndTheOriginalKeptAside) {
+    json stored = DovrenaSettings{}.toJson();
+    stored["language"] = "de";
+    stored["whisperModel"] = "medium";
+    stored["customDictionary"] = {"Dovren", "Kubernetes"};
+    stored["commandSensitivity"] = "high";
+    store(stored);
+    std::string log;
+    const DovrenaSettings settings = loadCapturingLog(log);
+
+    EXPECT_EQ(settings.language, "de");
+    EXPECT_EQ(settings.whisperModel, "medium");
+    EXPECT_EQ(settings.customDictionary, (std::vector<std::string>{"Dovren", "Kubernetes"}));
+    EXPECT_DOUBLE_EQ(settings.commandSensitivity, 0.7);
+    EXPECT_EQ(settingsWrites, 1);
+    EXPECT_EQ(defaults.get(DovrenaSettings::kStorageKey), settings.toJson());
+    EXPECT_EQ(defaults.get("DovrenaSettings.corrupt"), stored);
+    EXPECT_EQ(log,
+              "DovrenaSettings: Stored settings had unreadable values for 'commandSensitivity'; "
+              "those took their defaults, the rest was kept; kept the stored settings under "
+              "'DovrenaSettings.corrupt'\n"
+              "DovrenaSettings: Loaded settings - whisperModel=medium, language=de\n");
 }
 
 TEST_F(SettingsLoad, HinglishLanguageMigratesToCodeSwitch) {

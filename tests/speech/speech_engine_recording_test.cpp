@@ -73,7 +73,7 @@ TEST_F(RecordingTest, CaptureFailuresAreReported) {
          [](auto& c) {
              c.format = {0, 0};
          },
-         "Microphone not available. Check permissions."},
+         "No microphone or sound server is available."},
         {"no converter", [](auto& c) { c.canMakeConverter = false; },
          "Could not start microphone capture. Please try again."},
         {"start fails", [](auto& c) { c.startFailure = "Device or resource busy"; },

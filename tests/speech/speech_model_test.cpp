@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -164,17 +167,115 @@ TEST_F(ModelStoreTest, FailedDownloadsLeaveNothingBehind) {
          "answered with status 404"},
         {"transport failure",
          [](auto& h) { h.queueError(platform::HttpErrorKind::timedOut, "Timed out"); },
-         "Could not download the speech model ggml-test.bin: Timed out"},
+         "Could not download the speech model ggml-test.bin: Timed out."},
     };
     for (const auto& c : cases) {
         c.reply(http);
         auto modelStore = store();
         const auto outcome = ensure(modelStore);
         ASSERT_TRUE(std::holds_alternative<std::string>(outcome)) << c.name;
-        EXPECT_NE(std::get<std::string>(outcome).find(c.error), std::string::npos)
-            << c.name << ": " << std::get<std::string>(outcome);
+        const auto& error = std::get<std::string>(outcome);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_TRUE(error.ends_with(" Without network access, place ggml-test.bin in " +
+                                    (folder / "models").string() + "/."))
+            << c.name << ": " << error;
         EXPECT_TRUE(filesInFolder().empty()) << c.name;
     }
+}
+
+TEST_F(ModelStoreTest, MessagesNameTheFileAndItsFolderUnderHome) {
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    ::setenv("HOME", folder.c_str(), 1);
+    http.queueError(platform::HttpErrorKind::cannotConnect, "Couldn't resolve host name");
+    auto modelStore = store();
+    const auto offline = ensure(modelStore);
+    const auto notAllowed = ensure(modelStore, false);
+    ::setenv("HOME", savedHome.c_str(), 1);
+
+    EXPECT_EQ(std::get<std::string>(offline),
+              "Could not download the speech model ggml-test.bin: Couldn't resolve host name. "
+              "Without network access, place ggml-test.bin in ~/models/.");
+    EXPECT_EQ(std::get<std::string>(notAllowed),
+              "The speech model ggml-test.bin is missing: place ggml-test.bin in ~/models/.");
+}
+
+TEST_F(ModelStoreTest, FileInTheFolderIsCheckedOnceAndNamedWhenWrong) {
+    const fs::path file = folder / "models" / "ggml-test.bin";
+    const std::string place =
+        "The speech model file ggml-test.bin in " + (folder / "models").string() + "/";
+    const std::string wrongSum =
+        place + " has the wrong SHA-256 checksum (it is damaged or another file)";
+    const std::string damaged = std::string(body.size() - 1, 'w') + "x";
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool mayDownload;
+        std::function<void(fakes::FakeHttpClient&)> reply;
+        std::string expected;  // the error; empty when the file is used
+        std::size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"placed by hand", body, false, nullptr, "", 0},
+        {"wrong size, no download", "truncated", false, nullptr,
+         place + " has the wrong size (9 bytes instead of 4101). Replace it with the correct file.",
+         0},
+        {"wrong checksum, no download", damaged, false, nullptr,
+         wrongSum + ". Replace it with the correct file.", 0},
+        {"wrong checksum, offline", damaged, true,
+         [](auto& h) { h.queueError(platform::HttpErrorKind::timedOut, "Timed out"); },
+         wrongSum +
+             ", and downloading it again failed: Could not download the speech model "
+             "ggml-test.bin: Timed out. Without network access, place ggml-test.bin in " +
+             (folder / "models").string() + "/.",
+         1},
+        {"wrong checksum, replaced", damaged, true, [&](auto& h) { h.queueResponse(200, body); },
+         "", 1},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "models");
+        std::ofstream(file, std::ios::binary) << c.contents;
+        http.requests.clear();
+        if (c.reply) {
+            c.reply(http);
+        }
+        auto modelStore = store();
+        ::testing::internal::CaptureStderr();
+        const auto outcome = ensure(modelStore, c.mayDownload);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(http.requests.size(), c.requests) << c.name;
+        if (c.expected.empty()) {
+            ASSERT_TRUE(std::holds_alternative<fs::path>(outcome)) << c.name;
+            EXPECT_EQ(sha256OfFile(file), entry.sha256) << c.name;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(outcome)) << c.name;
+            EXPECT_EQ(std::get<std::string>(outcome), c.expected) << c.name;
+        }
+    }
+}
+
+TEST_F(ModelStoreTest, TheCheckIsRememberedUntilTheFileChanges) {
+    fs::create_directories(folder / "models");
+    const fs::path file = folder / "models" / "ggml-test.bin";
+    std::ofstream(file, std::ios::binary) << body;
+    auto modelStore = store();
+    ASSERT_TRUE(std::holds_alternative<fs::path>(ensure(modelStore, false)));
+    char mark[128] = {};
+    ASSERT_GT(::getxattr(file.c_str(), ModelStore::kVerifiedAttribute, mark, sizeof mark), 0)
+        << "the file system keeps no extended attributes";
+    EXPECT_TRUE(std::string(mark).ends_with(" " + entry.sha256)) << mark;
+
+    // The same bytes changed behind the mark's back: checked again and refused.
+    {
+        std::fstream edit(file, std::ios::binary | std::ios::in | std::ios::out);
+        edit.seekp(0);
+        edit << 'x';
+    }
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(1));
+    const auto changed = ensure(modelStore, false);
+    ASSERT_TRUE(std::holds_alternative<std::string>(changed));
+    EXPECT_NE(std::get<std::string>(changed).find("wrong SHA-256 checksum"), std::string::npos);
 }
 
 TEST_F(ModelStoreTest, ReplacesAFileOfTheWrongSizeAndRespectsNoDownload) {
@@ -184,6 +285,9 @@ TEST_F(ModelStoreTest, ReplacesAFileOfTheWrongSizeAndRespectsNoDownload) {
 
     const auto refused = ensure(modelStore, false);
     ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+    EXPECT_NE(std::get<std::string>(refused).find("has the wrong size (9 bytes instead of 4101)"),
+              std::string::npos)
+        << std::get<std::string>(refused);
     EXPECT_TRUE(http.requests.empty());
 
     http.queueResponse(200, body);

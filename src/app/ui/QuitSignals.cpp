@@ -21,20 +21,25 @@ void onSignal(int) {
 
 }  // namespace
 
-void quitOnTerminationSignals() {
+void quitOnTerminationSignals(std::function<void()> onSignal) {
     if (signalPipe[0] >= 0 || pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
     }
     auto* notifier =
         new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char buffer[16];
-        while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        QCoreApplication::quit();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [onSignal = std::move(onSignal)] {
+                         char buffer[16];
+                         while (read(signalPipe[0], buffer, sizeof buffer) > 0) {
+                         }
+                         if (onSignal) {
+                             onSignal();
+                         } else {
+                             QCoreApplication::quit();
+                         }
+                     });
     struct sigaction action = {};
-    action.sa_handler = onSignal;
+    action.sa_handler = dovren::onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
