@@ -62,7 +62,7 @@ TEST(SettingsBlocksTest, SidebarItemReactsAnywhereInItsRow) {
 }
 
 // A plain ring, as a symbol without a drawing of its own used to show.
-QImage placeholderRing(int side) {
+QImage genericRing(int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -105,7 +105,7 @@ int paintedPixels(const QImage& image) {
 TEST(SettingsBlocksTest, EverySymbolTheWindowsUseHasADrawingOfItsOwn) {
     windowsTestApp();
     static_assert(isKnownSymbol("eye.slash") && !isKnownSymbol("no.such.symbol"));
-    const QImage ring = placeholderRing(32);
+    const QImage ring = genericRing(32);
     for (const char* theme : {"no-such-theme", "Adwaita"}) {
         QIcon::setThemeName(QString::fromLatin1(theme));
         for (const SymbolName symbol : kAllSymbols) {
