@@ -3,16 +3,16 @@
 #include <portaudio.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <future>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
+#include "linux/PortAudioStreamState.h"
 #include "linux/PortAudioSystem.h"
+#include "linux/PortAudioWatchdog.h"
 #include "linux/SoxrConverter.h"
 
 namespace dovren::desktop {
@@ -58,30 +58,19 @@ PaStreamParameters parametersOf(const DefaultInput& input) {
     return parameters;
 }
 
-// What PortAudio's threads reach through the stream's user data. Shared, because a stop that
-// gives up waiting leaves the stream behind with a thread that may still call in.
-struct CaptureState {
-    AudioFormat format;
-    platform::AudioInput::BlockHandler onBlock;
-    platform::AudioInput::ErrorHandler onError;
-    // Held while a handler runs; once `stopped` is set under it, no handler runs again.
-    std::mutex handlers;
-    bool stopped = false;
-    std::atomic<bool> failed{false};
-};
-
 // Aborts and closes the stream on a thread of its own and waits at most kStopWait for it:
-// PortAudio's abort joins its capture thread, which can hang for good once the sound server
-// has gone. Returns false when it gave up; the thread then finishes (or not) on its own.
-bool closeWithin(PaStream* stream, std::shared_ptr<CaptureState> state) {
+// PortAudio's abort joins its capture thread, and when the sound server goes away that thread
+// can end up spinning for good with cancellation off. The abort runs outside PortAudio's lock,
+// so that such a stream blocks nothing else; it still counts as open, which keeps the library
+// from being restarted under it. Returns false when it gave up.
+bool closeWithin(PaStream* stream, std::shared_ptr<PortAudioStreamState> state) {
     auto closed = std::make_shared<std::promise<void>>();
     auto done = closed->get_future();
     std::thread([stream, state = std::move(state), closed] {
+        Pa_AbortStream(stream);
         bool available = false;
         auto& system = PortAudioSystem::instance();
-        auto lock = system.lock(available);
-        if (lock.owns_lock()) {
-            Pa_AbortStream(stream);
+        if (auto lock = system.lock(available); lock.owns_lock()) {
             Pa_CloseStream(stream);
             system.streamClosed();
         }
@@ -109,10 +98,8 @@ class PortAudioInput final : public platform::AudioInput {
             throw AudioCaptureError(platform::kNoAudioInputMessage);
         }
         stop();
-        state_ = std::make_shared<CaptureState>();
-        state_->format = input_.format;
-        state_->onBlock = std::move(onBlock);
-        state_->onError = std::move(onError);
+        state_ = std::make_shared<PortAudioStreamState>(input_.format, std::move(onBlock),
+                                                        std::move(onError));
 
         bool available = false;
         auto& system = PortAudioSystem::instance();
@@ -137,23 +124,21 @@ class PortAudioInput final : public platform::AudioInput {
             system.streamClosed();
             failToStart(error);
         }
+        watchForLostServer(state_, parameters);
     }
 
     void stop() override {
         if (!stream_) {
             return;
         }
-        {
-            std::lock_guard lock(state_->handlers);
-            state_->stopped = true;
-        }
+        state_->stop();
         if (!closeWithin(std::exchange(stream_, nullptr), state_)) {
             std::cerr << "PortAudioCapture: the sound server did not let the microphone stream "
                          "close; it was left behind\n";
         }
     }
 
-    bool isRunning() const override { return stream_ && !state_->failed.load(); }
+    bool isRunning() const override { return stream_ && !state_->failed(); }
 
   private:
     // Every failure to open or start the default input means, in practice, that the sound
@@ -166,39 +151,28 @@ class PortAudioInput final : public platform::AudioInput {
 
     static int onAudio(const void* input, void*, unsigned long frames,
                        const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user) {
-        auto& state = *static_cast<CaptureState*>(user);
+        auto& state = *static_cast<PortAudioStreamState*>(user);
         if (!input || frames == 0) {
             return paContinue;
         }
         const auto* const* channels = static_cast<const float* const*>(input);
         AudioBlock block;
-        block.format = state.format;
+        block.format = state.format();
         block.frameCount = frames;
         block.channels.reserve(std::size_t(block.format.channels));
         for (int c = 0; c < block.format.channels; ++c) {
             block.channels.emplace_back(channels[c], channels[c] + frames);
         }
         block.level = platform::AudioLevel::of(block.channels.front());
-        std::lock_guard lock(state.handlers);
-        if (state.stopped) {
-            return paAbort;
-        }
-        state.onBlock(block);
-        return paContinue;
+        return state.deliver(block) ? paContinue : paAbort;
     }
 
     // Runs when the stream ends; unless stop() ended it, the device failed.
-    static void onFinished(void* user) {
-        auto& state = *static_cast<CaptureState*>(user);
-        std::lock_guard lock(state.handlers);
-        if (!state.stopped && !state.failed.exchange(true) && state.onError) {
-            state.onError("The microphone stopped delivering audio.");
-        }
-    }
+    static void onFinished(void* user) { static_cast<PortAudioStreamState*>(user)->fail(); }
 
     DefaultInput input_;
     PaStream* stream_ = nullptr;
-    std::shared_ptr<CaptureState> state_;
+    std::shared_ptr<PortAudioStreamState> state_;
 };
 
 }  // namespace
@@ -225,14 +199,7 @@ bool PortAudioCapture::canOpenDefaultInput() {
     if (input.device == paNoDevice) {
         return false;
     }
-    const auto parameters = parametersOf(input);
-    PaStream* stream = nullptr;
-    if (Pa_OpenStream(&stream, &parameters, nullptr, input.format.sampleRate, 1024, paClipOff,
-                      nullptr, nullptr) != paNoError) {
-        return false;
-    }
-    Pa_CloseStream(stream);
-    return true;
+    return PortAudioSystem::tryOpening(parametersOf(input), input.format.sampleRate) == paNoError;
 }
 
 core::Task<bool> PortAudioCapture::requestPermission() {

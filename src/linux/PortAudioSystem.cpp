@@ -26,6 +26,16 @@ std::unique_lock<std::timed_mutex> PortAudioSystem::lock(bool& available) {
     return guard;
 }
 
+PaError PortAudioSystem::tryOpening(const PaStreamParameters& input, double sampleRate) {
+    PaStream* stream = nullptr;
+    const PaError error =
+        Pa_OpenStream(&stream, &input, nullptr, sampleRate, 1024, paClipOff, nullptr, nullptr);
+    if (error == paNoError) {
+        Pa_CloseStream(stream);
+    }
+    return error;
+}
+
 void PortAudioSystem::refreshDevices() {
     if (!initialised_ || openStreams_ > 0) {
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <portaudio.h>
+
 #include <chrono>
 #include <mutex>
 
@@ -23,6 +25,9 @@ class PortAudioSystem {
     [[nodiscard]] std::unique_lock<std::timed_mutex> lock(bool& available);
     // Re-reads the device list unless a stream is open. Call with the lock held.
     void refreshDevices();
+    // Opens a capture stream with these parameters and closes it at once: paNoError when it
+    // opened, else why not. Call with the lock held.
+    static PaError tryOpening(const PaStreamParameters& input, double sampleRate);
     // Bookkeeping of open streams, with the lock held.
     void streamOpened() { ++openStreams_; }
     void streamClosed() { --openStreams_; }

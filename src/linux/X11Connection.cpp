@@ -186,8 +186,14 @@ std::int32_t X11Connection::processIdOfWindow(Window window) {
     }
     int eventBase = 0;
     int errorBase = 0;
-    if (!XResQueryExtension(display_, &eventBase, &errorBase)) {
-        return 0;
+    {
+        // libXRes makes its process-wide extension record on first use without a lock: two
+        // connections asking at once from two threads would both make one and leak the other.
+        static std::mutex extensionMutex;
+        std::lock_guard lock(extensionMutex);
+        if (!XResQueryExtension(display_, &eventBase, &errorBase)) {
+            return 0;
+        }
     }
     XResClientIdSpec owner{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
