@@ -1,6 +1,8 @@
 #include "pipeline/GrammarEngine.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -50,10 +52,42 @@ bool isSentenceMark(int32_t c) {
     return c == '.' || c == '!' || c == '?';
 }
 
-// Whether a word after an article is spoken letter by letter or as a number ("an MRI", "an A",
-// "an 8th"), where the spelling says nothing about the sound.
+bool startsWithAny(std::string_view word, std::initializer_list<std::string_view> prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [word](std::string_view prefix) { return word.starts_with(prefix); });
+}
+
+// Whether a word that opens with "u" or "eu" has a first sound its spelling leaves open: "a
+// usual day" but "an usher", "a ukulele" but "an ugly one". Only spellings whose sound is
+// known are judged.
+bool youSoundIsOpen(std::string_view lowered) {
+    if (lowered.starts_with("eu") || lowered.starts_with("ew")) {
+        return !lowered.starts_with("euro");
+    }
+    if (!lowered.starts_with('u')) {
+        return false;
+    }
+    if (startsWithAny(lowered, {"unin", "unim", "unid"})) {
+        return true;  // "an uninvited guest", although most "uni" words sound as "you"
+    }
+    const bool saysYou = startsWithAny(lowered, {"uni", "use"});
+    const bool unThenConsonant =
+        lowered.size() > 2 && lowered[1] == 'n' &&
+        std::string_view("aeiouy").find(lowered[2]) == std::string_view::npos;
+    const bool saysUh =
+        unThenConsonant || startsWithAny(lowered, {"um", "up", "ug", "ush", "utt", "ult", "ud"});
+    return !saysYou && !saysUh;
+}
+
+// Whether the spelling of a word after an article says nothing sure about its first sound: a
+// word spoken letter by letter or as a number ("an MRI", "an A", "an 8th"), a letter said by
+// its name before a hyphen ("a u-turn", "an x-ray"), or a "u" word of open sound.
 bool spellingHidesSound(std::string_view word) {
     if (!core::startsWithLetter(word)) {
+        return true;
+    }
+    const std::string lowered = core::toLower(word);
+    if ((lowered.size() > 1 && lowered[1] == '-') || youSoundIsOpen(lowered)) {
         return true;
     }
     std::size_t letters = 0;
@@ -187,13 +221,14 @@ const RegexTable& GrammarEngine::subjectVerbPatterns() {
 }
 
 const RegexTable& GrammarEngine::articlePatterns() {
-    // Case-sensitive: the articles and the listed letters match only in lower case. Rule 1
-    // turns "a university" into "an university" and rule 3 turns it back; rule 2 turns
-    // "an hour" into "a hour" and rule 4 turns it back.
+    // Case-sensitive: the articles and the listed letters match only in lower case. Rule 2
+    // turns "an hour" into "a hour" and rule 4 turns it back. Words opening with "u" or "eu"
+    // are left to the word-by-word check, which knows when their sound is open ("a usual day",
+    // "an usher"); rule 3 only mends the "you" spellings that are sure.
     static const RegexTable table({
-        {R"(\ba\s+([aeiou][a-z]+)\b)", "an $1"},
+        {R"(\ba\s+((?:[aio]|e(?![uw]))[a-z]+)\b)", "an $1"},
         {R"(\ban\s+([bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},
-        {R"(\ban\s+(uni\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
+        {R"(\ban\s+(uni(?![nmd])\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
         {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
     });
     return table;

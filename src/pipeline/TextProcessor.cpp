@@ -51,9 +51,12 @@ std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
     std::vector<core::RegexRule> rules{
         // "it was, like, huge": between commas.
         {R"(\s*,\s*)" + word + R"(\s*,\s*)", " "},
-        // "it is fine, you know.": after a comma at the end of a sentence.
-        {R"(\s*,\s*)" + word + R"(\b(?=\s*[.!]|\s*$))", ""},
     };
+    // "it is fine, you know.": after a comma at the end of a sentence. A closing "right" asks a
+    // question ("we meet at 5, right") and stays.
+    if (filler.word != "right") {
+        rules.push_back({R"(\s*,\s*)" + word + R"(\b(?=\s*[.!]|\s*$))", ""});
+    }
     // "Like, I said": at the start of a sentence, with a comma after it. "I mean," there
     // restates what came before ("I mean, I was always wary of it").
     if (filler.word != "I mean") {

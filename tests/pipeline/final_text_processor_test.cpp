@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FinalCase{"Like, I said no", kFillersOnly, "I said no"},
                     FinalCase{"You know, it works", kFillersOnly, "it works"},
                     FinalCase{"it works, you know.", kFillersOnly, "it works."},
+                    FinalCase{"we meet at 5, right", kFillersOnly, "we meet at 5, right"},
                     FinalCase{"it is, basically, done", kFillersOnly, "it is done"},
                     FinalCase{"it is basically done", kFillersOnly, "it is basically done"},
                     FinalCase{"I actually think so", kFillersOnly, "I actually think so"},
