@@ -82,6 +82,20 @@ constexpr auto kClosingWords = std::to_array<std::string_view>(
 
 constexpr auto kSentenceAdverbs = std::to_array<std::string_view>({"however", "therefore"});
 
+// Words that a clause without "that" often completes: "there's no way we can", "the first time
+// we met", "is there anything we can do".
+constexpr auto kClauseHeads = std::to_array<std::string_view>(
+    {"all",      "anybody",    "anyone",  "anything",  "chance", "day",         "everybody",
+     "everyone", "everything", "fact",    "feeling",   "hope",   "idea",        "impression",
+     "moment",   "nobody",     "nothing", "one",       "place",  "possibility", "reason",
+     "sign",     "somebody",   "someone", "something", "thing",  "things",      "time",
+     "way",      "week",       "year"});
+
+// Words that open a phrase set before the clause it belongs to: "to be honest", "in my opinion".
+constexpr auto kPhraseOpeners = std::to_array<std::string_view>(
+    {"about", "according", "at", "besides", "by", "despite", "during", "for", "from", "in",
+     "instead", "of", "on", "to", "with", "without"});
+
 bool isOneOf(std::string_view word, const auto& list) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
@@ -173,15 +187,29 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
     return false;
 }
 
+// Whether words [begin, end) hold a subject or a finite verb, as a sentence does.
+bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    return std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
+                       [](const std::string& word) {
+                           return isAuxiliary(word) || isOneOf(word, kClauseSubjects) ||
+                                  isOneOf(word, kSubjectContractions);
+                       });
+}
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
-// `begin`.
+// `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
 bool startsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
     const auto word = [&](std::size_t i) {
         return i < words.size() ? std::string_view(words[i]) : std::string_view();
     };
     const auto last = word(next - 1);
     const auto first = word(next);
-    if (next - begin < 3 || next + 1 >= words.size() || isOneOf(last, kClauseIntroducers)) {
+    if (next - begin < 3 || next + 1 >= words.size() || isOneOf(last, kClauseIntroducers) ||
+        isOneOf(last, kClauseHeads) || isAuxiliary(last)) {
+        return false;
+    }
+    // "to be honest | I don't know", "in my opinion | we should wait".
+    if (isOneOf(word(begin), kPhraseOpeners) && !holdsClause(words, begin, next)) {
         return false;
     }
     if (isOneOf(last, kClosingWords) && isOneOf(first, kClauseSubjects)) {

@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"we tried hard however it failed again",
                      "we tried hard. however it failed again"},
         BoundaryCase{"yes, i will come tomorrow morning", "yes, i will come tomorrow morning"},
-        BoundaryCase{"the plan is good, we can start now", "the plan is good. we can start now"}));
+        BoundaryCase{"the plan is good, we can start now", "the plan is good. we can start now"},
+        BoundaryCase{"in the end i fixed it we can ship tomorrow",
+                     "in the end i fixed it. we can ship tomorrow"}));
 
 // One sentence, however long: what follows goes with the clause before.
 INSTANTIATE_TEST_SUITE_P(
@@ -99,6 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "we went to the shop and we bought milk"},
         BoundaryCase{"could you please let me know", "could you please let me know"},
         BoundaryCase{"hello there my friend", "hello there my friend"},
+        // A clause that completes the words before it ("the house we are buying"), a phrase set
+        // before its clause, a verb still waiting for its complement.
+        BoundaryCase{"to be honest i don't really know", "to be honest i don't really know"},
+        BoundaryCase{"in my opinion we should wait", "in my opinion we should wait"},
+        BoundaryCase{"there's no way we can finish this by friday",
+                     "there's no way we can finish this by friday"},
+        BoundaryCase{"is there any chance we could meet earlier",
+                     "is there any chance we could meet earlier"},
+        BoundaryCase{"the only reason we are late is the traffic",
+                     "the only reason we are late is the traffic"},
+        BoundaryCase{"the thing is we don't have enough time",
+                     "the thing is we don't have enough time"},
+        BoundaryCase{"all i know is we have to leave soon", "all i know is we have to leave soon"},
         BoundaryCase{"ok i'm done", "ok i'm done"},
         // The recogniser's own sentence ends stand, and no break is guessed.
         BoundaryCase{"that sounds good. we can start now", "that sounds good. we can start now"},
