@@ -159,7 +159,6 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"what is", "what's"},
                 {"there is", "there's"},
                 {"here is", "here's"},
-                {"let us", "let's"},
                 {"I would", "I'd"},
                 {"I will", "I'll"},
                 {"you will", "you'll"},
@@ -168,6 +167,10 @@ const core::RegexTable& ContextFormatter::messagingTable() {
             },
             R"((?=[ \t]+[\p{L}\p{N}]))");
         rules.insert(rules.end(), others.begin(), others.end());
+        // "let us know", "let us in" ask leave and keep their words; "let us go" proposes.
+        rules.push_back(wholeWordRules({{"let us", "let's"}},
+                                       R"((?=[ \t]+(?!(?:know|in|out|through)\b)[\p{L}\p{N}]))")
+                            .front());
         return caseInsensitiveTable(rules);
     }();
     return table;

@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{AppCategory::messaging, "yes I am", "Yes I am"},
                     FormatCase{AppCategory::messaging, "I know what it is.", "I know what it is."},
                     FormatCase{AppCategory::messaging, "I will not.", "I won't."},
-                    FormatCase{AppCategory::messaging, "123 go", "123 go"}));
+                    FormatCase{AppCategory::messaging, "123 go", "123 go"},
+                    FormatCase{AppCategory::messaging, "let us go", "Let's go"},
+                    FormatCase{AppCategory::messaging, "let us know when you arrive",
+                               "Let us know when you arrive"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, FormatTest,
