@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/TextCase.h"
+#include "core/TextCharacters.h"
 #include "core/TextSearch.h"
 #include "core/TextTrim.h"
 
@@ -71,7 +72,13 @@ const core::RegexTable& FillerRemover::safeFillerPatterns() {
 
 std::string FillerRemover::removeFillers(std::string_view text) const {
     const std::string cleaned = core::replaceAll(safeFillerPatterns().apply(text), "  ", " ");
-    return std::string(core::trimSpacesAndTabs(cleaned));
+    return leftOver(std::string(core::trimSpacesAndTabs(cleaned)));
+}
+
+std::string FillerRemover::leftOver(std::string remaining) {
+    const bool holdsWords = core::containsLetter(remaining) ||
+                            remaining.find_first_of("0123456789") != std::string::npos;
+    return holdsWords ? std::move(remaining) : std::string();
 }
 
 bool FillerRemover::isFillerInContext(std::string_view word, std::string_view before,

@@ -27,6 +27,10 @@ class FillerRemover {
 
     // The filler table, compiled case-insensitive on first use.
     static const core::RegexTable& safeFillerPatterns();
+
+    // What is left of `text` once its fillers are out: nothing when no letter or digit is (a
+    // dictation of "Um, uh." leaves no "." to insert).
+    static std::string leftOver(std::string remaining);
 };
 
 }  // namespace dovren

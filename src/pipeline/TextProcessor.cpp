@@ -17,6 +17,7 @@
 #include "language/HinglishMishearings.h"
 #include "pipeline/Abbreviations.h"
 #include "pipeline/CourseCorrectionWords.h"
+#include "pipeline/FillerRemover.h"
 #include "pipeline/ProtectedSpans.h"
 #include "pipeline/SentenceBoundaries.h"
 #include "pipeline/TextProcessorTables.h"
@@ -301,7 +302,7 @@ std::string TextProcessor::removeFillerWords(std::string_view text) {
             changed = filler.rules.applyInPlace(unicode) || changed;
         }
     }
-    return changed ? core::toUtf8(unicode) : std::string(text);
+    return changed ? FillerRemover::leftOver(core::toUtf8(unicode)) : std::string(text);
 }
 
 std::string TextProcessor::applySnippets(std::string_view text,

@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         FillerCase{"hmm let me think", "let me think"}, FillerCase{"Um, so, what now", "what now"},
         FillerCase{"Um, uh, I'm not sure.", "I'm not sure."},
         FillerCase{"Er, the file is open.", "the file is open."},
-        FillerCase{"so so good", "so good"}, FillerCase{"I like like this", "I like this"},
+        // Nothing but fillers leaves nothing, not their marks; a number is no filler.
+        FillerCase{"Um, uh.", ""}, FillerCase{"Um, 5.", "5."}, FillerCase{"so so good", "so good"},
+        FillerCase{"I like like this", "I like this"},
         FillerCase{"We went there, you know, and it rained.", "We went there and it rained."},
         FillerCase{"It was, like, huge.", "It was huge."},
         FillerCase{"It works, you know.", "It works."},
@@ -44,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillerCase{"we should go um", "we should go"},
         FillerCase{"we should go um.", "we should go ."},
         FillerCase{"Summer water yeah", "Summer water yeah"}, FillerCase{"um", ""},
-        FillerCase{"um.", "."}, FillerCase{"", ""},
+        FillerCase{"um.", ""}, FillerCase{"", ""},
         FillerCase{"keep the break\n", "keep the break\n"},
         FillerCase{"  padded  text\t", "padded text"}));
 

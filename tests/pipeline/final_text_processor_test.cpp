@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FinalCase{"You know, it works", kFillersOnly, "it works"},
                     FinalCase{"it works, you know.", kFillersOnly, "it works."},
                     FinalCase{"we meet at 5, right", kFillersOnly, "we meet at 5, right"},
+                    FinalCase{"Um, uh.", kFillersOnly, ""},
                     FinalCase{"it is, basically, done", kFillersOnly, "it is done"},
                     FinalCase{"it is basically done", kFillersOnly, "it is basically done"},
                     FinalCase{"I actually think so", kFillersOnly, "I actually think so"},
