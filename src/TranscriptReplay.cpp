@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 // A second of a quiet tone: what the microphone hears of one utterance.
 std::vector<float> utteranceSamples() {
-    std::vector<float> samples(std::size_t(platform::kTargetSampleRate));
+    std::vector<float> samples(static_cast<std::size_t>(platform::kTargetSampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] =
             0.1f *

@@ -7,10 +7,16 @@
 #include "whisper/Kernels.h"
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 
+// Clang ignores GCC's target pragma and takes its own.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma,f16c"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma,f16c")
+#endif
 
 namespace dovren::whisper {
 
@@ -80,14 +86,22 @@ struct V {
 
 }  // namespace dovren::whisper
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 namespace dovren::whisper {
 
 // Built for every processor: it decides whether the kernels above may run.
 const Kernels* avx2Kernels() {
-    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
-                                  __builtin_cpu_supports("f16c");
+    static const bool supported = [] {
+        // Clang 14's __builtin_cpu_supports does not know F16C; the processor is asked directly.
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+               __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_F16C) != 0;
+    }();
     return supported ? &kSimdKernels : nullptr;
 }
 

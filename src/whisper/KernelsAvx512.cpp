@@ -13,8 +13,15 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
+// Clang ignores GCC's target pragma and takes its own.
+#if defined(__clang__)
+#pragma clang attribute push(                                                    \
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx2,fma,f16c"))), \
+    apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq,avx2,fma,f16c")
+#endif
 
 namespace dovren::whisper {
 
@@ -63,7 +70,11 @@ struct V {
 
 }  // namespace dovren::whisper
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 namespace dovren::whisper {
 
@@ -72,7 +83,7 @@ const Kernels* avx512Kernels() {
     static const bool supported =
         __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq") &&
-        __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c");
+        avx2Kernels() != nullptr;  // FMA and F16C
     return supported ? &kSimdKernels : nullptr;
 }
 
