@@ -108,6 +108,25 @@ struct RuleGroup {
     std::vector<PatternRule> rules;
 };
 
+// Guards for a number said in words: a pair or count that touches another number word is part
+// of a longer number ("twenty twenty four", "one hundred twenty minutes") and is left as said.
+struct NumberNeighbours {
+    std::string notAfter;
+    std::string notBefore;
+
+    NumberNeighbours() {
+        std::string words = "hundred|thousand|million|billion";
+        for (const auto& number : numberWords()) {
+            words += "|" + std::string(number.from);
+        }
+        for (const auto& tens : tensWords()) {
+            words += "|" + std::string(tens.word);
+        }
+        notAfter = R"((?<!\b(?:)" + words + R"()\s))";
+        notBefore = R"((?!\s+(?:)" + words + R"()\b))";
+    }
+};
+
 struct CompiledEnUS {
     std::vector<WholeWordRule> multiWordRows;
     std::vector<WholeWordRule> singleWordRows;
@@ -138,11 +157,13 @@ struct CompiledEnUS {
         for (const auto& row : en_us_tables::spellingRows()) {
             spellingRows.emplace_back(row.from, row.to);
         }
+        const NumberNeighbours neighbours;
         for (const auto& tens : tensWords()) {
             RuleGroup group{foldedWords(tens.word), {}};
             for (const auto& ones : onesWords()) {
                 group.rules.emplace_back(
-                    "\\b" + std::string(tens.word) + " " + std::string(ones.word) + "\\b",
+                    neighbours.notAfter + "\\b" + std::string(tens.word) + " " +
+                        std::string(ones.word) + "\\b" + neighbours.notBefore,
                     std::to_string(tens.value + ones.value), core::RegexFlags::caseInsensitive,
                     std::vector<std::string_view>{ones.word});
             }
@@ -151,10 +172,11 @@ struct CompiledEnUS {
         for (const auto& number : numberWords()) {
             RuleGroup group{foldedWords(number.from), {}};
             for (const auto unit : units()) {
-                group.rules.emplace_back(
-                    "\\b" + std::string(number.from) + "\\s+" + std::string(unit) + "\\b",
-                    std::string(number.to) + " " + std::string(unit),
-                    core::RegexFlags::caseInsensitive, std::vector<std::string_view>{unit});
+                group.rules.emplace_back(neighbours.notAfter + "\\b" + std::string(number.from) +
+                                             "\\s+" + std::string(unit) + "\\b",
+                                         std::string(number.to) + " " + std::string(unit),
+                                         core::RegexFlags::caseInsensitive,
+                                         std::vector<std::string_view>{unit});
             }
             counts.push_back(std::move(group));
         }

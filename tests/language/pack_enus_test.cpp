@@ -232,6 +232,11 @@ TEST(EnUSPackNormalization, WorkedExamples) {
         {"twenty-one", "twenty-one"},
         {"one hour", "one hour"},
         {"someone is done", "someone is done"},
+        // Part of a longer spoken number: left as said rather than half converted.
+        {"twenty twenty four was good", "twenty twenty four was good"},
+        {"one hundred twenty five minutes", "one hundred twenty five minutes"},
+        {"twenty four seven", "twenty four seven"},
+        {"twenty four thousand", "twenty four thousand"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(normalize(input), expected) << input;
