@@ -313,6 +313,10 @@ std::string ContextFormatter::capitalizeSentences(std::string_view text) {
             capitalizeNext = false;
             continue;
         }
+        // A sentence that opens with a number has its start: "5 apples", not "5 Apples".
+        if (core::isDecimalDigit(c)) {
+            capitalizeNext = false;
+        }
         result += cluster;
         const int32_t next =
             i + 1 < clusters.size() ? core::firstCodePoint(clusters[i + 1].of(text)) : -1;

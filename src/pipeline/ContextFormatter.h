@@ -40,7 +40,8 @@ class ContextFormatter {
     // operators.
     static std::string formatForTerminal(std::string_view text);
     // Upper-cases the first letter of the text and every letter that follows a sentence end (the
-    // full stop of an abbreviation such as "e.g." or "Mr." ends none).
+    // full stop of an abbreviation such as "e.g." or "Mr." ends none), unless a number opens the
+    // sentence.
     static std::string capitalizeSentences(std::string_view text);
     // Trims spaces and tabs and appends "." unless the text ends with ".", "!", "?" or ":".
     static std::string ensureEndingPunctuation(std::string_view text);

@@ -370,8 +370,8 @@ std::string GrammarEngine::fixCapitalization(std::string_view input) const {
         text = core::capitalizeFirst(text);
     }
 
-    // A letter after ".", "!" or "?" with only non-letters between is capitalised. A mark with a
-    // letter or digit right after it ("3.5", "example.com") does not end a sentence.
+    // A letter after ".", "!" or "?" with only marks and spaces between is capitalised. A mark
+    // with a letter or digit right after it ("3.5", "example.com") does not end a sentence.
     std::string walked;
     walked.reserve(text.size());
     bool capitalizeNext = false;
@@ -384,6 +384,8 @@ std::string GrammarEngine::fixCapitalization(std::string_view input) const {
             capitalizeNext = false;
         } else {
             walked += cluster;
+            // A sentence that opens with a number has its start: "3 people came".
+            capitalizeNext = capitalizeNext && !core::isDecimalDigit(c);
         }
         if (isSentenceMark(c)) {
             const int32_t next =

@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{AppCategory::email, "u there", "You there."},
                     FormatCase{AppCategory::email, "make a U-turn at Ur", "Make a U-turn at Ur."},
                     FormatCase{AppCategory::email, "is it done?", "Is it done?"},
+                    FormatCase{AppCategory::email, "5 apples. 3 pears", "5 apples. 3 pears."},
                     FormatCase{AppCategory::email, "see example.com now. thanks",
                                "See example.com now. Thanks."}));
 
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{AppCategory::unknown, "version 1.2.3 is out", "Version 1.2.3 is out."}));
 
 TEST(ContextFormatterTest, CapitalizeSentences) {
-    EXPECT_EQ(ContextFormatter::capitalizeSentences("3 apples. pears"), "3 Apples. Pears");
+    EXPECT_EQ(ContextFormatter::capitalizeSentences("3 apples. pears"), "3 apples. Pears");
     EXPECT_EQ(ContextFormatter::capitalizeSentences("ßtraße? élan! ok"), "SStraße? Élan! Ok");
     EXPECT_EQ(ContextFormatter::capitalizeSentences(""), "");
     EXPECT_EQ(ContextFormatter::capitalizeSentences("the U.S. government"), "The U.S. government");

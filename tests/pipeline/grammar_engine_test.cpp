@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"an uninvited guest", "An uninvited guest."},
         GrammarCase{"an usher", "An usher."},
         GrammarCase{"a umbrella and a ugly one", "An umbrella and an ugly one."},
+        GrammarCase{"it was great. 3 people came", "It was great. 3 people came."},
         GrammarCase{"the the cat sat", "The cat sat."},
         GrammarCase{"that that is", "That that is."},
         GrammarCase{"she have a car", "She has a car."},
