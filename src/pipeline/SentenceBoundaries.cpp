@@ -91,11 +91,6 @@ constexpr auto kClauseHeads = std::to_array<std::string_view>(
      "sign",     "somebody",   "someone", "something", "thing",  "things",      "time",
      "way",      "week",       "year"});
 
-// Words that open a phrase set before the clause it belongs to: "to be honest", "in my opinion".
-constexpr auto kPhraseOpeners = std::to_array<std::string_view>(
-    {"about", "according", "at", "besides", "by", "despite", "during", "for", "from", "in",
-     "instead", "of", "on", "to", "with", "without"});
-
 bool isOneOf(std::string_view word, const auto& list) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
@@ -187,12 +182,15 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
     return false;
 }
 
-// Whether words [begin, end) hold a subject or a finite verb, as a sentence does.
+// Whether words [begin, end) hold a subject or a finite verb, as a sentence does, or close a
+// thought ("thanks for the update").
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     return std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
-                           return isAuxiliary(word) || isOneOf(word, kClauseSubjects) ||
-                                  isOneOf(word, kSubjectContractions);
+                           return isAuxiliary(word) || word == "it" ||
+                                  isOneOf(word, kClauseSubjects) ||
+                                  isOneOf(word, kSubjectContractions) ||
+                                  isOneOf(word, kClosingWords);
                        });
 }
 
@@ -208,8 +206,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         isOneOf(last, kClauseHeads) || isAuxiliary(last)) {
         return false;
     }
-    // "to be honest | I don't know", "in my opinion | we should wait".
-    if (isOneOf(word(begin), kPhraseOpeners) && !holdsClause(words, begin, next)) {
+    // "to be honest | I don't know", "one of the best films | I have seen".
+    if (!holdsClause(words, begin, next)) {
         return false;
     }
     if (isOneOf(last, kClosingWords) && isOneOf(first, kClauseSubjects)) {

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         // before its clause, a verb still waiting for its complement.
         BoundaryCase{"to be honest i don't really know", "to be honest i don't really know"},
         BoundaryCase{"in my opinion we should wait", "in my opinion we should wait"},
+        BoundaryCase{"one of the best movies i have ever seen",
+                     "one of the best movies i have ever seen"},
         BoundaryCase{"there's no way we can finish this by friday",
                      "there's no way we can finish this by friday"},
         BoundaryCase{"is there any chance we could meet earlier",
