@@ -284,6 +284,21 @@ std::string swapItem(std::string_view text, const ItemSwap& swap) {
     return std::string(text.substr(0, swap.taken.begin)) + given;
 }
 
+namespace {
+
+// Whether a word follows the phrase with nothing but blanks between: a phrase that opens a
+// sentence that way ("Never mind the bread.") is part of that sentence, not a take-back.
+bool runsOnIntoWords(std::string_view text, TextRange phrase) {
+    std::size_t next = phrase.end;
+    while (next < text.size() && isBlank(text[next])) {
+        ++next;
+    }
+    return next < text.size() && !isPunctuation(codePointAt(text, next).value) &&
+           !isLineBreak(text[next]);
+}
+
+}  // namespace
+
 std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange phrase) {
     if (isBoundIntoSentence(text, phrase)) {
         return std::nullopt;
@@ -297,6 +312,9 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
     const auto words = wordRanges(before.substr(start), start);
     if (std::all_of(words.begin(), words.end(),
                     [&](const TextRange& word) { return isLeadIn(key(word.of(text))); })) {
+        if (runsOnIntoWords(text, phrase)) {
+            return std::nullopt;
+        }
         // The phrase is a sentence of its own ("Actually, scratch that."): it takes back the
         // sentence before.
         const auto previous = trimTrailingWhitespaceAndNewlines(before.substr(0, start));

@@ -108,6 +108,7 @@ TEST(SpokenCorrectionsTest, WithdrawsOnlyWhatThePhraseTakesBack) {
         {"Please delete that file", "delete that", std::nullopt},
         {"Don't forget that the meeting is at 3", "forget that", std::nullopt},
         {"Select the line and delete that", "delete that", std::nullopt},
+        {"Buy eggs, milk, and bread. Never mind the bread.", "Never mind", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(withdrawSpokenText(c.text, c.range()), c.result) << c.text;
