@@ -206,14 +206,13 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         isOneOf(last, kClauseHeads) || isAuxiliary(last)) {
         return false;
     }
-    // "to be honest | I don't know", "one of the best films | I have seen".
-    if (!holdsClause(words, begin, next)) {
-        return false;
-    }
     if (isOneOf(last, kClosingWords) && isOneOf(first, kClauseSubjects)) {
         return true;
     }
-    const bool opensClause = !isOneOf(word(begin), kSubordinators) &&
+    // A subject and verb after words that hold no clause yet complete them: "to be honest | I
+    // don't know", "one of the best films | I have seen".
+    const bool opensClause = holdsClause(words, begin, next) &&
+                             !isOneOf(word(begin), kSubordinators) &&
                              !isOneOf(word(next - 2), kTellingVerbs) &&
                              (isOneOf(first, kSubjectContractions) ||
                               (isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1))));

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"yes, i will come tomorrow morning", "yes, i will come tomorrow morning"},
         BoundaryCase{"the plan is good, we can start now", "the plan is good. we can start now"},
         BoundaryCase{"in the end i fixed it we can ship tomorrow",
-                     "in the end i fixed it. we can ship tomorrow"}));
+                     "in the end i fixed it. we can ship tomorrow"},
+        BoundaryCase{"hey just checking in did you get a chance to look",
+                     "hey just checking in. did you get a chance to look"}));
 
 // One sentence, however long: what follows goes with the clause before.
 INSTANTIATE_TEST_SUITE_P(
