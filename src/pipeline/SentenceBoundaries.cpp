@@ -82,14 +82,14 @@ constexpr auto kClosingWords = std::to_array<std::string_view>(
 
 constexpr auto kSentenceAdverbs = std::to_array<std::string_view>({"however", "therefore"});
 
-// Words that a clause without "that" often completes: "there's no way we can", "the first time
-// we met", "is there anything we can do".
+// Words that a clause without "that" often completes: "there's no way we can", "is there
+// anything we can do". Words of time ("day", "week", "time") end sentences as often ("have a
+// nice day | we will") and are left out.
 constexpr auto kClauseHeads = std::to_array<std::string_view>(
-    {"all",      "anybody",    "anyone",  "anything",  "chance", "day",         "everybody",
-     "everyone", "everything", "fact",    "feeling",   "hope",   "idea",        "impression",
-     "moment",   "nobody",     "nothing", "one",       "place",  "possibility", "reason",
-     "sign",     "somebody",   "someone", "something", "thing",  "things",      "time",
-     "way",      "week",       "year"});
+    {"all",        "anybody", "anyone",    "anything", "chance",      "everybody",  "everyone",
+     "everything", "fact",    "feeling",   "hope",     "idea",        "impression", "moment",
+     "nobody",     "nothing", "one",       "place",    "possibility", "reason",     "sign",
+     "somebody",   "someone", "something", "thing",    "things",      "way"});
 
 bool isOneOf(std::string_view word, const auto& list) {
     return std::find(list.begin(), list.end(), word) != list.end();

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"in the end i fixed it we can ship tomorrow",
                      "in the end i fixed it. we can ship tomorrow"},
         BoundaryCase{"hey just checking in did you get a chance to look",
-                     "hey just checking in. did you get a chance to look"}));
+                     "hey just checking in. did you get a chance to look"},
+        BoundaryCase{"have a nice day we will see you soon",
+                     "have a nice day. we will see you soon"}));
 
 // One sentence, however long: what follows goes with the clause before.
 INSTANTIATE_TEST_SUITE_P(
