@@ -31,16 +31,34 @@ constexpr std::string_view kClosingQuote = "\xE2\x80\x9D";  // U+201D
 constexpr std::string_view kApostrophe = "\xE2\x80\x99";    // U+2019
 
 // The words that are fillers wherever they stand, and those that are fillers only where they
-// are set off from the sentence, in the order of removal.
+// are set off from the sentence, in the order of removal. A set-off filler goes between commas
+// ("it was, like, huge"), and unless the table says otherwise also at the start of a sentence
+// with a comma after it ("Like, I said") and after a comma at its end ("it is fine, you know.").
+// "I mean," at the start restates what came before ("I mean, I was always wary of it"); a
+// closing "right" asks a question ("we meet at 5, right").
 struct FillerWord {
     std::string_view word;
     bool onlyWhereSetOff;
+    bool atSentenceStart = true;
+    bool atSentenceEnd = true;
 };
 constexpr FillerWord kFillerWords[] = {
-    {"um", false},       {"uh", false},      {"er", false},       {"hmm", false},
-    {"like", true},      {"you know", true}, {"basically", true}, {"actually", true},
-    {"literally", true}, {"I mean", true},   {"sort of", true},   {"kind of", true},
-    {"right", true},     {"so yeah", false}, {"yeah so", false},  {"well um", false},
+    {"um", false},
+    {"uh", false},
+    {"er", false},
+    {"hmm", false},
+    {"like", true},
+    {"you know", true},
+    {"basically", true},
+    {"actually", true},
+    {"literally", true},
+    {"I mean", true, /*atSentenceStart=*/false},
+    {"sort of", true},
+    {"kind of", true},
+    {"right", true, /*atSentenceStart=*/true, /*atSentenceEnd=*/false},
+    {"so yeah", false},
+    {"yeah so", false},
+    {"well um", false},
     {"well uh", false},
 };
 
@@ -49,19 +67,13 @@ std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
     if (!filler.onlyWhereSetOff) {
         return {{R"(\b)" + word + R"(\b[,]?\s*)", ""}};
     }
-    std::vector<core::RegexRule> rules{
-        // "it was, like, huge": between commas.
-        {R"(\s*,\s*)" + word + R"(\s*,\s*)", " "},
-    };
-    // "it is fine, you know.": after a comma at the end of a sentence. A closing "right" asks a
-    // question ("we meet at 5, right") and stays.
-    if (filler.word != "right") {
-        rules.push_back({R"(\s*,\s*)" + word + R"(\b(?=\s*[.!]|\s*$))", ""});
+    std::vector<core::RegexRule> rules;
+    if (filler.atSentenceStart) {
+        rules.push_back({R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"});
     }
-    // "Like, I said": at the start of a sentence, with a comma after it. "I mean," there
-    // restates what came before ("I mean, I was always wary of it").
-    if (filler.word != "I mean") {
-        rules.insert(rules.begin(), {R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"});
+    rules.push_back({R"(\s*,\s*)" + word + R"(\s*,\s*)", " "});
+    if (filler.atSentenceEnd) {
+        rules.push_back({R"(\s*,\s*)" + word + R"(\b(?=\s*[.!]|\s*$))", ""});
     }
     return rules;
 }
