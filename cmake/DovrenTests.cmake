@@ -7,36 +7,37 @@ else()
   set(DOVREN_CASE_TIMEOUT ${DOVREN_TEST_TIMEOUT})
 endif()
 
-# dovren_test(NAME LABEL SOURCES a.cpp ... LIBS lib ...)
-# Builds one GoogleTest program and registers each of its cases with CTest under LABEL
-# (unit: headless; x11: needs the X server that the test runner provides; net: loopback HTTP),
-# each with the time-out above.
-function(dovren_test name label)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label} TIMEOUT ${DOVREN_CASE_TIMEOUT}
-    DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${name}.")
-endfunction()
-
 # dovren_test_folder(PREFIX LIBS lib ...)
-# One program per *_test.cpp in the calling folder, so that each file builds on its own.
-# The label comes from the file name: *_x11_test.cpp is x11, *_net_test.cpp is net, the rest
-# unit.
+# One test program, PREFIX_tests, from every *_test.cpp in the calling folder: one program per
+# folder instead of one per file keeps the links (each with the libraries' debug information) few.
+# Each case is still registered with CTest on its own and runs in a process of its own, as
+# PREFIX_FILE.Suite.Case, labelled by its file name: *_x11_test.cpp is x11 (needs the X server
+# that the test runner provides), *_net_test.cpp is net (loopback HTTP), the rest unit. Each case
+# has the time-out above.
+set(DOVREN_TEST_LIST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/DovrenTestList.cmake)
 function(dovren_test_folder prefix)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  foreach(file IN LISTS tests)
-    get_filename_component(stem ${file} NAME_WE)
-    set(label unit)
-    if(stem MATCHES "_x11_test$")
-      set(label x11)
-    elseif(stem MATCHES "_net_test$")
-      set(label net)
-    endif()
-    dovren_test(${prefix}_${stem} ${label} SOURCES ${file} LIBS ${ARG_LIBS})
-  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(name ${prefix}_tests)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D PREFIX=${prefix}
+            -D TIMEOUT=${DOVREN_CASE_TIMEOUT} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D OUTPUT=${ctest_file} -P ${DOVREN_TEST_LIST_SCRIPT}
+    BYPRODUCTS ${ctest_file}
+    VERBATIM)
+  # A change to the listing script links the program again, which lists its cases again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${DOVREN_TEST_LIST_SCRIPT})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${ctest_file}\")\n"
+    "  include(\"${ctest_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
