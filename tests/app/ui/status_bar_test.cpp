@@ -184,19 +184,20 @@ TEST_F(StatusBarControllerTest, EveryShortcutTheOpenMenuShowsWorks) {
     auto controller = make();
     modelState.set(ModelState::of(Kind::ready));
     QMenu& menu = controller->menu();
-    for (QAction* action : menu.actions()) {
-        if (action->shortcut().isEmpty()) {
-            continue;
-        }
-        menu.popup(QPoint(20, 20));
+    for (qsizetype i = 0; i < menu.actions().size(); ++i) {
+        menu.popup(QPoint(20, 20));  // opening rebuilds the entries
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-        const std::size_t before = posted.size() + aboutCount + quitCount;
-        QTest::keySequence(&menu, action->shortcut());
-        QCoreApplication::processEvents();
-        scheduler.runUntilIdle();
-        EXPECT_GT(posted.size() + aboutCount + quitCount, before)
-            << action->text().toStdString() << " shows "
-            << action->shortcut().toString().toStdString() << " but the key does nothing";
+        const QString title = menu.actions()[i]->text();
+        const QKeySequence keys = menu.actions()[i]->shortcut();
+        if (!keys.isEmpty()) {
+            const std::size_t before = posted.size() + aboutCount + quitCount;
+            QTest::keySequence(&menu, keys);
+            QCoreApplication::processEvents();
+            scheduler.runUntilIdle();
+            EXPECT_GT(posted.size() + aboutCount + quitCount, before)
+                << title.toStdString() << " shows " << keys.toString().toStdString()
+                << " but the key does nothing";
+        }
         menu.hide();
     }
 }
