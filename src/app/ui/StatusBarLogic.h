@@ -55,10 +55,10 @@ struct StatusMenuItem {
     bool enabled = true;
 };
 
-// The twelve entries of the menu, in order. They carry no keyboard shortcuts: while a tray menu
-// is open no window of the application has the keyboard, and the menu itself (drawn by Qt on an
-// XEmbed panel, by the panel on a StatusNotifierItem one) does not run them, so a shortcut shown
-// there would do nothing. Arrow keys and Return work in every tray menu.
+// The twelve entries of the menu, in order. They carry no keyboard shortcuts: a tray menu opens
+// while another application has the keyboard, and the menu itself (Qt's own on an XEmbed panel,
+// the panel's on a StatusNotifierItem one) does not run the shortcuts of its entries, so a hint
+// shown there would do nothing. The menu is worked with the pointer, or the arrow keys and Return.
 std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,
                                             const std::string& keyHint);
 
