@@ -179,6 +179,10 @@ void DictationPage::buildModelSection(QVBoxLayout* page) {
     });
     statusRow->addWidget(reload_);
     section->contentLayout()->addLayout(statusRow);
+    modelProblem_ = makeWrappingLabel(QString(), TextStyle::caption, TextTone::secondary);
+    modelProblem_->setObjectName(QStringLiteral("modelProblem"));
+    modelProblem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    section->contentLayout()->addWidget(modelProblem_);
     page->addWidget(section);
 }
 
@@ -323,7 +327,10 @@ void DictationPage::refreshModelStatus() {
     const auto status = modelStatus(context_.model.isModelLoading(), context_.model.isModelReady());
     modelPill_->setStatus(qs(status.text),
                           systemColor(status.isReady ? SystemColor::green : SystemColor::orange));
-    reload_->setEnabled(!context_.model.isModelLoading() && !context_.model.isReloadRunning());
+    // The reload button stays enabled: a second press while a reload runs joins the running one.
+    const QString problem = QString::fromStdString(context_.model.modelProblem());
+    modelProblem_->setText(problem);
+    modelProblem_->setVisible(!problem.isEmpty());
 }
 
 }  // namespace dovren

@@ -59,6 +59,7 @@ class DictationPage final : public QWidget {
     std::map<WhisperModelPreset, QPushButton*> presetButtons_;
     StatusPill* modelPill_ = nullptr;
     QPushButton* reload_ = nullptr;
+    QLabel* modelProblem_ = nullptr;
     PermissionRow* microphone_ = nullptr;
     PermissionRow* accessibility_ = nullptr;
     QLabel* permissionHelp_ = nullptr;

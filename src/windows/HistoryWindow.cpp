@@ -46,6 +46,7 @@ HistoryRowView::HistoryRowView(const DictationEntry& entry, core::WallTime now, 
     auto* top = new QHBoxLayout;
     auto* text = new ElidedTextLabel(QString::fromStdString(entry_.text), 2);
     text->setObjectName(QStringLiteral("rowText"));
+    text_ = text;
     top->addWidget(text, 1);
     if (entry_.cancelled) {
         auto* mark = makeSymbolLabel("xmark.circle", 12, systemColor(SystemColor::orange));
@@ -58,14 +59,26 @@ HistoryRowView::HistoryRowView(const DictationEntry& entry, core::WallTime now, 
     time_ = makeLabel(QString(), TextStyle::caption, TextTone::secondary);
     time_->setObjectName(QStringLiteral("rowTime"));
     bottom->addWidget(time_);
-    bottom->addWidget(makeLabel(QStringLiteral("•"), TextStyle::body, TextTone::secondary));
+    auto* separator = makeLabel(QStringLiteral("•"), TextStyle::body, TextTone::secondary);
+    bottom->addWidget(separator);
     auto* words =
         makeLabel(qs(wordCountText(entry_.wordCount)), TextStyle::caption, TextTone::secondary);
     words->setObjectName(QStringLiteral("rowWords"));
     bottom->addWidget(words);
+    secondary_ = {time_, separator, words};
     bottom->addStretch(1);
     layout->addLayout(bottom);
     refreshTime(now);
+}
+
+void HistoryRowView::setSelected(bool selected) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText,
+                     colours.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+    setLabelColor(text_, toneColor(colours, TextTone::primary));
+    for (auto* label : secondary_) {
+        setLabelColor(label, toneColor(colours, TextTone::secondary));
+    }
 }
 
 void HistoryRowView::refreshTime(core::WallTime now) {
@@ -236,6 +249,7 @@ HistoryView::HistoryView(SettingsContext& context, QWidget* parent)
         searchText_ = text.toStdString();
         refreshList();
     });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] { showSelectedRows(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < static_cast<int>(shown_.size())) {
             select(shown_[static_cast<std::size_t>(row)]);
@@ -282,10 +296,18 @@ void HistoryView::refreshList() {
             }
         }
     }
+    showSelectedRows();
     if (!shown_.empty()) {
         listStack_->setCurrentWidget(list_);
     } else {
         listStack_->setCurrentWidget(searchText_.empty() ? noDictations_ : noResults_);
+    }
+}
+
+void HistoryView::showSelectedRows() {
+    const auto all = rows();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i]->setSelected(list_->item(static_cast<int>(i))->isSelected());
     }
 }
 

@@ -29,10 +29,15 @@ class HistoryRowView final : public QWidget {
     HistoryRowView(const DictationEntry& entry, core::WallTime now, QWidget* parent = nullptr);
     void refreshTime(core::WallTime now);
     const DictationEntry& entry() const { return entry_; }
+    // Draws the texts in the colour that reads on the list's selection highlight, or back in
+    // the normal text colours.
+    void setSelected(bool selected);
 
   private:
     DictationEntry entry_;
+    QWidget* text_;
     QLabel* time_;
+    std::vector<QWidget*> secondary_;
 };
 
 // The selected entry in full, with a copy button.
@@ -68,6 +73,7 @@ class HistoryView final : public QWidget {
 
   private:
     void refreshList();
+    void showSelectedRows();
     void select(const std::optional<DictationEntry>& entry);
 
     SettingsContext& context_;

@@ -84,7 +84,8 @@ OverviewPage::StatusTile OverviewPage::addStatusTile(QHBoxLayout* row, const QSt
     tile->setObjectName(QString::fromLatin1(name) + QStringLiteral("Tile"));
     tile->setFill(
         [](const QPalette& palette) { return withAlpha(palette.color(QPalette::Window), 0.55); });
-    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Equal shares of the row, whatever the length of the detail text.
+    tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(tile);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
@@ -99,7 +100,7 @@ OverviewPage::StatusTile OverviewPage::addStatusTile(QHBoxLayout* row, const QSt
     auto* detail = makeWrappingLabel(QString(), TextStyle::caption, TextTone::secondary);
     detail->setObjectName(QString::fromLatin1(name) + QStringLiteral("Detail"));
     layout->addWidget(detail);
-    row->addWidget(tile);
+    row->addWidget(tile, 1);
     return {symbol, detail, tintedSymbol(icon, 20, systemColor(SystemColor::green)),
             tintedSymbol(icon, 20, systemColor(SystemColor::orange))};
 }

@@ -142,9 +142,7 @@ int ElidedTextLabel::heightForWidth(int width) const {
     return lines * metrics.lineSpacing();
 }
 
-void ElidedTextLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
+QStringList ElidedTextLabel::shownLines() const {
     const QFontMetrics metrics(font());
     QString flattened = text_;
     flattened.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -153,7 +151,7 @@ void ElidedTextLabel::paintEvent(QPaintEvent*) {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    int y = 0;
+    QStringList lines;
     for (int lineNumber = 0; lineNumber < maxLines_; ++lineNumber) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) {
@@ -163,15 +161,25 @@ void ElidedTextLabel::paintEvent(QPaintEvent*) {
         const QString lineText = flattened.mid(line.textStart(), line.textLength());
         const bool last =
             lineNumber == maxLines_ - 1 && line.textStart() + line.textLength() < flattened.size();
-        const QString shown =
+        QString shown =
             last ? metrics.elidedText(flattened.mid(line.textStart()), Qt::ElideRight, width())
                  : lineText;
-        QString visible = shown;
-        visible.replace(QChar::LineSeparator, QLatin1Char(' '));
-        painter.drawText(QPoint(0, y + metrics.ascent()), visible.trimmed());
-        y += metrics.lineSpacing();
+        shown.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines << shown.trimmed();
     }
     layout.endLayout();
+    return lines;
+}
+
+void ElidedTextLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    int y = 0;
+    for (const QString& line : shownLines()) {
+        painter.drawText(QPoint(0, y + metrics.ascent()), line);
+        y += metrics.lineSpacing();
+    }
 }
 
 RoundedPanel::RoundedPanel(QWidget* parent) : QFrame(parent) {
@@ -404,7 +412,8 @@ MetricTile::MetricTile(const QString& title, const QString& value, SymbolName ic
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addWidget(makeSymbolLabel(icon, 18, toneColor(palette(), TextTone::secondary)));
-    value_ = new ElidedTextLabel(value, 1);
+    // Two lines, so that a long model name ("large-v3-turbo-quantized") shows whole.
+    value_ = new ElidedTextLabel(value, 2);
     QFont font = textStyleFont(TextStyle::title3);
     font.setWeight(QFont::Bold);
     value_->setFont(font);

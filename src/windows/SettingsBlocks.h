@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -54,6 +55,8 @@ class ElidedTextLabel final : public QWidget {
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The lines as drawn at the current width, the last one cut with "…" when the text is longer.
+    QStringList shownLines() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -172,6 +175,7 @@ class MetricTile final : public RoundedPanel {
     MetricTile(const QString& title, const QString& value, SymbolName icon,
                QWidget* parent = nullptr);
     QString value() const { return value_->text(); }
+    const ElidedTextLabel& valueLabel() const { return *value_; }
     void setValue(const QString& value);
 
   private:

@@ -1,5 +1,6 @@
 #include "windows/SpeechModelControl.h"
 
+#include "app/ui/ModelStatusText.h"
 #include "speech/TranscriptionEngine.h"
 
 namespace dovren {
@@ -13,6 +14,7 @@ class EngineModelControl final : public SpeechModelControl {
     bool isModelReady() const override {
         return engine_.modelState->kind == TranscriptionEngine::ModelState::Kind::ready;
     }
+    std::string modelProblem() const override { return modelProblemText(engine_.modelState.get()); }
     bool isReloadRunning() const override { return reload_.isValid() && !reload_.isDone(); }
 
     core::Subscription onModelChange(std::function<void()> handler) override {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/Published.h"
 #include "core/Task.h"
@@ -19,6 +20,8 @@ class SpeechModelControl {
 
     virtual bool isModelLoading() const = 0;
     virtual bool isModelReady() const = 0;
+    // Why the model failed to load, in full; empty while it has not failed.
+    virtual std::string modelProblem() const = 0;
     // True from the start of a reload asked for here until it ends.
     virtual bool isReloadRunning() const = 0;
     // Calls the handler after every change of the loading flag, the model state or the reload.

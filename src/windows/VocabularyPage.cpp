@@ -249,19 +249,17 @@ SnippetEditorView::SnippetEditorView(std::optional<Snippet> snippet,
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     trigger_ = new QLineEdit;
     trigger_->setObjectName(QStringLiteral("snippetTriggerField"));
-    trigger_->setPlaceholderText(QStringLiteral("Trigger phrase (what you say)"));
-    form->addRow(trigger_);
+    // Labels rather than placeholders: a placeholder is gone once the field holds text.
+    form->addRow(QStringLiteral("Trigger phrase (what you say)"), trigger_);
     content_ = new QPlainTextEdit;
     content_->setObjectName(QStringLiteral("snippetContentField"));
-    content_->setPlaceholderText(QStringLiteral("Content (what gets inserted)"));
     const int line = content_->fontMetrics().lineSpacing();
     content_->setMinimumHeight(line * 3 + 12);
     content_->setMaximumHeight(line * 6 + 12);
-    form->addRow(content_);
+    form->addRow(QStringLiteral("Content (what gets inserted)"), content_);
     description_ = new QLineEdit;
     description_->setObjectName(QStringLiteral("snippetDescriptionField"));
-    description_->setPlaceholderText(QStringLiteral("Description (optional)"));
-    form->addRow(description_);
+    form->addRow(QStringLiteral("Description (optional)"), description_);
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;

@@ -48,6 +48,7 @@ class FakeModelControl final : public SpeechModelControl {
     bool isModelLoading() const override { return loading; }
     bool isModelReady() const override { return ready; }
     bool isReloadRunning() const override { return reloadRunning; }
+    std::string modelProblem() const override { return problem; }
     core::Subscription onModelChange(std::function<void()> handler) override {
         return changes.onChange([handler = std::move(handler)](int) { handler(); });
     }
@@ -63,6 +64,13 @@ class FakeModelControl final : public SpeechModelControl {
     void setState(bool isLoading, bool isReady) {
         loading = isLoading;
         ready = isReady;
+        problem.clear();
+        announce();
+    }
+    void fail(std::string reason) {
+        loading = false;
+        ready = false;
+        problem = std::move(reason);
         announce();
     }
     void finishReload() {
@@ -74,6 +82,7 @@ class FakeModelControl final : public SpeechModelControl {
     bool loading = false;
     bool ready = false;
     bool reloadRunning = false;
+    std::string problem;
     bool preferredANE = false;
     int reloadRequests = 0;
     std::vector<DovrenaSettings> configured;

@@ -110,6 +110,33 @@ TEST_F(HistoryFixture, SelectionShowsTheEntryInFullAsPlainText) {
     EXPECT_EQ(view.selectedEntry()->text, "<b>not bold</b> and a long text");
 }
 
+// The selected row's texts are drawn in the highlight's own text colour, which reads on the
+// highlight in every theme; the other rows keep the normal colours.
+TEST_F(HistoryFixture, TheSelectedRowReadsOnTheHighlight) {
+    setHistory({{"first entry", false}, {"second entry", false}});
+    HistoryView view(test.context());
+    view.show();
+    auto* list = child<QListWidget>(&view, "historyList");
+    const QColor onHighlight = list->palette().color(QPalette::HighlightedText);
+    const QColor normal = list->palette().color(QPalette::WindowText);
+    const auto colourOf = [&](int row, const char* name) {
+        return child<QWidget>(view.rows()[static_cast<std::size_t>(row)], name)
+            ->palette()
+            .color(QPalette::WindowText);
+    };
+    list->setCurrentRow(0);
+    EXPECT_EQ(colourOf(0, "rowText"), onHighlight);
+    EXPECT_EQ(colourOf(0, "rowWords").rgb(), onHighlight.rgb());
+    EXPECT_EQ(colourOf(1, "rowText"), normal);
+
+    list->setCurrentRow(1);
+    EXPECT_EQ(colourOf(0, "rowText"), normal);
+    EXPECT_EQ(colourOf(1, "rowText"), onHighlight);
+    test.appState->addToHistory("third entry", false);  // the list is rebuilt
+    EXPECT_EQ(colourOf(2, "rowText"), onHighlight);
+    EXPECT_EQ(colourOf(0, "rowText"), normal);
+}
+
 TEST_F(HistoryFixture, NewDictationsAppearAtTheTop) {
     setHistory({{"older", false}});
     HistoryView view(test.context());

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "WindowsTestContext.h"
 #include "windows/DictationPage.h"
@@ -203,25 +205,67 @@ TEST(DictationPageTest, ModelStatusAndReload) {
         bool loading, ready;
         const char* text;
         QColor color;
-        bool reloadEnabled;
     };
     for (const auto& c :
-         {Case{false, false, "Not ready", orange, true}, Case{false, true, "Ready", green, true},
-          Case{true, true, "Loading", green, false}, Case{true, false, "Loading", orange, false}}) {
+         {Case{false, false, "Not ready", orange}, Case{false, true, "Ready", green},
+          Case{true, true, "Loading", green}, Case{true, false, "Loading", orange}}) {
         test.model.setState(c.loading, c.ready);
         EXPECT_EQ(pill->text(), c.text);
         EXPECT_EQ(pill->color(), c.color) << c.text;
-        EXPECT_EQ(reload->isEnabled(), c.reloadEnabled) << c.text;
+        EXPECT_TRUE(reload->isEnabled()) << c.text;  // always: a reload also mends a stuck load
     }
 
     test.model.setState(false, true);
     click(reload);
-    click(reload);  // disabled while the first reload runs
-    EXPECT_EQ(test.model.reloadRequests, 1);
+    click(reload);  // the engine joins the second request to the running reload
+    EXPECT_EQ(test.model.reloadRequests, 2);
     EXPECT_TRUE(test.model.preferredANE);
-    EXPECT_FALSE(reload->isEnabled());
+    EXPECT_TRUE(reload->isEnabled());
     test.model.finishReload();
     EXPECT_TRUE(reload->isEnabled());
+}
+
+TEST(DictationPageTest, AFailedModelShowsItsReasonInFull) {
+    WindowsTestContext test;
+    DictationPage page(test.context());
+    page.resize(560, 900);
+    page.show();
+    auto* problem = child<QLabel>(&page, "modelProblem");
+    EXPECT_TRUE(problem->isHidden());
+    const std::string reason =
+        "Could not download the speech model ggml-base.bin: Could not resolve host. Without "
+        "network access, place ggml-base.bin in /home/someone/.local/share/Dovrena/models/.";
+    test.model.fail(reason);
+    EXPECT_EQ(child<StatusPill>(&page, "modelStatus")->text(), "Not ready");
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(problem->text().toStdString(), reason);
+    EXPECT_TRUE(problem->wordWrap());
+    EXPECT_LE(problem->width(), page.width());
+    test.model.setState(false, true);
+    EXPECT_TRUE(problem->isHidden());
+}
+
+// A press on "Reload Model" keeps the keyboard focus on the button, so the page stays where the
+// user scrolled it.
+TEST(DictationPageTest, ReloadKeepsThePageWhereItIs) {
+    WindowsTestContext test;
+    DictationPage page(test.context());
+    page.resize(560, 360);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* reload = child<QPushButton>(&page, "reloadModel");
+    auto* scroll = page.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->ensureWidgetVisible(reload, 0, 0);
+    reload->setFocus();
+    const int position = scroll->verticalScrollBar()->value();
+    ASSERT_GT(position, 0);
+    QTest::mouseClick(reload, Qt::LeftButton);
+    test.model.setState(true, false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), position);
+    EXPECT_TRUE(reload->hasFocus());
 }
 
 TEST(DictationPageTest, PermissionRowsOpenTheDesktopSettings) {

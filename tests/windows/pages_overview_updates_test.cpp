@@ -7,6 +7,7 @@
 #include "WindowsTestContext.h"
 #include "windows/OverviewPage.h"
 #include "windows/SettingsBlocks.h"
+#include "windows/SettingsWindow.h"
 #include "windows/SymbolIcons.h"
 #include "windows/UpdatesPage.h"
 
@@ -61,6 +62,36 @@ TEST(OverviewPageTest, StatusTilesFollowPermissionsAndModel) {
     EXPECT_EQ(text(&page, "modelDetail"), "Ready");
     test.appState->hasAccessibilityPermission.set(true);
     EXPECT_EQ(text(&page, "accessibilityDetail"), "Active");
+}
+
+// At the width the settings window gives its pages, every model name shows whole and the three
+// status tiles share the row equally, whatever their texts.
+TEST(OverviewPageTest, TilesShowTheWholeModelNameAndShareTheRow) {
+    for (const char* model : {"large-v3-turbo-quantized", "large-v3-turbo", "medium.en"}) {
+        DovrenaSettings settings;
+        settings.whisperModel = model;
+        WindowsTestContext test(settings);
+        OverviewPage page(test.context());
+        page.resize(SettingsWindow::kWidth - 210, SettingsWindow::kHeight);
+        page.show();
+        QCoreApplication::processEvents();
+        auto* modelTile = child<MetricTile>(&page, "modelTile");
+        EXPECT_EQ(modelTile->valueLabel().shownLines().join(QString()).remove(QChar(' ')),
+                  QString::fromLatin1(model))
+            << model;
+        // The status tiles (the model's shares its name with the summary tile above).
+        std::vector<int> widths;
+        for (const char* name : {"microphoneTile", "accessibilityTile", "modelTile"}) {
+            for (auto* tile : page.findChildren<QWidget*>(QString::fromLatin1(name))) {
+                if (dynamic_cast<MetricTile*>(tile) == nullptr) {
+                    widths.push_back(tile->width());
+                }
+            }
+        }
+        ASSERT_EQ(widths.size(), 3u);
+        EXPECT_NEAR(widths[1], widths[0], 1) << model;
+        EXPECT_NEAR(widths[2], widths[0], 1) << model;
+    }
 }
 
 TEST(OverviewPageTest, UpdateCheckWhileTheUpdaterStarts) {

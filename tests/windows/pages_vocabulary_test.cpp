@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,6 +150,36 @@ TEST(VocabularyPageTest, SnippetsAreAddedEditedAndDeleted) {
     QCoreApplication::processEvents();
     ASSERT_EQ(test.stored().snippets.size(), 1u);
     EXPECT_EQ(test.stored().snippets[0].content, "Cheers");
+}
+
+// Filled fields still say what they hold: each has a label of its own, tied to it.
+TEST(VocabularyPageTest, EverySnippetFieldIsLabelled) {
+    WindowsTestContext test;
+    VocabularyPage page(*test.appState);
+    page.show();
+    click(child(&page, "voiceSnippetsTab"));
+    click(child(&page, "addSnippet"));
+    auto* editor = openEditor(&page);
+    ASSERT_NE(editor, nullptr);
+    child<QLineEdit>(editor, "snippetTriggerField")->setText(QStringLiteral("my sig"));
+    child<QPlainTextEdit>(editor, "snippetContentField")->setPlainText(QStringLiteral("Best"));
+    child<QLineEdit>(editor, "snippetDescriptionField")->setText(QStringLiteral("mail"));
+    const std::pair<const char*, const char*> fields[] = {
+        {"snippetTriggerField", "Trigger phrase (what you say)"},
+        {"snippetContentField", "Content (what gets inserted)"},
+        {"snippetDescriptionField", "Description (optional)"},
+    };
+    for (const auto& [name, label] : fields) {
+        QWidget* field = child(editor, name);
+        const auto labels = editor->findChildren<QLabel*>();
+        const auto tied = std::find_if(labels.begin(), labels.end(), [&](QLabel* candidate) {
+            return candidate->buddy() == field;
+        });
+        ASSERT_NE(tied, labels.end()) << name;
+        EXPECT_EQ((*tied)->text(), label);
+        EXPECT_TRUE((*tied)->isVisible()) << name;
+    }
+    editor->reject();
 }
 
 TEST(VocabularyPageTest, CancelSavesNothing) {

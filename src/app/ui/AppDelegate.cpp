@@ -42,7 +42,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     c_.controller.setDictationBar(dictationBarWindow_.get());
     if (c_.makeErrorDisplay) {
         errorDisplay_ = c_.makeErrorDisplay();
-        errorNotice_ = std::make_unique<ErrorNotice>(c_.state, *errorDisplay_);
+        errorNotice_ = std::make_unique<ErrorNotice>(c_.state, *errorDisplay_, c_.scheduler);
     }
     setupHotkeys();
     requestPermissions(this, alive_);

@@ -123,6 +123,22 @@ std::string DictationBarView::previewLine() const {
     return commandPreviewLine(sources_.commandBuffer.get(), sources_.recogniseCommand);
 }
 
+QRectF DictationBarView::liveTextArea() const {
+    const double left = kPadX + kDot + kSpacing + kModeArea.width() + kSpacing;
+    return {left, 0, naturalSize_.width() - kPadX - left,
+            static_cast<double>(naturalSize_.height())};
+}
+
+std::optional<QString> DictationBarView::liveTextShown() const {
+    const auto text = liveText();
+    if (!text) {
+        return std::nullopt;
+    }
+    // The newest words are the ones the user is checking: a text too wide loses its start.
+    return QFontMetricsF(barFont(11, QFont::Normal))
+        .elidedText(QString::fromStdString(*text), Qt::ElideLeft, liveTextArea().width());
+}
+
 QSize DictationBarView::naturalSize() const {
     return naturalSize_;
 }
@@ -218,15 +234,11 @@ void DictationBarView::paintEvent(QPaintEvent*) {
     paintCommandLayer(painter, modeArea, layerOpacity(DictationMode::command));
     paintProcessingLayer(painter, modeArea, layerOpacity(DictationMode::aiProcessing));
 
-    if (const auto text = liveText()) {
-        const double left = modeArea.right() + kSpacing;
-        const QRectF area(left, 0, capsule.width() - kPadX - left, capsule.height());
-        const QFont font = barFont(11, QFont::Normal);
-        painter.setFont(font);
+    if (const auto text = liveTextShown()) {
+        const QRectF area = liveTextArea();
+        painter.setFont(barFont(11, QFont::Normal));
         painter.setPen(bar_colors::withOpacity(Qt::white, 0.7));
-        const QString elided = QFontMetricsF(font).elidedText(QString::fromStdString(*text),
-                                                              Qt::ElideRight, area.width());
-        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, elided);
+        painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft, *text);
     }
 }
 

@@ -44,6 +44,8 @@ class DictationBarView final : public QWidget {
     const std::vector<double>& barHeights() const { return heights_; }
     // The texts the bar shows now (for tests and screenshots).
     std::optional<std::string> liveText() const;
+    // The live text as drawn, cut at its start when wider than its room.
+    std::optional<QString> liveTextShown() const;
     std::string previewLine() const;
 
     // Called with the new natural size whenever it changes.
@@ -56,6 +58,7 @@ class DictationBarView final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    QRectF liveTextArea() const;
     void refresh();
     void startModeBlend();
     void animateFeedback(bool on);

@@ -39,10 +39,15 @@ void DictationBarWindow::resizeToContent(QSize capsule) {
     const QSize old = window_->size();
     view_->setGeometry(kShadowMargin, kShadowMargin, capsule.width(), capsule.height());
     window_->setFixedSize(capsule + QSize(2 * kShadowMargin, 2 * kShadowMargin));
+    fitShape();
     // Keep the bar centred where it stands as its content grows or shrinks.
     if (window_->isVisible() && old.isValid()) {
         window_->move(window_->pos() - QPoint((window_->width() - old.width()) / 2, 0));
     }
+}
+
+void DictationBarWindow::fitShape() {
+    fitToShape(*window_, QRectF(view_->geometry()), view_->height() / 2.0);
 }
 
 void DictationBarWindow::repositionForCurrentScreen() {
@@ -87,6 +92,7 @@ void DictationBarWindow::watchScreens() {
 void DictationBarWindow::show() {
     generation_.show();
     repositionForCurrentScreen();
+    fitShape();
     fade_->stop();
     QObject::disconnect(fade_, &QPropertyAnimation::finished, nullptr, nullptr);
     window_->setWindowOpacity(0.0);

@@ -35,6 +35,8 @@ class DictationBarWindow final : public DictationBarDisplay {
   private:
     void repositionForCurrentScreen();
     void resizeToContent(QSize capsule);
+    // Without a compositor, cuts the window to the capsule.
+    void fitShape();
     void watchScreens();
 
     std::unique_ptr<QWidget> window_;

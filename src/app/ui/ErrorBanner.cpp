@@ -22,8 +22,9 @@ ErrorBanner::ErrorBanner() : window_(makeFloatingWindow("errorbanner", "Dovren E
     auto* panel = new QFrame;
     panel->setObjectName("errorpanel");
     panel->setStyleSheet(
-        "#errorpanel { background: palette(window); border: 1px solid palette(mid);"
-        " border-radius: 10px; }");
+        QStringLiteral("#errorpanel { background: palette(window); border: 1px solid palette(mid);"
+                       " border-radius: %1px; }")
+            .arg(kCornerRadius));
     outer->addWidget(panel);
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(14, 10, 16, 10);
@@ -47,6 +48,7 @@ void ErrorBanner::show(const std::string& message) {
     text_->setFixedWidth(
         std::min(kMaximumTextWidth, text_->fontMetrics().horizontalAdvance(text) + 1));
     window_->adjustSize();
+    fitToShape(*window_, QRectF(window_->rect()), kCornerRadius);
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (screen == nullptr) {
         screen = QGuiApplication::primaryScreen();

@@ -16,6 +16,7 @@ class ErrorBanner final : public ErrorDisplay {
   public:
     static constexpr int kMaximumTextWidth = 420;
     static constexpr int kTopOffset = 96;
+    static constexpr int kCornerRadius = 10;
 
     ErrorBanner();
     ~ErrorBanner() override;

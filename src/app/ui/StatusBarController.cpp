@@ -106,9 +106,6 @@ void StatusBarController::updateMenu() {
         }
         QAction* entry = menu_->addAction(QString::fromStdString(item.title));
         entry->setEnabled(item.enabled);
-        if (!item.key.empty()) {
-            entry->setShortcut(QKeySequence("Ctrl+" + QString::fromStdString(item.key)));
-        }
         if (item.action != StatusMenuAction::none) {
             // Queued: the menu is rebuilt from inside some actions.
             QObject::connect(

@@ -1,9 +1,8 @@
 #include "app/ui/StatusBarLogic.h"
 
-#include <cmath>
-
 #include "app/HotkeyDisplayName.h"
 #include "app/ui/DictationBarLogic.h"
+#include "app/ui/ModelStatusText.h"
 
 namespace dovren {
 
@@ -39,20 +38,8 @@ std::string dictationKeyHint(const std::vector<HotkeyConfig>& hotkeys) {
 std::string statusText(const ModelState& state, double loadingProgress, bool isDictating,
                        bool hasMicrophonePermission, bool hasAccessibilityPermission,
                        const std::string& keyHint) {
-    switch (state.kind) {
-        case ModelState::Kind::notLoaded:
-            return "Model not loaded";
-        case ModelState::Kind::downloading: {
-            const double percent = std::trunc(loadingProgress * 100);
-            const long whole = std::isfinite(percent) ? static_cast<long>(percent) : 0;
-            return "Downloading model... " + std::to_string(whole) + "%";
-        }
-        case ModelState::Kind::loading:
-            return "Loading model into memory...";
-        case ModelState::Kind::error:
-            return "Error: " + state.message;
-        case ModelState::Kind::ready:
-            break;
+    if (state.kind != ModelState::Kind::ready) {
+        return modelStatusLine(state, loadingProgress);
     }
     if (isDictating) {
         return "Recording...";
@@ -69,18 +56,18 @@ std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool 
     StatusMenuItem separator;
     separator.separator = true;
     return {
-        {false, statusLine, "", A::none, false},
+        {false, statusLine, A::none, false},
         separator,
-        {false, "Start Dictation", "d", A::startDictation, modelReady},
-        {false, "View History", "h", A::showHistory, true},
-        {false, "Command Reference...", "/", A::showCheatSheet, true},
+        {false, "Start Dictation", A::startDictation, modelReady},
+        {false, "View History", A::showHistory, true},
+        {false, "Command Reference...", A::showCheatSheet, true},
         separator,
-        {false, "Settings...", ",", A::openSettings, true},
-        {false, "Check for Updates...", "", A::checkForUpdates, true},
-        {false, keyHint, "", A::none, false},
+        {false, "Settings...", A::openSettings, true},
+        {false, "Check for Updates...", A::checkForUpdates, true},
+        {false, keyHint, A::none, false},
         separator,
-        {false, "About Dovren", "", A::showAbout, true},
-        {false, "Quit Dovren", "q", A::quit, true},
+        {false, "About Dovren", A::showAbout, true},
+        {false, "Quit Dovren", A::quit, true},
     };
 }
 

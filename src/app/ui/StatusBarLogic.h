@@ -31,7 +31,8 @@ StatusSymbol modelStatusSymbol(ModelState::Kind kind);
 // Alt to dictate"), or where to choose one when none is on.
 std::string dictationKeyHint(const std::vector<HotkeyConfig>& hotkeys);
 
-// The menu's first, informational line; `keyHint` is the dictation key hint above.
+// The menu's first, informational line, one short line in every state; `keyHint` is the
+// dictation key hint above.
 std::string statusText(const ModelState& state, double loadingProgress, bool isDictating,
                        bool hasMicrophonePermission, bool hasAccessibilityPermission,
                        const std::string& keyHint);
@@ -50,12 +51,14 @@ enum class StatusMenuAction {
 struct StatusMenuItem {
     bool separator = false;
     std::string title;
-    std::string key;  // the key of the shortcut, taken with Control; empty for none
     StatusMenuAction action = StatusMenuAction::none;
     bool enabled = true;
 };
 
-// The twelve entries of the menu, in order.
+// The twelve entries of the menu, in order. They carry no keyboard shortcuts: a tray menu opens
+// while another application has the keyboard, and the menu itself (Qt's own on an XEmbed panel,
+// the panel's on a StatusNotifierItem one) does not run the shortcuts of its entries, so a hint
+// shown there would do nothing. The menu is worked with the pointer, or the arrow keys and Return.
 std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,
                                             const std::string& keyHint);
 

@@ -380,6 +380,35 @@ TEST_F(AppDelegateTest, TheStateErrorIsShownForAsLongAsItIsSet) {
     EXPECT_EQ(errorDisplayCalls, (std::vector<std::string>{"first", "second", "(hidden)"}));
 }
 
+// A notice of four lines is not gone before it can be read; a short one keeps the state's time.
+TEST_F(AppDelegateTest, ALongErrorStaysUpForTheTimeToReadIt) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    const std::string longMessage =
+        "The AI provider rejected the request: the API key was not accepted. Open Settings > AI, "
+        "enter the key again or choose another provider, then say the command once more. The "
+        "text you selected was left as it was.";
+    const auto readingTime = errorReadingTime(longMessage);
+    EXPECT_GE(readingTime, 10s);
+    EXPECT_EQ(errorReadingTime("Microphone permission is required."), AppState::kErrorDisplayTime);
+
+    state.showError(longMessage);
+    scheduler.advanceBy(AppState::kErrorDisplayTime);
+    EXPECT_EQ(errorDisplayCalls, (std::vector<std::string>{longMessage}));
+    scheduler.advanceBy(readingTime - AppState::kErrorDisplayTime - 1ms);
+    EXPECT_EQ(errorDisplayCalls.size(), 1u);
+    scheduler.advanceBy(1ms);
+    EXPECT_EQ(errorDisplayCalls, (std::vector<std::string>{longMessage, "(hidden)"}));
+
+    // A new error while the long one is still being read replaces it and keeps its own time.
+    errorDisplayCalls.clear();
+    state.showError(longMessage);
+    scheduler.advanceBy(AppState::kErrorDisplayTime + 1s);
+    state.showError("short");
+    scheduler.advanceBy(AppState::kErrorDisplayTime);
+    EXPECT_EQ(errorDisplayCalls, (std::vector<std::string>{longMessage, "short", "(hidden)"}));
+}
+
 TEST_F(AppDelegateTest, AFailedInsertionAndAMissingMicrophoneAreShown) {
     make().applicationDidFinishLaunching();
     scheduler.runUntilIdle();
@@ -392,7 +421,8 @@ TEST_F(AppDelegateTest, AFailedInsertionAndAMissingMicrophoneAreShown) {
     scheduler.advanceBy(1s);
     ASSERT_FALSE(errorDisplayCalls.empty());
     EXPECT_EQ(errorDisplayCalls.front(), DictationController::kInsertionFailedMessage);
-    scheduler.advanceBy(AppState::kErrorDisplayTime);
+    // Two lines of text: up for the time to read them.
+    scheduler.advanceBy(errorReadingTime(DictationController::kInsertionFailedMessage));
     EXPECT_EQ(errorDisplayCalls.back(), "(hidden)");
 
     errorDisplayCalls.clear();

@@ -111,6 +111,21 @@ TEST_F(DictationBarWindowTest, ContentFollowsThePublishedState) {
     EXPECT_FALSE(view.state().feedbackColor.get());
 }
 
+// The live text is there for checking the words just spoken: when it is too wide, its start is
+// cut, never its end.
+TEST_F(DictationBarWindowTest, ALongLiveTextShowsItsNewestWords) {
+    DictationBarWindow bar(scheduler, sources());
+    bar.show();
+    currentText.set("please send the quarterly report to Margaret before Thursday");
+    const auto shown = bar.view().liveTextShown();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->endsWith(QStringLiteral("before Thursday"))) << shown->toStdString();
+    EXPECT_TRUE(shown->startsWith(QChar(0x2026))) << shown->toStdString();
+
+    currentText.set("short words");
+    EXPECT_EQ(bar.view().liveTextShown(), QStringLiteral("short words"));
+}
+
 TEST_F(DictationBarWindowTest, WaveformRedrawsEveryEightyMilliseconds) {
     DictationBarWindow bar(scheduler, sources());
     bar.show();

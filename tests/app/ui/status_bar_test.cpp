@@ -2,9 +2,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QWidget>
 
 #include "app/ui/DictationBarLogic.h"
+#include "app/ui/ModelStatusText.h"
 #include "app/ui/QtTestApp.h"
 #include "app/ui/StatusBarController.h"
 #include "app/ui/StatusSymbolIcon.h"
@@ -31,7 +33,8 @@ TEST(StatusBarText, FollowsTheModelAndThePermissions) {
         {ModelState::of(Kind::ready), 0, false, false, false, "Microphone Permission Required"},
         {ModelState::of(Kind::ready), 0, false, true, true, "Ready - Hold Right Ctrl to dictate"},
         {ModelState::of(Kind::ready), 0, false, true, false, "Accessibility Permission Required"},
-        {ModelState::error("no model"), 0, true, true, true, "Error: no model"},
+        {ModelState::error("no model"), 0, true, true, true,
+         "Error: speech model not loaded - see Settings"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(statusText(c.state, c.progress, c.dictating, c.microphone, c.accessibility,
@@ -154,12 +157,49 @@ TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
     EXPECT_FALSE(menuAction(*controller, "Ready - Hold Left Alt to dictate")->isEnabled());
     EXPECT_FALSE(menuAction(*controller, "Hold Left Alt to dictate")->isEnabled());
     EXPECT_TRUE(menuAction(*controller, "Start Dictation")->isEnabled());
-    EXPECT_EQ(menuAction(*controller, "Start Dictation")->shortcut(), QKeySequence("Ctrl+D"));
-    EXPECT_EQ(menuAction(*controller, "Quit Dovren")->shortcut(), QKeySequence("Ctrl+Q"));
 
     modelState.set(ModelState::of(Kind::downloading));
     EXPECT_EQ(menuTitles(*controller)[0], "Downloading model... 0%");
     EXPECT_FALSE(menuAction(*controller, "Start Dictation")->isEnabled());
+}
+
+TEST_F(StatusBarControllerTest, AModelErrorKeepsTheMenuNarrowAndItsReasonWhole) {
+    auto controller = make();
+    modelState.set(ModelState::of(Kind::ready));
+    const int readyWidth = controller->menu().sizeHint().width();
+    const std::string reason =
+        "Could not download the speech model ggml-base.bin: Could not resolve host. Without "
+        "network access, place ggml-base.bin in /home/someone/.local/share/Dovrena/models/.";
+    modelState.set(ModelState::error(reason));
+    EXPECT_EQ(menuTitles(*controller)[0], "Error: speech model not loaded - see Settings");
+    EXPECT_LE(controller->menu().sizeHint().width(), readyWidth * 3 / 2);
+    EXPECT_EQ(modelProblemText(modelState.get()), reason);
+    EXPECT_EQ(modelProblemText(ModelState::error("no model")), "no model.");
+    EXPECT_EQ(modelProblemText(ModelState::of(Kind::ready)), "");
+}
+
+// While a tray menu is open no window of the application has the keyboard; a shortcut shown in
+// the menu must still do what it says.
+TEST_F(StatusBarControllerTest, EveryShortcutTheOpenMenuShowsWorks) {
+    auto controller = make();
+    modelState.set(ModelState::of(Kind::ready));
+    QMenu& menu = controller->menu();
+    for (qsizetype i = 0; i < menu.actions().size(); ++i) {
+        menu.popup(QPoint(20, 20));  // opening rebuilds the entries
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        const QString title = menu.actions()[i]->text();
+        const QKeySequence keys = menu.actions()[i]->shortcut();
+        if (!keys.isEmpty()) {
+            const std::size_t before = posted.size() + aboutCount + quitCount;
+            QTest::keySequence(&menu, keys);
+            QCoreApplication::processEvents();
+            scheduler.runUntilIdle();
+            EXPECT_GT(posted.size() + aboutCount + quitCount, before)
+                << title.toStdString() << " shows " << keys.toString().toStdString()
+                << " but the key does nothing";
+        }
+        menu.hide();
+    }
 }
 
 TEST_F(StatusBarControllerTest, MenuNamesTheDictationKeyOfTheLiveHotkeyList) {
