@@ -228,14 +228,17 @@ const core::Regex& anyExclamatoryPattern() {
     return regex;
 }
 
-std::string punctuateSentence(std::string_view piece) {
-    const auto sentence = core::trimSpacesAndTabs(piece);
+// `rejudged`: an end mark the sentence has is the clean-up's own and is chosen again.
+std::string punctuateSentence(std::string_view piece, bool rejudged) {
+    auto sentence = core::trimSpacesAndTabs(piece);
     if (sentence.empty()) {
         return std::string(piece);
     }
-    // The recogniser's own marks stand.
     if (endsWithSentenceEnd(sentence)) {
-        return std::string(sentence);
+        if (!rejudged) {
+            return std::string(sentence);
+        }
+        sentence.remove_suffix(1);
     }
     const auto words = core::splitOn(core::toLower(sentence), " ", false);
     if (words.empty()) {
@@ -278,23 +281,25 @@ SmartTextEnhancer& SmartTextEnhancer::makeShared(FillerRemover& fillerRemover,
     return *sharedInstance();
 }
 
-core::Task<std::string> SmartTextEnhancer::enhance(std::string text, bool skipPreProcessed) const {
+core::Task<std::string> SmartTextEnhancer::enhance(
+    std::string text, bool skipPreProcessed,
+    std::optional<pipeline::RecognisedMarks> recognised) const {
     if (text.empty()) {
         co_return text;
     }
+    const auto marks = recognised.value_or(pipeline::RecognisedMarks::of(text));
     if (config_.removeFillers && !skipPreProcessed) {
         text = fillerRemover_.removeFillers(text);
     }
     if (config_.fixGrammar && !skipPreProcessed) {
         text = co_await grammarEngine_.correctGrammar(std::move(text));
     }
-    // Commas are guessed only where the recogniser set no marks of its own.
-    const bool punctuated = text.find_first_of(".,;:!?") != std::string::npos;
     text = pipeline::markSentenceBoundaries(text);
     if (config_.addPunctuation) {
-        text = addSmartPunctuation(text);
+        text = addSmartPunctuation(text, marks);
     }
-    if (config_.addCommas && !punctuated) {
+    // Commas are guessed only where the recogniser set no marks of its own.
+    if (config_.addCommas && !marks.any) {
         text = addSmartCommas(text);
     }
     if (config_.fixCapitalization) {
@@ -303,10 +308,13 @@ core::Task<std::string> SmartTextEnhancer::enhance(std::string text, bool skipPr
     co_return finalCleanup(text);
 }
 
-std::string SmartTextEnhancer::addSmartPunctuation(std::string_view text) {
+std::string SmartTextEnhancer::addSmartPunctuation(std::string_view text,
+                                                   const pipeline::RecognisedMarks& recognised) {
     std::vector<std::string> sentences;
-    for (const auto piece : splitSentences(text)) {
-        sentences.push_back(punctuateSentence(piece));
+    const auto pieces = splitSentences(text);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        sentences.push_back(
+            punctuateSentence(pieces[i], recognised.cleanupEnded(i, pieces.size())));
     }
     return core::join(sentences, " ");
 }
