@@ -9,9 +9,11 @@ namespace dovren::pipeline {
 // letter case and the punctuation around words do not matter.
 
 // Whether a sentence opens as a question: with an auxiliary before its subject ("can you", "is
-// the meeting", "does it"), or with a question word that an auxiliary follows before any subject
-// ("what time is it", "how many are there", "why not"). "When I get home", "what we need is
-// time" and "which is why" open statements.
+// the meeting", "does it"), with a question word that an auxiliary follows before any subject
+// ("what time is it", "how many are there", "why not") or that is the subject ("what happened",
+// "who wants pizza"), or with "and", "but", "or" or "so" before such an opening ("so where is
+// the file"). "When I get home", "what we need is time", "what happened was a mistake", "which
+// is why" and "so do I" open statements.
 bool opensQuestion(std::string_view sentence);
 // The same for the last sentence of a text: what follows the last ".", "!" or "?" that white
 // space follows.
