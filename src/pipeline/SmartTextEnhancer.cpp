@@ -186,6 +186,12 @@ bool endsWithSentenceEnd(std::string_view text) {
     return !text.empty() && isSentenceEnd(text.back());
 }
 
+// A text that ends with a colon or a semicolon ("see page 4:") goes on after it: it gets no
+// end mark.
+bool endsOpen(std::string_view text) {
+    return !text.empty() && (text.back() == ':' || text.back() == ';');
+}
+
 // The word lower-cased with punctuation trimmed from both ends.
 std::string wordKey(std::string_view word) {
     return core::toLower(core::trimPunctuation(word));
@@ -231,7 +237,7 @@ const core::Regex& anyExclamatoryPattern() {
 // `rejudged`: an end mark the sentence has is the clean-up's own and is chosen again.
 std::string punctuateSentence(std::string_view piece, bool rejudged) {
     auto sentence = core::trimSpacesAndTabs(piece);
-    if (sentence.empty()) {
+    if (sentence.empty() || endsOpen(sentence)) {
         return std::string(piece);
     }
     if (endsWithSentenceEnd(sentence)) {
@@ -401,7 +407,7 @@ std::string SmartTextEnhancer::finalCleanup(std::string_view text) {
         cleaned = core::replaceAll(cleaned, from, to);
     }
     std::string result(core::trimSpacesAndTabs(cleaned));
-    if (!result.empty() && !endsWithSentenceEnd(result)) {
+    if (!result.empty() && !endsWithSentenceEnd(result) && !endsOpen(result)) {
         result.push_back('.');
     }
     return result;

@@ -365,6 +365,10 @@ std::string TextProcessor::addPunctuation(std::string_view text) {
         // The recogniser's own end mark stands.
         return quoted;
     }
+    if (endsWithAny(trimmed, {":", ";"})) {
+        // What the colon or semicolon opens follows ("see page 4:").
+        return quoted;
+    }
     return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
 }
 

@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FinalCase{"How are you? I am fine.", kAllOn, "How are you? I am fine."},
                     FinalCase{"I am fine. How are you.", kAllOn, "I am fine. How are you."},
                     FinalCase{"What time is it.", kAllOn, "What time is it."},
-                    FinalCase{"I am fine. how are you", kAllOn, "I am fine. How are you?"}));
+                    FinalCase{"I am fine. how are you", kAllOn, "I am fine. How are you?"},
+                    FinalCase{"see page 4:", kAllOn, "See page 4:"}));
 
 // A word said twice by slip is said once; words that English doubles, numbers, names, romanised
 // Hindi and the pieces of contractions stay.
