@@ -24,7 +24,8 @@ bool lastSentenceOpensQuestion(std::string_view text);
 // otherwise unchanged. A sentence ends before a subject that a finite verb follows ("the file |
 // I will review it"), before an auxiliary that asks a question or a question word that opens one,
 // after a closing word ("sounds good | we can start") and before "however" or "therefore" with
-// a subject; never after a word that introduces a clause ("I think | we", "the fact that | we").
+// a subject; never after a word that introduces a clause ("I think | we", "the fact that | we")
+// nor before a relative clause without "that" ("the book | you should read").
 // A sentence it ends has three words or more, and the last one two or more. Text with any
 // sentence mark or line break comes back unchanged.
 std::string markSentenceBoundaries(std::string_view text);
