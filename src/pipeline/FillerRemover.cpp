@@ -17,25 +17,27 @@ std::vector<core::RegexRule> fillerRules() {
     // Words that are fillers only where commas or the start of the text set them off ("So, what
     // now"): elsewhere they carry meaning ("So it wouldn't be", "Well done", "I think you know
     // the answer").
-    const std::string setOff = "(?:so|well|actually|basically|like|you know)";
+    const std::string setOff = "(?:so|well|like|you know)";
+    // Words that open a sentence only as fillers, with or without a comma, when more follows.
+    const std::string opening = R"((?:actually|basically)\b\s*,?\s*(?=[\p{L}\p{N}]))";
     // A set-off filler inside a sentence. "so" and "well" there are more often the words
     // themselves ("I was tired, so, I left"); "I mean," opening a sentence restates what came
     // before ("I mean, I was always wary of it").
     const std::string setOffInside = "(?:like|you know|i mean)";
     // A hesitation sound that is not part of an address or a file name ("um.txt", "er@host").
     const std::string hesitation =
-        R"(\b(?:um|uh|er|hmm+)\b(?<![@./\-](?:um|uh|er|hmm{0,9}))(?![@/\-]|\.\w))";
+        R"(\b(?:um|uh|er|ah|hmm+)\b(?<![@./\-](?:um|uh|er|ah|hmm{0,9}))(?![@/\-]|\.\w))";
     const std::string trailingFiller =
         R"((?:\s*,?\s*)" + hesitation + R"(|\s*,\s*)" + setOffInside + R"(\b))";
     // What every match of the rules that open with spaces contains: a text without these words
     // skips them without a search.
-    const std::vector<std::string> hesitationWords = {"um", "uh", "er", "hm"};
-    const std::vector<std::string> trailingWords = {"um",   "uh",       "er",    "hm",
-                                                    "like", "you know", "i mean"};
+    const std::vector<std::string> hesitationWords = {"um", "uh", "er", "ah", "hm"};
+    const std::vector<std::string> trailingWords = {"um", "uh",   "er",       "ah",
+                                                    "hm", "like", "you know", "i mean"};
 
     return {
         // Leading fillers with the spaces and commas after them.
-        {R"(^(?:)" + hesitation + R"(\s*,?\s*|)" + setOff + R"(\s*,\s*)+)", ""},
+        {R"(^(?:)" + hesitation + R"(\s*,?\s*|)" + setOff + R"(\s*,\s*|)" + opening + ")+", ""},
         // A hesitation anywhere, with the spaces and commas around it.
         {R"(\s*,?\s*)" + hesitation + R"(\s*,?\s*)", " ", hesitationWords},
         // A filler between commas.
@@ -49,7 +51,7 @@ std::vector<core::RegexRule> fillerRules() {
     };
 }
 
-constexpr std::array<std::string_view, 4> kHesitationSounds = {"um", "uh", "er", "hmm"};
+constexpr std::array<std::string_view, 5> kHesitationSounds = {"um", "uh", "er", "ah", "hmm"};
 constexpr std::array<std::string_view, 6> kSubjectPronouns = {"i",    "you", "we",
                                                               "they", "he",  "she"};
 constexpr std::array<std::string_view, 3> kArticles = {"a", "an", "the"};

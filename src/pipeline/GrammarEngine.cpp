@@ -16,6 +16,7 @@
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
 #include "pipeline/ProtectedSpans.h"
+#include "pipeline/RepeatedWords.h"
 #include "pipeline/SentenceBoundaries.h"
 #include "platform/NaturalLanguage.h"
 
@@ -248,18 +249,6 @@ const RegexTable& GrammarEngine::spacingPatterns() {
     return table;
 }
 
-const RegexTable& GrammarEngine::doubleWordPattern() {
-    static const RegexTable table(
-        // A small word said twice in a row ("the the", "I I"); words that English doubles
-        // ("had had", "that that"), names ("Bora Bora") and the letters of "can't T-Rexes" stay.
-        std::vector<core::RegexRule>{
-            {R"(\b(a|an|the|i|we|you|he|she|they|it|my|our|your|to|of|in|on|at|for|with|and|)"
-             R"(or|but|if)\s+\1(?![\w'\x{2019}-]))",
-             "$1"}},
-        RegexFlags::caseInsensitive);
-    return table;
-}
-
 const RegexTable& GrammarEngine::pronounIRegex() {
     static const RegexTable table(std::vector<core::RegexRule>{
         // The word first and the look-behind after it, so that the search jumps from "i" to "i".
@@ -305,7 +294,7 @@ std::string GrammarEngine::correct(std::string_view input) const {
     text = contractionPatterns().apply(text);
     text = subjectVerbPatterns().apply(text);
     text = fixArticles(text);
-    text = doubleWordPattern().apply(text);
+    text = pipeline::reduceRepeatedWords(text);
     text = pipeline::markSentenceBoundaries(text);
     text = fixCapitalization(text);
 
@@ -436,7 +425,7 @@ std::vector<GrammarEngine::GrammarIssue> GrammarEngine::validate(std::string_vie
         issues.push_back(
             {IssueType::capitalization, {0, 1}, core::toUpper(core::firstGrapheme(text))});
     }
-    for (const auto& match : doubleWordPattern().rules().front().regex.findAll(text)) {
+    for (const auto& match : pipeline::findRepeatedWords(text)) {
         const auto pieces = core::splitOn(match.text, " ", false);
         issues.push_back({IssueType::doubleWord,
                           {core::graphemeIndexOfByte(text, match.range.begin),

@@ -67,8 +67,7 @@ class GrammarEngine {
     static const core::RegexTable& subjectVerbPatterns();
     static const core::RegexTable& articlePatterns();
     static const core::RegexTable& spacingPatterns();
-    // One-rule tables: a repeated word, a lone lower-case "i", and "i'm", "i've", "i'll", "i'd".
-    static const core::RegexTable& doubleWordPattern();
+    // One-rule tables: a lone lower-case "i", and "i'm", "i've", "i'll", "i'd".
     static const core::RegexTable& pronounIRegex();
     static const core::RegexTable& iContractionPattern();
 

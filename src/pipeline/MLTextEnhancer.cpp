@@ -27,20 +27,20 @@ MLTextEnhancer::Tier MLTextEnhancer::selectBestTier() const {
     return Tier::ruleBased;
 }
 
-core::Task<std::optional<std::string>> MLTextEnhancer::enhance(std::string text,
-                                                               std::optional<AppContext> appContext,
-                                                               std::vector<std::string>,
-                                                               std::string enhancementLevel) {
+core::Task<std::optional<std::string>> MLTextEnhancer::enhance(
+    std::string text, std::optional<AppContext> appContext, std::vector<std::string>,
+    std::string enhancementLevel, std::optional<pipeline::RecognisedMarks> recognised) {
     if (!isInitialized()) {
         co_return std::nullopt;
     }
     // Every tier runs on the rules for now.
     co_return co_await enhanceWithRules(std::move(text), std::move(appContext),
-                                        std::move(enhancementLevel));
+                                        std::move(enhancementLevel), recognised);
 }
 
 core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
-    std::string text, std::optional<AppContext> appContext, std::string enhancementLevel) {
+    std::string text, std::optional<AppContext> appContext, std::string enhancementLevel,
+    std::optional<pipeline::RecognisedMarks> recognised) {
     // The sentence enhancer writes prose; code and shell commands are left to the correction
     // pipeline, which adds no marks or capitals to them.
     const bool codeOrCommand = appContext && (appContext->appCategory == AppCategory::textEditor ||
@@ -49,7 +49,7 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
         if (codeOrCommand) {
             co_return std::nullopt;
         }
-        co_return co_await components_.textEnhancer.enhance(text, true);
+        co_return co_await components_.textEnhancer.enhance(text, true, recognised);
     }
     auto profile = co_await components_.speakerProfile.getProfile();
     auto context = co_await components_.contextEngine.getContext(text, std::move(appContext), {});
@@ -63,7 +63,7 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
     if (codeOrCommand) {
         co_return std::nullopt;
     }
-    auto enhanced = co_await components_.textEnhancer.enhance(text, true);
+    auto enhanced = co_await components_.textEnhancer.enhance(text, true, recognised);
     if (enhanced == text) {
         co_return std::nullopt;
     }

@@ -9,6 +9,7 @@
 
 #include "core/Task.h"
 #include "language/LogSink.h"
+#include "pipeline/RecognisedMarks.h"
 #include "records/AppContext.h"
 
 namespace dovren::platform {
@@ -57,11 +58,12 @@ class MLTextEnhancer {
     // "minimal" only the smart text enhancer runs (its result is returned even when unchanged);
     // at "aggressive" the staged corrections run at that level, at any other level at balanced.
     // Text for a code editor or a terminal never goes to the smart text enhancer.
-    // `customDictionary` is accepted and not used.
-    core::Task<std::optional<std::string>> enhance(std::string text,
-                                                   std::optional<AppContext> appContext,
-                                                   std::vector<std::string> customDictionary,
-                                                   std::string enhancementLevel);
+    // `customDictionary` is accepted and not used. `recognised`: the marks the recogniser
+    // wrote, when earlier stages may have added their own (see SmartTextEnhancer::enhance).
+    core::Task<std::optional<std::string>> enhance(
+        std::string text, std::optional<AppContext> appContext,
+        std::vector<std::string> customDictionary, std::string enhancementLevel,
+        std::optional<pipeline::RecognisedMarks> recognised = std::nullopt);
 
     // The raw value: "AppleFoundation", "MLX", "RuleBased"; absent for any other string.
     static std::string_view toString(Tier tier);
@@ -69,9 +71,9 @@ class MLTextEnhancer {
 
   private:
     Tier selectBestTier() const;
-    core::Task<std::optional<std::string>> enhanceWithRules(std::string text,
-                                                            std::optional<AppContext> appContext,
-                                                            std::string enhancementLevel);
+    core::Task<std::optional<std::string>> enhanceWithRules(
+        std::string text, std::optional<AppContext> appContext, std::string enhancementLevel,
+        std::optional<pipeline::RecognisedMarks> recognised);
 
     Components components_;
     std::atomic<Tier> currentTier_{Tier::ruleBased};

@@ -14,6 +14,7 @@
 #include "pipeline/ContextFormatter.h"
 #include "pipeline/FillerRemover.h"
 #include "pipeline/GrammarEngine.h"
+#include "pipeline/RecognisedMarks.h"
 #include "pipeline/VocabularyCorrections.h"
 #include "platform/NaturalLanguage.h"
 
@@ -146,8 +147,11 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
 
     if (isFinal && enableMLEnhancement && isEnglish && mlEnhancer_) {
         sectionStart = Clock::now();
+        // The stages before may have ended sentences the recogniser left open; the enhancer
+        // judges those marks again.
         const auto enhanced =
-            co_await mlEnhancer_->enhance(working, appContext, customDictionary, enhancementLevel);
+            co_await mlEnhancer_->enhance(working, appContext, customDictionary, enhancementLevel,
+                                          pipeline::RecognisedMarks::of(text));
         if (enhanced) {
             apply(PipelineStage::mlEnhancement, *enhanced);
         }

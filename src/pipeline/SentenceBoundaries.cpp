@@ -128,6 +128,54 @@ std::vector<core::TextRange> wordRanges(std::string_view text) {
     return words;
 }
 
+// Conjunctions that may open a question ("or should we wait", "so where is the file").
+constexpr auto kOpeningConjunctions = std::to_array<std::string_view>({"and", "but", "or", "so"});
+
+// A word that reads as a verb with its ending ("happened", "matters", "means"), where a noun
+// would stand after "what time" or "which one".
+bool looksLikeFiniteVerb(std::string_view word) {
+    return word.size() > 3 &&
+           (word.ends_with("ed") || (word.ends_with('s') && !word.ends_with("ss") &&
+                                     !word.ends_with("us") && !word.ends_with("is")));
+}
+
+// Whether a question word opens a sentence as a question: an auxiliary follows it before any
+// subject ("what time is it", "how many are there"), or it is itself the subject or goes with
+// it ("what happened", "who wants pizza", "what time works for you", "how many people came").
+// Statements it opens stay statements: a subject follows it ("what I need is rest", "when I
+// get home"), it goes with a noun phrase ("what the team needs"), it opens an exclamation
+// ("what a day") or a clause that is the subject of the sentence ("what happened was a
+// mistake"); "when", "where", "why" and "how" ask only with an auxiliary.
+bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    const auto word = [&](std::size_t i) {
+        return first + i < end ? std::string_view(words[first + i]) : std::string_view();
+    };
+    const auto opening = word(0);
+    const auto next = word(1);
+    if (next.empty() || next == "about" || (opening == "why" && next == "not") ||
+        (opening == "how" && next == "come") || (opening == "what" && next == "if")) {
+        return true;
+    }
+    for (std::size_t i = 1; i <= 3 && !word(i).empty(); ++i) {
+        if (isOneOf(word(i), kPronounSubjects)) {
+            // After a verb the pronoun is its object: "who called you".
+            if (i >= 2 && looksLikeFiniteVerb(word(i - 1))) {
+                break;
+            }
+            return false;
+        }
+        if (isAuxiliary(word(i))) {
+            const bool subjectClause =
+                i == 2 && (word(i) == "is" || word(i) == "was") && looksLikeFiniteVerb(next);
+            return !subjectClause && !(opening == "which" && word(i + 1) == "why");
+        }
+    }
+    const bool asksAsSubject = opening == "what" || opening == "who" || opening == "whose" ||
+                               (opening == "which" && !looksLikeFiniteVerb(next)) ||
+                               (opening == "how" && (next == "many" || next == "much"));
+    return asksAsSubject && next != "a" && next != "an" && !isOneOf(next, kNounPhraseOpeners);
+}
+
 // Whether the sentence of words [first, end) opens as a question.
 bool questionFrom(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
     const auto word = [&](std::size_t i) {
@@ -138,21 +186,18 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         return true;
     }
     if (isOneOf(opening, kQuestionWords)) {
-        const auto next = word(1);
-        if (next.empty() || next == "about" || (opening == "why" && next == "not") ||
-            (opening == "how" && next == "come") || (opening == "what" && next == "if")) {
-            return true;
-        }
-        // "what time is it", "how many people are coming"; "when I get home" is a clause.
-        for (std::size_t i = 1; i <= 3 && !word(i).empty(); ++i) {
-            if (isOneOf(word(i), kPronounSubjects)) {
-                return false;
-            }
-            if (isAuxiliary(word(i))) {
-                return !(opening == "which" && word(i + 1) == "why");
-            }
-        }
-        return false;
+        return questionWordAsks(words, first, end);
+    }
+    if (isOneOf(opening, kOpeningConjunctions)) {
+        // "So do I" and "so is everyone who was there" say "also", not ask: after "so" an
+        // auxiliary asks only before a personal pronoun that more words follow.
+        const bool saysAlso =
+            opening == "so" && isAuxiliary(word(1)) &&
+            ((!isOneOf(word(2), kClauseSubjects) && word(2) != "it") || end - first < 4);
+        const auto asked = word(1);
+        const bool asks = isOneOf(asked, kQuestionWords) || isOneOf(asked, kQuestionContractions) ||
+                          isAuxiliary(asked);
+        return asks && !saysAlso && questionFrom(words, first + 1, end);
     }
     const auto subject = word(1);
     if (isOneOf(opening, kAskingAuxiliaries)) {
@@ -194,6 +239,28 @@ bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::
                        });
 }
 
+// Whether the subject and verb at word `next` open a relative clause without "that" on the noun
+// phrase before them: "the book | you should read", "the car | we will buy next year". Such a
+// clause leaves its verb without an object; "the file | you should check it" starts a sentence.
+bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next) {
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
+         "that", "the", "their", "these", "this", "those", "your"});
+    static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
+        {"a",    "all",  "an",  "any",   "her",  "him",   "his",  "it",    "me", "my",  "our",
+         "some", "that", "the", "their", "them", "these", "this", "those", "us", "you", "your"});
+    const bool afterNounPhrase = (next >= 2 && isOneOf(words[next - 2], kDeterminers)) ||
+                                 (next >= 3 && isOneOf(words[next - 3], kDeterminers));
+    if (!afterNounPhrase) {
+        return false;
+    }
+    std::size_t verb = next + 1;
+    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
+        ++verb;
+    }
+    return verb + 1 >= words.size() || !isOneOf(words[verb + 1], kObjectOpeners);
+}
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
 bool startsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
@@ -215,7 +282,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                              !isOneOf(word(begin), kSubordinators) &&
                              !isOneOf(word(next - 2), kTellingVerbs) &&
                              (isOneOf(first, kSubjectContractions) ||
-                              (isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1))));
+                              (isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
+                             !opensRelativeClause(words, next);
     // "how much money | do you need" is one question.
     const bool asks =
         (isOneOf(first, kQuestionOpeningAuxiliaries) && isOneOf(word(next + 1), kClauseSubjects) &&
@@ -232,7 +300,7 @@ bool opensQuestion(std::string_view sentence) {
     std::vector<std::string> words;
     for (const auto& range : wordRanges(sentence)) {
         words.push_back(key(range.of(sentence)));
-        if (words.size() == 5) {
+        if (words.size() == 6) {
             break;
         }
     }

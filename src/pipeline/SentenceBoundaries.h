@@ -9,9 +9,11 @@ namespace dovren::pipeline {
 // letter case and the punctuation around words do not matter.
 
 // Whether a sentence opens as a question: with an auxiliary before its subject ("can you", "is
-// the meeting", "does it"), or with a question word that an auxiliary follows before any subject
-// ("what time is it", "how many are there", "why not"). "When I get home", "what we need is
-// time" and "which is why" open statements.
+// the meeting", "does it"), with a question word that an auxiliary follows before any subject
+// ("what time is it", "how many are there", "why not") or that is the subject ("what happened",
+// "who wants pizza"), or with "and", "but", "or" or "so" before such an opening ("so where is
+// the file"). "When I get home", "what we need is time", "what happened was a mistake", "which
+// is why" and "so do I" open statements.
 bool opensQuestion(std::string_view sentence);
 // The same for the last sentence of a text: what follows the last ".", "!" or "?" that white
 // space follows.
@@ -22,7 +24,8 @@ bool lastSentenceOpensQuestion(std::string_view text);
 // otherwise unchanged. A sentence ends before a subject that a finite verb follows ("the file |
 // I will review it"), before an auxiliary that asks a question or a question word that opens one,
 // after a closing word ("sounds good | we can start") and before "however" or "therefore" with
-// a subject; never after a word that introduces a clause ("I think | we", "the fact that | we").
+// a subject; never after a word that introduces a clause ("I think | we", "the fact that | we")
+// nor before a relative clause without "that" ("the book | you should read").
 // A sentence it ends has three words or more, and the last one two or more. Text with any
 // sentence mark or line break comes back unchanged.
 std::string markSentenceBoundaries(std::string_view text);

@@ -186,6 +186,12 @@ bool endsWithSentenceEnd(std::string_view text) {
     return !text.empty() && isSentenceEnd(text.back());
 }
 
+// A text that ends with a colon or a semicolon ("see page 4:") goes on after it: it gets no
+// end mark.
+bool endsOpen(std::string_view text) {
+    return !text.empty() && (text.back() == ':' || text.back() == ';');
+}
+
 // The word lower-cased with punctuation trimmed from both ends.
 std::string wordKey(std::string_view word) {
     return core::toLower(core::trimPunctuation(word));
@@ -228,14 +234,17 @@ const core::Regex& anyExclamatoryPattern() {
     return regex;
 }
 
-std::string punctuateSentence(std::string_view piece) {
-    const auto sentence = core::trimSpacesAndTabs(piece);
-    if (sentence.empty()) {
+// `rejudged`: an end mark the sentence has is the clean-up's own and is chosen again.
+std::string punctuateSentence(std::string_view piece, bool rejudged) {
+    auto sentence = core::trimSpacesAndTabs(piece);
+    if (sentence.empty() || endsOpen(sentence)) {
         return std::string(piece);
     }
-    // The recogniser's own marks stand.
     if (endsWithSentenceEnd(sentence)) {
-        return std::string(sentence);
+        if (!rejudged) {
+            return std::string(sentence);
+        }
+        sentence.remove_suffix(1);
     }
     const auto words = core::splitOn(core::toLower(sentence), " ", false);
     if (words.empty()) {
@@ -278,23 +287,25 @@ SmartTextEnhancer& SmartTextEnhancer::makeShared(FillerRemover& fillerRemover,
     return *sharedInstance();
 }
 
-core::Task<std::string> SmartTextEnhancer::enhance(std::string text, bool skipPreProcessed) const {
+core::Task<std::string> SmartTextEnhancer::enhance(
+    std::string text, bool skipPreProcessed,
+    std::optional<pipeline::RecognisedMarks> recognised) const {
     if (text.empty()) {
         co_return text;
     }
+    const auto marks = recognised.value_or(pipeline::RecognisedMarks::of(text));
     if (config_.removeFillers && !skipPreProcessed) {
         text = fillerRemover_.removeFillers(text);
     }
     if (config_.fixGrammar && !skipPreProcessed) {
         text = co_await grammarEngine_.correctGrammar(std::move(text));
     }
-    // Commas are guessed only where the recogniser set no marks of its own.
-    const bool punctuated = text.find_first_of(".,;:!?") != std::string::npos;
     text = pipeline::markSentenceBoundaries(text);
     if (config_.addPunctuation) {
-        text = addSmartPunctuation(text);
+        text = addSmartPunctuation(text, marks);
     }
-    if (config_.addCommas && !punctuated) {
+    // Commas are guessed only where the recogniser set no marks of its own.
+    if (config_.addCommas && !marks.any) {
         text = addSmartCommas(text);
     }
     if (config_.fixCapitalization) {
@@ -303,10 +314,13 @@ core::Task<std::string> SmartTextEnhancer::enhance(std::string text, bool skipPr
     co_return finalCleanup(text);
 }
 
-std::string SmartTextEnhancer::addSmartPunctuation(std::string_view text) {
+std::string SmartTextEnhancer::addSmartPunctuation(std::string_view text,
+                                                   const pipeline::RecognisedMarks& recognised) {
     std::vector<std::string> sentences;
-    for (const auto piece : splitSentences(text)) {
-        sentences.push_back(punctuateSentence(piece));
+    const auto pieces = splitSentences(text);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        sentences.push_back(
+            punctuateSentence(pieces[i], recognised.cleanupEnded(i, pieces.size())));
     }
     return core::join(sentences, " ");
 }
@@ -393,7 +407,7 @@ std::string SmartTextEnhancer::finalCleanup(std::string_view text) {
         cleaned = core::replaceAll(cleaned, from, to);
     }
     std::string result(core::trimSpacesAndTabs(cleaned));
-    if (!result.empty() && !endsWithSentenceEnd(result)) {
+    if (!result.empty() && !endsWithSentenceEnd(result) && !endsOpen(result)) {
         result.push_back('.');
     }
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/Regex.h"
 #include "core/RegexTable.h"
 #include "core/Task.h"
+#include "pipeline/RecognisedMarks.h"
 
 namespace dovren {
 
@@ -16,7 +18,7 @@ class GrammarEngine;
 
 // Turns a run of recognised English words into sentences with word lists and regular
 // expressions: guesses where sentences end, chooses ".", "?" or "!", adds commas after
-// introductory and transitional words (only to a text without marks of its own), fixes capitals
+// introductory and transitional words (only where the recogniser set no marks), fixes capitals
 // and tidies spacing. Keeps no state between calls; the tables are compiled once per process, so
 // calls may run on any thread.
 class SmartTextEnhancer {
@@ -42,15 +44,20 @@ class SmartTextEnhancer {
                                          GrammarEngine& grammarEngine);
 
     // An empty text comes back empty. Unless `skipPreProcessed`, fillers are removed and the
-    // grammar is corrected first.
-    core::Task<std::string> enhance(std::string text, bool skipPreProcessed) const;
+    // grammar is corrected first. `recognised`: the marks the recogniser wrote, when earlier
+    // stages may have added marks of their own; without it, every mark of the text is the
+    // recogniser's.
+    core::Task<std::string> enhance(
+        std::string text, bool skipPreProcessed,
+        std::optional<pipeline::RecognisedMarks> recognised = std::nullopt) const;
 
     // The steps of enhance after the pre-processing and the sentence ends
     // (pipeline::markSentenceBoundaries), in the order it runs them.
-    // Gives every sentence its end mark. A sentence that already ends with ".", "?" or "!" keeps
-    // it; one without is a question when it opens as one (pipeline::opensQuestion), else judged
-    // by the exclamation test.
-    static std::string addSmartPunctuation(std::string_view text);
+    // Gives every sentence its end mark: a question when it opens as one
+    // (pipeline::opensQuestion), else judged by the exclamation test. An end mark the recogniser
+    // wrote stands; one that the clean-up added is judged again.
+    static std::string addSmartPunctuation(std::string_view text,
+                                           const pipeline::RecognisedMarks& recognised);
     static bool isExclamation(std::string_view sentence, const std::vector<std::string>& words);
     static std::string addSmartCommas(std::string_view text);
     static std::string fixCapitalization(std::string_view text);

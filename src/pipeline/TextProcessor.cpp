@@ -19,6 +19,7 @@
 #include "pipeline/CourseCorrectionWords.h"
 #include "pipeline/FillerRemover.h"
 #include "pipeline/ProtectedSpans.h"
+#include "pipeline/RepeatedWords.h"
 #include "pipeline/SentenceBoundaries.h"
 #include "pipeline/TextProcessorTables.h"
 
@@ -46,6 +47,7 @@ constexpr FillerWord kFillerWords[] = {
     {"um", false},
     {"uh", false},
     {"er", false},
+    {"ah", false},
     {"hmm", false},
     {"like", true},
     {"you know", true},
@@ -65,7 +67,8 @@ constexpr FillerWord kFillerWords[] = {
 std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
     const std::string word = core::escapePattern(filler.word);
     if (!filler.onlyWhereSetOff) {
-        return {{R"(\b)" + word + R"(\b[,]?\s*)", ""}};
+        // Not a part of an address or a file name ("ah@example.com", "um.txt").
+        return {{R"((?<![@./\-])\b)" + word + R"(\b(?![@/\-]|\.\w)[,]?\s*)", ""}};
     }
     std::vector<core::RegexRule> rules;
     if (filler.atSentenceStart) {
@@ -362,6 +365,10 @@ std::string TextProcessor::addPunctuation(std::string_view text) {
         // The recogniser's own end mark stands.
         return quoted;
     }
+    if (endsWithAny(trimmed, {":", ";"})) {
+        // What the colon or semicolon opens follows ("see page 4:").
+        return quoted;
+    }
     return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
 }
 
@@ -389,10 +396,10 @@ std::string TextProcessor::applySpeechPatterns(std::string_view text, bool space
     const auto& rules = speechPatternRegexes().rules();
     icu::UnicodeString unicode = core::toUnicode(text);
     rules[0].regex.replaceAllInPlace(unicode, rules[0].replacement);
-    rules[1].regex.replaceAllInPlace(unicode, rules[1].replacement);
+    unicode = core::toUnicode(pipeline::reduceRepeatedWords(core::toUtf8(unicode)));
     if (spaceMarks) {
+        replaceOutsideProtectedSpans(rules[1], unicode);
         replaceOutsideProtectedSpans(rules[2], unicode);
-        replaceOutsideProtectedSpans(rules[3], unicode);
     }
     return core::toUtf8(unicode);
 }
@@ -471,11 +478,6 @@ const core::RegexTable& TextProcessor::speechPatternRegexes() {
     static const core::RegexTable table(
         std::vector<core::RegexRule>{
             {R"(\s+)", " "},
-            // A small word said twice in a row ("the the", "I I"); words that English doubles
-            // ("had had", "that that") and names ("Bora Bora") stay.
-            {R"(\b(a|an|the|i|we|you|he|she|they|it|my|our|your|to|of|in|on|at|for|with|and|)"
-             R"(or|but|if)\s+\1(?![\w'\x{2019}-]))",
-             "$1"},
             {R"(\s+([.,!?;:]))", "$1"},
             {R"(([.,!?;:])(?=[A-Za-z]))", "$1 "},
         },

@@ -68,7 +68,8 @@ class TextProcessor {
     // The first letter, the first letter after a sentence end (not after the full stop of an
     // abbreviation such as "e.g." or "Mr."), and the pronoun "I".
     static std::string capitalizeText(std::string_view text);
-    // White space collapsed, a small word said twice in a row said once ("the the"), and with
+    // White space collapsed, a word said twice in a row by slip said once
+    // (pipeline::reduceRepeatedWords), and with
     // `spaceMarks` no space before and one space after a mark (outside e-mail addresses, web
     // addresses and dotted names).
     static std::string applySpeechPatterns(std::string_view text, bool spaceMarks = true);
@@ -93,6 +94,7 @@ class TextProcessor {
     // The spelling table, longer keys first.
     static const std::vector<KeyedRegex>& spellingRegexes();
     static const core::RegexTable& smartSpacingRules();
+    // White space, and the spacing around marks.
     static const core::RegexTable& speechPatternRegexes();
     static const std::vector<core::Regex>& correctionRegexes();
     static const core::Regex& sentenceCapitalizationRegex();

@@ -110,13 +110,26 @@ bool isOfKind(std::string_view phrase, PhraseKind kind) {
     return true;
 }
 
+// Said alone, these phrases take back the dictation itself; "never mind" and "forget that"
+// alone are replies.
+bool takesBackWhenAlone(std::string_view phrase) {
+    const auto lower = core::toLower(phrase);
+    return lower == "scratch that" || lower == "delete that" || lower == "erase that";
+}
+
+bool saidAlone(std::string_view text, core::TextRange phrase) {
+    return core::trimPunctuationAndWhitespace(text.substr(0, phrase.begin)).empty() &&
+           textAfter(text, phrase.end).empty();
+}
+
 struct PhraseMatch {
     std::size_t index = 0;
     core::TextRange range;
 };
 
 // The first phrase of the list (of the kind) whose first occurrence has something before it to
-// correct and is not part of the sentence ("there was no wait").
+// correct and is not part of the sentence ("there was no wait"), or that takes back the dictation
+// said alone.
 std::optional<PhraseMatch> findCorrectionPhrase(std::string_view text,
                                                 PhraseKind kind = PhraseKind::any) {
     const auto& patterns = phrasePatterns();
@@ -125,8 +138,12 @@ std::optional<PhraseMatch> findCorrectionPhrase(std::string_view text,
             continue;
         }
         const auto match = patterns[i].find(text);
-        if (match && hasSomethingToCorrect(text.substr(0, match->range.begin)) &&
-            !core::isBoundIntoSentence(text, match->range)) {
+        if (!match) {
+            continue;
+        }
+        if ((takesBackWhenAlone(kInlineCommandPatterns[i]) && saidAlone(text, match->range)) ||
+            (hasSomethingToCorrect(text.substr(0, match->range.begin)) &&
+             !core::isBoundIntoSentence(text, match->range))) {
             return PhraseMatch{i, match->range};
         }
     }

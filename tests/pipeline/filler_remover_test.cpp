@@ -33,7 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillerCase{"Actually, I think so.", "I think so."},
         FillerCase{"It was, I mean, fine.", "It was fine."},
         FillerCase{"hmm let me think", "let me think"}, FillerCase{"Um, so, what now", "what now"},
-        FillerCase{"Um, uh, I'm not sure.", "I'm not sure."},
+        // "ah" is a hesitation like "hmm"; an opening "actually" or "basically" is a filler with
+        // or without a comma, when more follows.
+        FillerCase{"Ah, I see what you mean.", "I see what you mean."},
+        FillerCase{"I think ah we should go", "I think we should go"},
+        FillerCase{"Actually it was fine.", "it was fine."},
+        FillerCase{"basically we need more tests", "we need more tests"},
+        FillerCase{"Actually.", "Actually."}, FillerCase{"Um, uh, I'm not sure.", "I'm not sure."},
         FillerCase{"Er, the file is open.", "the file is open."},
         // Nothing but fillers leaves nothing, not their marks; a number is no filler.
         FillerCase{"Um, uh.", ""}, FillerCase{"Um, 5.", "5."}, FillerCase{"so so good", "so good"},
@@ -71,12 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         FillerCase{"Well done, everyone.", "Well done, everyone."},
         FillerCase{"So is everyone who is born of the Spirit.",
                    "So is everyone who is born of the Spirit."},
-        FillerCase{"Actually it was fine.", "Actually it was fine."},
         FillerCase{"My phone actually works now.", "My phone actually works now."},
         FillerCase{"I was tired, so, I went home.", "I was tired, so, I went home."},
-        FillerCase{"Ah, I see what you mean.", "Ah, I see what you mean."},
         FillerCase{"Write to er@example.com today", "Write to er@example.com today"},
-        FillerCase{"Open um.txt now", "Open um.txt now"}));
+        FillerCase{"Open um.txt now", "Open um.txt now"},
+        FillerCase{"Write to ah@example.com today", "Write to ah@example.com today"}));
 
 TEST(FillerRemoverTest, IsFillerInContext) {
     EXPECT_FALSE(FillerRemover::isFillerInContext("like", "I", "pizza"));
@@ -84,7 +89,7 @@ TEST(FillerRemoverTest, IsFillerInContext) {
     EXPECT_FALSE(FillerRemover::isFillerInContext("like", "it", "a"));
     EXPECT_TRUE(FillerRemover::isFillerInContext("Um", "", ""));
     EXPECT_TRUE(FillerRemover::isFillerInContext("hmm", "", ""));
-    EXPECT_FALSE(FillerRemover::isFillerInContext("ah", "", ""));
+    EXPECT_TRUE(FillerRemover::isFillerInContext("ah", "", ""));
     EXPECT_FALSE(FillerRemover::isFillerInContext("so", "", ""));
     EXPECT_FALSE(FillerRemover::isFillerInContext("LIKE", "THEY", "x"));
 }

@@ -32,12 +32,12 @@ TEST(TextProcessorTablesTest, EveryExpressionCompiles) {
             EXPECT_TRUE(entry.regex.isValid()) << name << ": " << entry.regex.source();
         }
     }
-    ASSERT_EQ(TextProcessor::fillerWordRegexes().size(), 17u);
+    ASSERT_EQ(TextProcessor::fillerWordRegexes().size(), 18u);
     for (const auto& filler : TextProcessor::fillerWordRegexes()) {
         EXPECT_EQ(filler.rules.failedCount(), 0u) << filler.word;
     }
     EXPECT_EQ(TextProcessor::smartSpacingRules().failedCount(), 0u);
-    EXPECT_EQ(TextProcessor::speechPatternRegexes().compiledCount(), 4u);
+    EXPECT_EQ(TextProcessor::speechPatternRegexes().compiledCount(), 3u);
     ASSERT_EQ(TextProcessor::correctionRegexes().size(), 3u);
     for (const auto& regex : TextProcessor::correctionRegexes()) {
         EXPECT_TRUE(regex.isValid()) << regex.source();

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FinalCase{"I mean it", kFillersOnly, "I mean it"},
                     FinalCase{"I mean, I was always wary of it", kFillersOnly,
                               "I mean, I was always wary of it"},
-                    FinalCase{"Ah, I see", kFillersOnly, "Ah, I see"},
+                    FinalCase{"Ah, I see", kFillersOnly, "I see"},
+                    FinalCase{"mail ah@example.com", kFillersOnly, "mail ah@example.com"},
                     FinalCase{"hmm, let me think", kFillersOnly, "let me think"},
                     FinalCase{"turn right here", kFillersOnly, "turn right here"},
                     FinalCase{"what kind of music", kFillersOnly, "what kind of music"},
@@ -121,10 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FinalCase{"How are you? I am fine.", kAllOn, "How are you? I am fine."},
                     FinalCase{"I am fine. How are you.", kAllOn, "I am fine. How are you."},
                     FinalCase{"What time is it.", kAllOn, "What time is it."},
-                    FinalCase{"I am fine. how are you", kAllOn, "I am fine. How are you?"}));
+                    FinalCase{"I am fine. how are you", kAllOn, "I am fine. How are you?"},
+                    FinalCase{"see page 4:", kAllOn, "See page 4:"}));
 
-// A small word said twice is said once; words that English doubles, names and the pieces of
-// contractions stay.
+// A word said twice by slip is said once; words that English doubles, numbers, names, romanised
+// Hindi and the pieces of contractions stay.
 INSTANTIATE_TEST_SUITE_P(
     RepeatedWords, TextProcessorTest,
     testing::Values(
@@ -134,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         FinalCase{"I knew that that would happen.", kAllOn, "I knew that that would happen."},
         FinalCase{"Bora Bora is beautiful.", kAllOn, "Bora Bora is beautiful."},
         FinalCase{"You can't T-Rexes are gone.", kAllOff, "You can't T-Rexes are gone."},
-        FinalCase{"bye bye now", kAllOff, "bye bye now"}));
+        FinalCase{"bye bye now", kAllOff, "bye bye now"},
+        FinalCase{"The meeting meeting starts at noon.", kAllOn, "The meeting starts at noon."},
+        FinalCase{"Can you you send it", kAllOff, "Can you send it"},
+        FinalCase{"It was very very good.", kAllOn, "It was very very good."},
+        FinalCase{"Call me at nine nine nine.", kAllOn, "Call me at nine nine nine."},
+        FinalCase{"jaldi jaldi chalo", kAllOff, "jaldi jaldi chalo"}));
 
 // The full stop of an abbreviation ends no sentence.
 INSTANTIATE_TEST_SUITE_P(

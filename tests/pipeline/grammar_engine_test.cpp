@@ -40,7 +40,6 @@ TEST(GrammarEngineTablesTest, EveryTableCompilesInFull) {
         {"subject-verb", GrammarEngine::subjectVerbPatterns(), 13},
         {"articles", GrammarEngine::articlePatterns(), 4},
         {"spacing", GrammarEngine::spacingPatterns(), 5},
-        {"double word", GrammarEngine::doubleWordPattern(), 1},
         {"pronoun I", GrammarEngine::pronounIRegex(), 1},
         {"I contraction", GrammarEngine::iContractionPattern(), 1},
     };
@@ -84,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"a umbrella and a ugly one", "An umbrella and an ugly one."},
         GrammarCase{"it was great. 3 people came", "It was great. 3 people came."},
         GrammarCase{"the the cat sat", "The cat sat."},
+        GrammarCase{"the meeting meeting starts at noon", "The meeting starts at noon."},
         GrammarCase{"that that is", "That that is."},
         GrammarCase{"she have a car", "She has a car."},
         GrammarCase{"he have to go", "He have to go."},
@@ -151,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"My father had had enough.", "My father had had enough."},
         GrammarCase{"You can't T-Rexes are gone.", "You can't T-Rexes are gone."},
         GrammarCase{"Bora Bora is lovely.", "Bora Bora is lovely."},
+        GrammarCase{"It was very very good.", "It was very very good."},
+        GrammarCase{"We met in twenty twenty.", "We met in twenty twenty."},
         GrammarCase{"I think the U.S. government acted.", "I think the U.S. government acted."}));
 
 // Unpunctuated text gets its sentence ends; a question mark only where a sentence opens as a

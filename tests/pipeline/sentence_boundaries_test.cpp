@@ -20,6 +20,16 @@ TEST(OpensQuestionTest, QuestionWordsAndInvertedAuxiliaries) {
              "what's the plan",
              "Which one do you want",
              "why",
+             // The question word is the subject, or a conjunction comes first.
+             "what happened",
+             "who wants pizza",
+             "what time works for you",
+             "who called you yesterday",
+             "how many people came to the party",
+             "or should we wait",
+             "so where is the file",
+             "and what did she say",
+             "so is it ready",
          }) {
         EXPECT_TRUE(opensQuestion(question)) << question;
     }
@@ -34,6 +44,13 @@ TEST(OpensQuestionTest, QuestionWordsAndInvertedAuxiliaries) {
              "may the best team win",
              "So is everyone who is born of the Spirit",
              "I wonder what time it is",
+             "what I need is rest",
+             "what the team needs is rest",
+             "what happened was a mistake",
+             "which makes sense",
+             "what a day",
+             "so do I",
+             "and then we left",
              "",
          }) {
         EXPECT_FALSE(opensQuestion(statement)) << statement;
@@ -67,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "could you send me the file? i will review it tomorrow"},
         BoundaryCase{"i finished the report we can discuss it tomorrow",
                      "i finished the report. we can discuss it tomorrow"},
+        BoundaryCase{"i sent the file you should check it today",
+                     "i sent the file. you should check it today"},
         BoundaryCase{"thanks for the update i'll take a look tonight",
                      "thanks for the update. i'll take a look tonight"},
         BoundaryCase{"that sounds good we can start now", "that sounds good. we can start now"},
@@ -105,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "we went to the shop and we bought milk"},
         BoundaryCase{"could you please let me know", "could you please let me know"},
         BoundaryCase{"hello there my friend", "hello there my friend"},
+        BoundaryCase{"this is the book you should read", "this is the book you should read"},
+        BoundaryCase{"i saw the car we will buy next year", "i saw the car we will buy next year"},
         // A clause that completes the words before it ("the house we are buying"), a phrase set
         // before its clause, a verb still waiting for its complement.
         BoundaryCase{"to be honest i don't really know", "to be honest i don't really know"},

@@ -34,6 +34,9 @@ TEST(InlineCorrections, DetectsAndAppliesSpokenCorrections) {
         {"Buy milk and bread. Call the bank. Never mind.", command("never mind", std::nullopt),
          "Buy milk and bread."},
         {"The shop closes at six. Never mind.", command("never mind", std::nullopt), ""},
+        // Said alone, "scratch that" takes back the dictation itself.
+        {"Scratch that.", command("scratch that", std::nullopt), ""},
+        {"delete that", command("delete that", std::nullopt), ""},
         // The "I meant" phrases replace the words they correct.
         {"the meeting is at 5 actually I meant 6", command("actually i meant", "6"),
          "the meeting is at 6"},
@@ -79,6 +82,9 @@ TEST(InlineCorrections, OrdinarySentencesAreLeftAlone) {
              "I will never forget that day",
              "My phone actually works now",
              "I told John no Mike",
+             // Said alone, these are replies.
+             "Never mind.",
+             "Forget that.",
          }) {
         EXPECT_EQ(detectInlineCommand(text), std::nullopt) << text;
     }
