@@ -418,8 +418,10 @@ std::optional<ParsedVoiceCommand> formRequestOf(const std::string& text, const s
     if (const auto named = languageNamed(language)) {
         return ParsedVoiceCommand{translateTo, *named, text, CommandConfidence::high};
     }
-    // "change it to Friday" asks for no form; "change tense to present" always does.
-    if (rewriteOnly.matches(wanted) || !wholeText.matches(aspect)) {
+    // "change it to Friday" asks for no form; "change tense to present" always does, in a few
+    // words ("set the language to English in the app" is about something else).
+    if (rewriteOnly.matches(wanted) ||
+        (!wholeText.matches(aspect) && splitAtSpaces(wanted).size() <= 3)) {
         return ParsedVoiceCommand{improveGrammar, text, text, CommandConfidence::high};
     }
     return std::nullopt;
