@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineBenchServices.h"
 #include "core/ManualScheduler.h"
 #include "speech/AudioBufferActor.h"
 #include "speech/TranscriptFilters.h"
@@ -73,73 +74,19 @@ class QuietMicrophone final : public platform::AudioCapture {
         return std::make_unique<SilentInput>();
     }
     std::unique_ptr<platform::AudioConverter> makeConverter(platform::AudioFormat) override {
-        class Identity final : public platform::AudioConverter {
-          public:
-            platform::ConversionResult convert(const platform::AudioBlock& block) override {
-                return {block.channels.front(), {}};
-            }
-            platform::ConversionResult flush() override { return {}; }
-        };
-        return std::make_unique<Identity>();
+        return std::make_unique<bench::IdentityConverter>();
     }
     core::Task<bool> requestPermission() override { co_return true; }
-};
-
-struct Services final : speech::OfflineBrain,
-                        speech::TranslationService,
-                        speech::CodeSwitchProcessor,
-                        speech::SpeakerProfile,
-                        speech::ContextEngine,
-                        speech::AutoLearningDictionary,
-                        speech::LearningSystem,
-                        speech::LanguagePackManager,
-                        EngineHost {
-    core::Task<std::string> process(std::string text, bool, std::optional<AppContext>, std::string,
-                                    std::vector<std::string>, std::string,
-                                    TranscriptionMode) override {
-        co_return text;
-    }
-    core::Task<void> setMLEnhancement(bool) override { co_return; }
-    core::Task<std::string> translate(std::string text, std::string, std::string) override {
-        co_return text;
-    }
-    core::Task<std::string> process(std::string text, std::string, std::string) override {
-        co_return text;
-    }
-    core::Task<void> startSession(core::Uuid) override { co_return; }
-    core::Task<void> endSession(core::Uuid) override { co_return; }
-    core::Task<std::vector<std::string>> getVocabularyBoost() override {
-        co_return std::vector<std::string>{"Thursday", "quarterly"};
-    }
-    core::Task<void> addToVocabulary(std::string) override { co_return; }
-    core::Task<std::vector<std::pair<std::string, std::string>>> getLearnedCorrections() override {
-        co_return std::vector<std::pair<std::string, std::string>>{};
-    }
-    core::Task<std::vector<std::string>> getFrequentPhrases(int, int) override {
-        co_return std::vector<std::string>{};
-    }
-    core::Task<void> setActivePackForLanguage(std::string) override { co_return; }
-    DovrenaSettings settings() const override {
-        DovrenaSettings settings;
-        settings.language = "en";
-        settings.whisperModel = "base";
-        return settings;
-    }
-    void saveSettings(const DovrenaSettings&) override {}
-    void showError(const std::string&) override {}
-    AppContext currentAppContext() const override { return {}; }
 };
 
 void BM_IntermediatePass30s(benchmark::State& state) {
     core::ManualScheduler scheduler;
     QuietMicrophone microphone;
     InstantProvider provider;
-    Services services;
+    bench::Services services;
     auto engine = std::make_shared<TranscriptionEngine>(
         TranscriptionEngine::Dependencies{scheduler, microphone, provider, services,
-                                          speech::Services{services, services, services, services,
-                                                           services, services, services, services},
-                                          SpeechLog::silent()});
+                                          bench::servicesOf(services), SpeechLog::silent()});
     auto load = engine->loadModel(true);
     scheduler.runUntilIdle();
     const auto audio = speechLikeAudio(kThirtySeconds);

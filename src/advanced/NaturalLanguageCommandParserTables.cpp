@@ -1,6 +1,8 @@
 #include "advanced/NaturalLanguageCommandParserTables.h"
 
 #include <cctype>
+#include <string>
+#include <string_view>
 
 #include "commands/PhoneticMatcher.h"
 
@@ -59,6 +61,28 @@ std::vector<std::string> soundCodesOf(const std::string& unanchored) {
     return codes;
 }
 
+// A request about the text's form in the words of a replacement ("change style to formal",
+// "swap casual for formal", "replace everything with a summary"): what it changes is an aspect
+// of the form, a tone, or the whole text, never a word.
+constexpr std::string_view kFormAspect =
+    R"((?:(?:the|my|its|this|your)\s+)?(?:(?:writing|text|font|sentence)\s+)?)"
+    R"((?:style|tone|font|typeface|tense|language|format|formatting|register|voice|wording|)"
+    R"(phrasing|case|layout|length|structure|mood|perspective|spelling|punctuation))";
+constexpr std::string_view kToneTarget =
+    R"((?:formal|professional|casual|informal|friendly)(?:\s+(?:tone|style|one))?)";
+constexpr std::string_view kWholeText =
+    R"((?:everything|all|all\s+of\s+it|it\s+all|it|this|that|)"
+    R"((?:(?:the|this|my)\s+)?(?:(?:whole|entire)\s+)?(?:text|thing|message|document|draft)))";
+
+// "^change <what> to <a form matching `form`>$" and its swap, switch and replace variants.
+std::string formRequest(std::string_view form) {
+    return std::string(R"(^(?:change|switch|swap|replace|set|turn|convert)\s+(?:)") +
+           std::string(kFormAspect) + "|" + std::string(kToneTarget) + "|" +
+           std::string(kWholeText) +
+           R"()\s+(?:to|into|for|with|as|by)\s+(?:(?:a|an|the|something)\s+)?(?:more\s+)?(?:)" +
+           std::string(form) + ")$";
+}
+
 // One row per intent, tried in this order; within a row the patterns in order. "undo that" is
 // an undo and "never mind", "forget it/that" and "cancel that" a cancellation: neither erases.
 const std::vector<PatternRow>& rows() {
@@ -96,9 +120,13 @@ const std::vector<PatternRow>& rows() {
         {selectAll, {{R"(^(select\s+all|highlight\s+all)$)", 1.0f}}, {}},
         {selectSentence, {{R"(^(select|highlight)\s+(the\s+)?(last\s+)?sentence$)", 1.0f}}, {}},
         {selectParagraph, {{R"(^(select|highlight)\s+(the\s+)?(last\s+)?paragraph$)", 1.0f}}, {}},
-        {bold, {{R"(^(make\s+(it\s+|this\s+)?bold|bold(\s+this)?|bold\s+it)$)", 1.0f}}, {}},
+        {bold,
+         {{R"(^(make\s+(it\s+|this\s+)?bold|bold(\s+this)?|bold\s+it)$)", 1.0f},
+          {formRequest(R"(bold(?:\s+(?:text|font|type))?)"), 0.95f}},
+         {}},
         {italic,
-         {{R"(^(make\s+(it\s+|this\s+)?italic|italicize(\s+this)?|italic(\s+it)?)$)", 1.0f}},
+         {{R"(^(make\s+(it\s+|this\s+)?italic|italicize(\s+this)?|italic(\s+it)?)$)", 1.0f},
+          {formRequest(R"(italics?)"), 0.95f}},
          {}},
         {underline,
          {{R"(^(make\s+(it\s+|this\s+)?underline|underline(\s+this)?|underline(\s+it)?)$)", 1.0f}},
@@ -107,7 +135,8 @@ const std::vector<PatternRow>& rows() {
          {{R"(^(make\s+(it\s+|this\s+)?(a\s+)?heading|heading(\s+this)?|make\s+heading)$)", 1.0f}},
          {}},
         {bulletList,
-         {{R"(^(make\s+(a\s+)?bullet(ed)?\s+list|bullet(\s+list)?|bullets?)$)", 1.0f}},
+         {{R"(^(make\s+(a\s+)?bullet(ed)?\s+list|bullet(\s+list)?|bullets?)$)", 1.0f},
+          {formRequest(R"(bullet(?:ed)?\s+(?:points?|list)|bullets|list)"), 0.95f}},
          {}},
         {numberedList,
          {{R"(^(make\s+(a\s+)?numbered\s+list|numbered\s+list|number(ed)?\s+list)$)", 1.0f}},
@@ -123,17 +152,22 @@ const std::vector<PatternRow>& rows() {
          {}},
         {makeFormal,
          {{R"(^(make\s+(it\s+|this\s+)?formal|formalize(\s+it)?|formal(\s+tone)?)$)", 1.0f},
-          {R"(^(make\s+(it\s+)?professional|professional(\s+tone)?)$)", 0.95f}},
+          {R"(^(make\s+(it\s+)?professional|professional(\s+tone)?)$)", 0.95f},
+          {formRequest(R"((?:formal|professional)(?:\s+(?:tone|style|one|english))?)"), 0.95f}},
          {}},
         {makeCasual,
          {{R"(^(make\s+(it\s+|this\s+)?casual|casualize(\s+it)?|casual(\s+tone)?)$)", 1.0f},
           {R"(^(make\s+(it\s+)?friendly|friendly(\s+tone)?)$)", 0.95f},
-          {R"(^(make\s+(it\s+)?informal|informal(\s+tone)?)$)", 0.9f}},
+          {R"(^(make\s+(it\s+)?informal|informal(\s+tone)?)$)", 0.9f},
+          {formRequest(R"((?:casual|informal|friendly|relaxed)(?:\s+(?:tone|style|one|english))?)"),
+           0.95f}},
          {}},
         {summarize,
          {{R"(^(summarize(\s+this)?|summary|make\s+(it\s+)?shorter|shorten(\s+it)?|condense(\s+it)?)$)",
            1.0f},
-          {R"(^(tldr|tl;dr|too\s+long)$)", 0.9f}},
+          {R"(^(tldr|tl;dr|too\s+long)$)", 0.9f},
+          {formRequest(R"((?:(?:short|brief|quick)\s+)?summary|(?:shorter|short)\s+version)"),
+           0.95f}},
          {}},
         {expand,
          {{R"(^(expand(\s+this)?|elaborate(\s+on\s+this)?|make\s+(it\s+)?longer|add\s+more\s+detail)$)",
@@ -144,13 +178,18 @@ const std::vector<PatternRow>& rows() {
           {R"(^(make\s+(it\s+)?easier|easier\s+to\s+read)$)", 0.9f}},
          {}},
         {rewrite,
-         {{R"(^(rewrite(\s+this)?|rephrase(\s+this)?|say\s+(it\s+)?differently)$)", 1.0f}},
+         {{R"(^(rewrite(\s+this)?|rephrase(\s+this)?|say\s+(it\s+)?differently)$)", 1.0f},
+          // Any other form: the rewrite, in the user's words (a language named is a translation).
+          {R"(^(?:change|switch|swap|replace|set)\s+(?!(?:the\s+)?language\s+(?:to|into)\s+\w+$))" +
+               std::string(kFormAspect) + R"(\s+(?:to|into|for|with|as|by)\s+.+$)",
+           0.9f}},
          {}},
         {translate,
          {{R"(^translate\s+to\s+(\w+)$)", 1.0f},
           {R"(^(say\s+(it\s+)?in|convert\s+to)\s+(\w+)$)", 0.9f},
           {R"(^(in\s+)?(spanish|french|german|italian|portuguese|chinese|japanese|korean|hindi|arabic)$)",
-           0.85f}},
+           0.85f},
+          {R"(^(?:change|switch|set)\s+(?:the\s+)?language\s+(?:to|into)\s+\w+$)", 0.95f}},
          {{"language",
            R"((spanish|french|german|italian|portuguese|chinese|japanese|korean|hindi|arabic|\w+)$)"}}},
         {explain, {{R"(^(explain(\s+this)?|what\s+does\s+this\s+mean)$)", 1.0f}}, {}},
@@ -165,7 +204,10 @@ const std::vector<PatternRow>& rows() {
         {help, {{R"(^(help|what\s+can\s+(you|i)\s+(do|say)|commands|options)$)", 1.0f}}, {}},
         {repeat_last, {{R"(^(repeat|again|do\s+it\s+again|same\s+thing)$)", 1.0f}}, {}},
         {replace,
-         {{R"(^(replace|change|swap)\s+(.+)\s+(with|to)\s+(.+)$)", 1.0f},
+         {{"^(replace|change|swap)\\s+(?!(?:" + std::string(kFormAspect) + "|" +
+               std::string(kToneTarget) + "|" + std::string(kWholeText) +
+               R"()\s+(?:with|to|for|by)\s)(.+)\s+(with|to)\s+(.+)$)",
+           1.0f},
           {R"(^(not\s+(.+)\s+but\s+(.+))$)", 0.9f}},
          {{"target", R"((?:replace|change|swap)\s+(.+?)\s+(?:with|to))"},
           {"replacement", R"((?:with|to)\s+(.+)$)"}}},

@@ -38,6 +38,10 @@ std::optional<std::string> instructionFor(VoiceCommandType type,
         case expandText:
             return "Expand and elaborate on this text with more detail";
         case improveGrammar:
+            // A spoken request about the text's form that no other command makes.
+            if (argument) {
+                return "Rewrite this text as asked: " + *argument;
+            }
             return "Fix grammar and improve the writing quality of this text";
         case makeFormal:
             return "Rewrite this text in a formal, professional tone";
@@ -161,8 +165,9 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         co_return false;
     }
     if (const auto instruction = instructionFor(command.type, command.argument)) {
-        const bool spoken =
-            command.type == VoiceCommandType::translateTo && command.argument.has_value();
+        const bool spoken = (command.type == VoiceCommandType::translateTo ||
+                             command.type == VoiceCommandType::improveGrammar) &&
+                            command.argument.has_value();
         co_return co_await processWithAI(std::move(context), *instruction, spoken);
     }
     switch (command.type) {

@@ -21,6 +21,10 @@ enum class Argument {
     replacement,  // group 1 "the word" (optional), group 2 the target, group 3 the replacement
     language,     // group 1 names a language
     text,         // group 1 as spoken
+    // group 1 what a replacement would change (an aspect of the text's form, or all of it),
+    // group 2 the form wanted: a request about form, never a word replacement
+    formRequest,
+    request,  // the whole utterance, as the instruction of an AI rewrite
 };
 
 struct RuleSource {
@@ -66,8 +70,10 @@ const std::pair<std::string_view, std::string_view> kFragments[] = {
      "conversational|lighter|lighthearted|light hearted|easygoing|easy going|chatty|playful|"
      "approachable|breezy|colloquial)"},
     {"stiffWord", "(?:formal|stiff|professional|serious|corporate|uptight|stuffy|rigid|robotic)"},
-    {"formal", "{degree}(?:more )?(?:{formalWord}|less (?:casual|informal|relaxed|chatty))"},
-    {"casual", "{degree}(?:more )?(?:{casualWord}|less {stiffWord})"},
+    {"formal",
+     "{degree}(?:more )?(?:{formalWord}(?: (?:and )?{formalWord})*|"
+     "less (?:casual|informal|relaxed|chatty))"},
+    {"casual", "{degree}(?:more )?(?:{casualWord}(?: (?:and )?{casualWord})*|less {stiffWord})"},
     {"sounding", "(?:(?:sound|read|look|feel|seem|appear) )?"},
     {"rewrite",
      "(?:rewrite|write|rephrase|reword|redo|put|say|phrase|word|restate|recast|redraft|convert|"
@@ -82,6 +88,22 @@ const std::pair<std::string_view, std::string_view> kFragments[] = {
     {"bullets",
      "(?:bullet(?:ed)? (?:point )?list|bullet points?|bullets|list|numbered list|bullet form|"
      "list form|points)"},
+    // What a request about form changes: an aspect of the text ("style", "tone", "font") or the
+    // whole of it.
+    {"formAspect",
+     "(?:(?:writing |text |font |sentence )?(?:style|tone|font|typeface|tense|language|format|"
+     "formatting|register|voice|wording|phrasing|case|layout|length|structure|mood|"
+     "point of view|perspective|spelling|punctuation|capitali[sz]ation|font style|"
+     "font weight)|(?:{formalWord}|{casualWord})(?: (?:tone|style|one|version|register))?)"},
+    {"wholeText",
+     "(?:everything|all|all of it|it all|it|this|that|"
+     "(?:the |this |my )?(?:whole |entire )?(?:text|thing|message|email|document|draft|note))"},
+    // Forms that no command makes: a request for one goes to the AI rewrite in the user's words.
+    {"rewriteOnly",
+     "(?:past|present|future)(?: tense)?|(?:first|second|third) person|"
+     "(?:active|passive)(?: voice)?|(?:upper|lower|title|sentence) ?case|all caps|capitals|"
+     "plain (?:english|language|text)|simpler? (?:english|language|words)|markdown|"
+     "(?:table|poem|haiku|tweet|letter|email|story|script|question|questions|numbered steps)"},
     {"tail",
      "(?: (?:please|for me|now|here|again|then|too|instead|as well|quickly|a bit|a little|"
      "a little bit|slightly|real quick|right away))*"},
@@ -89,6 +111,21 @@ const std::pair<std::string_view, std::string_view> kFragments[] = {
 
 // In search order: the first rule that matches the whole text decides.
 const RuleSource kRules[] = {
+    // A request about the text's form in the words of a replacement ("change style to formal",
+    // "swap casual for formal", "replace everything with a summary"), before the replacements.
+    {improveGrammar,
+     "(?:change|switch|set|turn|convert|make)(?: the| my| its| this| your)? "
+     "({formAspect}|{wholeText}) (?:to|into|in ?to|as) (?:a |an |the |something )?(.+?)",
+     Argument::formRequest},
+    {improveGrammar,
+     "(?:swap|switch|substitute|swap out|switch out)(?: the| my| its| this| your)? "
+     "({formAspect}|{wholeText}) (?:for|with) (?:a |an |the |something )?(.+?)",
+     Argument::formRequest},
+    {improveGrammar,
+     "replace(?: the| my| its| this| your)? ({formAspect}|{wholeText}) (?:with|by) "
+     "(?:a |an |the |something )?(.+?)",
+     Argument::formRequest},
+
     // Removing or replacing a named word, before the erase rules that share the verbs.
     {replaceWord,
      "(?:remove|delete|erase|scratch|cut|drop|kill|get rid of|take out) (?:the |that |this )?"
@@ -113,22 +150,24 @@ const RuleSource kRules[] = {
      "begin again|clean slate|wipe(?: (?:it|it all|it clean|everything|the slate clean|"
      "the whole thing|the page))?|scrap (?:it all|everything|all of it|the whole thing)"},
     {eraseLastSentence,
-     "{erase}(?: (?:the|that|this|my))?(?: (?:last|previous|final|whole|entire|current))* "
-     "(?:sentence|paragraph)(?: i (?:just )?(?:wrote|said|dictated|typed))?"},
+     "{erase}(?: (?:the|that|this|my))?(?: (?:last|previous|final|whole|entire|current))*"
+     "(?: {count})? (?:sentences?|paragraphs?)(?: i (?:just )?(?:wrote|said|dictated|typed))?"},
     {eraseLastWords,
      "{erase}(?: (?:the|my|that|this|those|these))?(?: (?:last|previous|final|past))?"
      "(?: {count})? words?",
      Argument::count, "1"},
-    {eraseLastWords, "{erase}(?: the)? (?:last|previous|final|past) {count}", Argument::count},
+    {eraseLastWords, "{erase}(?: the)? (?:last|previous|final|past)(?: {count})?", Argument::count,
+     "1"},
     {eraseLastWords, "{erase} {count}", Argument::count},
     {eraseLastWords, "(?:press |hit )?back ?space(?: {count}(?: times)?)?", Argument::count, "1"},
+    {eraseLastWords, "erase that", Argument::fixed, "5"},
     {eraseLastWords, "{erase} (?:that|this)(?: (?:last )?(?:bit|part|phrase|one))?",
      Argument::fixed, "3"},
     {eraseLastWords, "{erase}", Argument::fixed, "1"},
 
     {undo,
-     "undo(?: (?:that|this|it|last|everything|the last (?:one|change|edit|action|step|thing|"
-     "command)|my last (?:change|edit|action|step)|(?:the|that) (?:change|edit)|"
+     "undo(?: (?:that|this|it|last|everything|(?:the|that|my) (?:last |latest |previous )?"
+     "(?:one|change|edit|action|step|thing|command)(?: i (?:just )?(?:did|made))?|"
      "what i (?:just )?did))?|(?:revert|reverse|roll back)(?: (?:that|this|it|the last change|"
      "my last change|the change|that change|last change))?|go back(?: one step)?|"
      "(?:press |hit )?(?:control|ctrl|command|cmd) z"},
@@ -157,13 +196,14 @@ const RuleSource kRules[] = {
      "misspellings|misspelled words|misspelt words|spellings)(?: (?:in|of|on) {target})?"},
     {fixSpelling,
      "(?:(?:run|do) (?:a )?)?spell ?check(?: (?:on )?{target})?|"
-     "check {target} for (?:spelling|typos|spelling mistakes|spelling errors)|spelling"},
+     "check {target} for (?:spelling|typos|spelling mistakes|spelling errors)|spelling|spell"},
 
     {summarize,
      "(?:summarize|summarise|condense|shorten|abbreviate|compress|recap|tighten|trim|shrink|"
      "cut down|boil down|sum up|pare down|slim down|trim down)(?: {target})?(?: (?:down|up))?"
-     "(?: (?:into|to) (?:a |one |two |three |a few )?(?:sentences?|lines?|paragraphs?|"
-     "bullet points|words))?"},
+     "(?: (?:into|to|in) (?:a |one |two |three |a few )?(?:sentences?|lines?|paragraphs?|"
+     "bullet points|words))?(?: (?:concisely|briefly|succinctly))?|"
+     "{degree}(?:shorter|briefer|more concise|more succinct)|(?:way |much |far )?too long"},
     {summarize, "(?:sum|boil|cut|trim|pare|tighten|slim|chop) {target} (?:up|down)"},
     {summarize,
      "(?:make|get) {target} {degree}(?:shorter|briefer|brief|concise|more concise|"
@@ -175,8 +215,13 @@ const RuleSource kRules[] = {
 
     {expandText,
      "(?:expand|elaborate|lengthen|extend|develop|flesh out|build out|pad out|build on|expound)"
-     "(?: (?:on|upon))?(?: {target})?(?: (?:out|further|more))?"},
+     "(?: and (?:expand|elaborate))?(?: (?:on|upon))?(?: {target})?"
+     "(?: (?:out|further|more|(?:with|in) (?:more|greater|further) detail))?"},
     {expandText, "(?:flesh|build|fill|pad|beef|bulk|draw|stretch) {target} (?:out|up)"},
+    {expandText,
+     "{degree}(?:longer|more detailed|more thorough)|"
+     "(?:way |much |far |a bit |a little )?too short|"
+     "(?:some |a bit |a little )?more (?:details?|information|info|context|depth|examples)"},
     {expandText,
      "(?:make|get) {target} {degree}(?:longer|more detailed|more thorough|more elaborate|"
      "more comprehensive|more in depth|lengthier|bigger|fuller|richer|wordier|"
@@ -195,6 +240,7 @@ const RuleSource kRules[] = {
      "{rewrite}(?: {target})? (?:in|with|using|into) (?:a |an )?{casual}{manner}|"
      "{rewrite}(?: {target})? {degree}(?:more )?(?:casually|informally|conversationally)|"
      "{adopt}{casual} (?:tone|style|voice|register|language|approach)|{toneTo}{casual}|"
+     "(?:be|sound|get|go|read) {casual}|"
      "(?:more )?(?:casual|informal|relaxed|friendly|conversational)(?: (?:tone|style|version))?|"
      "less (?:formal|stiff)|{casualWord} (?:tone|style|version)|"
      "tone {target} down|tone down(?: {target})?|(?:dial|tone) (?:down|back) the formality"},
@@ -204,6 +250,7 @@ const RuleSource kRules[] = {
      "{rewrite}(?: {target})? (?:in|with|using|into) (?:a |an )?{formal}{manner}|"
      "{rewrite}(?: {target})? {degree}(?:more )?(?:formally|professionally|politely)|"
      "{adopt}{formal} (?:tone|style|voice|register|language|approach)|{toneTo}{formal}|"
+     "(?:be|sound|get|go|read) {formal}|"
      "(?:more )?(?:formal|professional)(?: (?:tone|style|version))?|less casual|"
      "{formalWord} (?:tone|style|version)|sound (?:more )?professional|"
      "(?:business|corporate|office) (?:tone|style)"},
@@ -212,7 +259,8 @@ const RuleSource kRules[] = {
      "(?:fix|correct|check|improve|clean up|tidy up|sort out|repair|polish|proofread|review|"
      "fix up|smooth out|smooth|tighten up)(?: the| my| any| all(?: the)?)? (?:grammar|punctuation|"
      "grammatical errors|grammatical mistakes|grammar errors|grammar mistakes|writing|wording|"
-     "phrasing|sentence structure|flow|style)(?: (?:in|of|on) {target})?|"
+     "phrasing|sentence structure|flow|style)(?: (?:in|of|on) {target})?"
+     "(?: and improve the (?:writing|writing quality|wording|flow)(?: (?:in|of) {target})?)?|"
      "grammar(?: check)?"},
     {improveGrammar,
      "(?:improve|polish|refine|proofread|proof read|enhance|rewrite|rephrase|reword|simplify)"
@@ -225,6 +273,14 @@ const RuleSource kRules[] = {
      "natural|correct|grammatical|grammatically correct|more coherent|coherent|simpler|"
      "easier to read|easier to understand)|"
      "(?:make|get) {target} flow(?: better)?"},
+
+    // Other rewrites of the whole text, in the user's words, for the AI rewrite.
+    {improveGrammar,
+     "(?:rewrite|rephrase|reword|recast|redraft|redo) {target} (?:as|in|into|like|with|using|for|"
+     "so (?:that )?it) .+|"
+     "(?:put|turn) {target} (?:in|into) (?:the |a |an )?(?:{rewriteOnly})|"
+     "(?:make|get) {target} {sounding}{degree}(?:more|less) [a-z]+",
+     Argument::request},
 
     {translateTo, "translate(?: {target})?(?: (?:in ?to|to|into|in))? {language}",
      Argument::language},
@@ -272,10 +328,11 @@ const RuleSource kRules[] = {
 // Words that cannot open the word a replacement names: "change the date to Friday" and
 // "swap shifts with me" are sentences about other things.
 constexpr std::string_view kNotAWordToReplace[] = {
-    "the",  "a",   "an",    "my",    "your", "our",  "their", "his",  "her",   "its",
-    "it",   "me",  "you",   "him",   "us",   "them", "this",  "that", "these", "those",
-    "some", "all", "every", "each",  "of",   "in",   "on",    "at",   "for",   "to",
-    "with", "by",  "from",  "about", "up",   "down", "out",   "over", "and",   "or"};
+    "the",   "a",     "an",   "my",   "your",       "our",      "their",     "his",     "her",
+    "its",   "it",    "me",   "you",  "him",        "us",       "them",      "this",    "that",
+    "these", "those", "some", "all",  "every",      "each",     "of",        "in",      "on",
+    "at",    "for",   "to",   "with", "by",         "from",     "about",     "up",      "down",
+    "out",   "over",  "and",  "or",   "everything", "anything", "something", "nothing", "everyone"};
 constexpr std::string_view kPronouns[] = {"me", "you", "him", "her", "us", "them", "it"};
 
 bool isOneOf(std::string_view word, std::span<const std::string_view> list) {
@@ -313,24 +370,84 @@ const std::vector<Rule>& rules() {
     return compiled;
 }
 
-// The argument the rule forms from its match; nothing when the groups do not make one (the
+// The forms a request about form can ask for, each as the command that makes it.
+struct WantedForm {
+    VoiceCommandType type;
+    std::string_view pattern;
+};
+const WantedForm kWantedForms[] = {
+    {makeFormal,
+     "{formal}(?: (?:tone|style|register|language|voice|version|one|english|writing|way))?|"
+     "business ?like|business (?:tone|style)"},
+    {makeCasual,
+     "{casual}(?: (?:tone|style|register|language|voice|version|one|english|writing|way))?"},
+    {makeBold, "bold(?: ?face| type| text| font)?|bolded"},
+    {makeItalic, "italics?|italici[sz]ed|italic (?:type|text|font)"},
+    {makeBulletList, "{bullets}"},
+    {makeHeading, "heading|header|title|headline|subheading"},
+    {summarize,
+     "(?:(?:quick|short|brief|one line|one sentence) )?(?:summary|recap|tldr|tl dr|gist|synopsis)|"
+     "(?:shorter|briefer|more concise|concise|brief|short)(?: version| one| text)?"},
+    {expandText,
+     "(?:longer|more detailed|fuller|detailed|long)(?: version| one| text)?|more details?"},
+};
+
+// The command a request about form makes, or nothing when the words are no such request (the
 // rule then does not apply).
-std::optional<std::optional<std::string>> argumentOf(const RuleSource& rule,
-                                                     const core::RegexMatch& match) {
-    using Result = std::optional<std::optional<std::string>>;
+std::optional<ParsedVoiceCommand> formRequestOf(const std::string& text, const std::string& aspect,
+                                                const std::string& wanted) {
+    static const auto wantedForms = [] {
+        std::vector<std::pair<VoiceCommandType, core::Regex>> compiled;
+        for (const auto& form : kWantedForms) {
+            compiled.emplace_back(form.type,
+                                  core::Regex("^(?:" + expandFragments(form.pattern) + ")$"));
+        }
+        return compiled;
+    }();
+    static const core::Regex rewriteOnly("^(?:" + expandFragments("{rewriteOnly}") + ")$");
+    static const core::Regex wholeText("^(?:" + expandFragments("{wholeText}") + ")$");
+    for (const auto& [type, pattern] : wantedForms) {
+        if (pattern.matches(wanted)) {
+            return ParsedVoiceCommand{type, std::nullopt, text, CommandConfidence::high};
+        }
+    }
+    std::string_view language = wanted;
+    if (language.ends_with(" language")) {
+        language.remove_suffix(std::string_view(" language").size());
+    }
+    if (const auto named = languageNamed(language)) {
+        return ParsedVoiceCommand{translateTo, *named, text, CommandConfidence::high};
+    }
+    // "change it to Friday" asks for no form; "change tense to present" always does, in a few
+    // words ("set the language to English in the app" is about something else).
+    if (rewriteOnly.matches(wanted) ||
+        (!wholeText.matches(aspect) && splitAtSpaces(wanted).size() <= 3)) {
+        return ParsedVoiceCommand{improveGrammar, text, text, CommandConfidence::high};
+    }
+    return std::nullopt;
+}
+
+// The command the rule makes of its match; nothing when the groups do not make one (the rule
+// then does not apply).
+std::optional<ParsedVoiceCommand> commandOf(const RuleSource& rule, const core::RegexMatch& match,
+                                            const std::string& text) {
+    auto command = [&](std::optional<std::string> argument) {
+        return std::optional(
+            ParsedVoiceCommand{rule.type, std::move(argument), text, CommandConfidence::high});
+    };
     const auto fixed = rule.fixed ? std::optional<std::string>(*rule.fixed) : std::nullopt;
     switch (rule.argument) {
         case Argument::fixed:
-            return Result(fixed);
+            return command(fixed);
         case Argument::count: {
             if (!match.hasGroup(1)) {
-                return Result(fixed);
+                return command(fixed);
             }
             const auto count = SemanticCommandRules::countValue(match.group(1));
-            return count ? Result(std::to_string(*count)) : std::nullopt;
+            return count ? command(std::to_string(*count)) : std::nullopt;
         }
         case Argument::removal:
-            return Result(match.group(1) + "|");
+            return command(match.group(1) + "|");
         case Argument::replacement: {
             const auto target = splitAtSpaces(match.group(2));
             const auto replacement = splitAtSpaces(match.group(3));
@@ -339,14 +456,18 @@ std::optional<std::optional<std::string>> argumentOf(const RuleSource& rule,
                 (replacement.size() == 1 && isOneOf(replacement.front(), kPronouns))) {
                 return std::nullopt;
             }
-            return Result(match.group(2) + "|" + match.group(3));
+            return command(match.group(2) + "|" + match.group(3));
         }
         case Argument::language: {
             const auto language = languageNamed(match.group(1));
-            return language ? Result(*language) : std::nullopt;
+            return language ? command(*language) : std::nullopt;
         }
         case Argument::text:
-            return Result(match.group(1));
+            return command(match.group(1));
+        case Argument::request:
+            return command(text);
+        case Argument::formRequest:
+            return formRequestOf(text, match.group(1), match.group(2));
     }
     return std::nullopt;
 }
@@ -392,14 +513,13 @@ std::optional<ParsedVoiceCommand> SemanticCommandRules::parseSemanticCommand(
         if (!match) {
             continue;
         }
-        auto argument = argumentOf(*rule.source, *match);
-        if (!argument) {
+        auto command = commandOf(*rule.source, *match, text);
+        if (!command) {
             continue;
         }
-        log_.write(LogMessage("VoiceCommandParser: Matched -> ", displayName(rule.source->type),
-                              " [HIGH]"));
-        return ParsedVoiceCommand{rule.source->type, std::move(*argument), text,
-                                  CommandConfidence::high};
+        log_.write(
+            LogMessage("VoiceCommandParser: Matched -> ", displayName(command->type), " [HIGH]"));
+        return command;
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -18,11 +19,16 @@ class AudioBufferActor {
     // Samples of the "recent" level: the last 0.1 s.
     static constexpr std::size_t recentSamples = 1'600;
 
+    // The level below which appended samples are silence to a recognition pass: the voice
+    // detector's frame threshold.
+    static constexpr float audibleLevel = 0.002f;
+
     // All samples held, oldest first, with the number of samples dropped from the front since
-    // the last take (which this take resets).
+    // the last take (which this take resets), and the buffer's heard revision.
     struct Snapshot {
         std::vector<float> samples;
         std::size_t removed = 0;
+        std::uint64_t heardRevision = 0;
     };
 
     AudioBufferActor();
@@ -35,6 +41,12 @@ class AudioBufferActor {
     std::size_t count() const;
     // Root mean square of the last min(recentSamples, count) samples; 0 when empty.
     float recentRMS() const;
+    // The highest root mean square of any stretch of recentSamples samples (the stretches
+    // counted from the first sample; the last may be shorter); 0 when empty.
+    float loudestRMS() const;
+    // Changes whenever what a recognition pass would hear changes: samples above audibleLevel
+    // appended, samples dropped, the buffer emptied. Silence appended leaves it as it is.
+    std::uint64_t heardRevision() const;
     // Reads the removed count and zeroes it.
     std::size_t takeTotalSamplesRemoved();
     // getBuffer and takeTotalSamplesRemoved in one step.
@@ -46,6 +58,7 @@ class AudioBufferActor {
     mutable std::mutex mutex_;
     std::vector<float> buffer_;
     std::size_t totalSamplesRemoved_ = 0;
+    std::uint64_t heardRevision_ = 0;
 };
 
 }  // namespace dovren

@@ -241,6 +241,8 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     core::Task<void> transcriptionTask_;
     core::TimePoint lastTranscriptionTime_;
     bool isTranscribing_ = false;
+    // The buffer's heard revision that the recogniser last gave a result for.
+    std::optional<std::uint64_t> lastRecognizedRevision_;
     EngineSignal recognizerReleased_;
     int reloadsInProgress_ = 0;
     std::uint64_t loadGeneration_ = 0;

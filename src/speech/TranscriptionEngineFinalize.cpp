@@ -96,11 +96,13 @@ core::Task<void> TranscriptionEngine::forceTranscribeNow() {
     log_.txLog("forceTranscribeNow() called - forcing immediate transcription");
     const auto sessionId = currentSessionId_.value_or(core::Uuid::random());
 
-    // Wait briefly for audible command audio; silence still goes to the pass after 1.5 s.
+    // Wait briefly for audible command audio; silence still goes to the pass after 1.5 s. The
+    // speech may lie anywhere in the buffer: once the user has finished speaking and let go of
+    // the key, its last samples are always quiet.
     const auto readinessStart = scheduler_.now();
     while (scheduler_.now() - readinessStart < kReadinessWait) {
         const auto n = audioBuffer_->count();
-        const auto rms = audioBuffer_->recentRMS();
+        const auto rms = audioBuffer_->loudestRMS();
         if (n >= kReadySamples && rms > kReadyLevel) {
             log_.txLog(formatted("forceTranscribeNow: buffer ready (%zu samples, RMS=%.4f)", n,
                                  double(rms)));

@@ -297,6 +297,17 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
         co_return;
     }
 
+    // The recogniser has heard this audio already: only silence came since its last pass.
+    if (lastRecognizedRevision_ == snapshot.heardRevision) {
+        if (isFinal) {
+            log_.txLog("Final pass: nothing new to hear since the last pass, using its result");
+            co_await passTail(isFinal, sessionId, token.isCancelled());
+            co_return;
+        }
+        log_.sys("TranscriptionEngine: Nothing new to hear since the last pass, skipping");
+        co_return;
+    }
+
     // 6. One pass at a time holds the recogniser; a pass that finds it held is dropped.
     if (isTranscribing_) {
         log_.txLog(
@@ -384,6 +395,7 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
         releaseRecognizer();
         co_return;
     }
+    lastRecognizedRevision_ = snapshot.heardRevision;
     log_.sys(formatted("TranscriptionEngine: Got %zu results", results.size()));
     if (results.empty()) {
         log_.sys("TranscriptionEngine: No results returned");

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "advanced/NaturalLanguageCommandParser.h"
 #include "advanced/NaturalLanguageCommandParserTables.h"
@@ -83,6 +84,30 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"go forward", redo, 1.0f, {}},
         ParseCase{"fix the grammer", fixGrammar, 1.0f, {}}));
 
+// A request about the text's form in the words of a replacement is its format or rewrite, never a
+// word replacement; words named for replacement stay replacements.
+TEST(ParserFormRequests, AreNeverWordReplacements) {
+    const std::pair<std::string, CommandIntent> cases[] = {
+        {"change style to formal", makeFormal},
+        {"change tone to formal", makeFormal},
+        {"change font to bold", bold},
+        {"change everything to bullet points", bulletList},
+        {"change tense to present", rewrite},
+        {"change language to french", translate},
+        {"swap casual for formal", makeFormal},
+        {"replace everything with a summary", summarize},
+        {"change the tone to friendly", makeCasual},
+        {"replace teh with the", replace},
+        {"change color to colour", replace},
+        {"replace the word their with there", replace},
+    };
+    for (const auto& [text, intent] : cases) {
+        EXPECT_EQ(caseName(parse(text).intent), caseName(intent)) << text;
+    }
+    EXPECT_EQ(parse("change language to french").parameters.at("language"), "french");
+    EXPECT_NE(parse("change it to friday").intent, replace) << "the whole text is no word";
+}
+
 TEST(ParserFallback, UnknownTextGivesHelpWithTheFiveStandardAlternatives) {
     for (const std::string text : {"undo.", "please", "", "   ", "purple elephants dancing"}) {
         const auto command = parse(text);
@@ -133,7 +158,7 @@ TEST(ParserTables, EveryPatternCompilesAndTheTablesHaveTheirSizes) {
         }
     }
     EXPECT_EQ(nlparser::intentPatterns().size(), 37u);
-    EXPECT_EQ(patterns, 55u);
+    EXPECT_EQ(patterns, 63u);
     EXPECT_EQ(nlparser::mishearingCorrections().size(), 46u);
 }
 

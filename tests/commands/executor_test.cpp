@@ -373,6 +373,16 @@ TEST_F(CommandExecutorTest, AIRewriteOfTheDictatedTextGoesInAtTheCaret) {
     EXPECT_EQ(pasteboard.entries(), clipboardOf("mine"));
 }
 
+// A request about the text's form that no command makes ("change tense to present") is the
+// rewrite's instruction, in the user's words.
+TEST_F(CommandExecutorTest, ASpokenRewriteRequestIsTheInstruction) {
+    field.setWithCaretAtEnd("");
+    EXPECT_TRUE(run(improveGrammar, "change tense to present", "we went home"));
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].commandName, "Rewrite this text as asked: change tense to present");
+    EXPECT_EQ(field.text, "we went home [enhanced]");
+}
+
 TEST_F(CommandExecutorTest, AIRewriteOfASelectionReplacesOnlyTheSelection) {
     userClipboard("mine");
     field.set("Keep this. gonna fix that. Keep that too.", 11, 26);

@@ -1,10 +1,15 @@
 // The parser against tables of spoken commands in varied phrasings and of ordinary sentences
-// (e-mail, chat, statements, questions), many of which hold command words. The tables are the
-// files in phrasings/, which the parse_command harness reads as well.
+// (e-mail, chat, statements, questions), many of which hold command words; against the command
+// vocabulary (every trigger and phrase, the hints, the common mis-hearings and the worked
+// examples) with the few results that differ on purpose listed, each with its reason, in one
+// file; and against requests to rewrite the text, which must never edit words. The tables are
+// the files in phrasings/, which the parse_command harness reads as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 
 #include "commands/CommandText.h"
 #include "commands/VoiceCommandParser.h"
@@ -12,13 +17,13 @@
 namespace dovren {
 namespace {
 
-const std::filesystem::path kTables = std::filesystem::path(__FILE__).parent_path() / "phrasings";
+const std::filesystem::path kTables = DOVREN_PHRASINGS_DIR;
 
 std::vector<std::string> linesOf(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) {
+        if (!line.empty() && !line.starts_with('#')) {
             lines.push_back(line);
         }
     }
@@ -38,12 +43,30 @@ std::vector<std::string> tabFields(const std::string& line) {
     return fields;
 }
 
+std::optional<AppCategory> categoryNamed(std::string_view name) {
+    for (int value = 0; value <= static_cast<int>(AppCategory::unknown); ++value) {
+        if (toString(static_cast<AppCategory>(value)) == name) {
+            return static_cast<AppCategory>(value);
+        }
+    }
+    return std::nullopt;
+}
+
 class ParserPhrasingsTest : public testing::Test {
   protected:
-    VoiceCommandParser parser{[] {
-                                  return AppContext{"", "Editor", AppCategory::unknown};
+    // The application in front; the parser is asked as command mode asks it, with no context.
+    AppCategory frontmost = AppCategory::unknown;
+    VoiceCommandParser parser{[this] {
+                                  return AppContext{"", "Editor", frontmost};
                               },
                               commands::CommandLog::silent()};
+
+    // "type<TAB>argument" of the parse, "none<TAB>" for no command.
+    std::string outcome(const std::string& spoken) {
+        const auto parsed = parser.parse(spoken);
+        return parsed ? std::string(rawValue(parsed->type)) + "\t" + parsed->argument.value_or("")
+                      : "none\t";
+    }
 };
 
 TEST_F(ParserPhrasingsTest, SpokenCommandsInVariedPhrasings) {
@@ -66,6 +89,54 @@ TEST_F(ParserPhrasingsTest, OrdinarySentencesAreNoCommands) {
     for (const auto& sentence : lines) {
         const auto parsed = parser.parse(sentence);
         EXPECT_FALSE(parsed) << sentence << " gave " << rawValue(parsed->type);
+    }
+}
+
+// Each row of the vocabulary: spoken, category of the application in front (empty: unknown),
+// type, argument. A mend row replaces the expected outcome of the row with the same spoken text
+// and category, and says why.
+TEST_F(ParserPhrasingsTest, VocabularyAsItIsSaidOrMended) {
+    std::map<std::pair<std::string, std::string>, std::string> mends;
+    for (const auto& line : linesOf(kTables / "vocabulary_mends.tsv")) {
+        const auto fields = tabFields(line);
+        ASSERT_EQ(fields.size(), 5u) << line;
+        ASSERT_FALSE(fields[4].empty()) << "a mend says why: " << line;
+        mends[{fields[0], fields[1]}] = fields[2] + "\t" + fields[3];
+    }
+    const auto rows = linesOf(kTables / "vocabulary.tsv");
+    ASSERT_GE(rows.size(), 480u);
+    std::size_t mended = 0;
+    for (const auto& line : rows) {
+        const auto fields = tabFields(line);
+        ASSERT_EQ(fields.size(), 4u) << line;
+        const auto category =
+            fields[1].empty() ? std::optional(AppCategory::unknown) : categoryNamed(fields[1]);
+        ASSERT_TRUE(category) << line;
+        frontmost = *category;
+        std::string expected = fields[2] + "\t" + fields[3];
+        if (const auto mend = mends.find({fields[0], fields[1]}); mend != mends.end()) {
+            EXPECT_NE(mend->second, expected) << "a mend that changes nothing: " << line;
+            expected = mend->second;
+            ++mended;
+        }
+        EXPECT_EQ(outcome(fields[0]), expected) << fields[0] << " (" << fields[1] << ")";
+    }
+    EXPECT_EQ(mended, mends.size()) << "every mend names a row of the vocabulary";
+}
+
+// What a user says to have the text rewritten: an AI rewrite, a format, or nothing, but never a
+// command that erases, replaces, undoes, redoes or selects words.
+TEST_F(ParserPhrasingsTest, RewriteRequestsNeverEditWords) {
+    const auto requests = linesOf(kTables / "rewrite_requests.txt");
+    ASSERT_GE(requests.size(), 40u);
+    for (const auto& request : requests) {
+        const auto parsed = parser.parse(request);
+        if (!parsed) {
+            continue;
+        }
+        const std::string type(rawValue(parsed->type));
+        EXPECT_FALSE(destroysText(parsed->type) || type == "redo" || type.starts_with("select"))
+            << request << " gave " << type << " " << parsed->argument.value_or("");
     }
 }
 

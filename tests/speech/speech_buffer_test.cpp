@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "speech/AudioBufferActor.h"
 #include "speech/ManualResampler.h"
@@ -54,6 +55,42 @@ TEST(AudioBufferActor, RecentLevelLooksAtTheLastTenthOfASecond) {
     buffer.append(std::vector<float>(20'000, 0.0f));
     buffer.append(std::vector<float>(1'600, 0.2f));
     EXPECT_NEAR(buffer.recentRMS(), 0.2f, 1e-6) << "only the last 1600";
+}
+
+TEST(AudioBufferActor, LoudestLevelFindsSpeechAnywhere) {
+    AudioBufferActor buffer;
+    EXPECT_EQ(buffer.loudestRMS(), 0.0f);
+    buffer.append(std::vector<float>(3'200, 0.3f));
+    buffer.append(std::vector<float>(16'000, 0.0f));
+    EXPECT_EQ(buffer.recentRMS(), 0.0f) << "the speaker has stopped";
+    EXPECT_NEAR(buffer.loudestRMS(), 0.3f, 1e-6) << "but said something before";
+    buffer.append(std::vector<float>(100, 0.5f));
+    EXPECT_NEAR(buffer.loudestRMS(), 0.5f, 1e-6) << "the last stretch may be shorter";
+}
+
+// The heard revision moves when a pass would hear something new, and only then.
+TEST(AudioBufferActor, HeardRevisionIgnoresAppendedSilence) {
+    struct Step {
+        const char* name;
+        std::function<void(AudioBufferActor&)> act;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"speech", [](auto& b) { b.append(std::vector<float>(1'024, 0.1f)); }, true},
+        {"silence", [](auto& b) { b.append(std::vector<float>(1'024, 0.0f)); }, false},
+        {"room noise", [](auto& b) { b.append(std::vector<float>(1'024, 0.001f)); }, false},
+        {"a snapshot", [](auto& b) { b.takeSnapshot(); }, false},
+        {"the oldest dropped", [](auto& b) { b.append(std::vector<float>(480'000, 0.0f)); }, true},
+        {"emptied", [](auto& b) { b.clear(); }, true},
+        {"taken", [](auto& b) { b.takeAll(); }, true},
+    };
+    AudioBufferActor buffer;
+    for (const auto& step : steps) {
+        const auto before = buffer.heardRevision();
+        step.act(buffer);
+        EXPECT_EQ(buffer.heardRevision() != before, step.changes) << step.name;
+    }
+    EXPECT_EQ(buffer.takeSnapshot().heardRevision, buffer.heardRevision());
 }
 
 TEST(AudioBufferActor, TakeAllEmptiesInTheSameStep) {

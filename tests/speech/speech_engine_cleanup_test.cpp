@@ -21,7 +21,9 @@ class CleanupTest : public EngineTest {
         };
     }
 
+    // A pass over a little more of the speaker's audio (still below the loop's 8000 samples).
     void publish(const char* text, bool isFinal = false) {
+        append(tone(100));
         recognizer->script->queueText(text);
         pass(isFinal, 1'600);
     }

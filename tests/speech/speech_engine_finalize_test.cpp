@@ -147,6 +147,8 @@ TEST_F(FinalizeTest, CommandModeWaitsForAudibleAudio) {
     };
     const Case cases[] = {
         {"speech is ready at once", tone(8'000), 0ms},
+        // The user lets go of the key a moment after the last word.
+        {"speech then quiet is ready at once", concat({tone(8'000), silence(4'800)}), 0ms},
         {"silence waits 1.5 s", silence(7'999), 1500ms},
     };
     for (const auto& c : cases) {
@@ -166,6 +168,33 @@ TEST_F(FinalizeTest, CommandModeWaitsForAudibleAudio) {
         EXPECT_TRUE(engine->isRecording()) << "command mode keeps recording";
     }
     EXPECT_EQ(log.diag("forceTranscribeNow: buffer ready"), 0u);
+}
+
+TEST_F(FinalizeTest, NoPassOnAudioTheRecognizerHasHeard) {
+    append(tone(16'000));
+    recognizer->script->queueText("make it bold");
+    pass(false);
+    ASSERT_EQ(recognizer->entered, 1);
+    pass(false);
+    EXPECT_EQ(recognizer->entered, 1) << "the same buffer again";
+    append(silence(3'200));
+    pass(false);
+    EXPECT_EQ(recognizer->entered, 1) << "only quiet since";
+
+    auto command = engine->forceTranscribeNow();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(command.isDone()) << "speech is in the buffer, so no readiness wait";
+    EXPECT_EQ(recognizer->entered, 1) << "the final pass has nothing new to hear";
+    EXPECT_EQ(*engine->currentText, "make it bold");
+    EXPECT_EQ(log.diag("Final pass: nothing new to hear since the last pass"), 1u);
+
+    append(tone(3'200));
+    recognizer->script->queueText("make it bold and italic");
+    auto again = engine->forceTranscribeNow();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(again.isDone());
+    EXPECT_EQ(recognizer->entered, 2) << "new speech is heard";
+    EXPECT_EQ(*engine->currentText, "make it bold and italic");
 }
 
 TEST_F(FinalizeTest, AnRmsOfExactlyOneHundredthIsNotReady) {

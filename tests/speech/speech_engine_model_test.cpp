@@ -193,10 +193,13 @@ TEST_F(ModelLoadingTest, RepeatedEmptyResultsReloadOnCpuOnlyWhenThatDiffers) {
         recognizer->script->queueText("[BLANK_AUDIO]");
         pass(false);
         EXPECT_EQ(engine->consecutiveEmptyResults(), 1);
+        // Each pass hears more of the speaker.
+        append(tone(1'600));
         recognizer->script->queueText("Thank you for watching");
         pass(false);
         EXPECT_EQ(engine->consecutiveEmptyResults(), 1)
             << "a hallucination neither counts nor resets";
+        append(tone(1'600));
         recognizer->script->queueText("...");
         pass(false);
         // The reload on CPU/GPU, once it succeeds, starts the count afresh.

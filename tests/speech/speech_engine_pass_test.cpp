@@ -62,6 +62,7 @@ TEST_F(PassTest, IntermediatePassesDecodeOnlyTheVoicedStretches) {
 TEST_F(PassTest, OptionsFollowThePassKind) {
     append(tone(16'000));
     pass(false);
+    append(tone(1'600));  // the speaker went on: there is something new to hear
     pass(true);
     const auto recorded = calls();
     ASSERT_EQ(recorded.size(), 2u);
@@ -145,6 +146,7 @@ TEST_F(PassTest, DetectionRunsOnceTheBufferHoldsFiveSecondsEvenWhenTheWindowIsSh
     EXPECT_EQ(engine->detectedSessionLanguage(), std::optional<std::string>("hi"));
 
     // Later passes reuse the language without asking again.
+    append(tone(1'600));
     recognizer->script->queueText("even more words");
     pass(false);
     EXPECT_EQ(calls().size(), 4u);
