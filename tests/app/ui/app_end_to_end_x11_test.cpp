@@ -304,7 +304,9 @@ TEST_F(EndToEndTest, TypingIntoATerminalLeavesTheUsersClipboardAlone) {
     EXPECT_TRUE(
         app.waitForOutput("Text inserted by typing into an application of the kind terminal", 5s))
         << app.output();
+    // No paste was tried: no chord the terminal cannot take was asked for.
     EXPECT_FALSE(app.saw("paste keys")) << app.output();
+    EXPECT_FALSE(app.saw("chord refused")) << app.output();
     EXPECT_TRUE(app.terminate(10s)) << app.output();
     EXPECT_EQ(pastedElsewhere(), "copied by the user ✓");
 }
