@@ -204,7 +204,7 @@ int run(int argc, char** argv) {
     // The application core.
     AutoLearningTracker insertionTracker(AutoLearningDictionary::shared());
     TextInserter inserter({scheduler, workspace, accessibility, pasteboard, keys, &insertionTracker,
-                           [&state] { return state->settings->autoLearningEnabled; }});
+                           [&state] { return state->settings->autoLearningEnabled; }, &log});
     TranscriptionDictationEngine dictationEngine(transcription);
     TextProcessorFinalText finalText(cleanup.textProcessor());
     VoiceCommandParserAdapter spokenParser(commandParser);

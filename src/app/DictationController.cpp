@@ -562,7 +562,7 @@ void DictationController::log(std::string_view message) {
 void DictationController::logText(std::string_view before, const std::string& text,
                                   std::string_view after) {
     std::string line(before);
-    line += text;
+    line += core::DiagnosticLog::userText(text);
     line += after;
     log_.write(kControllerFileLog, line);
     console_ << before << "<" << core::toCodePoints(text).size() << " characters>" << after << '\n';

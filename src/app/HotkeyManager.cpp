@@ -108,12 +108,17 @@ void HotkeyManager::queue(std::function<void()> fn) {
 
 void HotkeyManager::loadHotkeys() {
     loadingHotkeys_ = true;
+    readHotkeys();
+    storedHotkeys_ = defaults_.get(HotkeyConfig::kStorageKey);
+    loadingHotkeys_ = false;
+}
+
+void HotkeyManager::readHotkeys() {
     const auto stored = defaults_.get(HotkeyConfig::kStorageKey);
     auto decoded = stored ? HotkeyConfig::listFromJson(*stored) : std::nullopt;
     if (!decoded) {
         hotkeys_ = HotkeyConfig::defaults();
         log("Using default hotkey configurations");
-        loadingHotkeys_ = false;
         return;
     }
     auto& list = *decoded;
@@ -131,13 +136,17 @@ void HotkeyManager::loadHotkeys() {
         log("Migrated hotkey modifiers to NSEvent modifier raw values");
     }
     log("Loaded " + std::to_string(hotkeys_.size()) + " hotkey configurations");
-    loadingHotkeys_ = false;
 }
 
 void HotkeyManager::hotkeyConfigChanged() {
     // The list's own migration writes come back here while it loads: that load already has
     // the newest list.
     if (loadingHotkeys_) {
+        return;
+    }
+    // Every change of the defaults arrives here, the history saved after each dictation among
+    // them: only a change of the stored list is reloaded.
+    if (defaults_.get(HotkeyConfig::kStorageKey) == storedHotkeys_) {
         return;
     }
     loadHotkeys();

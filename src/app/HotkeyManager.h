@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "platform/KeyboardMonitor.h"
@@ -84,6 +86,7 @@ class HotkeyManager {
 
   private:
     void loadHotkeys();
+    void readHotkeys();
     void hotkeyConfigChanged();
     std::optional<HotkeyConfig> getHotkey(const std::string& action) const;
     void handleFlags(const platform::KeyEvent& event);
@@ -113,6 +116,8 @@ class HotkeyManager {
     platform::MonitorHandle localKeyMonitor_;
     platform::MonitorHandle focusLossMonitor_;
     std::vector<HotkeyConfig> hotkeys_;
+    // The stored list as the last load left it, migrations included.
+    std::optional<nlohmann::json> storedHotkeys_;
     bool loadingHotkeys_ = false;
     core::TimerHandle globalMonitorRetryTimer_;
     std::int64_t globalMonitorRetryCount_ = 0;

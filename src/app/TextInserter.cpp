@@ -3,6 +3,7 @@
 #include <unicode/utf16.h>
 
 #include <iostream>
+#include <string_view>
 #include <utility>
 
 #include "app/InsertionTracker.h"
@@ -11,7 +12,6 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/Workspace.h"
-#include "records/AppContext.h"
 
 namespace dovren {
 
@@ -30,6 +30,27 @@ bool splitsSurrogatePair(const icu::UnicodeString& units, std::int64_t offset) {
            U16_IS_TRAIL(units.charAt(static_cast<int32_t>(offset)));
 }
 
+// Command-V in the project's key space: the desktop layer sends Command chords with Control, so
+// this arrives as Control-V, and as Control-Shift-V in a terminal. A terminal whose paste chord
+// is not known to work (xterm) is refused one by the desktop layer.
+platform::ModifierFlags pasteModifiers(AppCategory category) {
+    return modifier::command | (category == AppCategory::terminal ? modifier::shift : 0);
+}
+
+std::string_view accessibilityFailureOf(AccessibilityError error) {
+    switch (error) {
+        case AccessibilityError::apiDisabled:
+            return "no accessibility bus";
+        case AccessibilityError::noFocusedApplication:
+        case AccessibilityError::noFocusedElement:
+            return "no focused text element reachable";
+        default:
+            return platform::toString(error);
+    }
+}
+
+constexpr core::LogWriter kInsertionLog{"TextInserter: ", true, core::LogEcho::none};
+
 }  // namespace
 
 TextInserter::TextInserter(Collaborators collaborators)
@@ -40,11 +61,15 @@ TextInserter::TextInserter(Collaborators collaborators)
       keys_(collaborators.keys),
       tracker_(collaborators.tracker),
       isAutoLearningEnabled_(std::move(collaborators.isAutoLearningEnabled)),
+      log_(collaborators.log),
       self_(std::make_shared<TextInserter*>(this)) {}
 
 TextInserter::~TextInserter() {
+    // Quitting soon after a paste: the user's contents come back now, so that what outlives this
+    // process (through a clipboard manager) is theirs and not the dictated text.
     if (pendingRestore_) {
         pendingRestore_->timer.cancel();
+        finishPendingRestore();
     }
 }
 
@@ -69,16 +94,22 @@ core::Task<bool> TextInserter::insertText(std::string text, std::optional<std::i
         scheduler_.post([tracker = tracker_, text] { tracker->trackInsertion(text); });
     }
 
+    const auto category = AppContext::current(workspace_).appCategory;
     if (co_await insertTextViaAccessibility(text)) {
+        logInsertion("accessibility", category);
         co_return true;
     }
     if (alive.expired()) {
         co_return false;
     }
-    if (insertViaClipboard(text)) {
+    if (pasteThroughClipboard(text, category)) {
+        logInsertion("paste", category);
         co_return true;
     }
     if (co_await insertTextViaKeyboard(text)) {
+        if (!alive.expired()) {
+            logInsertion("typing", category);
+        }
         co_return true;
     }
     std::cerr << "TextInserter: no insertion method could deliver the text\n";
@@ -107,46 +138,61 @@ core::Task<bool> TextInserter::ensureTargetFrontmost(std::int32_t targetPID) {
 }
 
 core::Task<bool> TextInserter::insertTextViaAccessibility(std::string text) {
+    accessibilityFailure_.clear();
+    const auto alive = std::weak_ptr(self_);
     const auto lookup = co_await accessibility_.focusedElement();
+    if (alive.expired()) {
+        co_return false;
+    }
     const auto element = lookup.element;
     if (!element) {
-        if (lookup.error == AccessibilityError::apiDisabled) {
-            std::cout << "TextInserter: " << platform::kNoAccessibilityBusMessage << "\n";
-        } else if (lookup.error == AccessibilityError::noFocusedApplication) {
-            std::cout << "TextInserter: Could not get focused application\n";
-        } else {
-            std::cout << "TextInserter: Could not get focused UI element (result: "
-                      << platform::toString(lookup.error) << ")\n";
-        }
-        std::cout << "TextInserter: No focused element found\n";
+        accessibilityFailure_ = accessibilityFailureOf(lookup.error);
         co_return false;
     }
     const auto value = co_await element->value();
+    if (alive.expired()) {
+        co_return false;
+    }
     if (!value) {
+        accessibilityFailure_ = "the focused element holds no text";
         co_return false;
     }
     // Offsets are UTF-16 code units of the element's text; by default the text goes at the end.
     const auto units = core::toUnicode(*value);
     const std::int64_t length = units.length();
     TextRange replaced{length, 0};
-    if (const auto selection = co_await element->selectedTextRange()) {
+    const auto selection = co_await element->selectedTextRange();
+    if (alive.expired()) {
+        co_return false;
+    }
+    if (selection) {
         replaced = selection->location == TextRange::notFound ? TextRange{length, 0} : *selection;
     }
     const std::int64_t end = replaced.location + replaced.length;
     if (replaced.location < 0 || replaced.length < 0 || end > length ||
         splitsSurrogatePair(units, replaced.location) || splitsSurrogatePair(units, end)) {
+        accessibilityFailure_ = "the selection lies outside the element's text";
         co_return false;
     }
     // Only the selection changes; the rest of the field keeps its text, formatting and undo
     // history.
-    if (co_await element->replaceText(replaced, std::move(text))) {
-        co_return true;
+    const bool replacedText = co_await element->replaceText(replaced, std::move(text));
+    if (!replacedText && !alive.expired()) {
+        accessibilityFailure_ = "the element did not take the text";
     }
-    std::cout << "TextInserter: Accessibility API failed\n";
-    co_return false;
+    co_return replacedText;
 }
 
 bool TextInserter::insertViaClipboard(const std::string& text) {
+    return pasteThroughClipboard(text, AppContext::current(workspace_).appCategory);
+}
+
+bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory category) {
+    // Where no paste chord can be sent, the clipboard is never written: a restore would leave
+    // the user's contents owned by this process, and gone when it quits.
+    if (!keys_.canPostKeyPress(key::v, pasteModifiers(category))) {
+        return false;
+    }
     // While an earlier paste's restore is pending and nobody has written since, the clipboard
     // holds that paste's text: the contents to keep are still the ones saved then.
     std::vector<platform::PasteboardEntry> saved;
@@ -163,7 +209,7 @@ bool TextInserter::insertViaClipboard(const std::string& text) {
     }
 
     pasteboard_.clearContents();
-    if (!pasteboard_.setString(text) || !simulatePaste()) {
+    if (!pasteboard_.setString(text) || !simulatePaste(category)) {
         restorePasteboard(saved);
         return false;
     }
@@ -188,14 +234,9 @@ void TextInserter::finishPendingRestore() {
     }
 }
 
-bool TextInserter::simulatePaste() {
-    // Command-V in the project's key space: the desktop layer sends Command chords with Control,
-    // so this arrives as Control-V, and as Control-Shift-V in a terminal. A terminal whose paste
-    // chord is not known to work (xterm) gets no chord at all, and the text is typed instead. The
-    // desktop layer also lets go of the keys the user still holds for the chord.
-    const bool terminal = AppContext::current(workspace_).appCategory == AppCategory::terminal;
-    const auto modifiers = modifier::command | (terminal ? modifier::shift : 0);
-    if (!keys_.postKeyPress(key::v, modifiers)) {
+bool TextInserter::simulatePaste(AppCategory category) {
+    // The desktop layer lets go of the keys the user still holds for the chord.
+    if (!keys_.postKeyPress(key::v, pasteModifiers(category))) {
         std::cout << "TextInserter: Failed to send the paste keys\n";
         return false;
     }
@@ -207,6 +248,18 @@ void TextInserter::restorePasteboard(const std::vector<platform::PasteboardEntry
     if (!savedEntries.empty()) {
         pasteboard_.writeEntries(savedEntries);
     }
+}
+
+void TextInserter::logInsertion(std::string_view method, AppCategory category) const {
+    std::string message = "Text inserted by ";
+    message.append(method).append(" into an application of the kind ").append(toString(category));
+    if (method != "accessibility") {
+        message.append(" (direct insertion: ").append(accessibilityFailure_).append(")");
+    }
+    if (log_ != nullptr) {
+        log_->write(kInsertionLog, message);
+    }
+    std::cout << kInsertionLog.prefix << message << std::endl;
 }
 
 core::Task<bool> TextInserter::insertTextViaKeyboard(std::string text) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/TextInsertion.h"
+#include "core/DiagnosticLog.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
 #include "platform/Pasteboard.h"
+#include "records/AppContext.h"
 
 namespace dovren::platform {
 class Accessibility;
@@ -25,7 +27,10 @@ class InsertionTracker;
 // Puts a finished transcript into the target application: it brings the target to the front
 // again when this application took the focus, then writes into the focused text element through
 // accessibility (replacing the selection only), else pastes it through the clipboard with the
-// paste chord, else types it. Main thread.
+// paste chord, else types it. The clipboard is touched only when the target takes the paste chord;
+// a terminal without one gets the text typed and keeps the user's clipboard. Each insertion says
+// once, in the diagnostic log and on standard output, how the text went in and what kind of
+// application took it; never the text. Main thread.
 class TextInserter final : public TextInsertion {
   public:
     // How long the target may take to read the pasted text before the clipboard gets its old
@@ -44,6 +49,8 @@ class TextInserter final : public TextInsertion {
         // Told about every inserted text while isAutoLearningEnabled says so; may be null.
         InsertionTracker* tracker = nullptr;
         std::function<bool()> isAutoLearningEnabled;
+        // Where the line on each insertion goes besides standard output; may be null.
+        core::DiagnosticLog* log = nullptr;
     };
 
     explicit TextInserter(Collaborators collaborators);
@@ -60,7 +67,8 @@ class TextInserter final : public TextInsertion {
     // accessibility; true when the element took the text.
     core::Task<bool> insertTextViaAccessibility(std::string text);
     // Pastes the text through the clipboard and restores the clipboard later; true when the
-    // paste chord was sent.
+    // paste chord was sent. Where the application in front takes no paste chord, the clipboard
+    // is left alone and the result is false.
     bool insertViaClipboard(const std::string& text);
     // Types the text as key events; true when it was typed.
     core::Task<bool> insertTextViaKeyboard(std::string text);
@@ -75,7 +83,9 @@ class TextInserter final : public TextInsertion {
         core::TimerHandle timer;
     };
 
-    bool simulatePaste();
+    bool pasteThroughClipboard(const std::string& text, AppCategory category);
+    bool simulatePaste(AppCategory category);
+    void logInsertion(std::string_view method, AppCategory category) const;
     void restorePasteboard(const std::vector<platform::PasteboardEntry>& savedEntries);
     void finishPendingRestore();
 
@@ -86,7 +96,10 @@ class TextInserter final : public TextInsertion {
     platform::KeySynthesizer& keys_;
     InsertionTracker* tracker_;
     std::function<bool()> isAutoLearningEnabled_;
+    core::DiagnosticLog* log_;
     std::optional<PendingRestore> pendingRestore_;
+    // Why the last insertion through accessibility did not take place, for the insertion's line.
+    std::string accessibilityFailure_;
     // Dropped first on destruction; awaiting operations hold it weakly.
     std::shared_ptr<TextInserter*> self_;
 };

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "core/DiagnosticLog.h"
 #include "core/TextGraphemes.h"
 
 namespace dovren::commands {
@@ -12,7 +13,7 @@ void LogMessage::append(std::string_view plain) {
 }
 
 void LogMessage::append(UserText text) {
-    full_.append(text.text);
+    full_.append(core::DiagnosticLog::userText(text.text));
     redacted_.append("<").append(std::to_string(core::graphemeCount(text.text)));
     redacted_.append(" characters>");
 }

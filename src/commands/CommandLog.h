@@ -16,8 +16,9 @@ struct UserText {
     std::string_view text;
 };
 
-// A log message in two forms: whole for the diagnostic log, with user text replaced by its
-// length for the console.
+// A log message in two forms: for the diagnostic log, with user text as
+// core::DiagnosticLog::userText shows it, and for the console, with user text replaced by its
+// length.
 class LogMessage {
   public:
     template <class... Parts>

@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+
+#include "core/Paths.h"
+#include "core/TextGraphemes.h"
 
 namespace dovren::core {
 
@@ -46,7 +50,35 @@ std::filesystem::path rotatedPathOf(const std::filesystem::path& file) {
     return file.string() + ".old";
 }
 
+std::atomic<bool>& userTextShown() {
+    static std::atomic<bool> shown = [] {
+        const char* value = std::getenv("DOVREN_LOG_TEXT");
+        return value != nullptr && std::string_view(value) == "1";
+    }();
+    return shown;
+}
+
 }  // namespace
+
+std::filesystem::path DiagnosticLog::defaultFile() {
+    const auto folder = Paths::stateDirectory();
+    return folder ? *folder / "dovrena_debug.log" : std::filesystem::path();
+}
+
+std::string DiagnosticLog::userText(std::string_view text) {
+    if (showsUserText()) {
+        return std::string(text);
+    }
+    return "<" + std::to_string(graphemeCount(text)) + " characters>";
+}
+
+bool DiagnosticLog::showsUserText() {
+    return userTextShown();
+}
+
+void DiagnosticLog::setShowsUserText(bool shown) {
+    userTextShown() = shown;
+}
 
 DiagnosticLog::DiagnosticLog(std::filesystem::path file)
     : DiagnosticLog(std::move(file), std::cout, std::cerr) {}
@@ -125,6 +157,9 @@ void DiagnosticLog::rotateIfNeeded(const std::filesystem::path& file) {
 
 std::optional<std::string> DiagnosticLog::append(const std::filesystem::path& file,
                                                  std::string_view line, bool create) {
+    if (file.empty()) {
+        return "there is no home folder to keep it in";
+    }
     // O_NONBLOCK keeps a FIFO planted at the path from blocking the open; it is refused below.
     constexpr int appendFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = ::open(file.c_str(), appendFlags);

@@ -48,13 +48,23 @@ class DiagnosticLog {
                                                LogEcho::prefixedMessageToStdout};
     static constexpr LogWriter commandParser{"", false, LogEcho::messageToStdout};
 
-    static std::filesystem::path defaultFile() { return "/tmp/dovrena_debug.log"; }
+    // "dovrena_debug.log" in the user's state folder (Paths::stateDirectory(), mode 0700), with
+    // its rotated copy beside it; empty without a home folder, and nothing goes to a file then.
+    static std::filesystem::path defaultFile();
+
+    // Dictated, selected or generated text as log lines show it: only its length,
+    // "<12 characters>", as on standard output, unless the user asked for the words themselves
+    // to debug a dictation, with DOVREN_LOG_TEXT=1 in the environment.
+    static std::string userText(std::string_view text);
+    // Whether userText() gives the text itself; read from the environment at first use.
+    static bool showsUserText();
+    static void setShowsUserText(bool shown);
 
     // out and err stand for standard output and the system log.
     explicit DiagnosticLog(std::filesystem::path file = defaultFile());
     DiagnosticLog(std::filesystem::path file, std::ostream& out, std::ostream& err);
 
-    // The process-wide log at defaultFile().
+    // The process-wide log at defaultFile(), chosen at first use.
     static DiagnosticLog& shared();
 
     // Writes one line with the writer's prefix, rotation, creation and echo.

@@ -93,6 +93,11 @@ std::optional<std::filesystem::path> Paths::applicationSupportSubfolder(std::str
     return created(root ? std::optional(*root / sub) : std::nullopt);
 }
 
+std::optional<std::filesystem::path> Paths::stateDirectory() {
+    auto base = xdgBase("XDG_STATE_HOME", ".local/state");
+    return created(base ? std::optional(*base / "Dovrena") : std::nullopt);
+}
+
 std::optional<std::filesystem::path> Paths::cacheDirectory() {
     auto base = xdgBase("XDG_CACHE_HOME", ".cache");
     return created(base ? std::optional(*base / "dovrena") : std::nullopt);

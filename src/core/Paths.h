@@ -9,8 +9,9 @@
 
 namespace dovren::core {
 
-// The user's folders after the XDG base-directory rules: $XDG_CONFIG_HOME, $XDG_DATA_HOME and
-// $XDG_CACHE_HOME when set to an absolute path, else ~/.config, ~/.local/share and ~/.cache.
+// The user's folders after the XDG base-directory rules: $XDG_CONFIG_HOME, $XDG_DATA_HOME,
+// $XDG_STATE_HOME and $XDG_CACHE_HOME when set to an absolute path, else ~/.config,
+// ~/.local/share, ~/.local/state and ~/.cache.
 // The home folder is $HOME, else the password database's entry. Nothing falls back to a shared
 // folder such as /tmp: without a home folder these return nullopt. Tests point the variables at
 // a temporary folder. Folders are created with mode 0700 (and missing parents alike).
@@ -27,6 +28,9 @@ class Paths {
     // A folder inside Application Support, e.g. "learning" or "language_packs", created.
     static std::optional<std::filesystem::path> applicationSupportSubfolder(
         std::string_view relative);
+    // The folder of what the application keeps about its own runs, such as its diagnostic log:
+    // $XDG_STATE_HOME/Dovrena, created.
+    static std::optional<std::filesystem::path> stateDirectory();
     // $XDG_CACHE_HOME/dovrena, created.
     static std::optional<std::filesystem::path> cacheDirectory();
 

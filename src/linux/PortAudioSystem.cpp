@@ -3,6 +3,9 @@
 #include <portaudio.h>
 
 #include <cstdlib>
+#include <iostream>
+
+#include "linux/SoundLibraryStart.h"
 
 namespace dovren::desktop {
 
@@ -18,9 +21,7 @@ std::unique_lock<std::timed_mutex> PortAudioSystem::lock(bool& available) {
         return guard;
     }
     if (!initialised_) {
-        // PortAudio probes JACK too; it must not start a JACK server where none runs.
-        setenv("JACK_NO_START_SERVER", "1", 0);
-        initialised_ = Pa_Initialize() == paNoError;
+        initialised_ = start(false);
     }
     available = initialised_;
     return guard;
@@ -40,8 +41,26 @@ void PortAudioSystem::refreshDevices() {
     if (!initialised_ || openStreams_ > 0) {
         return;
     }
-    Pa_Terminate();
-    initialised_ = Pa_Initialize() == paNoError;
+    initialised_ = start(true);
+}
+
+bool PortAudioSystem::start(bool restart) {
+    // PortAudio probes JACK too; it must not start a JACK server where none runs.
+    setenv("JACK_NO_START_SERVER", "1", 0);
+    if (const auto problem = alsaConfigurationProblem()) {
+        if (!configurationProblemReported_) {
+            configurationProblemReported_ = true;
+            // One write, so that the line stays whole beside other threads' output.
+            std::cerr << "PortAudioSystem: starting without a microphone: " + *problem + '\n'
+                      << std::flush;
+        }
+        if (restart) {
+            Pa_Terminate();
+        }
+        return false;
+    }
+    configurationProblemReported_ = false;
+    return startPortAudioQuietly(restart);
 }
 
 }  // namespace dovren::desktop

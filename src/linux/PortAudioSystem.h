@@ -34,10 +34,14 @@ class PortAudioSystem {
 
   private:
     PortAudioSystem() = default;
+    // Starts the library, or starts it afresh; false when it cannot run (nothing else to do:
+    // there is then no microphone).
+    bool start(bool restart);
 
     std::timed_mutex mutex_;
     bool initialised_ = false;
     int openStreams_ = 0;
+    bool configurationProblemReported_ = false;
 };
 
 }  // namespace dovren::desktop

@@ -325,6 +325,17 @@ bool X11KeySynthesizer::isAvailable() const {
     return impl_->x != nullptr;
 }
 
+std::optional<Chord> X11KeySynthesizer::chordForFront(platform::KeyCode key,
+                                                      platform::ModifierFlags modifiers) const {
+    const auto front = workspace_.frontmostApplication();
+    const auto target = front ? chordTargetOf(*front) : ChordTarget::application;
+    return desktopChordFor(Chord{key, modifiers}, target);
+}
+
+bool X11KeySynthesizer::canPostKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) {
+    return impl_->x && chordForFront(key, modifiers);
+}
+
 bool X11KeySynthesizer::postKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) {
     return postKeyPresses(key, modifiers, 1);
 }
@@ -337,9 +348,7 @@ bool X11KeySynthesizer::postKeyPresses(platform::KeyCode key, platform::Modifier
     if (count <= 0) {
         return true;
     }
-    const auto front = workspace_.frontmostApplication();
-    const auto target = front ? chordTargetOf(*front) : ChordTarget::application;
-    const auto chord = desktopChordFor(Chord{key, modifiers}, target);
+    const auto chord = chordForFront(key, modifiers);
     if (!chord) {
         std::cerr << "X11KeySynthesizer: chord refused: the terminal cannot take it (key " << key
                   << ", modifiers " << modifiers << ")\n";

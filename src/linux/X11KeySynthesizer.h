@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/Scheduler.h"
+#include "linux/DesktopChords.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/Workspace.h"
 
@@ -23,6 +25,7 @@ class X11KeySynthesizer final : public platform::KeySynthesizer {
     // Whether an X server with XTest is there.
     bool isAvailable() const;
 
+    bool canPostKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) override;
     bool postKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) override;
     bool postKeyPresses(platform::KeyCode key, platform::ModifierFlags modifiers,
                         int count) override;
@@ -30,6 +33,10 @@ class X11KeySynthesizer final : public platform::KeySynthesizer {
 
   private:
     struct Impl;
+
+    // The desktop's chord for the application in front; absent when it refuses this one.
+    std::optional<Chord> chordForFront(platform::KeyCode key,
+                                       platform::ModifierFlags modifiers) const;
 
     std::shared_ptr<Impl> impl_;
     platform::Workspace& workspace_;

@@ -189,9 +189,11 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
         }
         summary += "]";
         log(summary);
-        log("Pipeline: '" + std::string(core::prefixGraphemes(text, kPreviewCharacters)) +
+        log("Pipeline: '" +
+                core::DiagnosticLog::userText(core::prefixGraphemes(text, kPreviewCharacters)) +
                 "' \xE2\x86\x92 '" +
-                std::string(core::prefixGraphemes(working, kPreviewCharacters)) + "'",
+                core::DiagnosticLog::userText(core::prefixGraphemes(working, kPreviewCharacters)) +
+                "'",
             "Pipeline: " + std::to_string(core::graphemeCount(text)) + " \xE2\x86\x92 " +
                 std::to_string(core::graphemeCount(working)) + " characters");
     }

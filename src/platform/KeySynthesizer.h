@@ -18,6 +18,9 @@ class KeySynthesizer {
     // One press of the key (down, then up) with exactly the given modifiers held. False when
     // nothing was sent.
     virtual bool postKeyPress(KeyCode key, ModifierFlags modifiers) = 0;
+    // Whether postKeyPress would send this chord to the application in front now; false, for
+    // one, for a chord the desktop refuses to that application.
+    virtual bool canPostKeyPress(KeyCode key, ModifierFlags modifiers) = 0;
     // count presses of the same chord back to back, without pauses.
     virtual bool postKeyPresses(KeyCode key, ModifierFlags modifiers, int count) = 0;
     // Types the UTF-8 text as it stands, whatever the keyboard layout. Completes when every

@@ -169,6 +169,8 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
         std::shared_ptr<LoadedRecognizer> recognizer;
         std::string error;
         std::string errorType;
+        // The model file could not be had (download, storage): another compute path cannot help.
+        bool modelUnavailable = false;
     };
 
     // Capture.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/DiagnosticLog.h"
 #include "core/TextCase.h"
 #include "core/TextGraphemes.h"
 #include "core/TextTokenizer.h"
@@ -75,7 +76,7 @@ core::Task<void> TranscriptionEngine::finalCleanup() {
     }
     if (input != *currentText) {
         log_.txLog("Final pass: using raw intermediate input ('" +
-                   std::string(core::prefixGraphemes(input, 40)) +
+                   core::DiagnosticLog::userText(core::prefixGraphemes(input, 40)) +
                    "') to avoid stacking enhancement rules");
     }
     const auto context = host_.currentAppContext();

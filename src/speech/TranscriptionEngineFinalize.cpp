@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "core/DiagnosticLog.h"
 #include "core/TextGraphemes.h"
 #include "speech/TranscriptionEngine.h"
 
@@ -65,7 +66,7 @@ core::Task<void> TranscriptionEngine::finalizeTranscription() {
     isProcessing.set(true);
     inlineCorrectionApplied_ = false;
     log_.txLog("Starting final transcription pass (fallback='" +
-               std::string(core::prefixGraphemes(fallback, 60)) + "')...");
+               core::DiagnosticLog::userText(core::prefixGraphemes(fallback, 60)) + "')...");
     co_await transcribeCurrentBuffer(true, sessionId, kPassMinSamples);
 
     // A text that a spoken correction emptied stays empty: bringing the old text back would
@@ -83,7 +84,7 @@ core::Task<void> TranscriptionEngine::finalizeTranscription() {
     }
     isProcessing.set(false);
     log_.txLog("finalizeTranscription complete - currentText='" +
-               std::string(core::prefixGraphemes(*currentText, 100)) + "'");
+               core::DiagnosticLog::userText(core::prefixGraphemes(*currentText, 100)) + "'");
     log_.txLog(std::string("State: isRecording=") + yesNo(isRecording_) + ", isProcessing=" +
                yesNo(*isProcessing) + ", isTranscribing=" + yesNo(isTranscribing_));
     co_await plainSleep(scheduler_, kPoll);
@@ -122,7 +123,7 @@ core::Task<void> TranscriptionEngine::forceTranscribeNow() {
     }
     co_await transcribeCurrentBuffer(true, sessionId, kCommandPassMinSamples);
     log_.txLog("forceTranscribeNow() complete - currentText='" +
-               std::string(core::suffixGraphemes(*currentText, 80)) + "'");
+               core::DiagnosticLog::userText(core::suffixGraphemes(*currentText, 80)) + "'");
 }
 
 core::Task<void> TranscriptionEngine::saveBufferState() {

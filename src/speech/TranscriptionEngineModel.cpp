@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "speech/ModelNames.h"
+#include "speech/ModelStore.h"
 #include "speech/TranscriptionEngine.h"
 
 namespace dovren {
@@ -61,6 +62,10 @@ core::Task<TranscriptionEngine::LoadAttempt> TranscriptionEngine::attemptLoad(
     LoadAttempt attempt;
     try {
         attempt.recognizer = co_await recognizers_.create(std::move(config));
+    } catch (const ModelStoreError& error) {
+        attempt.error = error.what();
+        attempt.errorType = typeNameOf(error);
+        attempt.modelUnavailable = true;
     } catch (const std::exception& error) {
         attempt.error = error.what();
         attempt.errorType = typeNameOf(error);
@@ -93,7 +98,9 @@ core::Task<void> TranscriptionEngine::loadModel(std::string name, bool preferANE
     auto attempt = co_await attemptLoad(recognizerConfig(variant, energyVoiceDetector_, preferANE));
     bool onNeuralEngine = preferANE;
     if (!attempt.recognizer && generation == loadGeneration_) {
-        if (preferANE) {
+        if (preferANE && attempt.modelUnavailable) {
+            log_.sys("TranscriptionEngine: !!!! ERROR obtaining model: " + attempt.error + " !!!!");
+        } else if (preferANE) {
             log_.sys("TranscriptionEngine: Model load on the fast compute path failed (" +
                      attempt.error + "). Retrying on the portable compute path.");
             attempt = co_await attemptLoad(recognizerConfig(variant, energyVoiceDetector_, false));

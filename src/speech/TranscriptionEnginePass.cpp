@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DiagnosticLog.h"
 #include "core/TextGraphemes.h"
 #include "core/TextTrim.h"
 #include "speech/HinglishText.h"
@@ -80,8 +81,9 @@ std::string listText(std::span<const T> values) {
     return text + "]";
 }
 
+// The start of a recognised text, as the diagnostic log may show it.
 std::string prefix(std::string_view text, std::size_t characters) {
-    return std::string(core::prefixGraphemes(text, characters));
+    return core::DiagnosticLog::userText(core::prefixGraphemes(text, characters));
 }
 
 }  // namespace

@@ -292,11 +292,22 @@ TEST_F(DictationControllerTest, OneDictationFromIdleToIdle) {
     EXPECT_EQ(pasteboard.changeCount(), 0);
 }
 
-TEST_F(DictationControllerTest, DictatedTextStaysOutOfTheConsole) {
+// What was said stays out of the console and the log file; the file has it only while the
+// user asks for it to debug a dictation.
+TEST_F(DictationControllerTest, DictatedTextStaysOutOfTheConsoleAndTheLog) {
     dictate("my secret words");
-    EXPECT_TRUE(logged("Got transcribed text: 'my secret words'"));
+    EXPECT_TRUE(logged("Got transcribed text: '<15 characters>'"));
+    for (const auto& line : logLines()) {
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
     EXPECT_EQ(console.str().find("my secret words"), std::string::npos);
     EXPECT_NE(console.str().find("Got transcribed text: '<15 characters>'"), std::string::npos);
+
+    dovren::core::DiagnosticLog::setShowsUserText(true);
+    dictate("my secret words");
+    dovren::core::DiagnosticLog::setShowsUserText(false);
+    EXPECT_TRUE(logged("Got transcribed text: 'my secret words'"));
+    EXPECT_EQ(console.str().find("my secret words"), std::string::npos);
 }
 
 TEST_F(DictationControllerTest, StopWithoutDictationOnlyLogs) {
@@ -572,7 +583,7 @@ TEST_F(DictationControllerTest, CommandFoundOnALaterAttempt) {
     controller.exitCommandMode();
     scheduler.runAll();
     EXPECT_EQ(engine.forcedAt, (std::vector<Duration>{0ms, 500ms}));
-    EXPECT_TRUE(logged("Got command text (fresh buffer) on attempt 2: 'make it formal'"));
+    EXPECT_TRUE(logged("Got command text (fresh buffer) on attempt 2: '<14 characters>'"));
     EXPECT_EQ(commands.parsed, Strings{"make it formal"});
 }
 
@@ -727,5 +738,5 @@ TEST_F(DictationControllerTest, ExitFromInsideTheEventLoopKeepsTheDictation) {
     engine.text = "display gone";
     controller.saveInterruptedDictationAtExit();
     EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(logged("Kept in the history as transcribed so far: 'display gone'"));
+    EXPECT_TRUE(logged("Kept in the history as transcribed so far: '<12 characters>'"));
 }

@@ -499,9 +499,13 @@ TEST_F(HotkeyManagerTest, FollowsChangesOfTheDefaults) {
     press(key::option, 2.0);
     EXPECT_EQ(calls, Strings{"pressed"});
 
-    // Any other change reloads the list too.
+    // Another key's change (the history, saved after every dictation) leaves the list as it is
+    // and says nothing; a change of the list is reloaded and said once.
     const auto before = countLogged("HotkeyManager: Hotkey configuration reloaded");
     defaults.set("DovrenaSettings", nlohmann::json::object());
+    defaults.set("DovrenaHistory", nlohmann::json::array());
+    EXPECT_EQ(countLogged("HotkeyManager: Hotkey configuration reloaded"), before);
+    defaults.set(HotkeyConfig::kStorageKey, nlohmann::json::array());
     EXPECT_EQ(countLogged("HotkeyManager: Hotkey configuration reloaded"), before + 1);
 }
 

@@ -42,6 +42,9 @@ class RecordingTracker final : public dovren::InsertionTracker {
 class TypingOnlyKeys final : public dovren::platform::KeySynthesizer {
   public:
     std::vector<std::string> typed;
+    bool canPostKeyPress(dovren::platform::KeyCode, dovren::platform::ModifierFlags) override {
+        return true;  // and then fails to
+    }
     bool postKeyPress(dovren::platform::KeyCode, dovren::platform::ModifierFlags) override {
         return false;
     }
@@ -200,6 +203,17 @@ TEST_F(TextInserterTest, ClipboardIsRestoredOnceTheTargetHadTimeToPaste) {
               (std::vector<PasteboardEntry>{{"image/png", "PNG"}, {kText, "earlier"}}));
 }
 
+// Quitting before the restore was due: the user's contents are back before the process ends,
+// so that a clipboard manager keeps theirs and not the dictated text.
+TEST_F(TextInserterTest, QuittingSoonAfterAPasteGivesTheClipboardBack) {
+    withoutAccessibleText();
+    pasteboard.items = {{{kText, "the user's"}}};
+    EXPECT_TRUE(insert("dictated"));
+    scheduler.advanceBy(100ms);
+    inserter_.reset();
+    EXPECT_EQ(pasteboard.string(), "the user's");
+}
+
 TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {
     withoutAccessibleText();
     pasteboard.items = {{{kText, "earlier"}}};
@@ -234,6 +248,58 @@ TEST_F(TextInserterTest, FailedPasteRestoresAtOnceAndTypes) {
     EXPECT_TRUE(insert("typed"));
     EXPECT_EQ(pasteboard.string(), "earlier");
     EXPECT_EQ(typingOnly.typed, std::vector<std::string>{"typed"});
+}
+
+// A terminal without a paste chord that works (xterm) gets the text typed, and the clipboard is
+// never written: the user's contents stay with the program they came from.
+TEST_F(TextInserterTest, ATerminalWithoutAPasteChordKeepsTheClipboardUntouched) {
+    withoutAccessibleText();
+    workspace.frontmost = kTerminal;
+    keys.refusedChords = {{key::v, modifier::command | modifier::shift}};
+    pasteboard.items = {{{kText, "the user's"}}};
+    EXPECT_TRUE(insert("ls -la", kTerminal.processIdentifier));
+    scheduler.runAll();
+    EXPECT_EQ(keys.typedTexts, std::vector<std::string>{"ls -la"});
+    EXPECT_TRUE(keys.keyPresses.empty());
+    EXPECT_EQ(pasteboard.changeCount(), 0) << "the clipboard was never written";
+    EXPECT_EQ(pasteboard.string(), "the user's");
+}
+
+// Each insertion says once how the text went in and into what kind of application, never the
+// text itself.
+TEST_F(TextInserterTest, EachInsertionNamesItsWayAndTheApplicationsKind) {
+    struct Case {
+        const char* what;
+        bool accessibleText;
+        bool terminalWithoutPaste;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"accessibility", true, false,
+         "TextInserter: Text inserted by accessibility into an application of the kind "
+         "wordProcessor\n"},
+        {"paste", false, false,
+         "TextInserter: Text inserted by paste into an application of the kind wordProcessor "
+         "(direct insertion: the focused element holds no text)\n"},
+        {"typing", false, true,
+         "TextInserter: Text inserted by typing into an application of the kind terminal "
+         "(direct insertion: the focused element holds no text)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        element->text = c.accessibleText ? std::optional<std::string>("") : std::nullopt;
+        const auto target = c.terminalWithoutPaste ? kTerminal : kEditor;
+        workspace.frontmost = target;
+        keys.refusedChords.clear();
+        if (c.terminalWithoutPaste) {
+            keys.refusedChords = {{key::v, modifier::command | modifier::shift}};
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(insert("secret words", target.processIdentifier));
+        const auto printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, c.line);
+        scheduler.runAll();
+    }
 }
 
 TEST_F(TextInserterTest, ReportsFailureWhenNoMethodDelivers) {

@@ -323,7 +323,8 @@ TEST_F(CommandExecutorTest, UndoSendsTheChordAndDropsTheNewestRecord) {
     EXPECT_TRUE(run(undo));
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].commandName, "Erase 1 word");
-    EXPECT_NE(testLog.fileText().find("CommandExecutor: Undoing: Erase All (text_delete)\n"),
+    // The command's name may be the user's own words: the log gives its length.
+    EXPECT_NE(testLog.fileText().find("CommandExecutor: Undoing: <9 characters> (text_delete)\n"),
               std::string::npos);
     EXPECT_EQ(sounds.names(), std::vector<std::string>{"Pop"});
 }
@@ -509,9 +510,17 @@ TEST_F(CommandExecutorTest, KeystrokesThatCannotBeSentFailTheCommand) {
     EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(CommandExecutorTest, LogKeepsTheTextForTheUserButNotForTheConsole) {
+TEST_F(CommandExecutorTest, LogKeepsTheTextOnlyWhenAskedAndNeverForTheConsole) {
     field.setWithCaretAtEnd("");
     EXPECT_TRUE(run(summarize, std::nullopt, "Secret plans."));
+    EXPECT_EQ(testLog.fileText().find("Secret"), std::string::npos);
+    EXPECT_NE(testLog.fileText().find("Summarize with context='<13 characters>'"),
+              std::string::npos);
+
+    dovren::core::DiagnosticLog::setShowsUserText(true);
+    field.setWithCaretAtEnd("");
+    EXPECT_TRUE(run(summarize, std::nullopt, "Secret plans."));
+    dovren::core::DiagnosticLog::setShowsUserText(false);
     const std::string file = testLog.fileText();
     EXPECT_NE(file.find("] CommandExecutor: Executing: Summarize with context='Secret plans.' in "
                         "app=gedit\n"),

@@ -211,7 +211,8 @@ TEST_F(VoiceCommandParserTest, AppendsOnlyToAnExistingLogFile) {
     testLog.createFile();
     parser.parse("undo", contextOf(AppCategory::unknown));
     const std::string text = testLog.fileText();
-    EXPECT_NE(text.find("] VoiceCommandParser: Normalized text: 'undo'\n"), std::string::npos);
+    EXPECT_NE(text.find("] VoiceCommandParser: Normalized text: '<4 characters>'\n"),
+              std::string::npos);
 }
 
 TEST_F(VoiceCommandParserTest, RotatesAnOversizedLogWithoutRecreatingIt) {
@@ -224,7 +225,10 @@ TEST_F(VoiceCommandParserTest, RotatesAnOversizedLogWithoutRecreatingIt) {
 TEST_F(VoiceCommandParserTest, ConsoleNeverCarriesTheSpokenText) {
     testLog.createFile();
     parser.parse("replace flamingo with heron", contextOf(AppCategory::unknown));
+    EXPECT_EQ(testLog.fileText().find("flamingo"), std::string::npos);
+    dovren::core::DiagnosticLog::setShowsUserText(true);
     parser.parse("flamingo heron pelican", contextOf(AppCategory::unknown));
+    dovren::core::DiagnosticLog::setShowsUserText(false);
     EXPECT_NE(testLog.fileText().find("flamingo"), std::string::npos);
     EXPECT_EQ(testLog.console().str().find("flamingo"), std::string::npos);
     EXPECT_NE(testLog.console().str().find("Normalized text: '<27 characters>'"),

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -308,12 +309,69 @@ TEST_F(DiagnosticLogTest, ConcurrentWritersKeepEveryLineWhole) {
     }
 }
 
+// The log is the user's own: in their state folder (mode 0700), the file mode 0600 and its
+// rotated copy beside it; never a file shared with other users in /tmp.
+TEST(DiagnosticLogPlace, IsInTheUsersStateFolder) {
+    std::string pattern = (fs::temp_directory_path() / "log-place-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path root = pattern;
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    struct Case {
+        const char* what;
+        std::optional<fs::path> stateHome;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"XDG_STATE_HOME", root / "state", root / "state/Dovrena/dovrena_debug.log"},
+        {"default", std::nullopt, root / "home/.local/state/Dovrena/dovrena_debug.log"},
+        {"relative XDG_STATE_HOME is ignored", fs::path("state"),
+         root / "home/.local/state/Dovrena/dovrena_debug.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stateHome) {
+            ::setenv("XDG_STATE_HOME", c.stateHome->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_STATE_HOME");
+        }
+        const auto file = DiagnosticLog::defaultFile();
+        EXPECT_EQ(file, c.expected);
+        std::ostringstream out, err;
+        DiagnosticLog log(file, out, err);
+        log.write(DiagnosticLog::hotkeyManager, "started");
+        EXPECT_EQ(log.rotatedFile(), c.expected.string() + ".old");
+        struct stat fileInfo {
+        }, folderInfo{};
+        ASSERT_EQ(::stat(file.c_str(), &fileInfo), 0);
+        ASSERT_EQ(::stat(file.parent_path().c_str(), &folderInfo), 0);
+        EXPECT_EQ(fileInfo.st_mode & 0777, 0600u);
+        EXPECT_EQ(folderInfo.st_mode & 0777, 0700u);
+        EXPECT_TRUE(err.str().empty()) << err.str();
+    }
+    ::unsetenv("XDG_STATE_HOME");
+    ::setenv("HOME", home.c_str(), 1);
+    fs::remove_all(root);
+}
+
+// What the user said appears in the log only as its length, unless they ask for it to debug.
+TEST(DiagnosticLogUserText, ShowsTheLengthUnlessAskedForTheText) {
+    EXPECT_FALSE(DiagnosticLog::showsUserText());
+    EXPECT_EQ(DiagnosticLog::userText("naïve café 👋🏽"), "<12 characters>");
+    EXPECT_EQ(DiagnosticLog::userText(""), "<0 characters>");
+    DiagnosticLog::setShowsUserText(true);
+    EXPECT_EQ(DiagnosticLog::userText("naïve café 👋🏽"), "naïve café 👋🏽");
+    DiagnosticLog::setShowsUserText(false);
+}
+
 TEST(DiagnosticLogShared, DebugLogWritesTheControllersLine) {
     std::string pattern = (fs::temp_directory_path() / "log-shared-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    ::setenv("XDG_STATE_HOME", (fs::path(pattern) / "state").c_str(), 1);
     const fs::path file = fs::path(pattern) / "debug.log";
     auto& shared = DiagnosticLog::shared();
-    EXPECT_EQ(shared.file(), "/tmp/dovrena_debug.log");
+    EXPECT_EQ(shared.file(), fs::path(pattern) / "state/Dovrena/dovrena_debug.log");
     shared.setFile(file);
     testing::internal::CaptureStdout();
     dovren::debugLog("Dictation started");
@@ -324,5 +382,6 @@ TEST(DiagnosticLogShared, DebugLogWritesTheControllersLine) {
     const auto contents = AtomicFile::read(file).contents;
     EXPECT_EQ(contents.size(), 15 + std::string("Dictation started\n").size());
     EXPECT_TRUE(contents.ends_with("] Dictation started\n"));
+    ::unsetenv("XDG_STATE_HOME");
     fs::remove_all(pattern);
 }

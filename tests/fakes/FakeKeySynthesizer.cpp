@@ -1,6 +1,13 @@
 #include "fakes/FakeKeySynthesizer.h"
 
+#include <algorithm>
+
 namespace dovren::fakes {
+
+bool FakeKeySynthesizer::canPostKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) {
+    return !failing && std::find(refusedChords.begin(), refusedChords.end(),
+                                 KeyPress{key, modifiers}) == refusedChords.end();
+}
 
 bool FakeKeySynthesizer::postKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) {
     return postKeyPresses(key, modifiers, 1);
@@ -8,7 +15,7 @@ bool FakeKeySynthesizer::postKeyPress(platform::KeyCode key, platform::ModifierF
 
 bool FakeKeySynthesizer::postKeyPresses(platform::KeyCode key, platform::ModifierFlags modifiers,
                                         int count) {
-    if (failing) {
+    if (!canPostKeyPress(key, modifiers)) {
         return false;
     }
     for (int i = 0; i < count; ++i) {

@@ -22,9 +22,12 @@ class FakeKeySynthesizer final : public platform::KeySynthesizer {
     std::vector<std::string> typedTexts;
     // When true, nothing is sent and every call reports failure.
     bool failing = false;
+    // Chords refused as a desktop refuses them to some applications (paste to xterm).
+    std::vector<KeyPress> refusedChords;
     // Runs for each press as it is sent, so a test can play the target application's part.
     std::function<void(const KeyPress&)> onKeyPress;
 
+    bool canPostKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) override;
     bool postKeyPress(platform::KeyCode key, platform::ModifierFlags modifiers) override;
     bool postKeyPresses(platform::KeyCode key, platform::ModifierFlags modifiers,
                         int count) override;

@@ -67,17 +67,31 @@ inline std::string toHex(const std::string& text) {
     return out;
 }
 
+inline std::filesystem::path testProgram() {
+    char self[PATH_MAX] = {};
+    const auto length = readlink("/proc/self/exe", self, sizeof self - 1);
+    return std::filesystem::path(std::string(self, length > 0 ? std::size_t(length) : 0));
+}
+
 // The helper programs next to the tests' sources, and those built next to the test binary.
 inline std::filesystem::path fixtureSource(const std::string& name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    const auto relative = std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    if (relative.is_absolute()) {
+        return relative;
+    }
+    // A compiler cache with a base folder names sources relative to the build folder, which is
+    // one of the folders this program lies in.
+    for (auto folder = testProgram().parent_path(); folder != folder.parent_path();
+         folder = folder.parent_path()) {
+        if (std::filesystem::exists(folder / relative)) {
+            return folder / relative;
+        }
+    }
+    return relative;
 }
 
 inline std::filesystem::path builtFixture(const std::string& name) {
-    char self[PATH_MAX] = {};
-    const auto length = readlink("/proc/self/exe", self, sizeof self - 1);
-    return std::filesystem::path(std::string(self, length > 0 ? std::size_t(length) : 0))
-               .parent_path() /
-           "fixtures" / name;
+    return testProgram().parent_path() / "fixtures" / name;
 }
 
 // A program started by the test, with its standard output read line by line. It is ended with
@@ -277,6 +291,7 @@ class PrivateHome {
         setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root_ / "cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (root_ / "state").c_str(), 1);
     }
     ~PrivateHome() { std::filesystem::remove_all(root_); }
 

@@ -185,12 +185,23 @@ TEST(OfflineBrainTest, SessionsReachTheProfileAndTheContextEngine) {
     EXPECT_EQ(profile.correctionHistory[0].corrected, "the");
 }
 
-TEST(OfflineBrainLogTest, PreviewKeepsTextInTheFileAndLengthsInTheSystemLog) {
+// The file shows the preview's length, unless the user asks for the text itself to debug.
+TEST(OfflineBrainLogTest, PreviewStaysOutOfTheFileUnlessAskedFor) {
+    OrchestratorRig rig;
+    rig.run("my secret plan is to meet at noon", false);
+    const std::string file = rig.logFileContents();
+    EXPECT_THAT(file, testing::Not(testing::HasSubstr("secret")));
+    EXPECT_THAT(file, testing::HasSubstr("] OfflineBrain: Pipeline: '<33 characters>' \u2192 '"));
+}
+
+TEST(OfflineBrainLogTest, PreviewKeepsTextInTheFileWhenAskedAndLengthsInTheSystemLog) {
     OrchestratorRig rig;
     ASSERT_FALSE(std::filesystem::exists(rig.logFile()));
     const std::string secret = "my secret plan is to meet at noon " + std::string(40, 'x');
+    dovren::core::DiagnosticLog::setShowsUserText(true);
     rig.run(secret, false);
     rig.run("second run", false);
+    dovren::core::DiagnosticLog::setShowsUserText(false);
 
     const std::string file = rig.logFileContents();
     EXPECT_THAT(file, testing::HasSubstr("] OfflineBrain: Pipeline INTERIM [mode=native"));

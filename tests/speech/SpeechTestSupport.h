@@ -18,6 +18,7 @@
 #include "fakes/FakeScriptedRecognizer.h"
 #include "speech/EngineHost.h"
 #include "speech/LoadedRecognizer.h"
+#include "speech/ModelStore.h"
 #include "speech/SpeechLog.h"
 #include "speech/SpeechServices.h"
 #include "speech/TranscriptionEngine.h"
@@ -83,6 +84,8 @@ class FakeRecognizerProvider final : public RecognizerProvider {
         std::shared_ptr<FakeLoadedRecognizer> recognizer;
         std::string error;  // creation throws this when there is no recognizer
         Gate* gate = nullptr;
+        // The failure is the model store's (the file could not be had), not the recogniser's.
+        bool modelUnavailable = false;
     };
 
     explicit FakeRecognizerProvider(core::Scheduler& scheduler) : scheduler_(scheduler) {}
@@ -95,6 +98,9 @@ class FakeRecognizerProvider final : public RecognizerProvider {
     void queueFailure(std::string error, Gate* gate = nullptr) {
         outcomes.push_back({nullptr, std::move(error), gate});
     }
+    void queueUnavailableModel(std::string error) {
+        outcomes.push_back({nullptr, std::move(error), nullptr, true});
+    }
 
     core::Task<std::shared_ptr<LoadedRecognizer>> create(
         platform::RecognizerConfig config) override {
@@ -106,6 +112,9 @@ class FakeRecognizerProvider final : public RecognizerProvider {
         }
         if (outcome.gate) {
             co_await outcome.gate->pass();
+        }
+        if (!outcome.recognizer && outcome.modelUnavailable) {
+            throw ModelStoreError(outcome.error);
         }
         if (!outcome.recognizer) {
             throw platform::SpeechRecognizerError(outcome.error);

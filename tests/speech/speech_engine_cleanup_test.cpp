@@ -112,9 +112,8 @@ TEST_F(CleanupTest, FinalCleanupStartsFromTheRawTextBehindACleanedDisplay) {
     ASSERT_EQ(final.customDictionary.size(), 22u) << "two entries and the first 20 of the boost";
     EXPECT_EQ(final.customDictionary[2], "word0");
     EXPECT_EQ(final.customDictionary.back(), "word19");
-    EXPECT_EQ(
-        log.diag("Final pass: using raw intermediate input ('alpha bravo charlie delta echo')"),
-        1u);
+    // The log gives the text's length, not the words.
+    EXPECT_EQ(log.diag("Final pass: using raw intermediate input ('<30 characters>')"), 1u);
     EXPECT_EQ(*engine->currentText, "Final: alpha bravo charlie delta echo");
     EXPECT_EQ(profile.vocabulary,
               std::vector<std::string>{"Final: alpha bravo charlie delta echo"});

@@ -13,22 +13,41 @@ TEST_F(ModelLoadingTest, PublishesProgressAndFallsBackToCpuOnce) {
     struct Case {
         const char* name;
         std::vector<const char*> failures;  // failing attempts before a success, if any
+        bool modelUnavailable;              // the failures are the model file's, not the load's
         bool preferANE;
         std::size_t attempts;
         Kind state;
         bool onNeuralEngine;
     };
     const Case cases[] = {
-        {"first attempt works", {}, true, 1, Kind::ready, true},
-        {"Neural Engine fails, CPU works", {"ANE compile failed"}, true, 2, Kind::ready, false},
-        {"both fail", {"ANE compile failed", "disk full"}, true, 2, Kind::error, true},
-        {"CPU only, fails", {"disk full"}, false, 1, Kind::error, true},
-        {"CPU only, works", {}, false, 1, Kind::ready, false},
+        {"first attempt works", {}, false, true, 1, Kind::ready, true},
+        {"Neural Engine fails, CPU works",
+         {"ANE compile failed"},
+         false,
+         true,
+         2,
+         Kind::ready,
+         false},
+        {"both fail", {"ANE compile failed", "disk full"}, false, true, 2, Kind::error, true},
+        {"CPU only, fails", {"disk full"}, false, false, 1, Kind::error, true},
+        {"CPU only, works", {}, false, false, 1, Kind::ready, false},
+        // Another compute path cannot fetch a file the network did not deliver.
+        {"download fails",
+         {"Could not download the speech model: no network"},
+         true,
+         true,
+         1,
+         Kind::error,
+         true},
     };
     for (const auto& c : cases) {
         SetUp();
         for (const char* failure : c.failures) {
-            provider.queueFailure(failure);
+            if (c.modelUnavailable) {
+                provider.queueUnavailableModel(failure);
+            } else {
+                provider.queueFailure(failure);
+            }
         }
         std::vector<std::string> messages;
         auto subscription = engine->loadingMessage.onChange(

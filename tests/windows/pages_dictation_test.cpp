@@ -2,12 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "WindowsTestContext.h"
+#include "windows/DictationLogic.h"
 #include "windows/DictationPage.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SymbolIcons.h"
@@ -318,4 +321,29 @@ TEST(DictationPageTest, AReloadEndingAfterThePageIsGoneTouchesNothing) {
     test.model.finishReload();
     DictationPage reopened(test.context());
     EXPECT_TRUE(child(&reopened, "reloadModel")->isEnabled());
+}
+
+// Every language name the page offers can be drawn: a script without a font on the desktop
+// (Devanagari in "Hindi (हिन्दी)") draws as boxes and makes Qt warn on every window that shows it.
+TEST(DictationPageTest, EveryLanguageNameHasAFont) {
+    windowsTestApp();
+    static QStringList warnings;
+    warnings.clear();
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtWarningMsg) {
+                warnings << message;
+            }
+        });
+    QImage image(400, 40, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.setFont(textStyleFont(TextStyle::body));
+    for (const auto mode : {TranscriptionMode::native, TranscriptionMode::translation}) {
+        for (const auto& option : secondaryPickerOptions(mode)) {
+            painter.drawText(image.rect(), QString::fromStdString(option.title));
+        }
+    }
+    painter.end();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }

@@ -1,6 +1,7 @@
 #include "app/ui/StatusBarLogic.h"
 
 #include "app/HotkeyDisplayName.h"
+#include "app/HotkeyMatching.h"
 #include "app/ui/DictationBarLogic.h"
 #include "app/ui/ModelStatusText.h"
 
@@ -29,10 +30,37 @@ StatusSymbol modelStatusSymbol(ModelState::Kind kind) {
     return plainStatusSymbol();
 }
 
+namespace {
+
+// What dictates when the dictation key is a modifier: a key of its kind on either side.
+std::string heldModifierName(platform::KeyCode keyCode) {
+    namespace modifier = platform::modifier;
+    switch (hotkey_matching::kindBitForModifierKey(keyCode)) {
+        case modifier::option:
+            return "either Alt key";
+        case modifier::shift:
+            return "either Shift key";
+        case modifier::control:
+            return "either Ctrl key";
+        case modifier::command:
+            return "either Super key";
+        case modifier::function:
+            return "Fn";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
 std::string dictationKeyHint(const std::vector<HotkeyConfig>& hotkeys) {
     const HotkeyConfig* key = enabledHotkey(hotkeys, hotkey_action::kDictate);
-    return key != nullptr ? "Hold " + hotkeyDisplayName(*key) + " to dictate"
-                          : "Choose a dictation key in Settings > Hotkeys";
+    if (key == nullptr) {
+        return "Choose a dictation key in Settings > Hotkeys";
+    }
+    const auto modifierName = heldModifierName(key->keyCode);
+    return "Hold " + (modifierName.empty() ? hotkeyDisplayName(*key) : modifierName) +
+           " to dictate";
 }
 
 std::string statusText(const ModelState& state, double loadingProgress, bool isDictating,
@@ -47,7 +75,10 @@ std::string statusText(const ModelState& state, double loadingProgress, bool isD
     if (!hasMicrophonePermission) {
         return "Microphone Permission Required";
     }
-    return hasAccessibilityPermission ? "Ready - " + keyHint : "Accessibility Permission Required";
+    // Without the accessibility bus dictation works all the same: the text is pasted.
+    return hasAccessibilityPermission
+               ? "Ready - " + keyHint
+               : "Ready - " + keyHint + " (text is pasted: no accessibility bus)";
 }
 
 std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,

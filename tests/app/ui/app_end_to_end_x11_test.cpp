@@ -2,6 +2,7 @@
 // a WAV file through a real sound server, the text typed into a text field of another process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,8 +10,11 @@
 #include <sstream>
 
 // After gtest, whose names Xlib's macros (None, Bool) would replace.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include "linux/desktop_test_support.h"
 #include "linux/services_sound_server.h"
@@ -22,7 +26,6 @@ using namespace desktoptest;
 using namespace std::chrono_literals;
 
 constexpr unsigned kLeftAlt = 64;
-constexpr const char* kDiagnosticLog = "/tmp/dovrena_debug.log";
 
 // The application under test, its standard output and error read as one stream of lines.
 class Application {
@@ -63,6 +66,57 @@ class Application {
     std::vector<std::string> lines_;
 };
 
+// The class of the active window (WM_CLASS's class), or "" when there is none.
+std::string activeWindowClass(Display* display) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window active = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (count == 1) {
+            active = *reinterpret_cast<Window*>(data);
+        }
+        XFree(data);
+    }
+    XClassHint hint{};
+    if (active == 0 || !XGetClassHint(display, active, &hint)) {
+        return "";
+    }
+    const std::string name = hint.res_class ? hint.res_class : "";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return name;
+}
+
+// What another program gets when it pastes now; absent when it gets no text.
+std::optional<std::string> pastedElsewhere() {
+    Child reader({"/usr/bin/python3", fixtureSource("desktop_gtk_clipboard.py").string(), "get"});
+    auto line = reader.waitForLine("CLIP ", 10s);
+    if (!line || *line == "NONE") {
+        return std::nullopt;
+    }
+    return fromHex(*line);
+}
+
+// Another program that holds the clipboard with the user's text, as after a copy.
+class ClipboardOwner {
+  public:
+    explicit ClipboardOwner(const std::string& text)
+        : child_({"/usr/bin/python3", fixtureSource("desktop_gtk_clipboard.py").string(), "set",
+                  toHex(text)}) {
+        if (!child_.waitForLine("READY", 10s)) {
+            throw std::runtime_error("the clipboard's owner did not start");
+        }
+    }
+
+  private:
+    Child child_;
+};
+
 // Whether a top-level window with this title is mapped and viewable.
 bool windowViewable(Display* display, const std::string& title) {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
@@ -91,7 +145,6 @@ class EndToEndTest : public ::testing::Test {
     void SetUp() override {
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr) << "needs an X server";
-        std::filesystem::remove(kDiagnosticLog);
         sound_ = std::make_unique<testing_support::SoundServer>();
         home_ = std::make_unique<PrivateHome>();
         windowManager_ = std::make_unique<WindowManager>();
@@ -145,8 +198,12 @@ class EndToEndTest : public ::testing::Test {
         }
         return texts;
     }
+    // The user's own diagnostic log, in their state folder.
+    std::filesystem::path diagnosticLogFile() const {
+        return home_->root() / "state/Dovrena/dovrena_debug.log";
+    }
     std::string diagnosticLog() const {
-        std::ifstream in(kDiagnosticLog);
+        std::ifstream in(diagnosticLogFile());
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -195,8 +252,110 @@ TEST_F(EndToEndTest, DictationReachesTheTextFieldOfAnotherApplication) {
     const auto log = diagnosticLog();
     for (const char* line :
          {"startDictation() called", "Showing dictation bar...", "stopDictationAndInsert() called",
-          "Text inserted", "Dictation stop complete"}) {
+          "Text inserted", "Dictation stop complete",
+          "TextInserter: Text inserted by accessibility into an application of the kind"}) {
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    // Nothing but what matters reaches the output: no probing of sound libraries, no refused
+    // chords, no reload of hotkeys that did not change.
+    for (const char* noise :
+         {"ALSA lib", "jack server", "JackShm", "Cannot connect to server", "chord refused",
+          "Hotkey configuration reloaded", "Could not get focused application"}) {
+        EXPECT_FALSE(app.saw(noise)) << noise << "\n" << app.output();
+        EXPECT_EQ(log.find(noise), std::string::npos) << noise << "\n" << log;
+    }
+    // The log is the user's own and holds what happened, never what was said.
+    EXPECT_EQ(log.find("end to end test"), std::string::npos) << log;
+    struct stat file {};
+    struct stat folder {};
+    ASSERT_EQ(stat(diagnosticLogFile().c_str(), &file), 0);
+    ASSERT_EQ(stat(diagnosticLogFile().parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+// A terminal that takes typed text leaves the clipboard alone: what the user copied in another
+// program is still there to paste after Dovren has quit.
+TEST_F(EndToEndTest, TypingIntoATerminalLeavesTheUsersClipboardAlone) {
+    ClipboardOwner owner("copied by the user ✓");
+    const auto received = home_->root() / "received.txt";
+    Child xterm({"xterm", "-u8", "-e", "sh", "-c", "cat > '" + received.string() + "'"},
+                {{"LC_ALL", "C.UTF-8"}});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(received); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return activeWindowClass(display_) == "XTerm"; }, 10s));
+    Application app(
+        {{"DOVREN_TEST_TRANSCRIPT", "Typed into the terminal."}, {"QT_QPA_PLATFORM", "xcb"}});
+
+    dictate(app);
+    // The terminal's program reads the line once it is ended.
+    const auto enter = XKeysymToKeycode(display_, XK_Return);
+    XTestFakeKeyEvent(display_, enter, True, CurrentTime);
+    XTestFakeKeyEvent(display_, enter, False, CurrentTime);
+    XFlush(display_);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            std::ifstream in(received);
+            // The terminal's category shapes the text; the words arrive as said.
+            return std::string(std::istreambuf_iterator<char>(in), {}).find("into the terminal") !=
+                   std::string::npos;
+        },
+        10s))
+        << app.output();
+    EXPECT_TRUE(
+        app.waitForOutput("Text inserted by typing into an application of the kind terminal", 5s))
+        << app.output();
+    // No paste was tried: no chord the terminal cannot take was asked for.
+    EXPECT_FALSE(app.saw("paste keys")) << app.output();
+    EXPECT_FALSE(app.saw("chord refused")) << app.output();
+    EXPECT_TRUE(app.terminate(10s)) << app.output();
+    EXPECT_EQ(pastedElsewhere(), "copied by the user ✓");
+}
+
+// Without an accessibility bus the text is pasted; the user's clipboard comes back afterwards
+// and is handed to the clipboard manager when Dovren quits, so that it outlives Dovren.
+TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardToTheClipboardManager) {
+    // No session bus at all, for Dovren and for the target (which would otherwise start one).
+    accessibility_.reset();
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home_->root() / "no-bus").string()).c_str(),
+           1);
+    deleteRootProperty("AT_SPI_BUS");
+    Child manager({DOVREN_CLIPBOARD_MANAGER});
+    ASSERT_TRUE(manager.waitForLine("READY", 10s));
+    GtkTextWindow target("dovren-e2e-paste");
+    std::optional<ClipboardOwner> owner(std::in_place, "copied by the user ✓");
+    Application app(
+        {{"DOVREN_TEST_TRANSCRIPT", "Pasted without the bus."}, {"QT_QPA_PLATFORM", "xcb"}});
+
+    dictate(app);
+    // Quitting at once, before the clipboard was due to be given back, and after the program
+    // the text was copied from has gone (it lost the clipboard to the paste).
+    owner.reset();
+    EXPECT_TRUE(app.terminate(10s)) << app.output();
+    EXPECT_EQ(target.waitForText("Pasted without the bus.", 10s), "Pasted without the bus.")
+        << app.output();
+    EXPECT_TRUE(app.saw("Text inserted by paste")) << app.output();
+    EXPECT_TRUE(manager.waitForLine("SAVED ", 5s).has_value());
+    EXPECT_EQ(pastedElsewhere(), "copied by the user ✓");
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// An ALSA configuration that cannot be read used to abort the process inside the sound library
+// while it listed the devices: Dovren starts without a microphone instead and says why.
+TEST_F(EndToEndTest, AnUnreadableSoundConfigurationStartsWithoutAMicrophone) {
+    for (const auto& unreadable :
+         {home_->root() / "missing-asound.conf", home_->root() / "a-folder"}) {
+        SCOPED_TRACE(unreadable.string());
+        std::filesystem::create_directories(home_->root() / "a-folder");
+        Application app({{"DOVREN_TEST_TRANSCRIPT", "Never recorded."},
+                         {"QT_QPA_PLATFORM", "xcb"},
+                         {"ALSA_CONFIG_PATH", unreadable.string()}});
+        ASSERT_TRUE(app.waitForOutput("Dovren started", 30s)) << app.output();
+        EXPECT_TRUE(app.waitForOutput("Microphone Permission Granted: false", 30s)) << app.output();
+        EXPECT_TRUE(
+            app.saw("starting without a microphone: the ALSA configuration " + unreadable.string()))
+            << app.output();
+        EXPECT_FALSE(app.saw("Assertion")) << app.output();
+        EXPECT_TRUE(app.terminate(10s)) << app.output();
     }
 }
 

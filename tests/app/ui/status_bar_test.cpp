@@ -32,7 +32,8 @@ TEST(StatusBarText, FollowsTheModelAndThePermissions) {
         {ModelState::of(Kind::ready), 0, true, false, false, "Recording..."},
         {ModelState::of(Kind::ready), 0, false, false, false, "Microphone Permission Required"},
         {ModelState::of(Kind::ready), 0, false, true, true, "Ready - Hold Right Ctrl to dictate"},
-        {ModelState::of(Kind::ready), 0, false, true, false, "Accessibility Permission Required"},
+        {ModelState::of(Kind::ready), 0, false, true, false,
+         "Ready - Hold Right Ctrl to dictate (text is pasted: no accessibility bus)"},
         {ModelState::error("no model"), 0, true, true, true,
          "Error: speech model not loaded - see Settings"},
     };
@@ -53,8 +54,10 @@ TEST(StatusBarText, NamesTheFirstEnabledDictationKeyAsAPCKeyboardShowsIt) {
         std::string hint;
     };
     const Case cases[] = {
-        {HotkeyConfig::defaults(), "Hold Left Alt to dictate"},
-        {{dictate(key::rightControl, 0, true)}, "Hold Right Ctrl to dictate"},
+        // A modifier dictates on either side of the keyboard.
+        {HotkeyConfig::defaults(), "Hold either Alt key to dictate"},
+        {{dictate(key::rightControl, 0, true)}, "Hold either Ctrl key to dictate"},
+        {{dictate(key::function, 0, true)}, "Hold Fn to dictate"},
         {{dictate(key::rightOption, 0, false), dictate(key::space, modifier::control, true)},
          "Hold Ctrl + Space to dictate"},
         {{dictate(key::option, 0, false)}, "Choose a dictation key in Settings > Hotkeys"},
@@ -149,13 +152,14 @@ class StatusBarControllerTest : public ::testing::Test {
 TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
     auto controller = make();
     modelState.set(ModelState::of(Kind::ready));
-    EXPECT_EQ(menuTitles(*controller),
-              (std::vector<std::string>{
-                  "Ready - Hold Left Alt to dictate", "---", "Start Dictation", "View History",
-                  "Command Reference...", "---", "Settings...", "Check for Updates...",
-                  "Hold Left Alt to dictate", "---", "About Dovren", "Quit Dovren"}));
-    EXPECT_FALSE(menuAction(*controller, "Ready - Hold Left Alt to dictate")->isEnabled());
-    EXPECT_FALSE(menuAction(*controller, "Hold Left Alt to dictate")->isEnabled());
+    EXPECT_EQ(
+        menuTitles(*controller),
+        (std::vector<std::string>{
+            "Ready - Hold either Alt key to dictate", "---", "Start Dictation", "View History",
+            "Command Reference...", "---", "Settings...", "Check for Updates...",
+            "Hold either Alt key to dictate", "---", "About Dovren", "Quit Dovren"}));
+    EXPECT_FALSE(menuAction(*controller, "Ready - Hold either Alt key to dictate")->isEnabled());
+    EXPECT_FALSE(menuAction(*controller, "Hold either Alt key to dictate")->isEnabled());
     EXPECT_TRUE(menuAction(*controller, "Start Dictation")->isEnabled());
 
     modelState.set(ModelState::of(Kind::downloading));
@@ -205,10 +209,11 @@ TEST_F(StatusBarControllerTest, EveryShortcutTheOpenMenuShowsWorks) {
 TEST_F(StatusBarControllerTest, MenuNamesTheDictationKeyOfTheLiveHotkeyList) {
     auto controller = make();
     modelState.set(ModelState::of(Kind::ready));
-    hotkeys[0].keyCode = platform::key::rightOption;
+    hotkeys[0].keyCode = platform::key::space;
+    hotkeys[0].modifiers = platform::modifier::control;
     emit controller->menu().aboutToShow();  // the menu is rebuilt each time it opens
-    EXPECT_EQ(menuTitles(*controller)[0], "Ready - Hold Right Alt to dictate");
-    EXPECT_NE(menuAction(*controller, "Hold Right Alt to dictate"), nullptr);
+    EXPECT_EQ(menuTitles(*controller)[0], "Ready - Hold Ctrl + Space to dictate");
+    EXPECT_NE(menuAction(*controller, "Hold Ctrl + Space to dictate"), nullptr);
     for (const auto& title : menuTitles(*controller)) {
         EXPECT_EQ(title.find("Option"), std::string::npos) << title;
         EXPECT_EQ(title.find("⌥"), std::string::npos) << title;

@@ -1,0 +1,144 @@
+#include "linux/SoundLibraryStart.h"
+
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <portaudio.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace dovren::desktop {
+
+namespace {
+
+// What the sound libraries said while PortAudio probed them, and whether they are being
+// probed now. Outside a probe, their lines go to standard error as they would without us.
+struct ProbeMessages {
+    std::mutex mutex;
+    bool probing = false;
+    std::vector<std::string> lines;
+};
+
+ProbeMessages& probeMessages() {
+    static ProbeMessages messages;
+    return messages;
+}
+
+void keepOrPrint(std::string line) {
+    auto& messages = probeMessages();
+    std::lock_guard lock(messages.mutex);
+    if (messages.probing) {
+        messages.lines.push_back(std::move(line));
+    } else {
+        std::cerr << line + '\n' << std::flush;
+    }
+}
+
+void onAlsaMessage(const char* file, int line, const char* function, int error, const char* format,
+                   ...) {
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::ostringstream out;
+    out << "ALSA lib " << file << ':' << line << ":(" << function << ") " << text;
+    if (error != 0) {
+        out << ": " << snd_strerror(error);
+    }
+    keepOrPrint(out.str());
+}
+
+void onJackMessage(const char* message) {
+    keepOrPrint(message);
+}
+
+// Every file ALSA reads its configuration from, in order.
+std::vector<std::string> alsaConfigurationFiles() {
+    const char* named = std::getenv("ALSA_CONFIG_PATH");
+    const std::string list =
+        named && *named ? std::string(named) : std::string(snd_config_topdir()) + "/alsa.conf";
+    std::vector<std::string> files;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto end = list.find_first_of(": ", start);
+        const auto file = list.substr(start, end == std::string::npos ? end : end - start);
+        if (!file.empty()) {
+            files.push_back(file);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return files;
+}
+
+}  // namespace
+
+std::optional<std::string> alsaConfigurationProblem() {
+    // Loaded into a tree of our own: the process's global configuration stays as it is.
+    for (const auto& file : alsaConfigurationFiles()) {
+        // A folder opens and reads as an empty file, which leaves ALSA without a configuration.
+        if (std::error_code error; std::filesystem::is_directory(file, error)) {
+            return "the ALSA configuration " + file + " is a folder, not a file";
+        }
+        snd_input_t* input = nullptr;
+        if (const int error = snd_input_stdio_open(&input, file.c_str(), "r"); error < 0) {
+            return "the ALSA configuration " + file + " cannot be read (" + snd_strerror(error) +
+                   ")";
+        }
+        snd_config_t* tree = nullptr;
+        int error = snd_config_top(&tree);
+        if (error >= 0) {
+            error = snd_config_load(tree, input);
+            snd_config_delete(tree);
+        }
+        snd_input_close(input);
+        if (error < 0) {
+            return "the ALSA configuration " + file + " cannot be loaded (" + snd_strerror(error) +
+                   ")";
+        }
+    }
+    return std::nullopt;
+}
+
+bool startPortAudioQuietly(bool restart) {
+    static std::once_flag handlersInstalled;
+    std::call_once(handlersInstalled, [] {
+        snd_lib_error_set_handler(&onAlsaMessage);
+        jack_set_error_function(&onJackMessage);
+        jack_set_info_function(&onJackMessage);
+    });
+    auto& messages = probeMessages();
+    {
+        std::lock_guard lock(messages.mutex);
+        messages.probing = true;
+        messages.lines.clear();
+    }
+    if (restart) {
+        Pa_Terminate();
+    }
+    const PaError error = Pa_Initialize();
+    std::lock_guard lock(messages.mutex);
+    messages.probing = false;
+    if (error != paNoError) {
+        std::string report;
+        for (const auto& line : messages.lines) {
+            report += line + '\n';
+        }
+        report += "PortAudioSystem: the sound library did not start: ";
+        report += Pa_GetErrorText(error);
+        std::cerr << report << std::endl;
+    }
+    messages.lines.clear();
+    return error == paNoError;
+}
+
+}  // namespace dovren::desktop
