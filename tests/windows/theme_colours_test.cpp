@@ -113,6 +113,17 @@ TEST_P(ThemeTest, AnUntickedCheckBoxStandsOutFromItsBackground) {
     EXPECT_GT(strongest, 150);
 }
 
+// The desktop themes' pictures of the nearest names show a musical note (speech model), a
+// keyboard (command mode) and stacked rectangles (the tour's voice commands): these symbols are
+// always our own drawing.
+TEST(SymbolTest, SymbolsWhoseThemePictureMeansSomethingElseAreDrawnByUs) {
+    for (const SymbolName symbol :
+         {SymbolName("waveform"), SymbolName("command"), SymbolName("command.circle.fill")}) {
+        EXPECT_EQ(symbolThemeName(symbol), nullptr) << symbol;
+    }
+    EXPECT_STREQ(symbolThemeName("mic"), "audio-input-microphone-symbolic");
+}
+
 INSTANTIATE_TEST_SUITE_P(LightAndDark, ThemeTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
 
