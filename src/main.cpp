@@ -63,6 +63,7 @@
 #include "speech/TranscriptionEngine.h"
 #include "whisper/Recognizer.h"
 #include "windows/OnboardingManager.h"
+#include "windows/ReadableStyle.h"
 #include "windows/SpeechModelControl.h"
 #include "windows/WindowFactory.h"
 
@@ -109,6 +110,7 @@ int run(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(DovrenaLogo::render(256, ColorScheme::light, Qt::black))));
+    useReadableWidgetStyle();
 
     // `dovren --screenshots DIR` draws the bar in each mode, the tray menu and the error notice,
     // and ends.

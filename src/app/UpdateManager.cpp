@@ -51,6 +51,9 @@ UpdateManager::UpdateManager(core::Scheduler& scheduler, std::unique_ptr<platfor
         throw std::invalid_argument("UpdateManager needs an updater");
     }
     updater_->start();
+    if (!hasUpdateFeed()) {
+        statusMessage.set(std::string(kNoFeedMessage));
+    }
 }
 
 UpdateManager::~UpdateManager() = default;
@@ -75,6 +78,10 @@ UpdateManager& UpdateManager::makeShared(core::Scheduler& scheduler,
 }
 
 void UpdateManager::checkForUpdates() {
+    if (!hasUpdateFeed()) {
+        statusMessage.set(std::string(kNoFeedMessage));
+        return;
+    }
     if (!updater_->canCheckForUpdates()) {
         statusMessage.set("Updater is still starting. Try again in a moment.");
         return;

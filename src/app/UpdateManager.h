@@ -42,13 +42,20 @@ class UpdateManager {
                                      std::unique_ptr<platform::Updater> updater,
                                      nlohmann::json bundleInfo);
 
+    static constexpr std::string_view kNoFeedMessage = "This build has no update feed.";
+
+    // "Updates are enabled.", or kNoFeedMessage for a build without a feed.
     core::Published<std::string> statusMessage{std::string("Updates are enabled.")};
     core::Published<bool> isCheckingForUpdates{false};
 
+    // Without a feed the updater is not asked: the status says why instead.
     void checkForUpdates();
 
     // The feed address when the bundle information holds a string that forms an absolute URL.
     std::optional<std::string> feedURL() const;
+    // Whether an update check can work at all. Every place that offers one (the settings pages,
+    // the tray menu) asks this and offers none without a feed.
+    bool hasUpdateFeed() const { return feedURL().has_value(); }
     std::string currentVersion() const;
     std::string currentBuild() const;
     platform::Updater& updater() const { return *updater_; }

@@ -94,8 +94,10 @@ const std::vector<HotkeyConfig>& HotkeyConfig::defaults() {
     static const std::vector<HotkeyConfig> list = {
         {hotkey_action::kDictate, key::option, 0, "Hold to Dictate", true},
         {hotkey_action::kCommandMode, key::shift, 0, "Command Mode (while dictating)", true},
-        {hotkey_action::kHandsFreeToggle, key::space, modifier::option, "Toggle Hands-Free Mode",
-         false},
+        // Ctrl+Shift+Space: no modifier of the dictation key (Alt), and no window-manager or
+        // desktop shortcut; Alt+Space opens the window menu under most window managers.
+        {hotkey_action::kHandsFreeToggle, key::space, modifier::control | modifier::shift,
+         "Toggle Hands-Free Mode", false},
         {hotkey_action::kCancel, key::escape, 0, "Cancel Dictation", true},
         {hotkey_action::kQuickCommand, key::space, modifier::control, "Quick Command (tap)", true},
     };

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/AppState.h"
+#include "windows/SegmentedControl.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SymbolIcons.h"
 
@@ -118,21 +119,16 @@ QWidget* AICommandsSettingsView::makeEnhancementCard() {
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(12);
     details->addWidget(divider());
-    auto* levels = new QHBoxLayout;
-    levels->setSpacing(0);
+    auto* levels = new SegmentedControl("Enhancement Level");
     for (const auto level : AISettingsModel::kLevels) {
-        auto* button = new QPushButton(qs(AISettingsModel::label(level)));
-        button->setCheckable(true);
+        auto* button = levels->addSegment(qs(AISettingsModel::label(level)));
         button->setAccessibleName("Level " + button->text());
         connect(button, &QPushButton::clicked, this,
                 [this, level] { model_->selectEnhancementLevel(level); });
-        levels->addWidget(button);
         levelButtons_.push_back(button);
     }
     levelDescription_ = makeLabel({}, TextStyle::caption, TextTone::secondary);
-    auto* levelBox = column({fieldTitle("Enhancement Level")});
-    static_cast<QVBoxLayout*>(levelBox->layout())->addLayout(levels);
-    levelBox->layout()->addWidget(levelDescription_);
+    auto* levelBox = column({fieldTitle("Enhancement Level"), levels, levelDescription_});
     details->addWidget(levelBox);
     details->addWidget(divider());
     courseCorrection_ =

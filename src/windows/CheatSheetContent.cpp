@@ -1,6 +1,7 @@
 #include "windows/CheatSheetContent.h"
 
 #include "app/HotkeyDisplayName.h"
+#include "windows/SettingsDestination.h"
 
 namespace dovren {
 
@@ -37,7 +38,8 @@ std::string cheatSheetTip(const std::vector<HotkeyConfig>& hotkeys) {
         return "Tip: Hold " + hotkeyDisplayName(*commandMode) +
                " while dictating to enter command mode";
     }
-    return "Tip: Turn on the Command Mode key under Settings > Hotkeys to speak commands";
+    return "Tip: Turn on the Command Mode key under " +
+           settingsPathTo(SettingsDestination::hotkeys) + " to speak commands";
 }
 
 }  // namespace dovren

@@ -1,6 +1,5 @@
 #include "windows/DictationPage.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/NotificationBus.h"
+#include "windows/SegmentedControl.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SpeechModelControl.h"
 #include "windows/SymbolIcons.h"
@@ -21,26 +21,10 @@ QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A row of exclusive checkable buttons standing for a segmented picker.
-QWidget* makeSegments(const QString& accessibleName, int width) {
-    auto* segments = new QWidget;
-    segments->setAccessibleName(accessibleName);
+SegmentedControl* makeSegments(const QString& accessibleName, int width) {
+    auto* segments = new SegmentedControl(accessibleName);
     segments->setFixedWidth(width);
-    auto* layout = new QHBoxLayout(segments);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    new QButtonGroup(segments);
     return segments;
-}
-
-QPushButton* addSegment(QWidget* segments, const QString& title, const QString& name) {
-    auto* button = new QPushButton(title, segments);
-    button->setObjectName(name);
-    button->setCheckable(true);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    segments->findChild<QButtonGroup*>()->addButton(button);
-    segments->layout()->addWidget(button);
-    return button;
 }
 
 QFrame* makeDivider() {
@@ -86,8 +70,8 @@ void DictationPage::buildOutputSection(QVBoxLayout* page) {
     outputSection_ = new SettingsSection(QStringLiteral("Output"), QString());
     auto* modes = makeSegments(QStringLiteral("Output Mode"), 320);
     for (const auto mode : kAllTranscriptionModes) {
-        auto* button = addSegment(modes, qs(modeTitle(mode)),
-                                  QStringLiteral("outputMode_") + qs(toString(mode)));
+        auto* button = modes->addSegment(qs(modeTitle(mode)),
+                                         QStringLiteral("outputMode_") + qs(toString(mode)));
         connect(button, &QPushButton::clicked, this, [this, mode] { chooseOutputMode(mode); });
         modeButtons_[mode] = button;
     }
@@ -154,8 +138,8 @@ void DictationPage::buildModelSection(QVBoxLayout* page) {
     pickersLayout->addWidget(modelMenu_);
     presetPicker_ = makeSegments(QStringLiteral("Whisper Model"), 320);
     for (const auto preset : kAllWhisperModelPresets) {
-        auto* button = addSegment(presetPicker_, qs(presetTitle(preset)),
-                                  QStringLiteral("preset_") + qs(toString(preset)));
+        auto* button = presetPicker_->addSegment(qs(presetTitle(preset)),
+                                                 QStringLiteral("preset_") + qs(toString(preset)));
         connect(button, &QPushButton::clicked, this, [this, preset] { choosePreset(preset); });
         presetButtons_[preset] = button;
     }

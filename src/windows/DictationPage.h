@@ -10,7 +10,6 @@
 #include "windows/DictationLogic.h"
 #include "windows/SettingsContext.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,6 +17,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace dovren {
+
+class SegmentedControl;
 
 class PermissionRow;
 class SettingsRow;
@@ -55,7 +56,7 @@ class DictationPage final : public QWidget {
     std::vector<std::pair<QCheckBox*, bool DovrenaSettings::*>> toggles_;
     SettingsRow* modelRow_ = nullptr;
     QComboBox* modelMenu_ = nullptr;
-    QWidget* presetPicker_ = nullptr;
+    SegmentedControl* presetPicker_ = nullptr;
     std::map<WhisperModelPreset, QPushButton*> presetButtons_;
     StatusPill* modelPill_ = nullptr;
     QPushButton* reload_ = nullptr;

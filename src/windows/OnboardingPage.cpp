@@ -1,18 +1,21 @@
 #include "windows/OnboardingPage.h"
 
 #include "app/HotkeyDisplayName.h"
+#include "windows/SettingsDestination.h"
 
 namespace dovren {
 namespace {
 
 using namespace hotkey_action;
 
-// "<before><shortcut><after>", or the hint for a shortcut that is switched off.
+// "<before><shortcut><after>", or, for a shortcut that is switched off, "<whenOff> under" the
+// way to the Hotkeys page.
 std::string withShortcut(const std::vector<HotkeyConfig>& hotkeys, const char* action,
                          const std::string& before, const std::string& after,
                          const std::string& whenOff) {
     const auto* hotkey = enabledHotkey(hotkeys, action);
-    return hotkey != nullptr ? before + hotkeyDisplayName(*hotkey) + after : whenOff;
+    return hotkey != nullptr ? before + hotkeyDisplayName(*hotkey) + after
+                             : whenOff + " under " + settingsPathTo(SettingsDestination::hotkeys);
 }
 
 }  // namespace
@@ -23,15 +26,14 @@ std::vector<OnboardingPage> OnboardingPage::tour(const std::vector<HotkeyConfig>
          "Dictate text anywhere with voice commands",
          "waveform.circle.fill",
          "blue",
-         {withShortcut(hotkeys, kDictate, "Hold ", " to start dictating",
-                       "Choose a dictation key under Settings > Hotkeys"),
+         {withShortcut(hotkeys, kDictate, "Hold ", " to start dictating", "Choose a dictation key"),
           "Release to insert text at cursor", "Works in any application"}},
         {"Voice Commands",
          "Control your text with natural language",
          "command.circle.fill",
          "orange",
          {withShortcut(hotkeys, kCommandMode, "Hold ", " while dictating for command mode",
-                       "Turn on the Command Mode key under Settings > Hotkeys"),
+                       "Turn on the Command Mode key"),
           "Say \"erase last 3 words\" or \"scratch that\"",
           "Say \"improve grammar\" for AI enhancement"}},
         {"AI-Powered Features",
@@ -45,9 +47,8 @@ std::vector<OnboardingPage> OnboardingPage::tour(const std::vector<HotkeyConfig>
          "lightbulb.fill",
          "yellow",
          {withShortcut(hotkeys, kHandsFreeToggle, "", " for hands-free mode",
-                       "Turn on hands-free mode under Settings > Hotkeys"),
-          withShortcut(hotkeys, kCancel, "Press ", " to cancel dictation",
-                       "Turn on a cancel key under Settings > Hotkeys"),
+                       "Turn on hands-free mode"),
+          withShortcut(hotkeys, kCancel, "Press ", " to cancel dictation", "Turn on a cancel key"),
           "Check the tray icon for quick access"}},
     };
 }

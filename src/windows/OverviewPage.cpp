@@ -64,6 +64,8 @@ OverviewPage::OverviewPage(SettingsContext& context, QWidget* parent)
     auto* check = new QPushButton(QStringLiteral("Check for Updates"));
     check->setObjectName(QStringLiteral("checkForUpdates"));
     connect(check, &QPushButton::clicked, this, [this] { context_.updates.checkForUpdates(); });
+    // A build without a feed offers no check: it could only fail.
+    check->setVisible(context_.updates.hasUpdateFeed());
     updateRow->addWidget(check);
     updatesSection_->contentLayout()->addLayout(updateRow);
     frame.layout->addWidget(updatesSection_);

@@ -68,10 +68,22 @@ std::string_view sidebarFooterText(UIComplexity mode) {
                                            : "Simple mode keeps daily controls visible.";
 }
 
+std::string_view complexityTitle(UIComplexity mode) {
+    return mode == UIComplexity::powerUser ? "Power" : "Simple";
+}
+
 SettingsDestination normalizedDestination(SettingsDestination destination, UIComplexity mode) {
     const auto visible = visibleDestinations(mode);
     return std::ranges::find(visible, destination) != visible.end() ? destination
                                                                     : SettingsDestination::overview;
+}
+
+std::string settingsPathTo(SettingsDestination destination) {
+    std::string path = "Settings > ";
+    if (normalizedDestination(destination, UIComplexity::simple) != destination) {
+        path.append(complexityTitle(UIComplexity::powerUser)).append(" > ");
+    }
+    return path.append(destinationTitle(destination));
 }
 
 }  // namespace dovren

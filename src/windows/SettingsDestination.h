@@ -35,8 +35,14 @@ SettingsDestination legacyTab(int index);
 // The pages listed for the mode.
 std::vector<SettingsDestination> visibleDestinations(UIComplexity mode);
 std::string_view sidebarFooterText(UIComplexity mode);
+// The mode switch's segment title: "Simple", "Power".
+std::string_view complexityTitle(UIComplexity mode);
 
 // The destination to show: the given one when the mode lists it, else the overview.
 SettingsDestination normalizedDestination(SettingsDestination destination, UIComplexity mode);
+
+// The way to the page as a hint names it, reachable from the default simple mode: "Settings >
+// Dictation", or "Settings > Power > Hotkeys" for a page only the power mode lists.
+std::string settingsPathTo(SettingsDestination destination);
 
 }  // namespace dovren

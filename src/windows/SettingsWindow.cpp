@@ -1,6 +1,5 @@
 #include "windows/SettingsWindow.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,9 +9,11 @@
 #include "app/ui/DovrenaLogo.h"
 #include "windows/DictationPage.h"
 #include "windows/OverviewPage.h"
+#include "windows/SegmentedControl.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/UpdatesPage.h"
 #include "windows/VocabularyPage.h"
+#include "windows/WheelScrolling.h"
 
 namespace dovren {
 
@@ -110,19 +111,11 @@ QWidget* SettingsWindow::makeSidebar() {
     header->addLayout(titles, 1);
     layout->addLayout(header);
 
-    auto* modeSwitch = new QWidget(sidebar);
+    auto* modeSwitch = new SegmentedControl(QStringLiteral("Mode"), sidebar);
     modeSwitch->setObjectName(QStringLiteral("modeSwitch"));
-    modeSwitch->setAccessibleName(QStringLiteral("Mode"));
-    auto* modeLayout = new QHBoxLayout(modeSwitch);
-    modeLayout->setContentsMargins(0, 0, 0, 0);
-    modeLayout->setSpacing(0);
-    auto* group = new QButtonGroup(modeSwitch);
-    const auto addSegment = [&](const QString& text, const char* name, UIComplexity mode) {
-        auto* button = new QPushButton(text, modeSwitch);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setCheckable(true);
-        group->addButton(button);
-        modeLayout->addWidget(button);
+    const auto addSegment = [&](const char* name, UIComplexity mode) {
+        auto* button = modeSwitch->addSegment(QString::fromUtf8(complexityTitle(mode)),
+                                              QString::fromLatin1(name));
         connect(button, &QPushButton::clicked, this, [this, mode] {
             if (context_.appState.settings->uiComplexity != mode) {
                 modifySettings(context_.appState,
@@ -131,8 +124,8 @@ QWidget* SettingsWindow::makeSidebar() {
         });
         return button;
     };
-    simpleButton_ = addSegment(QStringLiteral("Simple"), "modeSimple", UIComplexity::simple);
-    powerButton_ = addSegment(QStringLiteral("Power"), "modePower", UIComplexity::powerUser);
+    simpleButton_ = addSegment("modeSimple", UIComplexity::simple);
+    powerButton_ = addSegment("modePower", UIComplexity::powerUser);
     layout->addWidget(modeSwitch);
 
     rowsLayout_ = new QVBoxLayout;
@@ -218,6 +211,7 @@ void SettingsWindow::showSelectedPage() {
         page_ = new QWidget;
     }
     page_->setObjectName(QStringLiteral("page_") + QString::fromLatin1(destinationKey(selected_)));
+    keepWheelForScrolling(page_);
     detailLayout_->addWidget(page_);
 }
 

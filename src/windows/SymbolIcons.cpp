@@ -1,8 +1,10 @@
 #include "windows/SymbolIcons.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <algorithm>
 #include <array>
 
@@ -153,11 +155,15 @@ void drawInfo(QPainter& p) {
     p.drawLine(QPointF(8, 7.5), QPointF(8, 11.5));
 }
 
-void drawCommand(QPainter& p) {
-    p.drawRect(QRectF(6, 6, 4, 4));
-    for (const auto& corner : {QPointF(4, 4), QPointF(12, 4), QPointF(4, 12), QPointF(12, 12)}) {
-        p.drawEllipse(corner, 2, 2);
-    }
+// The Shift arrow, as printed on the key that holds command mode.
+QPolygonF shiftArrow() {
+    return QPolygonF({QPointF(8, 3.5), QPointF(12.5, 8.2), QPointF(10.2, 8.2), QPointF(10.2, 12),
+                      QPointF(5.8, 12), QPointF(5.8, 8.2), QPointF(3.5, 8.2), QPointF(8, 3.5)});
+}
+
+void drawShiftKey(QPainter& p) {
+    strokeRect(p, 1, 1, 14, 14, 3);
+    p.drawPolyline(shiftArrow());
 }
 
 void drawTrash(QPainter& p) {
@@ -204,10 +210,17 @@ void drawBook(QPainter& p) {
     p.drawLine(QPointF(7, 5), QPointF(11, 5));
 }
 
+// Two filled quotation marks, each a dot with a tail curling down to the left.
 void drawQuote(QPainter& p) {
-    for (double x : {3.5, 9.0}) {
-        p.drawEllipse(QRectF(x, 4, 3.5, 3.5));
-        p.drawArc(QRectF(x - 0.5, 4.5, 7.5, 9), 0, 90 * 16);
+    for (double x : {5.0, 11.0}) {
+        p.save();
+        p.setBrush(p.pen().color());
+        p.drawEllipse(QPointF(x, 6.5), 2.1, 2.1);
+        p.restore();
+        QPainterPath tail;
+        tail.moveTo(x + 2.0, 6.8);
+        tail.quadTo(x + 2.0, 10.8, x - 1.8, 12.5);
+        p.drawPath(tail);
     }
 }
 
@@ -317,21 +330,18 @@ void drawWaveformCircleFilled(QPainter& p) {
     drawCutOutOfDisc(p, drawShortWaveform);
 }
 
-void drawSmallCommand(QPainter& p) {
-    p.save();
-    p.translate(8, 8);
-    p.scale(0.55, 0.55);
-    p.translate(-8, -8);
-    drawCommand(p);
-    p.restore();
-}
-
-void drawCommandCircleFilled(QPainter& p) {
-    drawCutOutOfDisc(p, drawSmallCommand);
+void drawShiftKeyCircleFilled(QPainter& p) {
+    drawCutOutOfDisc(p, [](QPainter& q) {
+        q.translate(8, 8.3);
+        q.scale(0.7, 0.7);
+        q.translate(-8, -8);
+        q.drawPolyline(shiftArrow());
+    });
 }
 
 struct SymbolMapping {
     std::string_view symbol;
+    // The freedesktop icon name, or none where the themes' picture means something else.
     const char* themeName;
     GlyphPainter glyph;
 };
@@ -348,12 +358,13 @@ constexpr std::array kSymbols = {
     SymbolMapping{"character.textbox", "preferences-desktop-locale-symbolic", drawTextBox},
     SymbolMapping{"cpu", "cpu-symbolic", drawChip},
     SymbolMapping{"accessibility", "preferences-desktop-accessibility-symbolic", drawPerson},
-    SymbolMapping{"waveform", "audio-x-generic-symbolic", drawWaveform},
+    // The themes draw a musical note.
+    SymbolMapping{"waveform", nullptr, drawWaveform},
     SymbolMapping{"arrow.down.app", "software-update-available-symbolic", drawDownloadBox},
     SymbolMapping{"checkmark.circle.fill", "emblem-ok-symbolic", drawCheckmarkCircle},
     SymbolMapping{"checkmark", "object-select-symbolic", drawCheckmark},
     SymbolMapping{"info.circle", "help-about-symbolic", drawInfo},
-    SymbolMapping{"command", "input-keyboard-symbolic", drawCommand},
+    SymbolMapping{"command", nullptr, drawShiftKey},
     SymbolMapping{"trash", "user-trash-symbolic", drawTrash},
     SymbolMapping{"magnifyingglass", "edit-find-symbolic", drawMagnifier},
     SymbolMapping{"xmark.circle", "window-close-symbolic", drawCrossCircle},
@@ -366,8 +377,7 @@ constexpr std::array kSymbols = {
     SymbolMapping{"pencil", "document-edit-symbolic", drawPencil},
     SymbolMapping{"waveform.circle.fill", "audio-input-microphone-symbolic",
                   drawWaveformCircleFilled},
-    SymbolMapping{"command.circle.fill", "preferences-desktop-keyboard-shortcuts-symbolic",
-                  drawCommandCircleFilled},
+    SymbolMapping{"command.circle.fill", nullptr, drawShiftKeyCircleFilled},
     SymbolMapping{"xmark.circle.fill", "window-close-symbolic", drawCrossCircleFilled},
     SymbolMapping{"eye", "view-reveal-symbolic", drawEye},
     SymbolMapping{"eye.slash", "view-conceal-symbolic", drawEyeSlash},
@@ -397,23 +407,48 @@ const SymbolMapping& mappingOf(SymbolName symbol) {
     return *findMapping(symbol.view());
 }
 
-// Draws a glyph at any size in the palette's text colour.
-class GlyphIconEngine final : public QIconEngine {
+// The application palette's colour for a symbol in an icon mode.
+QColor symbolColor(QIcon::Mode mode) {
+    const QPalette palette = QGuiApplication::palette();
+    switch (mode) {
+        case QIcon::Disabled:
+            return palette.color(QPalette::Disabled, QPalette::WindowText);
+        case QIcon::Selected:
+            return palette.color(QPalette::HighlightedText);
+        case QIcon::Normal:
+        case QIcon::Active:
+            break;
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+// Draws a symbol at any size in the palette's text colour: the theme's picture recoloured (the
+// symbolic pictures are drawn for light backgrounds), else our own glyph.
+class SymbolIconEngine final : public QIconEngine {
   public:
-    explicit GlyphIconEngine(GlyphPainter glyph) : glyph_(glyph) {}
+    explicit SymbolIconEngine(const SymbolMapping& mapping) : mapping_(mapping) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QColor color = symbolColor(mode);
+        const QString themeName =
+            mapping_.themeName != nullptr ? QString::fromLatin1(mapping_.themeName) : QString();
+        if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) {
+            const qreal scale = painter->device()->devicePixelRatioF();
+            QPixmap picture = QIcon::fromTheme(themeName).pixmap(rect.size(), scale);
+            QPainter tint(&picture);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(picture.rect(), color);
+            tint.end();
+            painter->drawPixmap(rect, picture);
+            return;
+        }
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->translate(rect.topLeft());
         painter->scale(rect.width() / 16.0, rect.height() / 16.0);
-        QColor color(40, 40, 40);
-        if (mode == QIcon::Disabled) {
-            color.setAlpha(110);
-        }
         painter->setPen(QPen(color, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
-        glyph_(*painter);
+        mapping_.glyph(*painter);
         painter->restore();
     }
 
@@ -425,10 +460,10 @@ class GlyphIconEngine final : public QIconEngine {
         return pixmap;
     }
 
-    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(mapping_); }
 
   private:
-    GlyphPainter glyph_;
+    const SymbolMapping& mapping_;
 };
 
 }  // namespace
@@ -454,9 +489,7 @@ QColor systemColor(SystemColor color) {
 }
 
 QIcon symbolIcon(SymbolName symbol) {
-    const SymbolMapping& mapping = mappingOf(symbol);
-    return QIcon::fromTheme(QString::fromLatin1(mapping.themeName),
-                            QIcon(new GlyphIconEngine(mapping.glyph)));
+    return QIcon(new SymbolIconEngine(mappingOf(symbol)));
 }
 
 const char* symbolThemeName(SymbolName symbol) {

@@ -75,6 +75,11 @@ void UpdatesSettingsCard::refresh() {
     auto& updater = updateManager_.updater();
     lastChecked_->setText(QString::fromStdString(lastCheckedLine(updater.lastUpdateCheckDate())));
     check_->setEnabled(!updateManager_.isCheckingForUpdates.get() && updater.canCheckForUpdates());
+    // A build without a feed offers no check: it could only fail.
+    const bool hasFeed = updateManager_.hasUpdateFeed();
+    check_->setVisible(hasFeed);
+    automaticChecks_->setEnabled(hasFeed);
+    automaticDownloads_->setEnabled(hasFeed);
     {
         const QSignalBlocker blockChecks(automaticChecks_);
         const QSignalBlocker blockDownloads(automaticDownloads_);

@@ -1,6 +1,5 @@
 #include "windows/VocabularyPage.h"
 
-#include <QButtonGroup>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "windows/SegmentedControl.h"
 #include "windows/SettingsContext.h"
 #include "windows/SymbolIcons.h"
 #include "windows/VocabularyLogic.h"
@@ -317,19 +317,11 @@ VocabularyPage::VocabularyPage(AppState& appState, QWidget* parent)
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(12, 4, 12, 12);
     layout_->setSpacing(12);
-    auto* picker = new QWidget;
-    picker->setAccessibleName(QStringLiteral("Vocabulary Type"));
-    auto* pickerLayout = new QHBoxLayout(picker);
-    pickerLayout->setContentsMargins(0, 4, 0, 0);
-    pickerLayout->setSpacing(0);
-    auto* group = new QButtonGroup(picker);
+    auto* picker = new SegmentedControl(QStringLiteral("Vocabulary Type"));
+    picker->setContentsMargins(0, 4, 0, 0);
     const auto addSegment = [&](const QString& title, const char* name, int mode) {
-        auto* button = new QPushButton(title);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setCheckable(true);
+        auto* button = picker->addSegment(title, QString::fromLatin1(name));
         button->setChecked(mode == 0);
-        group->addButton(button, mode);
-        pickerLayout->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, mode] { showMode(mode); });
     };
     addSegment(QStringLiteral("Custom Dictionary"), "customDictionaryTab", 0);

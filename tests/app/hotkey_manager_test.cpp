@@ -259,6 +259,15 @@ TEST_F(HotkeyManagerTest, KeyDownHotkeys) {
          key::escape,
          {}},
         {"hands-free disabled by default", HotkeyConfig::defaults(), {key::option}, key::space, {}},
+        {"default hands-free chord switched on",
+         [] {
+             auto list = HotkeyConfig::defaults();
+             list[2].isEnabled = true;
+             return list;
+         }(),
+         {key::control, key::shift},
+         key::space,
+         {"handsFree"}},
         {"hands-free enabled",
          defaultsWith("hands_free_toggle", key::space, modifier::option),
          {key::rightOption},
@@ -478,6 +487,7 @@ TEST_F(HotkeyManagerTest, LoadingAndMigratingTheStoredList) {
     legacy[2].modifiers = 0x800;
     storeList(legacy);
     auto migrated = defaultsWith("command_mode", key::shift, 0);
+    migrated[2].modifiers = modifier::option;
     EXPECT_EQ(manager->hotkeys(), migrated);
     EXPECT_EQ(HotkeyConfig::listFromJson(*defaults.get(HotkeyConfig::kStorageKey)), migrated);
     EXPECT_EQ(countLogged("HotkeyManager: Migrated command_mode hotkey from Fn to Shift"), 1);

@@ -97,20 +97,22 @@ TEST_F(AppStateTest, EnginesAreMadeAfterSettingsAndHistoryAudioFirst) {
 }
 
 TEST_F(AppStateTest, LegacyHotkeysAreNormalisedAndWrittenBackOnce) {
+    // An older list: hands-free on Option+Space, both stored in the legacy bits.
     std::vector<HotkeyConfig> legacy = HotkeyConfig::defaults();
     legacy[2].modifiers = 0x800;   // legacy Option
     legacy[4].modifiers = 0x1000;  // legacy Control
     defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(legacy));
+    std::vector<HotkeyConfig> current = HotkeyConfig::defaults();
+    current[2].modifiers = dovren::platform::modifier::option;
 
     auto state = makeState();
-    EXPECT_EQ(state->hotkeys.get(), HotkeyConfig::defaults());
+    EXPECT_EQ(state->hotkeys.get(), current);
     EXPECT_EQ(writes["DovrenaHotkeys"], 1);
-    EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey),
-              HotkeyConfig::listToJson(HotkeyConfig::defaults()));
+    EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey), HotkeyConfig::listToJson(current));
 
     // Now in the current form: read as is and not written again.
     auto again = makeState();
-    EXPECT_EQ(again->hotkeys.get(), HotkeyConfig::defaults());
+    EXPECT_EQ(again->hotkeys.get(), current);
     EXPECT_EQ(writes.count("DovrenaHotkeys"), 0u);
 }
 

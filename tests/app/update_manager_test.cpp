@@ -12,7 +12,12 @@ using namespace std::chrono_literals;
 
 class UpdateManagerTest : public ::testing::Test {
   protected:
-    UpdateManager& make(nlohmann::json bundleInfo = nlohmann::json::object()) {
+    // A feed address that is never fetched: the updater is a fake.
+    static nlohmann::json withFeed() {
+        return {{UpdateManager::kFeedURLKey, "http://127.0.0.1:9/feed.json"}};
+    }
+
+    UpdateManager& make(nlohmann::json bundleInfo = withFeed()) {
         auto updater = std::make_unique<fakes::FakeUpdater>();
         updater_ = updater.get();
         manager_ =
@@ -30,6 +35,18 @@ TEST_F(UpdateManagerTest, StartsTheUpdaterWithTheInitialStatus) {
     EXPECT_EQ(updater_->startCount, 1);
     EXPECT_EQ(manager.statusMessage.get(), "Updates are enabled.");
     EXPECT_FALSE(manager.isCheckingForUpdates.get());
+}
+
+TEST_F(UpdateManagerTest, WithoutAFeedNoCheckIsOfferedOrRun) {
+    auto& manager = make(nlohmann::json::object());
+    EXPECT_FALSE(manager.hasUpdateFeed());
+    EXPECT_EQ(manager.statusMessage.get(), "This build has no update feed.");
+    manager.checkForUpdates();
+    EXPECT_EQ(updater_->checkCount, 0);
+    EXPECT_FALSE(manager.isCheckingForUpdates.get());
+    EXPECT_EQ(manager.statusMessage.get(), "This build has no update feed.");
+    EXPECT_EQ(scheduler_.pendingCount(), 0u);
+    EXPECT_TRUE(make().hasUpdateFeed());
 }
 
 TEST_F(UpdateManagerTest, CheckRunsTheUpdaterAndResetsTheStatusAfterwards) {

@@ -21,7 +21,7 @@ TEST(HotkeyConfig, DefaultList) {
     ASSERT_EQ(defaults.size(), 5u);
     const std::vector<std::string> actions = {"dictate", "command_mode", "hands_free_toggle",
                                               "cancel", "quick_command"};
-    const std::vector<std::string> display = {"Option", "Shift", "⌥ + Space", "Esc", "⌃ + Space"};
+    const std::vector<std::string> display = {"Option", "Shift", "⇧⌃ + Space", "Esc", "⌃ + Space"};
     for (std::size_t i = 0; i < defaults.size(); ++i) {
         EXPECT_EQ(defaults[i].action, actions[i]);
         EXPECT_EQ(defaults[i].id(), actions[i]);
@@ -105,7 +105,7 @@ TEST(HotkeyConfig, StoredListRoundTripsAndIsStrict) {
     const json stored = HotkeyConfig::listToJson(HotkeyConfig::defaults());
     ASSERT_TRUE(stored.is_array());
     EXPECT_EQ(stored[0].size(), 5u);
-    EXPECT_EQ(stored[2]["modifiers"], 0x80000);
+    EXPECT_EQ(stored[2]["modifiers"], 0x60000);  // Control and Shift
     EXPECT_EQ(HotkeyConfig::listFromJson(json::parse(stored.dump())), HotkeyConfig::defaults());
 
     struct Case {

@@ -21,7 +21,8 @@ namespace dovren::testing {
 // The application's window factory over test doubles, and the windows it fills as the
 // application opens them.
 struct AppWindowsTestContext {
-    explicit AppWindowsTestContext(DovrenaSettings initial = {}) : test(std::move(initial)) {}
+    explicit AppWindowsTestContext(DovrenaSettings initial = {}, bool withUpdateFeed = true)
+        : test(std::move(initial), withUpdateFeed) {}
 
     // Opens the window of that kind as the application does (not in the task bar).
     QWidget& open(AppWindowKind kind) {

@@ -19,6 +19,7 @@
 #include "fakes/FakeWorkspace.h"
 #include "platform/NotificationBus.h"
 #include "records/ActionHistory.h"
+#include "windows/ReadableStyle.h"
 #include "windows/SettingsContext.h"
 #include "windows/SpeechModelControl.h"
 
@@ -36,6 +37,7 @@ inline QApplication& windowsTestApp() {
     static QApplication* app = [] {
         auto* made = new QApplication(argc, argv);
         QApplication::setStyle(QStringLiteral("Fusion"));
+        useReadableWidgetStyle();
         return made;
     }();
     return *app;
@@ -91,13 +93,16 @@ class FakeModelControl final : public SpeechModelControl {
 
 // Everything the windows work with, made of test doubles, with the stored settings counted.
 struct WindowsTestContext {
-    explicit WindowsTestContext(DovrenaSettings initial = {}) {
+    // The bundle has an update feed unless `withUpdateFeed` is false; it is never fetched.
+    explicit WindowsTestContext(DovrenaSettings initial = {}, bool withUpdateFeed = true) {
         windowsTestApp();
         auto updaterOwned = std::make_unique<fakes::FakeUpdater>();
         updater = updaterOwned.get();
-        updates = std::make_unique<UpdateManager>(
-            scheduler, std::move(updaterOwned),
-            nlohmann::json{{"CFBundleShortVersionString", "1.4"}, {"CFBundleVersion", "27"}});
+        nlohmann::json bundle{{"CFBundleShortVersionString", "1.4"}, {"CFBundleVersion", "27"}};
+        if (withUpdateFeed) {
+            bundle[UpdateManager::kFeedURLKey] = "http://127.0.0.1:9/feed.json";
+        }
+        updates = std::make_unique<UpdateManager>(scheduler, std::move(updaterOwned), bundle);
         appState = std::make_unique<AppState>(AppState::Collaborators{
             scheduler, defaults, hardware, nullptr, nullptr, nullptr, actionHistory});
         // Exactly the settings the test asks for, without the mending done when they load.

@@ -33,7 +33,9 @@ TEST(CheatSheetTest, TipNamesTheCommandModeKeyTheUserHas) {
     hotkeys[1].keyCode = platform::key::rightControl;
     EXPECT_EQ(cheatSheetTip(hotkeys), "Tip: Hold Right Ctrl while dictating to enter command mode");
     hotkeys[1].isEnabled = false;
-    EXPECT_EQ(cheatSheetTip(hotkeys).find("Hold"), std::string::npos);
+    EXPECT_EQ(cheatSheetTip(hotkeys),
+              "Tip: Turn on the Command Mode key under Settings > Power > Hotkeys to speak "
+              "commands");
 }
 
 }  // namespace

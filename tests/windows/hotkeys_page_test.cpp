@@ -17,8 +17,20 @@ HotkeyConfig entry(const char* action, platform::KeyCode keyCode, platform::Modi
     return {action, keyCode, modifiers, action, enabled};
 }
 
+// The list of an older version, whose hands-free toggle was Alt+Space: it still loads as stored
+// and still overlaps the Alt dictation key once switched on.
+std::vector<HotkeyConfig> listWithAltSpaceHandsFree() {
+    auto list = HotkeyConfig::defaults();
+    list[2].modifiers = modifier::option;
+    return list;
+}
+
 class HotkeyPageTest : public testing::Test {
   protected:
+    void storeAndLoad(const std::vector<HotkeyConfig>& list) {
+        defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(list));
+        page.loadHotkeys();
+    }
     std::optional<std::vector<HotkeyConfig>> stored() const {
         const auto value = defaults.get(HotkeyConfig::kStorageKey);
         return value ? HotkeyConfig::listFromJson(*value) : std::nullopt;
@@ -37,6 +49,13 @@ TEST(HotkeyConflictTest, OnlyAHandsFreeShortcutHoldingTheDictateModifierConflict
     };
     const std::vector<Case> cases = {
         {"defaults", HotkeyConfig::defaults(), false},
+        {"defaults with hands-free on",
+         [] {
+             auto list = HotkeyConfig::defaults();
+             list[2].isEnabled = true;
+             return list;
+         }(),
+         false},
         {"left option",
          {entry(kDictate, 58, 0), entry(kHandsFreeToggle, 49, modifier::option)},
          true},
@@ -84,11 +103,22 @@ TEST_F(HotkeyPageTest, RowsAndDescriptions) {
     EXPECT_EQ(HotkeySettingsModel::actionDescription("other"), "");
 }
 
+TEST_F(HotkeyPageTest, TheDefaultHandsFreeToggleSwitchesOnBesideTheDefaultDictationKey) {
+    page.setEnabled(kHandsFreeToggle, true);
+    EXPECT_FALSE(page.conflictMessage());
+    ASSERT_TRUE(stored());
+    EXPECT_TRUE(stored()->at(2).isEnabled);
+    EXPECT_EQ(stored()->at(2).modifiers, HotkeyConfig::defaults()[2].modifiers);
+}
+
 TEST_F(HotkeyPageTest, AConflictingEditIsRefusedVisiblyAndOtherRowsStillSave) {
+    const auto older = listWithAltSpaceHandsFree();
+    storeAndLoad(older);
+    EXPECT_EQ(page.hotkeys(), older);
     page.setEnabled(kHandsFreeToggle, true);
     EXPECT_EQ(page.conflictMessage(), HotkeySettingsModel::kConflictMessage);
     EXPECT_FALSE(page.config(kHandsFreeToggle).isEnabled);
-    EXPECT_FALSE(stored());
+    EXPECT_EQ(stored(), older);
 
     page.setEnabled(kQuickCommand, false);
     ASSERT_TRUE(stored());
@@ -128,6 +158,7 @@ TEST_F(HotkeyPageTest, UnreadableStoredListIsKeptUntilAnEdit) {
 }
 
 TEST_F(HotkeyPageTest, ResetWritesTheDefaultsAndClearsTheWarning) {
+    storeAndLoad(listWithAltSpaceHandsFree());
     page.setEnabled(kHandsFreeToggle, true);
     ASSERT_TRUE(page.conflictMessage());
     page.resetToDefaults();
@@ -136,10 +167,9 @@ TEST_F(HotkeyPageTest, ResetWritesTheDefaultsAndClearsTheWarning) {
 }
 
 TEST_F(HotkeyPageTest, AStoredConflictDoesNotBlockOtherRows) {
-    std::vector<HotkeyConfig> list = HotkeyConfig::defaults();
+    std::vector<HotkeyConfig> list = listWithAltSpaceHandsFree();
     list[2].isEnabled = true;
-    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(list));
-    page.loadHotkeys();
+    storeAndLoad(list);
     page.setEnabled(kCancel, false);
     EXPECT_FALSE(stored()->at(3).isEnabled);
     EXPECT_TRUE(page.conflictMessage());

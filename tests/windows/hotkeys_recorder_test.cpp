@@ -148,6 +148,11 @@ TEST_F(HotkeyRecorderTest, WithoutTheGlobalMonitorOwnWindowKeysStillRecord) {
 }
 
 TEST_F(HotkeyRecorderTest, AConflictingRecordingIsRefused) {
+    // An older stored list whose hands-free toggle holds Alt, like the dictation key.
+    auto older = HotkeyConfig::defaults();
+    older[2].modifiers = modifier::option;
+    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(older));
+    page.loadHotkeys();
     page.setEnabled(kDictate, false);
     page.setEnabled(kHandsFreeToggle, true);
     page.setEnabled(kDictate, true);  // refused: would conflict

@@ -49,7 +49,19 @@ TEST_F(HotkeysViewTest, ARecordingEndsWithThePage) {
     EXPECT_EQ(keyboard.globalMonitorCount(), 0u);
 }
 
+TEST_F(HotkeysViewTest, TheDefaultHandsFreeSwitchTurnsOn) {
+    page->show();
+    page->enabledSwitch(kHandsFreeToggle)->setChecked(true);
+    EXPECT_TRUE(page->enabledSwitch(kHandsFreeToggle)->isChecked());
+    EXPECT_FALSE(page->conflictLabel()->isVisibleTo(page.get()));
+    EXPECT_EQ(page->recorderButton(kHandsFreeToggle)->text(), "Ctrl + Shift + Space");
+}
+
 TEST_F(HotkeysViewTest, AConflictingSwitchStaysOffWithTheWarning) {
+    auto older = HotkeyConfig::defaults();
+    older[2].modifiers = platform::modifier::option;
+    defaults.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(older));
+    page = std::make_unique<HotkeySettingsView>(defaults, keyboard);
     page->show();
     page->enabledSwitch(kHandsFreeToggle)->setChecked(true);
     EXPECT_FALSE(page->enabledSwitch(kHandsFreeToggle)->isChecked());

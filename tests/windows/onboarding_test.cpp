@@ -64,8 +64,9 @@ TEST(OnboardingPageTest, FourPagesNamingTheLiveKeys) {
     EXPECT_EQ(pages[1].features[0], "Hold Left Shift while dictating for command mode");
     EXPECT_EQ(pages[1].features[1], "Say \"erase last 3 words\" or \"scratch that\"");
     EXPECT_EQ(pages[2].features[0], "\"Summarize\" - Make text more concise");
-    // The hands-free toggle is off by default, so the tour does not promise it.
-    EXPECT_EQ(pages[3].features[0], "Turn on hands-free mode under Settings > Hotkeys");
+    // The hands-free toggle is off by default, so the tour does not promise it, and names the way
+    // to the Hotkeys page from the default simple mode.
+    EXPECT_EQ(pages[3].features[0], "Turn on hands-free mode under Settings > Power > Hotkeys");
     EXPECT_EQ(pages[3].features[1], "Press Esc to cancel dictation");
 
     hotkeys[2].isEnabled = true;

@@ -108,12 +108,34 @@ TEST(OverviewPageTest, UpdateCheckWhileTheUpdaterStarts) {
 TEST(UpdatesPageTest, CardShowsVersionLastCheckAndFeed) {
     WindowsTestContext test;
     UpdatesPage page(*test.updates);
+    page.show();
     EXPECT_EQ(text(&page, "versionLine"), "Version 1.4 (27)");
     EXPECT_EQ(text(&page, "lastChecked"), "No update check yet.");
+    EXPECT_EQ(text(&page, "updateStatus"), "Updates are enabled.");
+    EXPECT_TRUE(child(&page, "checkForUpdates")->isVisible());
     auto* feed = child<QLabel>(&page, "feedLine");
-    EXPECT_EQ(feed->text(), "Update feed is not configured.");
+    EXPECT_EQ(feed->text(), "http://127.0.0.1:9/feed.json");
     EXPECT_TRUE(feed->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(feed->textFormat(), Qt::PlainText);
+}
+
+TEST(UpdatesPageTest, ABuildWithoutAFeedSaysSoAndOffersNoCheck) {
+    WindowsTestContext test({}, false);
+    UpdatesPage updates(*test.updates);
+    OverviewPage overview(test.context());
+    updates.show();
+    overview.show();
+    EXPECT_EQ(text(&updates, "feedLine"), "Update feed is not configured.");
+    for (QWidget* page : {static_cast<QWidget*>(&updates), static_cast<QWidget*>(&overview)}) {
+        EXPECT_EQ(text(page, "updateStatus"), "This build has no update feed.");
+        EXPECT_FALSE(child(page, "checkForUpdates")->isVisible());
+    }
+    EXPECT_FALSE(child(&updates, "automaticChecks")->isEnabled());
+    EXPECT_FALSE(child(&updates, "automaticDownloads")->isEnabled());
+    // The check asked for from elsewhere (the tray menu) runs nothing either.
+    test.updates->checkForUpdates();
+    EXPECT_EQ(test.updater->checkCount, 0);
+    EXPECT_EQ(text(&updates, "updateStatus"), "This build has no update feed.");
 }
 
 TEST(UpdatesPageTest, CheckButtonIsDisabledWhileACheckRuns) {

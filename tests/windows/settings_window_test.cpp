@@ -56,6 +56,34 @@ TEST(SettingsWindowTest, SidebarFollowsTheMode) {
     EXPECT_EQ(test.stored().uiComplexity, UIComplexity::powerUser);
 }
 
+// Hints name pages as "Settings > Power > Hotkeys"; each step is a mode segment or a sidebar
+// row that a user in the default simple mode sees.
+TEST(SettingsWindowTest, EveryWayAHintNamesLeadsToItsPageFromSimpleMode) {
+    EXPECT_EQ(settingsPathTo(D::hotkeys), "Settings > Power > Hotkeys");
+    EXPECT_EQ(settingsPathTo(D::dictation), "Settings > Dictation");
+    for (const auto destination : kAllSettingsDestinations) {
+        const std::string path = settingsPathTo(destination);
+        SCOPED_TRACE(path);
+        WindowsTestContext test(inMode(UIComplexity::simple));
+        SettingsWindow window(test.context(), D::overview);
+        window.show();
+        const QStringList steps = QString::fromStdString(path).split(QStringLiteral(" > "));
+        ASSERT_EQ(steps.front(), "Settings");
+        for (const auto& step : steps.mid(1)) {
+            QAbstractButton* target = nullptr;
+            for (auto* button : window.findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->text() == step) {
+                    target = button;
+                }
+            }
+            ASSERT_NE(target, nullptr) << "nothing visible named " << step.toStdString();
+            click(target);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(window.selectedDestination(), destination);
+    }
+}
+
 TEST(SettingsWindowTest, SwitchingToSimpleLeavesAHiddenPage) {
     WindowsTestContext test(inMode(UIComplexity::powerUser));
     SettingsWindow window(test.context(), D::dictation,

@@ -1,5 +1,7 @@
 // Renders every window the application opens, in the window the application puts it in, and
-// the pages and states within them to PNG files, so that people can look at them:
+// the pages and states within them to PNG files, so that people can look at them; once in the
+// light palette and once more, into OUTPUT_FOLDER/dark, in the dark palette a dark desktop theme
+// gives:
 //   QT_QPA_PLATFORM=offscreen build/tests/windows/windows_screenshots OUTPUT_FOLDER
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <cstdio>
 
 #include "AppWindowsTestContext.h"
+#include "DarkPalette.h"
 #include "windows/OnboardingView.h"
 #include "windows/SettingsWindow.h"
 #include "windows/VocabularyPage.h"
@@ -87,6 +90,8 @@ DovrenaSettings powerSettings() {
     return settings;
 }
 
+void renderEveryWindow();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,16 +100,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     windowsTestApp();
-    output = QDir(QString::fromLocal8Bit(argv[1]));
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    output = root;
     QDir().mkpath(output.path());
+    renderEveryWindow();
 
+    QApplication::setPalette(darkPalette());
+    output = QDir(root.filePath(QStringLiteral("dark")));
+    QDir().mkpath(output.path());
+    renderEveryWindow();
+    return 0;
+}
+
+namespace {
+
+void renderEveryWindow() {
     {
-        AppWindowsTestContext app;
+        // A build without an update feed.
+        AppWindowsTestContext app({}, false);
         app.test.appState->hasMicrophonePermission.set(true);
         app.test.model.setState(false, true);
-        saveSettings(app, SettingsDestination::overview, "settings-simple-overview");
+        saveSettings(app, SettingsDestination::overview, "settings-simple-overview-no-feed");
         saveSettings(app, SettingsDestination::dictation, "settings-simple-dictation");
-        saveSettings(app, SettingsDestination::updates, "settings-simple-updates");
+        saveSettings(app, SettingsDestination::updates, "settings-simple-updates-no-feed");
     }
     {
         AppWindowsTestContext app(powerSettings());
@@ -197,5 +215,6 @@ int main(int argc, char** argv) {
         child<QLineEdit>(&window, "historySearch")->setText(QStringLiteral("zebra"));
         save(window, "history-no-results");
     }
-    return 0;
 }
+
+}  // namespace

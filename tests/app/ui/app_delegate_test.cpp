@@ -165,8 +165,10 @@ class AppDelegateTest : public ::testing::Test {
         log, [this] { return microphoneRequest(); }, [](std::int32_t) { return true; }, out}};
     HotkeyManager hotkeys{{scheduler, defaults, keyboard, keys, log}};
     fakes::FakeUpdater* updater = new fakes::FakeUpdater;
-    UpdateManager updates{scheduler, std::unique_ptr<platform::Updater>(updater),
-                          nlohmann::json::object()};
+    // A build with an update feed (never fetched: the updater is a fake).
+    UpdateManager updates{scheduler,
+                          std::unique_ptr<platform::Updater>(updater),
+                          {{UpdateManager::kFeedURLKey, "http://127.0.0.1:9/feed.json"}}};
 
     bool microphoneAnswer = true;
     core::Duration microphoneDelay = 0ns;

@@ -1,0 +1,51 @@
+#include "windows/ReadableStyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "windows/SettingsBlocks.h"
+
+namespace dovren {
+namespace {
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+class ReadableStyle final : public QProxyStyle {
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox || !isDark(option->palette)) {
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool enabled = (option->state & State_Enabled) != 0;
+        painter->setPen(
+            QPen(withAlpha(option->palette.color(QPalette::WindowText), enabled ? 0.6 : 0.3), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -1.5, -1.5), 1.5, 1.5);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+void useReadableWidgetStyle() {
+    QStyle* current = QApplication::style();
+    // Other styles draw their own visible boxes; only Fusion's need the outline.
+    if (current == nullptr ||
+        current->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+        return;
+    }
+    QApplication::setStyle(new ReadableStyle(QStyleFactory::create(current->name())));
+}
+
+}  // namespace dovren
