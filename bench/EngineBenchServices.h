@@ -63,6 +63,8 @@ struct Services final : speech::OfflineBrain,
     }
     void saveSettings(const DovrenaSettings&) override {}
     void showError(const std::string&) override {}
+    void postNotice(const UserNotice&) override {}
+    void withdrawNotice(const std::string&) override {}
     AppContext currentAppContext() const override { return {}; }
 };
 

@@ -76,6 +76,18 @@ void AppStateEngineHost::showError(const std::string& message) {
     }
 }
 
+void AppStateEngineHost::postNotice(const UserNotice& notice) {
+    if (state_) {
+        state_->postNotice(notice);
+    }
+}
+
+void AppStateEngineHost::withdrawNotice(const std::string& topic) {
+    if (state_) {
+        state_->withdrawNotice(topic);
+    }
+}
+
 AppContext AppStateEngineHost::currentAppContext() const {
     return AppContext::current(workspace_);
 }

@@ -73,6 +73,8 @@ class AppStateEngineHost final : public EngineHost {
     DovrenaSettings settings() const override;
     void saveSettings(const DovrenaSettings& settings) override;
     void showError(const std::string& message) override;
+    void postNotice(const UserNotice& notice) override;
+    void withdrawNotice(const std::string& topic) override;
     AppContext currentAppContext() const override;
 
   private:

@@ -88,6 +88,8 @@ class ReplayHost final : public EngineHost {
     void showError(const std::string& message) override {
         std::cerr << "TranscriptReplay: the user is shown: " << message << '\n';
     }
+    void postNotice(const UserNotice& notice) override { showError(notice.text); }
+    void withdrawNotice(const std::string&) override {}
     AppContext currentAppContext() const override { return context_; }
 
   private:

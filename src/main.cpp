@@ -25,6 +25,8 @@
 #include "app/ui/DovrenaLogo.h"
 #include "app/ui/ErrorBanner.h"
 #include "app/ui/FeedUpdater.h"
+#include "app/ui/ModelLoadNotice.h"
+#include "app/ui/NoticeNotifications.h"
 #include "app/ui/QtAlertPresenter.h"
 #include "app/ui/QuitSignals.h"
 #include "app/ui/Screenshots.h"
@@ -81,6 +83,9 @@ class SmartEnhancerForCommands final : public TextEnhancer {
   private:
     SmartTextEnhancer& enhancer_;
 };
+
+// How long a notice stays in the window that stands in for a missing notification service.
+constexpr auto kNoticeBannerTime = std::chrono::seconds(20);
 
 nlohmann::json bundleInformation() {
     nlohmann::json info = {{UpdateManager::kVersionKey, build_info::version},
@@ -202,6 +207,7 @@ int run(int argc, char** argv) {
     });
     auto& transcription = state->transcriptionEngine();
     auto& audio = state->audioEngine();
+    const ModelLoadNotice modelNotice(*state, transcription.modelState);
 
     // The application core.
     AutoLearningTracker insertionTracker(AutoLearningDictionary::shared());
@@ -273,6 +279,10 @@ int run(int argc, char** argv) {
         [&transcription](const std::string& language) { transcription.setLanguage(language); },
         [&transcription] { return transcription.loadModel(true); },
         [] { return std::make_unique<DesktopNotifications>(std::make_unique<ErrorBanner>()); },
+        [&scheduler] {
+            return std::make_unique<DesktopNotifications>(std::make_unique<TimedErrorDisplay>(
+                scheduler, kNoticeBannerTime, std::make_unique<ErrorBanner>()));
+        },
         [&windows](AppWindowKind kind) { return windows.makeContent(kind); },
     });
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };

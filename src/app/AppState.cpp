@@ -1,9 +1,11 @@
 #include "app/AppState.h"
 
+#include <algorithm>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 
+#include "app/SettingsFileNotice.h"
 #include "core/DefaultsStore.h"
 #include "records/ActionHistory.h"
 
@@ -25,6 +27,9 @@ AppState::AppState(Collaborators collaborators)
       defaults_(collaborators.defaults),
       commandExecutor_(collaborators.commandExecutor),
       actionHistory_(collaborators.actionHistory) {
+    if (const auto problem = defaults_.loadProblem()) {
+        postNotice(settingsFileNotice(*problem, history->size()));
+    }
     if (collaborators.makeAudioEngine) {
         audioEngine_ = collaborators.makeAudioEngine(*this);
     }
@@ -81,6 +86,28 @@ void AppState::showError(const std::string& message) {
     // The flag stays up for the full display time after the latest message.
     errorReset_.cancel();
     errorReset_ = scheduler_.postAfter(kErrorDisplayTime, [this] { showingError.set(false); });
+}
+
+void AppState::postNotice(UserNotice notice) {
+    auto list = notices.get();
+    const auto same = std::find_if(list.begin(), list.end(), [&notice](const UserNotice& n) {
+        return n.topic == notice.topic;
+    });
+    if (same != list.end()) {
+        if (*same == notice) {
+            return;
+        }
+        list.erase(same);
+    }
+    list.insert(list.begin(), std::move(notice));
+    notices.set(std::move(list));
+}
+
+void AppState::withdrawNotice(const std::string& topic) {
+    auto list = notices.get();
+    if (std::erase_if(list, [&topic](const UserNotice& n) { return n.topic == topic; }) > 0) {
+        notices.set(std::move(list));
+    }
 }
 
 void AppState::addToHistory(const std::string& text, bool cancelled) {

@@ -13,6 +13,7 @@
 #include "records/DictationEntry.h"
 #include "records/DovrenaSettings.h"
 #include "records/HotkeyConfig.h"
+#include "records/UserNotice.h"
 
 namespace dovren::core {
 class DefaultsStore;
@@ -75,6 +76,10 @@ class AppState {
     // True from a call of showError until kErrorDisplayTime after the latest call.
     core::Published<bool> showingError{false};
     core::Published<std::string> commandBuffer;
+    // The problems the user has to act on, newest first, one per topic: shown once as they
+    // arrive and listed in the settings window until dismissed or withdrawn. A settings file
+    // that could not be used is noted here at creation.
+    core::Published<std::vector<UserNotice>> notices;
 
     AudioEngine& audioEngine() const;
     TranscriptionEngine& transcriptionEngine() const;
@@ -83,6 +88,11 @@ class AppState {
     core::DefaultsStore& defaults() const { return defaults_; }
 
     void showError(const std::string& message);
+    // Adds the notice in place of the one of the same topic; nothing when that one has the
+    // same text already.
+    void postNotice(UserNotice notice);
+    // Takes away the notice of the topic, if any (it was dismissed or its problem is solved).
+    void withdrawNotice(const std::string& topic);
     // Records one dictation as the newest entry, keeps the newest kMaxHistoryEntries and
     // stores the history.
     void addToHistory(const std::string& text, bool cancelled);

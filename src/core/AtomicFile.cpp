@@ -65,11 +65,19 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file) {
     // Non-blocking only so that a FIFO at the path cannot hang the open; it is refused below.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.isOpen()) {
-        return {errno == ENOENT ? ReadStatus::missing : ReadStatus::failed, {}};
+        if (errno == ENOENT) {
+            return {ReadStatus::missing, {}, {}};
+        }
+        return {ReadStatus::failed, {}, std::strerror(errno)};
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return {ReadStatus::failed, {}};
+    if (::fstat(fd.get(), &info) != 0) {
+        return {ReadStatus::failed, {}, std::strerror(errno)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return {ReadStatus::failed,
+                {},
+                S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
     }
     std::string contents;
     char buffer[64 * 1024];
@@ -79,14 +87,14 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file) {
             if (errno == EINTR) {
                 continue;
             }
-            return {ReadStatus::failed, {}};
+            return {ReadStatus::failed, {}, std::strerror(errno)};
         }
         if (n == 0) {
             break;
         }
         contents.append(buffer, static_cast<std::size_t>(n));
     }
-    return {ReadStatus::ok, std::move(contents)};
+    return {ReadStatus::ok, std::move(contents), {}};
 }
 
 bool AtomicFile::write(const std::filesystem::path& file, std::string_view contents, mode_t mode,

@@ -16,6 +16,7 @@ class AtomicFile {
     struct ReadResult {
         ReadStatus status = ReadStatus::failed;
         std::string contents;  // only when ok
+        std::string error;     // only when failed: why ("it is a folder", "Permission denied")
     };
 
     // Reads the whole file. missing: no such file; failed: it exists but cannot be read.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,25 @@ namespace dovren::core {
 class DefaultsStore {
   public:
     using ChangeHandler = std::function<void(const std::string& key)>;
+
+    // Why the stored values could not be taken as they were at start.
+    struct LoadProblem {
+        enum class Kind {
+            // Damaged (cut short, for instance): what could be read before the damage was
+            // taken, the rest is missing.
+            recovered,
+            // Not readable as values at all: the store started empty.
+            startedEmpty,
+            // Not readable and not copyable aside: changes stay in memory, the file untouched.
+            inMemoryOnly,
+        };
+        Kind kind = Kind::startedEmpty;
+        std::filesystem::path file;
+        // The copy of the original (recovered, startedEmpty).
+        std::filesystem::path keptAs;
+        // Why the file could not be read (inMemoryOnly).
+        std::string reason;
+    };
 
     DefaultsStore(const DefaultsStore&) = delete;
     DefaultsStore& operator=(const DefaultsStore&) = delete;
@@ -51,6 +71,9 @@ class DefaultsStore {
     // Returns the backup key, which is an existing one when it already holds the same value;
     // nullopt when the key is not stored.
     std::optional<std::string> keepAside(const std::string& key);
+
+    // What went wrong reading the stored values at start; nullopt when nothing did.
+    virtual std::optional<LoadProblem> loadProblem() const { return std::nullopt; }
 
     // Calls the handler with the key after every change, until the subscription is dropped.
     [[nodiscard]] Subscription onChange(ChangeHandler handler);

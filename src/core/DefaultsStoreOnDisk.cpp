@@ -12,31 +12,56 @@ DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file)
     : DefaultsStoreOnDisk(file, load(file)) {}
 
 DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file, Loaded loaded)
-    : DefaultsStore(std::move(loaded.values)), file_(std::move(file)), writable_(loaded.writable) {}
+    : DefaultsStore(std::move(loaded.values)),
+      file_(std::move(file)),
+      problem_(std::move(loaded.problem)),
+      writable_(!problem_ || problem_->kind != LoadProblem::Kind::inMemoryOnly) {}
 
 DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::path& file) {
     const auto stored = AtomicFile::read(file);
     if (stored.status == AtomicFile::ReadStatus::missing) {
         return {};
     }
+    Loaded loaded;
+    const auto take = [&loaded](nlohmann::json document) {
+        for (auto& [key, value] : document.items()) {
+            loaded.values.emplace(key, std::move(value));
+        }
+    };
     if (stored.status == AtomicFile::ReadStatus::ok) {
         if (auto document = parseJson(stored.contents); document && document->is_object()) {
-            Loaded loaded;
-            for (auto& [key, value] : document->items()) {
-                loaded.values.emplace(key, std::move(value));
-            }
+            take(std::move(*document));
             return loaded;
         }
+        // Damaged, most often cut short: the values before the damage are still good.
+        if (auto prefix = parseJsonPrefix(stored.contents);
+            prefix && prefix->is_object() && !prefix->empty()) {
+            take(std::move(*prefix));
+        }
     }
-    // Unreadable: keep a copy before the first change replaces it, or leave it alone entirely.
+    // Keep a copy before the first change replaces it, or leave it alone entirely.
+    LoadProblem problem{LoadProblem::Kind::startedEmpty, file, {}, stored.error};
     if (const auto copy = AtomicFile::keepAside(file)) {
-        std::cerr << "DefaultsStore: " << file.string() << " could not be read; kept it as "
-                  << copy->string() << " and started with empty settings\n";
-        return {};
+        problem.keptAs = *copy;
+        if (!loaded.values.empty()) {
+            problem.kind = LoadProblem::Kind::recovered;
+            std::cerr << "DefaultsStore: " << file.string() << " is damaged; kept it as "
+                      << copy->string() << " and recovered the " << loaded.values.size()
+                      << " values before the damage\n";
+        } else {
+            std::cerr << "DefaultsStore: " << file.string() << " could not be read; kept it as "
+                      << copy->string() << " and started with empty settings\n";
+        }
+    } else {
+        problem.kind = LoadProblem::Kind::inMemoryOnly;
+        if (problem.reason.empty()) {
+            problem.reason = "it is damaged and no copy of it could be made beside it";
+        }
+        std::cerr << "DefaultsStore: " << file.string() << " could not be read (" << problem.reason
+                  << ") nor copied aside; changes are kept in memory only\n";
     }
-    std::cerr << "DefaultsStore: " << file.string()
-              << " could not be read nor copied aside; changes are kept in memory only\n";
-    return {{}, false};
+    loaded.problem = std::move(problem);
+    return loaded;
 }
 
 void DefaultsStoreOnDisk::persist(const nlohmann::json& document) {

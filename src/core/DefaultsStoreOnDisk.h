@@ -12,8 +12,9 @@ namespace dovren::core {
 
 // The user defaults kept in one JSON object file (key to value), mode 0600 in a 0700 folder,
 // rewritten atomically after every change. A file that cannot be read or is not a JSON object
-// is copied aside (".corrupt") at start; if even that fails the store keeps its changes in
-// memory only rather than overwrite it.
+// is copied aside (".corrupt") at start, and what can be read of it before the damage is kept
+// (a file cut short keeps its values up to the cut); if even the copy fails the store keeps its
+// changes in memory only rather than overwrite it. loadProblem() tells which happened.
 class DefaultsStoreOnDisk final : public DefaultsStore {
   public:
     explicit DefaultsStoreOnDisk(std::filesystem::path file);
@@ -22,11 +23,12 @@ class DefaultsStoreOnDisk final : public DefaultsStore {
     // False when the stored file could neither be read nor kept aside; changes then stay in
     // memory.
     bool isWritable() const { return writable_; }
+    std::optional<LoadProblem> loadProblem() const override { return problem_; }
 
   private:
     struct Loaded {
         std::map<std::string, nlohmann::json> values;
-        bool writable = true;
+        std::optional<LoadProblem> problem;
     };
     DefaultsStoreOnDisk(std::filesystem::path file, Loaded loaded);
     static Loaded load(const std::filesystem::path& file);
@@ -34,6 +36,7 @@ class DefaultsStoreOnDisk final : public DefaultsStore {
     void persist(const nlohmann::json& document) override;
 
     std::filesystem::path file_;
+    std::optional<LoadProblem> problem_;
     bool writable_;
 };
 

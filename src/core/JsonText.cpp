@@ -1,5 +1,7 @@
 #include "core/JsonText.h"
 
+#include <vector>
+
 namespace dovren::core {
 
 std::optional<std::string> encodeJsonCompact(const nlohmann::json& value) {
@@ -28,6 +30,128 @@ std::optional<nlohmann::json> parseJson(std::string_view text) {
         return std::nullopt;
     }
     return parsed;
+}
+
+}  // namespace dovren::core
+
+namespace dovren::core {
+namespace {
+
+// Whether the number the lexer read last runs straight into the fault, so that it may have lost
+// digits: nothing follows it in the faulting token but the end, or a byte that cannot end a
+// number (a NUL of a zero-filled block, shown as "<U+0000>").
+bool numberRunsIntoFault(std::string_view token) {
+    const auto end = token.find_first_not_of("0123456789+-.eE");
+    if (end == 0) {
+        return false;
+    }
+    return end == std::string_view::npos ||
+           std::string_view(" \t\r\n,]}").find(token[end]) == std::string_view::npos;
+}
+
+// Builds the value as the parser reads it, keeping what is complete when it stops at a fault.
+class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return add(nullptr, false); }
+    bool boolean(bool value) override { return add(value, false); }
+    bool number_integer(number_integer_t value) override { return add(value, true); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value, true); }
+    bool number_float(number_float_t value, const string_t&) override { return add(value, true); }
+    bool string(string_t& value) override { return add(std::move(value), false); }
+    bool binary(binary_t&) override { return false; }  // text holds no binary values
+    bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
+    bool key(string_t& key) override {
+        open_.back().key = std::move(key);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(nlohmann::json::array()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string& token,
+                     const nlohmann::detail::exception&) override {
+        if (lastWasNumber_ && numberRunsIntoFault(token)) {
+            dropLast();
+        }
+        return false;
+    }
+
+    // The complete values, with the containers open at the fault closed: an object keeps the
+    // one it was reading, an array only its whole elements.
+    std::optional<nlohmann::json> finish() && {
+        if (tooDeep_) {
+            return std::nullopt;
+        }
+        while (!open_.empty()) {
+            auto partial = std::move(open_.back());
+            open_.pop_back();
+            if (open_.empty()) {
+                root_ = std::move(partial.value);
+            } else if (open_.back().value.is_object()) {
+                open_.back().value[open_.back().key] = std::move(partial.value);
+            }
+        }
+        return std::move(root_);
+    }
+
+  private:
+    struct Container {
+        nlohmann::json value;
+        std::string key;  // of the member being read, in an object
+    };
+
+    bool add(nlohmann::json value, bool isNumber) {
+        place(std::move(value));
+        lastWasNumber_ = isNumber;
+        return true;
+    }
+    void place(nlohmann::json value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+        } else if (auto& parent = open_.back(); parent.value.is_object()) {
+            parent.value[parent.key] = std::move(value);
+        } else {
+            parent.value.push_back(std::move(value));
+        }
+    }
+    void dropLast() {
+        if (open_.empty()) {
+            root_.reset();
+        } else if (auto& parent = open_.back(); parent.value.is_object()) {
+            parent.value.erase(parent.key);
+        } else {
+            parent.value.erase(parent.value.end() - 1);
+        }
+    }
+    bool open(nlohmann::json container) {
+        lastWasNumber_ = false;
+        // The same limit as parseJson (the root is at depth 0), with the same outcome.
+        if (open_.size() >= std::size_t(kMaxJsonNesting)) {
+            tooDeep_ = true;
+            return false;
+        }
+        open_.push_back({std::move(container), {}});
+        return true;
+    }
+    bool close() {
+        lastWasNumber_ = false;
+        auto done = std::move(open_.back().value);
+        open_.pop_back();
+        place(std::move(done));
+        return true;
+    }
+
+    std::vector<Container> open_;
+    std::optional<nlohmann::json> root_;
+    bool lastWasNumber_ = false;
+    bool tooDeep_ = false;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> parseJsonPrefix(std::string_view text) {
+    PrefixBuilder builder;
+    nlohmann::json::sax_parse(text, &builder);
+    return std::move(builder).finish();
 }
 
 }  // namespace dovren::core

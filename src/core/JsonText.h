@@ -21,4 +21,13 @@ inline constexpr int kMaxJsonNesting = 256;
 // throws. Every JSON read of stored or outside data goes through here.
 std::optional<nlohmann::json> parseJson(std::string_view text);
 
+// What can be read of a JSON document that breaks off, for a stored file cut short or damaged:
+// the part before the fault, with the arrays and objects still open there closed. An array keeps
+// its complete elements; an object keeps its complete members and the array or object it was
+// reading, with what that holds so far. A string, literal or number cut by the fault is dropped,
+// and so is a number the fault follows directly (it may have lost digits). A document without a
+// fault reads whole; nullopt when no value was begun before the fault, and for a document that
+// nests deeper than kMaxJsonNesting, as in parseJson. Never throws.
+std::optional<nlohmann::json> parseJsonPrefix(std::string_view text);
+
 }  // namespace dovren::core

@@ -4,12 +4,13 @@
 
 #include "records/AppContext.h"
 #include "records/DovrenaSettings.h"
+#include "records/UserNotice.h"
 
 namespace dovren {
 
 // What the speech engine needs of the application that owns it: the current settings (and
-// storing a corrected copy), the user-facing error report and the frontmost application. The
-// application state provides it; the engine never reaches the application state itself.
+// storing a corrected copy), the user-facing errors and notices, and the frontmost application.
+// The application state provides it; the engine never reaches the application state itself.
 class EngineHost {
   public:
     virtual ~EngineHost() = default;
@@ -18,6 +19,9 @@ class EngineHost {
     // Makes these the current settings and stores them.
     virtual void saveSettings(const DovrenaSettings& settings) = 0;
     virtual void showError(const std::string& message) = 0;
+    // A problem the user has to act on (AppState::postNotice), and its end.
+    virtual void postNotice(const UserNotice& notice) = 0;
+    virtual void withdrawNotice(const std::string& topic) = 0;
     virtual AppContext currentAppContext() const = 0;
 };
 

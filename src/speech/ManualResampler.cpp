@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "speech/AudioBufferActor.h"
+
 namespace dovren {
 
 std::optional<std::vector<float>> manualResampleToMono16k(const platform::AudioBlock& block,
@@ -31,7 +33,12 @@ std::optional<std::vector<float>> manualResampleToMono16k(const platform::AudioB
         return mono;
     }
     const double ratio = sourceRate / platform::kTargetSampleRate;
-    const auto outputCount = static_cast<long long>(double(frames) / ratio);
+    // Bounded before it becomes an integer: a rate near 0 would make it overflow.
+    const double samples = double(frames) / ratio;
+    if (!(samples <= double(AudioBufferActor::maxSamples))) {
+        return std::nullopt;
+    }
+    const auto outputCount = static_cast<long long>(samples);
     if (outputCount < 1) {
         return std::vector<float>{};
     }

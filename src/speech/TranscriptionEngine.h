@@ -177,6 +177,8 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     bool openMicrophone();
     void closeMicrophone();
     void failMicrophone(const std::string& logLine, const std::string& userMessage);
+    // The capture stopped on its own during a recording (the device went away).
+    void tellMicrophoneLost();
 
     // Loading.
     core::Task<LoadAttempt> attemptLoad(platform::RecognizerConfig config);

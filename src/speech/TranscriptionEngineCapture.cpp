@@ -104,14 +104,34 @@ bool TranscriptionEngine::openMicrophone() {
     try {
         audioInput_->start(
             1024, [tap](const platform::AudioBlock& block) { tap->onBlock(block); },
-            [tap](const std::string& message) { tap->onError(message); });
+            [tap, engine = weak_from_this(), scheduler = &scheduler_](const std::string& message) {
+                tap->onError(message);
+                scheduler->post([engine] {
+                    if (auto self = engine.lock()) {
+                        self->tellMicrophoneLost();
+                    }
+                });
+            });
     } catch (const std::exception& error) {
         failMicrophone(
             std::string("TranscriptionEngine: ERROR starting audio engine: ") + error.what(),
             std::string("Could not start microphone capture: ") + error.what());
         return false;
     }
+    // A microphone lost in an earlier dictation works again.
+    host_.withdrawNotice(UserNotice::kMicrophoneTopic);
     return true;
+}
+
+void TranscriptionEngine::tellMicrophoneLost() {
+    // The dictation goes on to its normal end: what was heard is inserted and kept in the
+    // history. The user has to know that it is not all they said.
+    host_.postNotice(
+        {UserNotice::kMicrophoneTopic,
+         "The microphone stopped delivering audio during a dictation. What you said until then "
+         "is kept: it is inserted when the dictation ends and saved in the history. Nothing you "
+         "said after that was heard. Check the microphone and the sound settings, then dictate "
+         "the rest again."});
 }
 
 void TranscriptionEngine::closeMicrophone() {

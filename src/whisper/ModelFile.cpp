@@ -18,6 +18,8 @@ constexpr std::uint32_t kMagic = 0x67676d6c;         // "ggml", little-endian
 constexpr std::uint32_t kSwappedMagic = 0x6c6d6767;  // the same written big-endian
 constexpr int kMaxNameLength = 512;
 constexpr int kMaxTokenLength = 4096;
+// The largest published model's biggest tensor has about 2^26 elements.
+constexpr std::int64_t kMostTensorElements = std::int64_t(1) << 34;
 
 // Bounds-checked reading from the mapped bytes.
 class Cursor {
@@ -174,10 +176,11 @@ void ModelFile::parse() {
         std::int64_t total = 1;
         for (int d = 0; d < t.nDims; ++d) {
             t.ne[std::size_t(d)] = in.bounded("tensor dimension", 1, 1 << 30);
-            total *= t.ne[std::size_t(d)];
-            if (total > (std::int64_t(1) << 34)) {
+            // Checked before it is formed: four dimensions of up to 2^30 overflow 64 bits.
+            if (total > kMostTensorElements / t.ne[std::size_t(d)]) {
                 fail("a tensor is larger than any Whisper model holds");
             }
+            total *= t.ne[std::size_t(d)];
         }
         const std::uint8_t* name = in.take(std::size_t(nameLength), "a tensor name");
         t.name.assign(reinterpret_cast<const char*>(name), std::size_t(nameLength));

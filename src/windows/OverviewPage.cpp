@@ -8,6 +8,7 @@
 #include "app/UpdateManager.h"
 #include "platform/Accessibility.h"
 #include "windows/DictationLogic.h"
+#include "windows/NoticesSection.h"
 #include "windows/PageTexts.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SpeechModelControl.h"
@@ -27,6 +28,7 @@ OverviewPage::OverviewPage(SettingsContext& context, QWidget* parent)
     frame.layout->addWidget(
         pageHeader(QStringLiteral("Overview"),
                    QStringLiteral("Model readiness and update status at a glance.")));
+    frame.layout->addWidget(new NoticesSection(context_.appState));
 
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppState.h"
+#include "core/AtomicFile.h"
 #include "core/DefaultsStoreInMemory.h"
+#include "core/DefaultsStoreOnDisk.h"
 #include "core/ManualScheduler.h"
+#include "core/Paths.h"
 #include "fakes/FakeHardwareInfo.h"
 #include "records/ActionHistory.h"
 
@@ -247,4 +254,141 @@ TEST(AppStateShared, MadeOnceThenShared) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(&AppState::shared(), &made);
     EXPECT_EQ(&made.actionHistory(), &dovren::ActionHistory::shared());
+}
+
+namespace {
+
+// The application state made from a real settings file in a temporary folder.
+class AppStateFromFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "app-state-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        ::setenv("HOME", root.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        file = *dovren::core::Paths::defaultsFile();
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // The document a user with these settings and three dictations has stored.
+    std::string storedText() {
+        dovren::core::DefaultsStoreOnDisk store(file);
+        auto settings = AppState(collaborators(store)).settings.get();
+        settings.language = "de";
+        settings.playSounds = false;
+        settings.customDictionary = {"Kubernetes", "Dovren"};
+        settings.save(store);
+        std::vector<DictationEntry> entries;
+        for (const char* text : {"third dictation", "second dictation", "first dictation"}) {
+            entries.push_back(DictationEntry::make(text, false, scheduler.wallNow()));
+        }
+        DictationEntry::saveHistory(store, entries);
+        return dovren::core::AtomicFile::read(file).contents;
+    }
+    void write(const std::string& text) {
+        std::ofstream(file, std::ios::trunc | std::ios::binary) << text;
+    }
+
+    AppState::Collaborators collaborators(dovren::core::DefaultsStore& store) {
+        return {scheduler, store, hardware, nullptr, nullptr, nullptr, actionHistory};
+    }
+    std::vector<std::string> historyTexts(const AppState& state) {
+        std::vector<std::string> texts;
+        for (const auto& entry : state.history.get()) {
+            texts.push_back(entry.text);
+        }
+        return texts;
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path file;
+    dovren::core::ManualScheduler scheduler;
+    dovren::fakes::FakeHardwareInfo hardware;
+    dovren::ActionHistory actionHistory;
+};
+
+}  // namespace
+
+TEST_F(AppStateFromFileTest, FileCutShortKeepsTheSettingsAndEntriesBeforeTheCutAndSaysSo) {
+    const std::string text = storedText();
+    // Cut inside the second history entry: the first survives; the settings come after the
+    // history in the file and take the first-launch values.
+    {
+        write(text.substr(0, text.find("second dictation") + 3));
+        dovren::core::DefaultsStoreOnDisk store(file);
+        AppState state(collaborators(store));
+        EXPECT_EQ(historyTexts(state), std::vector<std::string>{"third dictation"});
+        EXPECT_EQ(state.settings->language, "auto");
+        ASSERT_EQ(state.notices->size(), 1u);
+        EXPECT_EQ(state.notices->front().topic, dovren::UserNotice::kSettingsFileTopic);
+        EXPECT_NE(state.notices->front().text.find("1 history entry"), std::string::npos);
+        EXPECT_NE(state.notices->front().text.find("~/config/dovrena/defaults.json.corrupt"),
+                  std::string::npos)
+            << state.notices->front().text;
+        EXPECT_EQ(dovren::core::AtomicFile::read(file.string() + ".corrupt").contents,
+                  text.substr(0, text.find("second dictation") + 3));
+    }
+    // Cut inside the settings, in the middle of the dictionary: the whole history, the fields
+    // before the cut and the words before it.
+    std::filesystem::remove(file.string() + ".corrupt");
+    write(text.substr(0, text.find("\"Dovren\"") + 3));
+    dovren::core::DefaultsStoreOnDisk store(file);
+    AppState state(collaborators(store));
+    EXPECT_EQ(historyTexts(state),
+              (std::vector<std::string>{"third dictation", "second dictation", "first dictation"}));
+    EXPECT_EQ(state.settings->customDictionary, std::vector<std::string>{"Kubernetes"});
+    EXPECT_EQ(state.settings->language, "auto") << "comes after the cut";
+    ASSERT_EQ(state.notices->size(), 1u);
+    EXPECT_NE(state.notices->front().text.find("3 history entries"), std::string::npos);
+}
+
+TEST_F(AppStateFromFileTest, EverySettingsFileProblemBecomesANotice) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", [&] { write("settings?"); },
+         "could not be read, so Dovren started with default settings and an empty history. The "
+         "original file is kept as ~/config/dovrena/defaults.json.corrupt."},
+        {"a folder", [&] { std::filesystem::create_directories(file); },
+         "cannot use its settings file ~/config/dovrena/defaults.json (it is a folder). Changes "
+         "to the settings and the history are kept only until Dovren quits."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::create_directories(file.parent_path());
+        c.arrange();
+        dovren::core::DefaultsStoreOnDisk store(file);
+        AppState state(collaborators(store));
+        ASSERT_EQ(state.notices->size(), 1u);
+        EXPECT_NE(state.notices->front().text.find(c.says), std::string::npos)
+            << state.notices->front().text;
+    }
+    // A good file: no notice.
+    std::filesystem::remove_all(file.parent_path());
+    storedText();
+    dovren::core::DefaultsStoreOnDisk store(file);
+    EXPECT_TRUE(AppState(collaborators(store)).notices->empty());
+}
+
+TEST_F(AppStateTest, NoticesAreOnePerTopicNewestFirstAndWithdrawn) {
+    auto state = makeState();
+    int changes = 0;
+    const auto counting = state->notices.onChange([&](const auto&) { ++changes; });
+    state->postNotice({"a", "first"});
+    state->postNotice({"b", "second"});
+    state->postNotice({"a", "first"});  // already there
+    EXPECT_EQ(changes, 2);
+    state->postNotice({"a", "newer"});
+    EXPECT_EQ(state->notices.get(),
+              (std::vector<dovren::UserNotice>{{"a", "newer"}, {"b", "second"}}));
+    state->withdrawNotice("b");
+    state->withdrawNotice("absent");
+    EXPECT_EQ(state->notices.get(), (std::vector<dovren::UserNotice>{{"a", "newer"}}));
+    EXPECT_EQ(changes, 4);
 }

@@ -94,13 +94,60 @@ TEST_F(DefaultsStoreTest, UnreadableFileIsKeptAsideBeforeItIsReplaced) {
     {
         DefaultsStoreOnDisk store(file);
         EXPECT_TRUE(store.isWritable());
-        EXPECT_FALSE(store.contains("DovrenaSettings"));
-        ASSERT_TRUE(store.set("DovrenaSettings", json::object()));
+        // The cut value is gone; the object it was in is what could be read.
+        EXPECT_EQ(store.get("DovrenaSettings"), json::object());
+        ASSERT_TRUE(store.set("DovrenaSettings", json{{"playSounds", false}}));
     }
     const auto kept = AtomicFile::read(file.string() + ".corrupt");
     ASSERT_EQ(kept.status, AtomicFile::ReadStatus::ok);
     EXPECT_EQ(kept.contents, "{\"DovrenaSettings\": {\"playSounds\": tru");
-    EXPECT_EQ(storedDocument(), (json{{"DovrenaSettings", json::object()}}));
+    EXPECT_EQ(storedDocument(), (json{{"DovrenaSettings", {{"playSounds", false}}}}));
+}
+
+TEST_F(DefaultsStoreTest, FileCutShortKeepsTheValuesBeforeTheCut) {
+    const json whole = {{"DovrenaHasSeenOnboarding", true},
+                        {"DovrenaHistory",
+                         {{{"id", "A"}, {"text", "first"}},
+                          {{"id", "B"}, {"text", "second"}},
+                          {{"id", "C"}, {"text", "third"}}}},
+                        {"DovrenaSettings", {{"language", "de"}, {"playSounds", false}}}};
+    const std::string text = whole.dump();
+    fs::create_directories(file.parent_path());
+    struct Cut {
+        const char* inside;
+        std::size_t at;
+        json recovered;
+    };
+    const std::vector<Cut> cuts = {
+        {"the third history entry",
+         text.find("third") + 2,
+         {{"DovrenaHasSeenOnboarding", true},
+          {"DovrenaHistory",
+           {{{"id", "A"}, {"text", "first"}}, {{"id", "B"}, {"text", "second"}}}}}},
+        {"the settings",
+         text.find("playSounds") - 2,
+         {{"DovrenaHasSeenOnboarding", true},
+          {"DovrenaHistory", whole.at("DovrenaHistory")},
+          {"DovrenaSettings", {{"language", "de"}}}}},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.inside);
+        std::ofstream(file, std::ios::trunc) << text.substr(0, cut.at);
+        fs::remove(file.string() + ".corrupt");
+        DefaultsStoreOnDisk store(file);
+        const auto problem = store.loadProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->kind, DefaultsStore::LoadProblem::Kind::recovered);
+        EXPECT_EQ(problem->keptAs, fs::path(file.string() + ".corrupt"));
+        EXPECT_EQ(AtomicFile::read(problem->keptAs).contents, text.substr(0, cut.at));
+        EXPECT_TRUE(store.isWritable());
+        for (const auto& [key, value] : whole.items()) {
+            EXPECT_EQ(store.get(key), cut.recovered.contains(key)
+                                          ? std::optional(cut.recovered.at(key))
+                                          : std::nullopt)
+                << key;
+        }
+    }
 }
 
 TEST_F(DefaultsStoreTest, DocumentThatIsNotAnObjectIsKeptAsideToo) {
@@ -109,6 +156,17 @@ TEST_F(DefaultsStoreTest, DocumentThatIsNotAnObjectIsKeptAsideToo) {
     DefaultsStoreOnDisk store(file);
     EXPECT_TRUE(fs::exists(file.string() + ".corrupt"));
     EXPECT_FALSE(store.contains("0"));
+    ASSERT_TRUE(store.loadProblem());
+    EXPECT_EQ(store.loadProblem()->kind, DefaultsStore::LoadProblem::Kind::startedEmpty);
+}
+
+TEST_F(DefaultsStoreTest, ReadableFileHasNoLoadProblem) {
+    {
+        DefaultsStoreOnDisk fresh(file);
+        EXPECT_FALSE(fresh.loadProblem());
+        ASSERT_TRUE(fresh.set("key", 1));
+    }
+    EXPECT_FALSE(DefaultsStoreOnDisk(file).loadProblem());
 }
 
 TEST_F(DefaultsStoreTest, DeeplyNestedValueMakesTheFileUnreadableAndKeptAside) {
@@ -138,6 +196,11 @@ TEST_F(DefaultsStoreTest, FileThatCannotBeCopiedIsNeverOverwritten) {
     fs::create_directories(file);
     DefaultsStoreOnDisk store(file);
     EXPECT_FALSE(store.isWritable());
+    const auto problem = store.loadProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind, DefaultsStore::LoadProblem::Kind::inMemoryOnly);
+    EXPECT_EQ(problem->file, file);
+    EXPECT_EQ(problem->reason, "it is a folder");
     ASSERT_TRUE(store.set("key", 1));
     EXPECT_EQ(store.get("key"), json(1));
     EXPECT_TRUE(fs::is_directory(file));

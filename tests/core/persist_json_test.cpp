@@ -277,3 +277,39 @@ TEST(JsonText, RefusesNestingDeeperThanTheLimit) {
         }
     }
 }
+
+TEST(JsonText, ReadsWhatComesBeforeAFault) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<json> expected;
+    };
+    const std::vector<Case> cases = {
+        {"whole document", R"({"a":[1,2],"b":"x"})", json{{"a", {1, 2}}, {"b", "x"}}},
+        {"cut inside a string", R"({"a":1,"b":"tex)", json{{"a", 1}}},
+        {"cut after a key", R"({"a":1,"b")", json{{"a", 1}}},
+        {"cut inside a literal", R"({"a":"x","b":tr)", json{{"a", "x"}}},
+        {"cut inside a number", R"({"a":"x","b":12)", json{{"a", "x"}}},
+        {"cut inside a fraction", R"({"a":"x","b":1.)", json{{"a", "x"}}},
+        {"a number ended by its comma stays", R"({"a":12,)", json{{"a", 12}}},
+        {"a number ended by a blank stays", "{\"a\":12 ", json{{"a", 12}}},
+        {"zero-filled after a number", std::string("{\"a\":true,\"b\":12\0\0\0", 20),
+         json{{"a", true}}},
+        {"an array keeps its whole elements",
+         R"({"h":[{"id":1,"t":"one"},{"id":2,"t":"two"},{"id":3,"t":"th)",
+         json{{"h", {{{"id", 1}, {"t", "one"}}, {{"id", 2}, {"t", "two"}}}}}},
+        {"an object keeps the container it was reading",
+         R"({"h":[1],"s":{"play":false,"words":["alpha","be)",
+         json{{"h", {1}}, {"s", {{"play", false}, {"words", {"alpha"}}}}}},
+        {"a whole value followed by garbage", R"({"a":1}xyz)", json{{"a", 1}}},
+        {"top-level array", "[1,2", json{1}},
+        {"empty", "", std::nullopt},
+        {"no value begun", "xyz", std::nullopt},
+        {"a cut scalar document", R"("abc)", std::nullopt},
+        {"nesting past the limit", R"({"a":1,"b":)" + std::string(60'000, '['), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto read = parseJsonPrefix(c.text);
+        EXPECT_EQ(read, c.expected) << c.name << ": " << (read ? read->dump() : "nothing");
+    }
+}

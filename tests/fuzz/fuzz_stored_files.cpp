@@ -1,6 +1,7 @@
 // Stored and outside JSON through the readers the application uses. The first byte chooses the
 // reader, the rest is the file's content:
-//   0      the JSON parse every reader goes through; what it writes back must read back the same
+//   0      the JSON parse every reader goes through; what it writes back must read back the same,
+//          and the reading of a damaged document's prefix
 //   1      the defaults store file, then every record read from that store
 //   2-5    one value of the defaults store: settings, dictation history, hotkeys, learned
 //          corrections
@@ -43,7 +44,14 @@ core::WallTime fixedNow() {
 
 void parseAndWriteBack(std::string_view text) {
     const auto parsed = core::parseJson(text);
+    const auto prefix = core::parseJsonPrefix(text);
+    if (parsed && prefix != parsed) {
+        std::abort();  // a whole document must read whole
+    }
     if (!parsed) {
+        if (prefix) {
+            core::encodeJsonCompact(*prefix);
+        }
         return;
     }
     const auto written = core::encodeJsonCompact(*parsed);

@@ -244,11 +244,15 @@ struct FakeEngineHost final : EngineHost {
         ++saves;
     }
     void showError(const std::string& message) override { errors.push_back(message); }
+    void postNotice(const UserNotice& notice) override { notices.push_back(notice); }
+    void withdrawNotice(const std::string& topic) override { withdrawn.push_back(topic); }
     AppContext currentAppContext() const override { return context; }
 
     DovrenaSettings current;
     int saves = 0;
     std::vector<std::string> errors;
+    std::vector<UserNotice> notices;
+    std::vector<std::string> withdrawn;
     AppContext context;
 };
 

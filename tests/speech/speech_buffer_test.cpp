@@ -136,6 +136,10 @@ TEST(ManualResampler, RefusesWhatItCannotConvert) {
     auto zeroChannels = block(48'000, {ramp(16)});
     zeroChannels.format.channels = 0;
     EXPECT_FALSE(manualResampleToMono16k(zeroChannels, 48'000));
+    // A rate near 0 would stretch the block past the buffer, and past any integer.
+    EXPECT_FALSE(manualResampleToMono16k(block(48'000, {ramp(1'024)}), 1e-300));
+    EXPECT_FALSE(manualResampleToMono16k(block(48'000, {ramp(1'024)}), 34.0));
+    EXPECT_EQ(manualResampleToMono16k(block(48'000, {ramp(1'024)}), 35.0)->size(), 468'114u);
 
     const auto empty = manualResampleToMono16k(block(48'000, {std::vector<float>{}}), 48'000);
     ASSERT_TRUE(empty);

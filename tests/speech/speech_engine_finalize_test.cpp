@@ -46,6 +46,34 @@ TEST_F(FinalizeTest, RunsTheFinalPassAtOnceAndLogsTheEnd) {
     EXPECT_EQ(log.sys("whole dictation"), 0u);
 }
 
+TEST_F(FinalizeTest, AMicrophoneLostMidDictationKeepsWhatWasHeardAndTellsTheUserOnce) {
+    capture.pushSamples(tone(16'000));
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(capture.failDevice("The microphone stopped delivering audio."));
+    scheduler.runUntilIdle();
+    ASSERT_EQ(host.notices.size(), 1u);
+    EXPECT_EQ(host.notices[0].topic, UserNotice::kMicrophoneTopic);
+    EXPECT_NE(host.notices[0].text.find("What you said until then is kept: it is inserted when "
+                                        "the dictation ends and saved in the history"),
+              std::string::npos);
+    EXPECT_TRUE(host.errors.empty()) << "told once, as a notice";
+
+    // The user still holds the key; the dictation ends as usual with what was heard.
+    EXPECT_TRUE(engine->isRecording());
+    recognizer->script->queueText("the words before the loss");
+    auto finalize = engine->finalizeTranscription();
+    scheduler.runAll(100);
+    EXPECT_TRUE(finalize.isDone());
+    EXPECT_EQ(*engine->currentText, "the words before the loss");
+    EXPECT_FALSE(engine->isRecording());
+    EXPECT_EQ(host.notices.size(), 1u);
+
+    // The next dictation that records takes the notice back.
+    host.withdrawn.clear();
+    ASSERT_TRUE(engine->startRecording());
+    EXPECT_EQ(host.withdrawn, std::vector<std::string>{UserNotice::kMicrophoneTopic});
+}
+
 TEST_F(FinalizeTest, GivesUpOnAPassStillInTheRecognizerAfterFiveSeconds) {
     engine->currentText.set("shown so far");
     auto held = holdPassInRecognizer("late words");

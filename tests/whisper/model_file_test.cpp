@@ -57,6 +57,18 @@ void setInt(std::string& bytes, std::size_t offset, std::int32_t value) {
     std::memcpy(bytes.data() + offset, &value, 4);
 }
 
+// A tensor record whose dimensions (2^30, 16, 2^30) multiply past 64 bits, without data.
+std::string tensorRecordPast64Bits() {
+    std::string record(12 + 3 * 4, '\0');
+    setInt(record, 0, 3);  // dimensions
+    setInt(record, 4, 4);  // name length
+    setInt(record, 8, 0);  // f32
+    setInt(record, 12, 1 << 30);
+    setInt(record, 16, 16);
+    setInt(record, 20, 1 << 30);
+    return record + "huge";
+}
+
 // Where each tensor record starts, walking the layout independently of the reader.
 struct Layout {
     std::size_t firstTensor = 0;
@@ -204,6 +216,12 @@ TEST(ModelFileTest, DamagedFilesAreErrorsWithTheirFault) {
          "unknown element type 15"},
         {"absurd dimension", [&](std::string& b) { setInt(b, layout.tensors[3] + 12, -1); },
          "tensor dimension -1"},
+        {"element count past 64 bits",
+         [&](std::string& b) {
+             b.resize(layout.firstTensor);
+             b += tensorRecordPast64Bits();
+         },
+         "a tensor is larger than any Whisper model holds"},
         {"duplicate tensor",
          [&](std::string& b) {
              b += good.substr(layout.tensors[1], layout.tensors[2] - layout.tensors[1]);

@@ -94,6 +94,30 @@ TEST(OverviewPageTest, TilesShowTheWholeModelNameAndShareTheRow) {
     }
 }
 
+TEST(OverviewPageTest, NoticesAreListedUntilDismissed) {
+    WindowsTestContext test;
+    test.appState->postNotice({UserNotice::kSettingsFileTopic, "The settings file is a folder."});
+    OverviewPage page(test.context());
+    page.show();
+    auto* notices = child<QWidget>(&page, "notices");
+    ASSERT_NE(notices, nullptr);
+    EXPECT_TRUE(notices->isVisible());
+    test.appState->postNotice({UserNotice::kMicrophoneTopic, "The microphone stopped."});
+    auto* microphone = child<QWidget>(&page, "notice_microphone");
+    ASSERT_NE(microphone, nullptr);
+    EXPECT_NE(child<QWidget>(&page, "notice_settingsFile"), nullptr);
+    ASSERT_NE(microphone->findChild<QLabel*>(), nullptr);
+    EXPECT_EQ(microphone->findChild<QLabel*>()->text(), "The microphone stopped.");
+
+    microphone->findChild<QPushButton*>("dismiss")->click();
+    EXPECT_EQ(test.appState->notices->size(), 1u);
+    EXPECT_EQ(test.appState->notices->front().topic, UserNotice::kSettingsFileTopic);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page.findChild<QWidget*>("notice_microphone"), nullptr);
+    test.appState->withdrawNotice(UserNotice::kSettingsFileTopic);
+    EXPECT_FALSE(notices->isVisible());
+}
+
 TEST(OverviewPageTest, UpdateCheckWhileTheUpdaterStarts) {
     WindowsTestContext test;
     test.updater->canCheck = false;

@@ -6,6 +6,7 @@
 #include "app/UpdateManager.h"
 #include "app/ui/DictationBarWindow.h"
 #include "app/ui/ErrorNotice.h"
+#include "app/ui/NoticeNotifications.h"
 #include "app/ui/StatusBarController.h"
 #include "core/DefaultsStore.h"
 #include "platform/Accessibility.h"
@@ -43,6 +44,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (c_.makeErrorDisplay) {
         errorDisplay_ = c_.makeErrorDisplay();
         errorNotice_ = std::make_unique<ErrorNotice>(c_.state, *errorDisplay_, c_.scheduler);
+    }
+    if (c_.makeNoticeDisplay) {
+        noticeNotifications_ =
+            std::make_unique<NoticeNotifications>(c_.state, c_.makeNoticeDisplay);
     }
     setupHotkeys();
     requestPermissions(this, alive_);

@@ -22,6 +22,7 @@ class DictationBarWindow;
 class DictationController;
 class ErrorDisplay;
 class ErrorNotice;
+class NoticeNotifications;
 class HotkeyManager;
 class StatusBarController;
 class UpdateManager;
@@ -52,6 +53,8 @@ class AppDelegate {
         std::function<core::Task<void>()> loadModel;
         // Where the application state's errors are shown; null: nowhere.
         std::function<std::unique_ptr<ErrorDisplay>()> makeErrorDisplay;
+        // Makes the display of one of the state's notices; null: they are not shown.
+        std::function<std::unique_ptr<ErrorDisplay>()> makeNoticeDisplay;
         AppWindowContentFactory windowContent;
         std::ostream& out = std::cout;
         std::ostream& systemLog = std::cerr;
@@ -102,6 +105,7 @@ class AppDelegate {
     std::unique_ptr<DictationBarWindow> dictationBarWindow_;
     std::unique_ptr<ErrorDisplay> errorDisplay_;
     std::unique_ptr<ErrorNotice> errorNotice_;
+    std::unique_ptr<NoticeNotifications> noticeNotifications_;
     std::vector<std::unique_ptr<AppWindowSlot>> windows_;
     RecentWindows recentWindows_;
     std::vector<core::Subscription> cancellables_;

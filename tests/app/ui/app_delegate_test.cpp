@@ -122,6 +122,7 @@ class AppDelegateTest : public ::testing::Test {
                 co_return;
             },
             [this] { return std::make_unique<testing::RecordingErrorDisplay>(errorDisplayCalls); },
+            [this] { return std::make_unique<testing::RecordingErrorDisplay>(noticeDisplayCalls); },
             fixedContent,
             out,
             systemLog,
@@ -176,6 +177,7 @@ class AppDelegateTest : public ::testing::Test {
     std::vector<std::string> languages;
     int modelLoads = 0;
     std::vector<std::string> errorDisplayCalls;
+    std::vector<std::string> noticeDisplayCalls;
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -191,6 +193,16 @@ TEST_F(AppDelegateTest, LaunchRunsTheSequence) {
     EXPECT_EQ(languages, std::vector<std::string>{"auto"});
     EXPECT_EQ(modelLoads, 1);
     EXPECT_TRUE(hotkeys.onHotkeyPressed && hotkeys.onCommandModeReleased);
+}
+
+TEST_F(AppDelegateTest, NoticesFoundBeforeLaunchAndLaterOnesAreShown) {
+    state.postNotice({UserNotice::kSettingsFileTopic, "the settings file is a folder"});
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    state.postNotice({UserNotice::kMicrophoneTopic, "the microphone stopped"});
+    EXPECT_EQ(noticeDisplayCalls, (std::vector<std::string>{"the settings file is a folder",
+                                                            "the microphone stopped"}));
+    EXPECT_TRUE(errorDisplayCalls.empty());
 }
 
 TEST_F(AppDelegateTest, EnglishOnlyModelIsSwitchedForOtherLanguages) {
