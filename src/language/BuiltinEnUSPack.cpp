@@ -166,22 +166,21 @@ struct CompiledEnUS {
         for (const auto& tens : tensWords()) {
             RuleGroup group{foldedWords(tens.word), {}};
             for (const auto& ones : onesWords()) {
-                group.rules.emplace_back(
-                    neighbours.wordNotAfterNumber(tens.word) + " " + std::string(ones.word) +
-                        "\\b" + neighbours.notBefore,
-                    std::to_string(tens.value + ones.value), core::RegexFlags::caseInsensitive,
-                    std::vector<std::string_view>{ones.word});
+                group.rules.emplace_back(neighbours.wordNotAfterNumber(tens.word) + " " +
+                                             std::string(ones.word) + "\\b" + neighbours.notBefore,
+                                         std::to_string(tens.value + ones.value),
+                                         core::RegexFlags::caseInsensitive,
+                                         std::vector<std::string_view>{ones.word});
             }
             compoundNumbers.push_back(std::move(group));
         }
         for (const auto& number : numberWords()) {
             RuleGroup group{foldedWords(number.from), {}};
             for (const auto unit : units()) {
-                group.rules.emplace_back(neighbours.wordNotAfterNumber(number.from) +
-                                             "\\s+" + std::string(unit) + "\\b",
-                                         std::string(number.to) + " " + std::string(unit),
-                                         core::RegexFlags::caseInsensitive,
-                                         std::vector<std::string_view>{unit});
+                group.rules.emplace_back(
+                    neighbours.wordNotAfterNumber(number.from) + "\\s+" + std::string(unit) + "\\b",
+                    std::string(number.to) + " " + std::string(unit),
+                    core::RegexFlags::caseInsensitive, std::vector<std::string_view>{unit});
             }
             counts.push_back(std::move(group));
         }
