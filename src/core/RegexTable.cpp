@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <unicode/uchar.h>
+
 #include "core/TextUnicode.h"
 
 namespace dovren::core {
@@ -10,6 +12,12 @@ namespace {
 
 bool isWordLetter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '\'' || c == ' ';
+}
+
+// A character of "\w": a letter, a mark, a digit or a connector such as "_".
+bool isWordCharacter(UChar32 c) {
+    return u_isUAlphabetic(c) || u_isdigit(c) ||
+           (U_GET_GC_MASK(c) & (U_GC_M_MASK | U_GC_PC_MASK)) != 0;
 }
 
 bool isQuantifier(char c) {
@@ -104,9 +112,13 @@ bool CompiledRegexRule::mayMatch(const icu::UnicodeString& foldedText) const {
     if (triggerWords.empty()) {
         return true;
     }
+    // Only where a word starts, as every match has it: "er" in "over" starts no rule.
     for (const auto& word : triggerWords) {
-        if (foldedText.indexOf(word) >= 0) {
-            return true;
+        for (int32_t at = foldedText.indexOf(word); at >= 0;
+             at = foldedText.indexOf(word, at + 1)) {
+            if (at == 0 || !isWordCharacter(foldedText.char32At(at - 1))) {
+                return true;
+            }
         }
     }
     return false;

@@ -14,8 +14,8 @@
 namespace dovren::core {
 
 // A rule as written in a table: an ICU pattern and a replacement template ("$1", "\" escapes),
-// and optionally words one of which every match contains (in any letter case), for patterns
-// whose own opening names none.
+// and optionally words one of which every match contains at the start of a word (in any letter
+// case), for patterns whose own opening names none.
 struct RegexRule {
     std::string pattern;
     std::string replacement;
@@ -27,8 +27,9 @@ struct CompiledRegexRule {
     Regex regex;
     RegexTemplate replacement;
     std::string replacementSource;
-    // Case-folded words one of which every match contains: the rule's trigger words, or, when
-    // the pattern opens with "\b" and a word or a group of words ("\b(two|too)\s+"), those.
+    // Case-folded words one of which every match contains where a word starts: the rule's
+    // trigger words, or, when the pattern opens with "\b" and a word or a group of words
+    // ("\b(two|too)\s+"), those.
     // Empty: no such words.
     std::vector<icu::UnicodeString> triggerWords;
 

@@ -111,19 +111,24 @@ struct RuleGroup {
 // Guards for a number said in words: a pair or count that touches another number word is part
 // of a longer number ("twenty twenty four", "one hundred twenty minutes") and is left as said.
 struct NumberNeighbours {
-    std::string notAfter;
+    std::string words = "hundred|thousand|million|billion";
     std::string notBefore;
 
     NumberNeighbours() {
-        std::string words = "hundred|thousand|million|billion";
         for (const auto& number : numberWords()) {
             words += "|" + std::string(number.from);
         }
         for (const auto& tens : tensWords()) {
             words += "|" + std::string(tens.word);
         }
-        notAfter = R"((?<!\b(?:)" + words + R"()\s))";
         notBefore = R"((?!\s+(?:)" + words + R"()\b))";
+    }
+
+    // The number word, not after another one. The word comes first and the look-behind after
+    // it, so that the search jumps to the word instead of trying every position of the text.
+    std::string wordNotAfterNumber(std::string_view word) const {
+        const std::string written(word);
+        return "\\b" + written + R"((?<!\b(?:)" + words + R"()\s)" + written + ")";
     }
 };
 
@@ -161,22 +166,21 @@ struct CompiledEnUS {
         for (const auto& tens : tensWords()) {
             RuleGroup group{foldedWords(tens.word), {}};
             for (const auto& ones : onesWords()) {
-                group.rules.emplace_back(
-                    neighbours.notAfter + "\\b" + std::string(tens.word) + " " +
-                        std::string(ones.word) + "\\b" + neighbours.notBefore,
-                    std::to_string(tens.value + ones.value), core::RegexFlags::caseInsensitive,
-                    std::vector<std::string_view>{ones.word});
+                group.rules.emplace_back(neighbours.wordNotAfterNumber(tens.word) + " " +
+                                             std::string(ones.word) + "\\b" + neighbours.notBefore,
+                                         std::to_string(tens.value + ones.value),
+                                         core::RegexFlags::caseInsensitive,
+                                         std::vector<std::string_view>{ones.word});
             }
             compoundNumbers.push_back(std::move(group));
         }
         for (const auto& number : numberWords()) {
             RuleGroup group{foldedWords(number.from), {}};
             for (const auto unit : units()) {
-                group.rules.emplace_back(neighbours.notAfter + "\\b" + std::string(number.from) +
-                                             "\\s+" + std::string(unit) + "\\b",
-                                         std::string(number.to) + " " + std::string(unit),
-                                         core::RegexFlags::caseInsensitive,
-                                         std::vector<std::string_view>{unit});
+                group.rules.emplace_back(
+                    neighbours.wordNotAfterNumber(number.from) + "\\s+" + std::string(unit) + "\\b",
+                    std::string(number.to) + " " + std::string(unit),
+                    core::RegexFlags::caseInsensitive, std::vector<std::string_view>{unit});
             }
             counts.push_back(std::move(group));
         }

@@ -6,7 +6,7 @@ namespace dovren::en_us_tables {
 
 namespace {
 
-constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
+constexpr std::array<PhoneticRow, 204> kPhoneticRows{{
     // 1–15: negations written without the apostrophe
     {"dont", "don't"},
     {"doesnt", "doesn't"},
@@ -46,7 +46,18 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"its not", "it's not"},
     {"its a", "it's a"},
     {"its the", "it's the"},
-    // 36–42: sound-alike and chat spellings
+    // 36–45: informal contractions
+    {"gonna", "going to"},
+    {"wanna", "want to"},
+    {"gotta", "got to"},
+    {"kinda", "kind of"},
+    {"sorta", "sort of"},
+    {"coulda", "could have"},
+    {"shoulda", "should have"},
+    {"woulda", "would have"},
+    {"lotta", "lot of"},
+    {"outta", "out of"},
+    // 46–52: sound-alike and chat spellings
     {"sims to be", "seems to be"},
     {"luk", "look"},
     {"gud", "good"},
@@ -54,14 +65,14 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"thru", "through"},
     {"tho", "though"},
     {"cuz", "because"},
-    // 43–48: their and your written for a contraction
+    // 53–58: their and your written for a contraction
     {"their going", "they're going", RowGuard::toFollows},
     {"their is", "there is"},
     {"their are", "there are"},
     {"your welcome", "you're welcome", RowGuard::replyStarts},
     {"your right", "you're right", RowGuard::replyStarts},
     {"your going", "you're going", RowGuard::toFollows},
-    // 49–82: its before a word, second set
+    // 59–92: its before a word, second set
     {"its important", "it's important", RowGuard::clauseFollows},
     {"its time", "it's time", RowGuard::clauseFollows},
     {"its just", "it's just"},
@@ -96,10 +107,10 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"its actually", "it's actually"},
     {"its incredibly", "it's incredibly", RowGuard::clauseFollowsAfterOneWord},
     {"its absolutely", "it's absolutely", RowGuard::clauseFollowsAfterOneWord},
-    // 83–84: whose written for who is
+    // 93–94: whose written for who is
     {"whose going", "who's going"},
     {"whose there", "who's there"},
-    // 85–96: two written for to
+    // 95–106: two written for to
     {"two type", "to type", RowGuard::notCounting},
     {"two do", "to do", RowGuard::notCounting},
     {"two be", "to be", RowGuard::notCounting},
@@ -112,7 +123,7 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"have two", "have to", RowGuard::verbFollows},
     {"going two", "going to", RowGuard::verbFollows},
     {"able two", "able to", RowGuard::verbFollows},
-    // 97–107: abbreviations spoken letter by letter
+    // 107–117: abbreviations spoken letter by letter
     {"a p i", "API"},
     {"u r l", "URL"},
     {"h t t p", "HTTP"},
@@ -124,7 +135,7 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"a i", "AI"},
     {"i o s", "iOS"},
     {"mac o s", "macOS"},
-    // 108–114: run-together words
+    // 118–125: run-together words
     {"alot", "a lot"},
     {"infact", "in fact"},
     {"infront", "in front"},
@@ -132,7 +143,14 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"aswell", "as well"},
     {"eventhough", "even though"},
     {"thankyou", "thank you"},
-    // 115–125: cut-off endings of -ever words
+    {"cannot", "can't"},
+    // 126–130: gonna after a pronoun
+    {"I'm gonna", "I'm going to"},
+    {"he's gonna", "he's going to"},
+    {"she's gonna", "she's going to"},
+    {"we're gonna", "we're going to"},
+    {"they're gonna", "they're going to"},
+    // 131–141: cut-off endings of -ever words
     {"whatev", "whatever"},
     {"whateve", "whatever"},
     {"howev", "however"},
@@ -144,7 +162,7 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"whoev", "whoever"},
     {"whoeve", "whoever"},
     {"whatso", "whatsoever"},
-    // 126–162: cut-off words
+    // 142–178: cut-off words
     {"probab", "probably"},
     {"probabl", "probably"},
     {"definit", "definitely"},
@@ -182,7 +200,7 @@ constexpr std::array<PhoneticRow, 188> kPhoneticRows{{
     {"understandin", "understanding"},
     {"recogniz", "recognize"},
     {"technolog", "technology"},
-    // 163–188: words split before their ending
+    // 179–204: words split before their ending
     {"prop ly", "properly"},
     {"proper ly", "properly"},
     {"definite ly", "definitely"},

@@ -54,7 +54,7 @@ struct DomainKeywords {
     std::span<const std::string_view> keywords;
 };
 
-// The 188 sound-alike rows in table order.
+// The 204 sound-alike rows in table order.
 std::span<const PhoneticRow> phoneticRows();
 // The 31 misspellings and their corrections.
 std::span<const TextPair> spellingRows();

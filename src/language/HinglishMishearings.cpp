@@ -18,17 +18,17 @@ namespace {
 
 constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     // Food and eating: "khana kha lete hai".
-    {"khanakar.kana khaled", "khana kha lete hai"},
-    {"khanakar kana khaled", "khana kha lete hai"},
-    {"khanakar.kana", "khana kha"},
-    {"khanakar kana", "khana kha"},
-    {"khanakar", "khana kar"},
+    {"khanakar.kana khaled", "khana kha lete hai", true},
+    {"khanakar kana khaled", "khana kha lete hai", true},
+    {"khanakar.kana", "khana kha", true},
+    {"khanakar kana", "khana kha", true},
+    {"khanakar", "khana kar", true},
     {"kana khaled", "kha lete hai"},
-    {"kana kha", "khana kha"},
+    {"kana kha", "khana kha", true},
     {"kana", "khana"},
-    {"kaana", "khana"},
+    {"kaana", "khana", true},
     {"ghana", "khana"},
-    {"khah", "kha"},
+    {"khah", "kha", true},
     {"bye.connor, connor.welcome", "khana kha lete hai"},
     {"bye connor connor welcome", "khana kha lete hai"},
     {"bye. connor, connor. welcome", "khana kha lete hai"},
@@ -50,9 +50,9 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"let a high", "leta hai"},
     // "hai", "hain", "ho".
     {"high", "hai"},
-    {"hye", "hai"},
-    {"hain't", "hain"},
-    {"hane", "hain"},
+    {"hye", "hai", true},
+    {"hain't", "hain", true},
+    {"hane", "hain", true},
     {"hoe", "ho"},
     // Questions: "kaise", "kya".
     {"case a hoe", "kaise ho"},
@@ -64,9 +64,9 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"gear car raw who", "kya kar rahe ho"},
     {"care car", "kya kar"},
     {"kia", "kya"},
-    {"quia", "kya"},
+    {"quia", "kya", true},
     // Verbs: "kar", "raha", "karo", "dekho", "suno", "jao", "aao", "bolo", "milte", "chalte".
-    {"curr", "kar"},
+    {"curr", "kar", true},
     {"kerr", "kar"},
     {"ra ha", "raha"},
     {"ra hi", "rahi"},
@@ -79,22 +79,22 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"deck o", "dekho"},
     {"soon o", "suno"},
     {"sue no", "suno"},
-    {"jaoo", "jao"},
+    {"jaoo", "jao", true},
     {"jaw oh", "jao"},
-    {"aow", "aao"},
+    {"aow", "aao", true},
     {"i oh", "aao"},
     {"a ow", "aao"},
     {"bow low", "bolo"},
     {"bowl oh", "bolo"},
     {"mill te", "milte"},
     {"milt e", "milte"},
-    {"chal te", "chalte"},
+    {"chal te", "chalte", true},
     {"shall te", "chalte"},
     // Pronouns and small words: "aur", "tum", "hum", "woh", "nahi", "abhi", "haan".
     {"oar", "aur"},
     {"ore", "aur"},
     {"tomb", "tum"},
-    {"hom", "hum"},
+    {"hom", "hum", true},
     {"woe", "woh"},
     {"nah he", "nahi"},
     {"na hi", "nahi"},
@@ -113,7 +113,7 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"but archer", "bahut accha"},
     {"boot archer", "bahut accha"},
     {"a cha", "accha"},
-    {"atcha", "accha"},
+    {"atcha", "accha", true},
     {"a char", "accha"},
     {"archer", "accha"},
     {"i char", "accha"},
@@ -131,7 +131,7 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"done ya wad", "dhanyavaad"},
     {"than ya wad", "dhanyavaad"},
     {"creep ya", "kripya"},
-    {"kripia", "kripya"},
+    {"kripia", "kripya", true},
 });
 
 // Frequent words of romanised Hindi that English does not have, in their common spellings.
@@ -164,6 +164,7 @@ struct CompiledMishearing {
     std::string foldedKey;
     core::Regex regex;
     std::string_view meant;
+    bool noEnglish;
 };
 
 // The table compiled as whole-word, case-insensitive patterns, longer keys first, so that a key
@@ -171,11 +172,11 @@ struct CompiledMishearing {
 const std::vector<CompiledMishearing>& compiledMishearings() {
     static const auto compiled = [] {
         std::vector<CompiledMishearing> rows;
-        for (const auto& [heard, meant] : kMishearings) {
+        for (const auto& [heard, meant, noEnglish] : kMishearings) {
             rows.push_back(
                 {std::string(heard),
                  core::Regex(core::wholeWordPattern(heard), core::RegexFlags::caseInsensitive),
-                 meant});
+                 meant, noEnglish});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
             return a.foldedKey.size() > b.foldedKey.size();
@@ -246,7 +247,7 @@ std::string correctHinglishMishearings(std::string_view text) {
         }
         const std::string current = result;
         result = row.regex.replaceAll(current, [&](const core::RegexMatch& match) {
-            return inRomanHindiClause(current, match.range.begin, match.range.end)
+            return row.noEnglish || inRomanHindiClause(current, match.range.begin, match.range.end)
                        ? matchLetterCase(match.text, row.meant)
                        : match.text;
         });

@@ -12,6 +12,9 @@ namespace dovren {
 struct HinglishMishearing {
     std::string_view heard;
     std::string_view meant;
+    // The key holds a word that is neither English nor a name ("khanakar", "kaana", "hye"), so
+    // it is no English speech and is corrected wherever it stands.
+    bool noEnglish = false;
 };
 std::span<const HinglishMishearing> hinglishMishearings();
 
@@ -20,9 +23,10 @@ std::span<const HinglishMishearing> hinglishMishearings();
 bool isRomanHindiWord(std::string_view lowercaseWord);
 
 // Every whole-word occurrence of a table key, longer keys first and in the letter case of what
-// was heard, but only inside a clause that holds a romanised Hindi word, so that English stays
-// as it was said ("Casey called" keeps "Casey"; "Casey ho aap" becomes "Kaise ho aap"). A clause
-// ends at a line break and at ",", ";", ":", ".", "!" or "?" before white space.
+// was heard. A key made of English words or names is corrected only inside a clause that holds
+// a romanised Hindi word, so that English stays as it was said ("Casey called" keeps "Casey";
+// "Casey ho aap" becomes "Kaise ho aap"). A clause ends at a line break and at ",", ";", ":",
+// ".", "!" or "?" before white space.
 std::string correctHinglishMishearings(std::string_view text);
 
 // `replacement` in the letter case of `matched`: all capitals, a capital first letter, or lower

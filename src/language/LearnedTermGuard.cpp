@@ -41,7 +41,27 @@ bool LearnedTermGuard::mayReplace(std::string_view word, std::string_view term) 
     if (bare.empty() || ownWords_.contains(core::toLower(bare)) || isInflectionOf(bare, term)) {
         return false;
     }
-    return !spelling_ || !spelling_->isCorrect(std::string(bare));
+    return !spelling_ || !isDictionaryWordOrName(bare);
+}
+
+bool LearnedTermGuard::isDictionaryWordOrName(std::string_view word) const {
+    // A name is known with its capital only, so "carolinas" and "CAROLINAS" are tried as
+    // written and with a capital, and so is their stem without an inflection ("Carolina").
+    const std::string lower = core::toLower(word);
+    const auto known = [this](const std::string& candidate) {
+        return spelling_->isCorrect(candidate) ||
+               spelling_->isCorrect(core::capitalizeFirst(candidate));
+    };
+    if (spelling_->isCorrect(std::string(word)) || known(lower)) {
+        return true;
+    }
+    for (const auto ending : kInflectionEndings) {
+        if (lower.size() > ending.size() + 2 && lower.ends_with(ending) &&
+            known(lower.substr(0, lower.size() - ending.size()))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isInflectionOf(std::string_view word, std::string_view other) {

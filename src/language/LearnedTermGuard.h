@@ -13,8 +13,9 @@ namespace dovren {
 
 // Whether a term the application has learned (a word of the user's vocabulary, a learned
 // correction) may take the place of a word the recogniser produced: only where that word is no
-// word in its own right. A word the spell checker accepts, one of the user's own words, or one
-// that differs from the term only by an inflection ("Europe" and "European", "Israel" and
+// word in its own right. A word the spell checker accepts, in any letter case ("carolinas"), an
+// inflection of such a word or name ("carolinas" of "Carolina"), one of the user's own words, or
+// one that differs from the term only by an inflection ("Europe" and "European", "Israel" and
 // "Israeli", "Tuesday" and "Tuesdays") stays. Safe to use from any thread.
 class LearnedTermGuard {
   public:
@@ -26,6 +27,10 @@ class LearnedTermGuard {
     bool mayReplace(std::string_view word, std::string_view term) const;
 
   private:
+    // Whether the spell checker knows the word, or it is a name or an inflection of a word or a
+    // name that it knows, in any letter case.
+    bool isDictionaryWordOrName(std::string_view word) const;
+
     const platform::SpellChecker* spelling_;
     std::set<std::string, std::less<>> ownWords_;  // lower case
 };

@@ -10,6 +10,7 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/ShellCommands.h"
 
 namespace dovren {
 
@@ -115,7 +116,8 @@ const core::RegexTable& ContextFormatter::terminalTable() {
 }
 
 const core::RegexTable& ContextFormatter::terminalOperatorTable() {
-    static const core::RegexTable table = wholeWordTable({{"pipe", "|"}, {"redirect", ">"}});
+    static const core::RegexTable table =
+        wholeWordTable({{"pipe", "|"}, {"redirect to", ">"}, {"redirect", ">"}});
     return table;
 }
 
@@ -128,12 +130,15 @@ const core::RegexTable& ContextFormatter::emailTable() {
             {"pls", "please"},
             {"thx", "thank you"},
         });
-        // Lower case and no part of a longer word: "Ur" is a city and "U-turn" a word.
+        // Lower case and no part of a longer word: "Ur" is a city and "U-turn" a word. "U"
+        // opening a sentence has the sentence's capital ("U there?"), unless it is the
+        // letter of an abbreviation ("U.S.").
         for (const auto& [shorthand, word] : {std::pair{"ur", "your"}, {"u", "you"}}) {
             rules.push_back(
                 {std::string(R"((?<![-'\x{2019}])\b(?-i:)") + shorthand + R"()\b(?![-'\x{2019}]))",
                  word});
         }
+        rules.push_back({R"((?:^|(?<=[.!?]\s{1,4}))(?-i:U)\b(?![-'\x{2019}]|\.\w))", "you"});
         return caseInsensitiveTable(rules);
     }();
     return table;
@@ -294,7 +299,8 @@ std::string ContextFormatter::formatForTerminal(std::string_view text) {
         command = core::lowercaseFirst(command);
     }
     std::string formatted = terminalTable().apply(command);
-    if (formatted != command) {
+    // Operators only in a command: "the pipe is broken" is prose.
+    if (formatted != command || pipeline::isCommandLine(formatted)) {
         formatted = terminalOperatorTable().apply(formatted);
     }
     return trimmed(formatted);

@@ -12,6 +12,7 @@
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "pipeline/ToBeforeVerb.h"
 
 namespace dovren {
 
@@ -103,8 +104,8 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\bseams\s+to\s+be\b)", "seems to be"});
     // "ur" only in lower case: "Ur" is a city.
     rules.push_back({R"((?-i)\bur\b)", "your"});
-    // Chat spellings that are no word of their own. "rite", "mite", "wile", "Wright", "Wat" and
-    // "ok" are, and spoken forms such as "gonna" are what was said.
+    // Chat spellings that are no word of their own, and the written forms of informal speech.
+    // "rite", "mite", "wile", "Wright", "Wat" and "ok" are words of their own.
     appendWholeWords(rules, {{"gud", "good"},
                              {"nite", "night"},
                              {"wich", "which"},
@@ -124,20 +125,23 @@ std::vector<RegexRule> phoneticRules() {
                              {"nuthin", "nothing"},
                              {"anythin", "anything"},
                              {"everythin", "everything"},
+                             {"gonna", "going to"},
+                             {"wanna", "want to"},
+                             {"gotta", "got to"},
+                             {"kinda", "kind of"},
+                             {"sorta", "sort of"},
+                             {"coulda", "could have"},
+                             {"shoulda", "should have"},
+                             {"woulda", "would have"},
+                             {"musta", "must have"},
+                             {"oughta", "ought to"},
+                             {"hafta", "have to"},
+                             {"lemme", "let me"},
+                             {"gimme", "give me"},
+                             {"dunno", "don't know"},
                              {"yall", "you all"}});
-    // "two" counts at the start of a sentence and after a determiner ("Two have left", "the two
-    // play chess"); "too" is the adverb before an adjective ("too close to call"). So only verbs
-    // that are no noun or adjective follow, after a word that is no determiner.
-    // Written after "two" or "too", so that the search finds the word first.
-    const std::string notCounting =
-        R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:the|these|those|all|both|other|first|)"
-        R"(last|next|only|my|our|your|their|his|her|its|or|and|of)\s{1,4}(?:two|too)))";
-    rules.push_back({R"(\b(two|too))" + notCounting +
-                         R"(\s+(write|make|do|go|get|see|say|know|take|come|give|find|)"
-                         R"(think|tell|become|bring|begin|seem|try|ask|learn|follow|create|speak|)"
-                         R"(spend|meet|include|continue|consider|appear|expect|remain|suggest|)"
-                         R"(require|decide)\b)",
-                     "to $2"});
+    rules.push_back({pipeline::toBeforeVerbPattern(""), "to $2"});
+    const std::string notCounting(pipeline::notCountingGuard());
     rules.push_back({R"(\btwo)" + notCounting + R"(\s+the\b)", "to the"});
     rules.push_back({R"(\btoo\s+the\b)", "to the"});
     rules.push_back({R"(\btoo\s+a\b)", "to a"});

@@ -18,6 +18,7 @@
 #include "pipeline/ProtectedSpans.h"
 #include "pipeline/RepeatedWords.h"
 #include "pipeline/SentenceBoundaries.h"
+#include "pipeline/ToBeforeVerb.h"
 #include "platform/NaturalLanguage.h"
 
 namespace dovren {
@@ -81,14 +82,15 @@ bool youSoundIsOpen(std::string_view lowered) {
 }
 
 // Whether the spelling of a word after an article says nothing sure about its first sound: a
-// word spoken letter by letter or as a number ("an MRI", "an A", "an 8th"), a letter said by
-// its name before a hyphen ("a u-turn", "an x-ray"), or a "u" word of open sound.
+// word spoken letter by letter or as a number ("an MRI", "an A", "an 8th", "an xkcd link"), a
+// letter said by its name before a hyphen ("a u-turn", "an x-ray"), or a "u" word of open sound.
 bool spellingHidesSound(std::string_view word) {
     if (!core::startsWithLetter(word)) {
         return true;
     }
     const std::string lowered = core::toLower(word);
-    if ((lowered.size() > 1 && lowered[1] == '-') || youSoundIsOpen(lowered)) {
+    if ((lowered.size() > 1 && lowered[1] == '-') || youSoundIsOpen(lowered) ||
+        lowered.find_first_of("aeiouy") == std::string::npos) {
         return true;
     }
     std::size_t letters = 0;
@@ -127,16 +129,7 @@ GrammarEngine& GrammarEngine::makeShared(const platform::NaturalLanguage& langua
 const RegexTable& GrammarEngine::homophonePatterns() {
     static const RegexTable table(
         {
-            // "The two play chess", "Two have left" and "too close to call" keep their words:
-            // only after a word that is no determiner, and only before a verb that is no noun
-            // or adjective.
-            {R"(\b(two|too)(?<=[\p{L}\p{N},]\s{1,4}(?:two|too)))"
-             R"((?<!\b(?:the|these|those|all|both|other|first|last|next|only|my|our|your|their|)"
-             R"(his|her|its|or|and|of)\s{1,4}(?:two|too)))"
-             R"(\s+(write|make|do|go|get|see|say|know|take|come|give|find|think|tell|)"
-             R"(become|bring|begin|seem|try|ask|learn|follow|create|speak|spend|meet|include|)"
-             R"(continue|consider|appear|expect|remain|suggest|require|decide|be|have)\b)",
-             "to $2"},
+            {pipeline::toBeforeVerbPattern("be|have"), "to $2"},
             {R"(\btheir\s+are\b)", "there are"},
             {R"(\btheir\s+is\b)", "there is"},
             // Only before "to", "home", "back" or "now": "all their doing", "your being late" and
@@ -189,8 +182,13 @@ const RegexTable& GrammarEngine::contractionPatterns() {
             {R"(\b(I|you|we|they)ve\b)", "$1've"},
             {R"(\b(you|he|they)d\b)", "$1'd"},
             {R"(\b(you|they)ll\b)", "$1'll"},
-            // "lets" is "let's" where it opens a clause; "he lets me" keeps the verb.
-            {R"(\blets\b(?<=(?:^|[.!?,;:]\s|\b(?:so|ok|okay)\s)lets))", "let's"},
+            // "lets" is "let's" where it opens a sentence; "he lets me" keeps the verb. After
+            // a comma it is "let's" only before a verb of a suggestion ("Okay, let's go"): "The
+            // app is free, lets you share files" keeps the verb of its subject.
+            {R"(\blets\b(?:(?<=(?:^|[.!?]\s|\b(?:so|ok|okay)\s)lets)|(?<=[,;:]\slets))"
+             R"((?=\s+(?:go|do|get|try|see|make|take|give|find|start|move|check|say|talk|)"
+             R"(look|have|be|not|just)\b)))",
+             "let's"},
             {R"(\baint\b)", "ain't"},
         },
         RegexFlags::caseInsensitive);
@@ -228,7 +226,8 @@ const RegexTable& GrammarEngine::articlePatterns() {
     // "an usher"); rule 3 only mends the "you" spellings that are sure.
     static const RegexTable table({
         {R"(\ba\s+((?:[aio]|e(?![uw]))[a-z]+)\b)", "an $1"},
-        {R"(\ban\s+([bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},
+        // A word without a vowel letter is said letter by letter ("an xkcd link", "an ssh key").
+        {R"(\ban\s+((?=[a-z]*[aeiouy])[bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},
         {R"(\ban\s+(uni(?![nmd])\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
         {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
     });

@@ -4,14 +4,16 @@
 #include <string>
 
 #include "core/TextCase.h"
+#include "core/TextTokenizer.h"
 #include "language/HinglishMishearings.h"
+#include "linux/HunspellSpellChecker.h"
 
 namespace dovren {
 namespace {
 
 TEST(HinglishMishearingsTable, KeysAreLowerCaseUniqueAndNoRomanHindiWord) {
     std::set<std::string_view> keys;
-    for (const auto& [heard, meant] : hinglishMishearings()) {
+    for (const auto& [heard, meant, noEnglish] : hinglishMishearings()) {
         EXPECT_EQ(core::toLower(heard), heard);
         EXPECT_TRUE(keys.insert(heard).second) << heard;
         EXPECT_FALSE(isRomanHindiWord(heard)) << heard;
@@ -20,6 +22,25 @@ TEST(HinglishMishearingsTable, KeysAreLowerCaseUniqueAndNoRomanHindiWord) {
     // English words that Hinglish speech keeps as English are no keys.
     for (const auto* word : {"app", "up", "car", "case", "welcome", "may", "main", "jail", "hey"}) {
         EXPECT_FALSE(keys.contains(word)) << word;
+    }
+}
+
+// A key corrected anywhere holds a word that English spells in no letter case.
+TEST(HinglishMishearingsTable, KeysCorrectedAnywhereAreNoEnglish) {
+    const desktop::HunspellSpellChecker spelling;
+    ASSERT_TRUE(spelling.isAvailable());
+    for (const auto& row : hinglishMishearings()) {
+        if (!row.noEnglish) {
+            continue;
+        }
+        bool foreign = false;
+        for (const auto& word : core::splitOn(row.heard, " ", false)) {
+            for (const auto& piece : core::splitOn(word, ".", false)) {
+                foreign = foreign || (!spelling.isCorrect(piece) &&
+                                      !spelling.isCorrect(core::capitalizeFirst(piece)));
+            }
+        }
+        EXPECT_TRUE(foreign) << row.heard;
     }
 }
 
@@ -60,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(RomanHindiClauses, HinglishMishearingsTest,
                                                         "kya haal hai khana kha lete hai"},
                                          MishearingCase{"kana kha lo", "khana kha lo"},
                                          MishearingCase{"HIGH hai", "HAI hai"}));
+
+// A key that is no English speech is corrected wherever it stands.
+INSTANTIATE_TEST_SUITE_P(
+    NoEnglishKeys, HinglishMishearingsTest,
+    testing::Values(MishearingCase{"khanakar kana khaled", "khana kha lete hai"},
+                    MishearingCase{"Hye everyone", "Hai everyone"},
+                    MishearingCase{"the kaana was good, thanks", "the khana was good, thanks"}));
 
 // English stays as it was said, also next to a Hindi clause; English words of Hinglish speech
 // stay English.

@@ -55,6 +55,12 @@ TEST(LearnedTermGuardTest, KeepsWordsInTheirOwnRight) {
              {"GRAFNA", "grafana", false},
              // Inflections of the term that no dictionary knows.
              {"Dovrens", "Dovren", false},
+             {"dovrens", "Dovren", false},
+             // Names and their inflections in any letter case.
+             {"carolinas", "Caroline", false},
+             {"CAROLINAS", "Caroline", false},
+             {"chiles", "Charles", false},
+             {"texas", "Texan", false},
              // Misrecognitions.
              {"kubernetis", "Kubernetes", true},
              {"Dovran,", "Dovren", true},

@@ -19,8 +19,8 @@ TEST(ContextFormatterTest, EveryTableCompilesInFull) {
     } tables[] = {
         {"code editor", ContextFormatter::codeEditorTable(), 30},
         {"terminal", ContextFormatter::terminalTable(), 8},
-        {"terminal operators", ContextFormatter::terminalOperatorTable(), 2},
-        {"email", ContextFormatter::emailTable(), 7},
+        {"terminal operators", ContextFormatter::terminalOperatorTable(), 3},
+        {"email", ContextFormatter::emailTable(), 8},
         {"messaging", ContextFormatter::messagingTable(), 18},
         {"notes", ContextFormatter::notesTable(), 11},
         {"spreadsheet numbers", ContextFormatter::spreadsheetNumberTable(), 11},
@@ -88,7 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{AppCategory::terminal, "Make directory Documents", "mkdir Documents"},
         FormatCase{AppCategory::terminal, "SSH into the server.", "SSH into the server"},
         FormatCase{AppCategory::terminal, "ls .", "ls ."},
-        FormatCase{AppCategory::terminal, "I think so.", "I think so"}));
+        FormatCase{AppCategory::terminal, "I think so.", "I think so"},
+        // A command line takes its operators; prose keeps its words.
+        FormatCase{AppCategory::terminal, "git status pipe grep modified",
+                   "git status | grep modified"},
+        FormatCase{AppCategory::terminal, "echo hello redirect to log.txt", "echo hello > log.txt"},
+        FormatCase{AppCategory::terminal, "cat notes pipe sort", "cat notes | sort"},
+        FormatCase{AppCategory::terminal, "sort names pipe uniq", "sort names | uniq"},
+        FormatCase{AppCategory::terminal, "The pipe is broken in the kitchen.",
+                   "the pipe is broken in the kitchen"},
+        FormatCase{AppCategory::terminal, "Find the pipe in the garage",
+                   "find the pipe in the garage"},
+        FormatCase{AppCategory::terminal, "I will redirect to the new page later.",
+                   "I will redirect to the new page later"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Email, FormatTest,
@@ -97,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{AppCategory::email, "the meeting moved, fyi",
                                "The meeting moved, for your information."},
                     FormatCase{AppCategory::email, "u there", "You there."},
+                    FormatCase{AppCategory::email, "U there? see u soon",
+                               "You there? See you soon."},
+                    FormatCase{AppCategory::email, "U.S. office", "U.S. office."},
                     FormatCase{AppCategory::email, "make a U-turn at Ur", "Make a U-turn at Ur."},
                     FormatCase{AppCategory::email, "is it done?", "Is it done?"},
                     FormatCase{AppCategory::email, "5 apples. 3 pears", "5 apples. 3 pears."},

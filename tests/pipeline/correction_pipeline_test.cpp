@@ -42,7 +42,7 @@ TEST(CorrectionPipelineTablesTest, EveryTableCompilesInFull) {
         const core::RegexTable& table;
         std::size_t rows;
     } tables[] = {
-        {"phonetic", CorrectionPipeline::phoneticCorrections(), 114},
+        {"phonetic", CorrectionPipeline::phoneticCorrections(), 128},
         {"grammar", CorrectionPipeline::grammarPatterns(), 18},
         {"medical", CorrectionPipeline::medicalAbbreviations(), 5},
         {"legal", CorrectionPipeline::legalTerms(), 5},
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"we left. were going home", kMinimal, "we left. we're going home"},
         TextCase{"Were going home", kMinimal, "We're going home"},
         TextCase{"ill be there", kMinimal, "I'll be there"}, TextCase{"DONT", kMinimal, "DON'T"},
-        TextCase{"Dont", kMinimal, "Don't"}, TextCase{"gonna go", kMinimal, "gonna go"},
+        TextCase{"Dont", kMinimal, "Don't"}, TextCase{"gonna go", kMinimal, "going to go"},
         TextCase{"I saw teh, dog", kBalanced, "I saw the, dog."}, TextCase{"TEH", kBalanced, "THE"},
         TextCase{"see you soon", kBalanced, "See you soon"},
         TextCase{"this is it,", kBalanced, "This is it,"},
@@ -169,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"It's a rite of passage.", kAggressive, "It's a rite of passage."},
         TextCase{"Click OK to go on.", kAggressive, "Click OK to go on."},
         TextCase{"Ok, see the city of Ur.", kAggressive, "Ok, see the city of Ur."},
-        TextCase{"I'm gonna call you later.", kAggressive, "I'm gonna call you later."},
+        TextCase{"We bought two play tickets.", kAggressive, "We bought two play tickets."},
+        TextCase{"We need two work days.", kAggressive, "We need two work days."},
+        TextCase{"He is too set in his ways.", kAggressive, "He is too set in his ways."},
         TextCase{"He lets go of the rope.", kAggressive, "He lets go of the rope."},
         TextCase{"It may very well be true.", kAggressive, "It may very well be true."},
         TextCase{"She has been ill probably since May.", kAggressive,
@@ -184,14 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"We met to gather with friends.", kAggressive, "We met to gather with friends."}));
 
 // Where the words are wrong the rows still fire.
-INSTANTIATE_TEST_SUITE_P(SoundAlikesStillFire, CorrectionTextTest,
-                         testing::Values(TextCase{"lets go home", kMinimal, "let's go home"},
-                                         TextCase{"so lets go", kMinimal, "so let's go"},
-                                         TextCase{"I want two go", kMinimal, "I want to go"},
-                                         TextCase{"their going to win", kMinimal,
-                                                  "they're going to win"},
-                                         TextCase{"ill be late", kMinimal, "I'll be late"},
-                                         TextCase{"see ur mail", kMinimal, "see your mail"}));
+INSTANTIATE_TEST_SUITE_P(
+    SoundAlikesStillFire, CorrectionTextTest,
+    testing::Values(TextCase{"lets go home", kMinimal, "let's go home"},
+                    TextCase{"so lets go", kMinimal, "so let's go"},
+                    TextCase{"I want two go", kMinimal, "I want to go"},
+                    TextCase{"we need too talk about it", kMinimal, "we need to talk about it"},
+                    TextCase{"I need too close the door", kMinimal, "I need to close the door"},
+                    TextCase{"I'm gonna call you later", kMinimal, "I'm going to call you later"},
+                    TextCase{"you kinda dunno", kMinimal, "you kind of don't know"},
+                    TextCase{"their going to win", kMinimal, "they're going to win"},
+                    TextCase{"ill be late", kMinimal, "I'll be late"},
+                    TextCase{"see ur mail", kMinimal, "see your mail"}));
 
 TEST(CorrectionPipelineTest, PunctuationStageLeavesChatAndShellTextWithoutStop) {
     EXPECT_EQ(run("we will meet tomorrow", kBalanced,

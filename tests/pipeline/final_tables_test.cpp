@@ -15,8 +15,8 @@ TEST(TextProcessorTablesTest, SpellingTableHoldsItsPairsWithUniqueKeys) {
         keys.insert(core::toLower(heard));
         EXPECT_NE(core::toLower(heard), core::toLower(written)) << heard;
     }
-    EXPECT_EQ(spellingCorrections().size(), 77u);
-    EXPECT_EQ(keys.size(), 77u);
+    EXPECT_EQ(spellingCorrections().size(), 79u);
+    EXPECT_EQ(keys.size(), 79u);
 }
 
 TEST(TextProcessorTablesTest, EveryExpressionCompiles) {
@@ -25,7 +25,7 @@ TEST(TextProcessorTablesTest, EveryExpressionCompiles) {
         const std::vector<TextProcessor::KeyedRegex>& regexes;
         std::size_t size;
     };
-    const Keyed keyed[] = {{"spelling", TextProcessor::spellingRegexes(), 77}};
+    const Keyed keyed[] = {{"spelling", TextProcessor::spellingRegexes(), 79}};
     for (const auto& [name, regexes, size] : keyed) {
         EXPECT_EQ(regexes.size(), size) << name;
         for (const auto& entry : regexes) {
@@ -52,7 +52,9 @@ TEST(TextProcessorTablesTest, EverySpellingKeyIsCorrected) {
     EXPECT_EQ(TextProcessor::fixSpellingErrors("TEH and tEh"), "THE and the");
     EXPECT_EQ(TextProcessor::fixSpellingErrors("tehran"), "tehran");
     // Words and names of their own, and spellings that dictionaries accept, stay.
-    for (const char* text : {"His judgement was sound.", "Alright, see you.", "Mr Coffey",
+    EXPECT_EQ(TextProcessor::fixSpellingErrors("His judgement was sound. Alright, see you."),
+              "His judgment was sound. All right, see you.");
+    for (const char* text : {"His judgment was sound.", "All right, see you.", "Mr Coffey",
                              "John Singer Sargent", "The Annunciation", "a lesson in diction"}) {
         EXPECT_EQ(TextProcessor::fixSpellingErrors(text), text);
     }
@@ -79,8 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
         HinglishCase{"Teak hai", "Theek hai"}, HinglishCase{"han han hai", "haan haan hai"},
         HinglishCase{"gonna cut lately yaar", "khana kha lete yaar"},
         HinglishCase{"  kana  kha  ", "khana kha"}, HinglishCase{"Kia bolo", "Kya bolo"},
-        // Only in a clause with romanised Hindi, and only whole words.
-        HinglishCase{"kya haal hai, khanakar kana khaled", "kya haal hai, khanakar kana khaled"},
+        // Keys that are no English speech, anywhere.
+        HinglishCase{"kya haal hai, khanakar kana khaled", "kya haal hai, khana kha lete hai"},
+        HinglishCase{"hye everyone", "hai everyone"},
+        // Keys made of English words only in a clause with romanised Hindi, and only whole
+        // words.
+        HinglishCase{"kya haal hai, take high road", "kya haal hai, take high road"},
         HinglishCase{"MAIN", "MAIN"}, HinglishCase{"it is bye connor", "it is bye connor"},
         HinglishCase{"  the support team may call you up later ",
                      "the support team may call you up later"},

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         FinalCase{"teh cat", kAllOff, "the cat"}, FinalCase{"Teh cat", kAllOff, "The cat"},
         FinalCase{"TEH cat", kAllOff, "THE cat"}, FinalCase{"tEH cat", kAllOff, "the cat"},
         FinalCase{"alot of it", kAllOff, "a lot of it"},
+        FinalCase{"Alright, a fair judgement", kAllOff, "All right, a fair judgment"},
+        FinalCase{"all right, a fair judgment", kAllOff, "all right, a fair judgment"},
         FinalCase{"um, I think so", kFillersOnly, "I think so"},
         FinalCase{"the the cat", kAllOff, "the cat"},
         FinalCase{"Hello ,world", kAllOff, "Hello, world"},

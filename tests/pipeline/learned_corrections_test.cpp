@@ -36,11 +36,12 @@ class LearnedCorrectionsTest : public testing::Test {
 TEST_F(LearnedCorrectionsTest, TheLearnedVocabularyReplacesOnlyMisrecognitions) {
     rig.profile
         .addToVocabulary(
-            "we flew to Chile, where the State President met Charles and Kubernetes "
+            "we flew to Chile, where the State President met Charles, Caroline and Kubernetes "
             "fans from Europe on Tuesday")
         .result();
-    for (const auto* kept : {"While the stage changes, the present European society waits.",
-                             "See you on Thursday.", "Say hello to Charlez."}) {
+    for (const auto* kept :
+         {"While the stage changes, the present European society waits.", "See you on Thursday.",
+          "Say hello to Charlez.", "We toured the carolinas last year."}) {
         EXPECT_EQ(cleaned(kept, {"Charlez"}), kept);
     }
     EXPECT_EQ(cleaned("We deploy with kubernetis."), "We deploy with Kubernetes.");

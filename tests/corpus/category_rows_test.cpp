@@ -1,0 +1,119 @@
+// Clean-up rows through the application's path after recognition, per frontmost application and
+// per dictation language: `cleanup_text` plays each group of lines with a fresh profile whose
+// settings hold that language, as the application would insert them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dovren {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Row {
+    const char* category;
+    const char* language;  // the "language" setting
+    const char* spoken;
+    const char* inserted;
+};
+
+// Each row: the form the clean-up makes, and a correct neighbour that must stay as said.
+const Row kRows[] = {
+    // Informal speech is written out, in every category.
+    {"unknown", "en", "I'm gonna call you later", "I\u2019m going to call you later."},
+    {"email", "en", "we wanna meet on Monday", "We want to meet on Monday."},
+    {"messaging", "en", "gotta go", "Got to go."},
+    {"wordProcessor", "en", "you shoulda told me", "You should have told me."},
+    {"unknown", "en", "there's a lotta work left", "There\u2019s a lot of work left."},
+    {"unknown", "en", "I'm going to call you later", "I\u2019m going to call you later."},
+    // Shorthand in e-mail, also where it opens a sentence.
+    {"email", "en", "u there", "You there."},
+    {"email", "en", "Make a U-turn at the U.S. border", "Make a U-turn at the U.S. border."},
+    // "two" and "too" said for "to" before a verb; counts and adverbs stay.
+    {"unknown", "en", "we need too talk about it", "We need to talk about it."},
+    {"unknown", "en", "I bought two play tickets", "I bought two play tickets."},
+    {"unknown", "en", "it is too close to call", "It is too close to call."},
+    // The preferred forms.
+    {"unknown", "en", "it's alright with me", "It\u2019s all right with me."},
+    {"unknown", "en", "that was a good judgement call", "That was a good judgment call."},
+    {"email", "en", "I cannot make it today", "I can\u2019t make it today."},
+    // Operators on a command line; prose in a terminal keeps its words.
+    {"terminal", "en", "git status pipe grep modified", "git status | grep modified"},
+    {"terminal", "en", "echo hello redirect to log.txt", "echo hello > log.txt"},
+    {"terminal", "en", "the pipe is broken in the kitchen", "the pipe is broken in the kitchen"},
+    // "lets" as the verb of a subject before a comma; articles by sound.
+    {"unknown", "en", "The app is free, lets you share files, and works offline.",
+     "The app is free, lets you share files, and works offline."},
+    {"unknown", "en", "ok, lets go home", "Ok, let\u2019s go home."},
+    {"unknown", "en", "I sent an xkcd link", "I sent an xkcd link."},
+    {"unknown", "en", "she ate a apple", "She ate an apple."},
+    // Hinglish: keys that are no English speech anywhere, English-sounding keys only next to
+    // Hindi.
+    {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
+     "Kya haal hai, khana kha lete hai."},
+    {"unknown", "hinglish", "take high yaar", "Theek hai yaar."},
+    {"unknown", "hinglish", "I will take the high road", "I will take the high road."},
+};
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+// The lines `cleanup_text` inserts for `spoken` in the category, with the language setting.
+std::vector<std::string> inserted(const std::string& category, const std::string& language,
+                                  const std::vector<std::string>& spoken) {
+    std::string pattern = (fs::temp_directory_path() / "dovren-rows-XXXXXX").string();
+    const fs::path folder = ::mkdtemp(pattern.data());
+    fs::create_directories(folder / "config" / "dovrena");
+    std::ofstream(folder / "config" / "dovrena" / "defaults.json")
+        << R"({"DovrenaSettings": {"language": ")" << language << R"("}})";
+    {
+        std::ofstream in(folder / "in.txt");
+        for (const auto& line : spoken) {
+            in << line << '\n';
+        }
+    }
+    const std::string command =
+        "HOME=" + quoted(folder) + " XDG_CONFIG_HOME=" + quoted(folder / "config") +
+        " XDG_DATA_HOME=" + quoted(folder / "data") + " " + quoted(DOVREN_CLEANUP_TEXT) +
+        " --category " + category + " < " + quoted(folder / "in.txt") + " > " +
+        quoted(folder / "out.txt") + " 2> " + quoted(folder / "log.txt");
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<std::string> lines;
+    std::ifstream out(folder / "out.txt");
+    for (std::string line; std::getline(out, line);) {
+        lines.push_back(line);
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+    return lines;
+}
+
+TEST(CategoryRows, EachRowComesOutAsWrittenThroughTheApplicationsPath) {
+    std::map<std::pair<std::string, std::string>, std::vector<const Row*>> groups;
+    for (const auto& row : kRows) {
+        groups[{row.category, row.language}].push_back(&row);
+    }
+    for (const auto& [key, rows] : groups) {
+        std::vector<std::string> spoken;
+        for (const auto* row : rows) {
+            spoken.emplace_back(row->spoken);
+        }
+        const auto lines = inserted(key.first, key.second, spoken);
+        ASSERT_EQ(lines.size(), rows.size()) << key.first << " " << key.second;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(lines[i], rows[i]->inserted)
+                << key.first << ", " << key.second << ": \"" << rows[i]->spoken << '"';
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dovren
