@@ -203,8 +203,7 @@ const Example kExamples[] = {
     {Category::email, "see page 4:", "See page 4:"},
 };
 
-// The examples that come out differently on purpose: what each inserts instead and why. With
-// `inserted` null the example waits for a change on another branch ("pending").
+// The examples that come out differently on purpose: what each inserts instead and why.
 struct Difference {
     Category category;
     const char* said;
@@ -273,21 +272,18 @@ const Difference kDeliberateDifferences[] = {
      "the context engine's rewriting is not on the dictation path"},
     {Category::terminal, "Hello There!", "hello There",
      "the context engine's rewriting is not on the dictation path"},
-    // Rows another change restores.
-    {Category::terminal, "change directory to home, then list files", nullptr, "pending"},
-    {Category::terminal, "git status pipe grep modified", nullptr, "pending"},
-    {Category::email, "u there", nullptr, "pending"},
-    {Category::unknown, "we need too talk about it", nullptr, "pending"},
-    {Category::unknown, "I'm gonna call you later", nullptr, "pending"},
-    {Category::unknown, "gonna go", nullptr, "pending"},
-    {Category::unknown, "cannot", nullptr, "pending"},
-    {Category::unknown, "alright", nullptr, "pending"},
-    {Category::unknown, "good judgement", nullptr, "pending"},
-    {Category::unknown, "Bye Connor, connor welcome", nullptr, "pending"},
-    {Category::unknown, "Tom and Jerry", nullptr, "pending"},
-    {Category::unknown, "kya haal hai, khanakar kana khaled", nullptr, "pending"},
-    {Category::unknown, "Take high", nullptr, "pending"},
-    {Category::unknown, "no mistake", nullptr, "pending"},
+    {Category::terminal, "change directory to home, then list files", "cd to home, then list files",
+     "a spoken command becomes a command only where the line starts, so prose keeps its words"},
+    // Hinglish keys that are English words or names change only in a clause that holds a
+    // romanised Hindi word: said alone they are English speech.
+    {Category::unknown, "Bye Connor, connor welcome", "Bye Connor, connor welcome.",
+     "its keys are an English name and word, corrected only beside romanised Hindi"},
+    {Category::unknown, "Tom and Jerry", "Tom and Jerry.",
+     "its key is an English name, corrected only beside romanised Hindi"},
+    {Category::unknown, "Take high", "Take high.",
+     "its keys are English words, corrected only beside romanised Hindi"},
+    {Category::unknown, "no mistake", "No mistake.",
+     "its keys are English words, corrected only beside romanised Hindi"},
 };
 
 struct Group {
@@ -391,7 +387,7 @@ TEST(WorkedExamples, EachComesOutAsGivenOrAsItsListedDifference) {
             if (listed == differences.end()) {
                 EXPECT_EQ(inserted[i], example.inserted)
                     << toString(example.category) << ": \"" << example.said << "\"";
-            } else if (listed->second->inserted) {
+            } else {
                 EXPECT_EQ(inserted[i], listed->second->inserted)
                     << toString(example.category) << ": \"" << example.said
                     << "\" (listed: " << listed->second->reason << ")";
