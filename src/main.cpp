@@ -257,7 +257,8 @@ int run(int argc, char** argv) {
                 StatusBarSources{state->settings, state->isDictating,
                                  state->hasMicrophonePermission, state->hasAccessibilityPermission,
                                  transcription.modelState, transcription.isModelLoading,
-                                 transcription.loadingProgress, liveHotkeys},
+                                 transcription.loadingProgress, liveHotkeys,
+                                 running.feedURL.has_value()},
                 StatusBarActions{showAbout, [] { QApplication::quit(); }});
         },
         [&] {

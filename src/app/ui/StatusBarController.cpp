@@ -99,7 +99,8 @@ std::string StatusBarController::getStatusText() const {
 void StatusBarController::updateMenu() {
     menu_->clear();
     const bool ready = sources_.modelState.get().kind == ModelState::Kind::ready;
-    for (const auto& item : statusMenuItems(getStatusText(), ready, keyHint())) {
+    for (const auto& item :
+         statusMenuItems(getStatusText(), ready, keyHint(), sources_.hasUpdateFeed)) {
         if (item.separator) {
             menu_->addSeparator();
             continue;

@@ -25,6 +25,8 @@ struct StatusBarSources {
     core::Published<double>& loadingProgress;
     // The live hotkey list, for the dictation key the menu names.
     std::function<std::vector<HotkeyConfig>()> hotkeys;
+    // Whether this build names an update feed; without one the menu offers no update check.
+    bool hasUpdateFeed = true;
 };
 
 // What the menu's actions reach outside the notifications.

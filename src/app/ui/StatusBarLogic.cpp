@@ -56,7 +56,7 @@ std::string heldModifierName(platform::KeyCode keyCode) {
 std::string dictationKeyHint(const std::vector<HotkeyConfig>& hotkeys) {
     const HotkeyConfig* key = enabledHotkey(hotkeys, hotkey_action::kDictate);
     if (key == nullptr) {
-        return "Choose a dictation key in Settings > Hotkeys";
+        return "Choose a dictation key in Settings > Power > Hotkeys";
     }
     const auto modifierName = heldModifierName(key->keyCode);
     return "Hold " + (modifierName.empty() ? hotkeyDisplayName(*key) : modifierName) +
@@ -82,11 +82,11 @@ std::string statusText(const ModelState& state, double loadingProgress, bool isD
 }
 
 std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,
-                                            const std::string& keyHint) {
+                                            const std::string& keyHint, bool hasUpdateFeed) {
     using A = StatusMenuAction;
     StatusMenuItem separator;
     separator.separator = true;
-    return {
+    std::vector<StatusMenuItem> items{
         {false, statusLine, A::none, false},
         separator,
         {false, "Start Dictation", A::startDictation, modelReady},
@@ -100,6 +100,12 @@ std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool 
         {false, "About Dovren", A::showAbout, true},
         {false, "Quit Dovren", A::quit, true},
     };
+    if (!hasUpdateFeed) {
+        std::erase_if(items, [](const StatusMenuItem& item) {
+            return item.action == StatusMenuAction::checkForUpdates;
+        });
+    }
+    return items;
 }
 
 }  // namespace dovren

@@ -55,11 +55,12 @@ struct StatusMenuItem {
     bool enabled = true;
 };
 
-// The twelve entries of the menu, in order. They carry no keyboard shortcuts: a tray menu opens
+// The twelve entries of the menu, in order (eleven without an update feed, where a check could
+// only fail). They carry no keyboard shortcuts: a tray menu opens
 // while another application has the keyboard, and the menu itself (Qt's own on an XEmbed panel,
 // the panel's on a StatusNotifierItem one) does not run the shortcuts of its entries, so a hint
 // shown there would do nothing. The menu is worked with the pointer, or the arrow keys and Return.
 std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool modelReady,
-                                            const std::string& keyHint);
+                                            const std::string& keyHint, bool hasUpdateFeed);
 
 }  // namespace dovren

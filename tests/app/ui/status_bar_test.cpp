@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/ui/DictationBarLogic.h"
 #include "app/ui/ModelStatusText.h"
@@ -60,8 +61,8 @@ TEST(StatusBarText, NamesTheFirstEnabledDictationKeyAsAPCKeyboardShowsIt) {
         {{dictate(key::function, 0, true)}, "Hold Fn to dictate"},
         {{dictate(key::rightOption, 0, false), dictate(key::space, modifier::control, true)},
          "Hold Ctrl + Space to dictate"},
-        {{dictate(key::option, 0, false)}, "Choose a dictation key in Settings > Hotkeys"},
-        {{}, "Choose a dictation key in Settings > Hotkeys"},
+        {{dictate(key::option, 0, false)}, "Choose a dictation key in Settings > Power > Hotkeys"},
+        {{}, "Choose a dictation key in Settings > Power > Hotkeys"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dictationKeyHint(c.hotkeys), c.hint);
@@ -115,7 +116,8 @@ class StatusBarControllerTest : public ::testing::Test {
         return std::make_unique<StatusBarController>(
             bus,
             StatusBarSources{settings, isDictating, microphone, accessibility, modelState,
-                             isModelLoading, loadingProgress, [this] { return hotkeys; }},
+                             isModelLoading, loadingProgress, [this] { return hotkeys; },
+                             hasUpdateFeed},
             StatusBarActions{[this] { ++aboutCount; }, [this] { ++quitCount; }});
     }
     std::vector<std::string> menuTitles(const StatusBarController& controller) {
@@ -140,6 +142,7 @@ class StatusBarControllerTest : public ::testing::Test {
     std::vector<std::string> posted;
     int aboutCount = 0, quitCount = 0;
     std::vector<HotkeyConfig> hotkeys = HotkeyConfig::defaults();
+    bool hasUpdateFeed = true;
     core::Published<DovrenaSettings> settings;
     core::Published<bool> isDictating{false};
     core::Published<bool> microphone{true};
@@ -148,6 +151,16 @@ class StatusBarControllerTest : public ::testing::Test {
     core::Published<bool> isModelLoading{false};
     core::Published<double> loadingProgress{0.0};
 };
+
+// A build without an update feed offers no check that could only fail.
+TEST_F(StatusBarControllerTest, WithoutAnUpdateFeedTheMenuOffersNoCheck) {
+    hasUpdateFeed = false;
+    auto controller = make();
+    modelState.set(ModelState::of(Kind::ready));
+    const auto titles = menuTitles(*controller);
+    EXPECT_EQ(titles.size(), 11u);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), "Check for Updates..."), 0);
+}
 
 TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
     auto controller = make();
