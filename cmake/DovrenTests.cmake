@@ -1,19 +1,22 @@
-# Seconds one test case may run before CTest stops it, so that a hang fails that case instead
-# of the whole run. The sanitizers make every case several times slower.
-set(DOVREN_TEST_TIMEOUT 120 CACHE STRING "Seconds one test case may take")
+# Seconds one test file's cases may run before CTest stops them, so that a hang fails that file
+# instead of the whole run. The sanitizers make every case several times slower.
+set(DOVREN_TEST_TIMEOUT 300 CACHE STRING "Seconds the cases of one test file may take")
 if(DOVREN_SANITIZE)
-  math(EXPR DOVREN_CASE_TIMEOUT "${DOVREN_TEST_TIMEOUT} * 3")
+  math(EXPR DOVREN_FILE_TIMEOUT "${DOVREN_TEST_TIMEOUT} * 3")
 else()
-  set(DOVREN_CASE_TIMEOUT ${DOVREN_TEST_TIMEOUT})
+  set(DOVREN_FILE_TIMEOUT ${DOVREN_TEST_TIMEOUT})
 endif()
 
 # dovren_test_folder(PREFIX LIBS lib ...)
 # One test program, PREFIX_tests, from every *_test.cpp in the calling folder: one program per
 # folder instead of one per file keeps the links (each with the libraries' debug information) few.
-# Each case is still registered with CTest on its own and runs in a process of its own, as
-# PREFIX_FILE.Suite.Case, labelled by its file name: *_x11_test.cpp is x11 (needs the X server
-# that the test runner provides), *_net_test.cpp is net (loopback HTTP), the rest unit. Each case
-# has the time-out above.
+# The test code itself is compiled without optimisation and with line tables only, and in
+# batches of files (a unity build), which takes a fraction of the time; the libraries it tests
+# keep the build's own flags.
+# Each file's cases are registered with CTest as one test, PREFIX_FILE, run in a process of their
+# own (a process per case cost most of the test run, above all with the sanitizers), labelled by
+# the file name: *_x11_test.cpp is x11 (needs the X server that the test runner provides),
+# *_net_test.cpp is net (loopback HTTP), the rest unit. Each file has the time-out above.
 set(DOVREN_TEST_LIST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/DovrenTestList.cmake)
 function(dovren_test_folder prefix)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
@@ -22,11 +25,16 @@ function(dovren_test_folder prefix)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE -O0 -g1)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # The X11 tests include Xlib, whose macros (None, Status, Bool) would rename other files' code.
+  file(GLOB x11_sources ${CMAKE_CURRENT_SOURCE_DIR}/*_x11_test.cpp)
+  set_source_files_properties(${x11_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D PREFIX=${prefix}
-            -D TIMEOUT=${DOVREN_CASE_TIMEOUT} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D TIMEOUT=${DOVREN_FILE_TIMEOUT} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D OUTPUT=${ctest_file} -P ${DOVREN_TEST_LIST_SCRIPT}
     BYPRODUCTS ${ctest_file}
     VERBATIM)

@@ -38,13 +38,27 @@ struct ThreadIterator {
     bool inUse = false;
 };
 
-ThreadIterator& threadIterator(TextBreakKind kind) {
-    thread_local ThreadIterator iterators[3];
-    ThreadIterator& slot = iterators[static_cast<int>(kind)];
+// exit() destroys the main thread's objects before it runs the atexit handlers, and a handler may
+// still break text (the one that keeps an interrupted dictation logs its length); this flag,
+// which has no destructor, outlives them and tells that the thread's iterators are gone.
+thread_local bool threadIteratorsGone = false;
+
+struct ThreadIterators {
+    ThreadIterator slots[3];
+    ~ThreadIterators() { threadIteratorsGone = true; }
+};
+
+// The thread's iterator of that kind, or nullptr once the thread's objects are destroyed.
+ThreadIterator* threadIterator(TextBreakKind kind) {
+    if (threadIteratorsGone) {
+        return nullptr;
+    }
+    thread_local ThreadIterators iterators;
+    ThreadIterator& slot = iterators.slots[static_cast<int>(kind)];
     if (!slot.iterator) {
         slot.iterator = createIterator(kind);
     }
-    return slot;
+    return &slot;
 }
 
 struct UTextCloser {
@@ -58,22 +72,28 @@ void forEachBreakSegment(std::string_view text, TextBreakKind kind,
     if (text.empty()) {
         return;
     }
-    // The thread's own iterator, or a copy of it when a caller's visit re-enters.
-    ThreadIterator& slot = threadIterator(kind);
-    std::unique_ptr<icu::BreakIterator> nested;
-    icu::BreakIterator* iterator = slot.iterator.get();
-    if (slot.inUse && iterator) {
-        nested.reset(iterator->clone());
-        iterator = nested.get();
+    // The thread's own iterator, a copy of it when a caller's visit re-enters, or one of its own
+    // when the thread's are gone.
+    ThreadIterator* slot = threadIterator(kind);
+    std::unique_ptr<icu::BreakIterator> own;
+    icu::BreakIterator* iterator = slot ? slot->iterator.get() : nullptr;
+    if (!slot) {
+        own = createIterator(kind);
+        iterator = own.get();
+    } else if (slot->inUse && iterator) {
+        own.reset(iterator->clone());
+        iterator = own.get();
     }
-    const bool outermost = !slot.inUse;
-    slot.inUse = true;
+    const bool outermost = slot && !slot->inUse;
+    if (slot) {
+        slot->inUse = true;
+    }
     struct Release {
-        ThreadIterator& slot;
+        ThreadIterator* slot;
         bool outermost;
         ~Release() {
             if (outermost) {
-                slot.inUse = false;
+                slot->inUse = false;
             }
         }
     } release{slot, outermost};

@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "advanced/AcousticProcessor.h"
+#include "fakes/FinishedTask.h"
 
 namespace dovren {
 namespace {
 
+using testing_support::await;
+
 using namespace std::chrono_literals;
 using ProsodyMarker = TranscriptionSegment::ProsodyMarker;
-
-template <class T>
-T awaited(core::Task<T> task) {
-    EXPECT_TRUE(task.isDone());
-    return task.result();
-}
 
 // A wave of ±amplitude that changes sign every half period: its autocorrelation is the same at
 // every whole period, so the shortest one wins exactly.
@@ -173,46 +170,46 @@ TEST(AcousticProcessorTest, VoiceActivityIsSmoothedOverTheWindow) {
         {&voiced, true},  {&voiced, true}, {&silent, true},
         {&silent, false}, {&voiced, true}, {&silent, false}};
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(awaited(processor.detectVoiceActivity(*steps[i].first)), steps[i].second)
+        EXPECT_EQ(await(processor.detectVoiceActivity(*steps[i].first)), steps[i].second)
             << "call " << i + 1;
     }
     EXPECT_EQ(processor.vadHistory(), (std::vector<bool>{true, false, false, true, false}));
 
-    EXPECT_FALSE(awaited(processor.detectVoiceActivity({})));
+    EXPECT_FALSE(await(processor.detectVoiceActivity({})));
     EXPECT_EQ(processor.vadHistory().size(), 5u);
 
     // A lowered window keeps the history's length; a window below one acts as one.
     AcousticProcessor::Configuration config;
     config.vadSmoothingWindow = 0;
-    awaited(processor.configure(config));
-    EXPECT_FALSE(awaited(processor.detectVoiceActivity(voiced)));
+    await(processor.configure(config));
+    EXPECT_FALSE(await(processor.detectVoiceActivity(voiced)));
     EXPECT_EQ(processor.vadHistory(), (std::vector<bool>{false, false, true, false, true}));
     AcousticProcessor fresh;
-    awaited(fresh.configure(config));
-    EXPECT_TRUE(awaited(fresh.detectVoiceActivity(voiced)));
-    EXPECT_FALSE(awaited(fresh.detectVoiceActivity(silent)));
+    await(fresh.configure(config));
+    EXPECT_TRUE(await(fresh.detectVoiceActivity(voiced)));
+    EXPECT_FALSE(await(fresh.detectVoiceActivity(silent)));
     EXPECT_EQ(fresh.vadHistory(), std::vector<bool>{false});
 }
 
 TEST(AcousticProcessorTest, NoiseGateLearnsFromTheFirstQuietInput) {
     AcousticProcessor processor;
-    EXPECT_TRUE(awaited(processor.reduceNoise({}, 16000)).empty());
+    EXPECT_TRUE(await(processor.reduceNoise({}, 16000)).empty());
 
     const std::vector<float> quiet = {0.004f, -0.003f, 0.006f, -0.008f};
-    EXPECT_EQ(awaited(processor.reduceNoise(quiet, 16000)), quiet);
+    EXPECT_EQ(await(processor.reduceNoise(quiet, 16000)), quiet);
     EXPECT_EQ(processor.noiseProfile(), quiet);
 
     // From now on every call gates, whatever its loudness, and the profile stays.
     const std::vector<float> loud = {0.9f, 0.004f, -0.0049f, -0.006f, 0.3f};
-    EXPECT_EQ(awaited(processor.reduceNoise(loud, 16000)),
+    EXPECT_EQ(await(processor.reduceNoise(loud, 16000)),
               (std::vector<float>{0.9f, 0.0f, 0.0f, -0.006f, 0.3f}));
-    EXPECT_EQ(awaited(processor.reduceNoise(quiet, 16000)),
+    EXPECT_EQ(await(processor.reduceNoise(quiet, 16000)),
               (std::vector<float>{0.0f, 0.0f, 0.006f, -0.008f}));
     EXPECT_EQ(processor.noiseProfile(), quiet);
 
     // Loud first input is gated without being learned.
     AcousticProcessor other;
-    EXPECT_EQ(awaited(other.reduceNoise(loud, 16000)),
+    EXPECT_EQ(await(other.reduceNoise(loud, 16000)),
               (std::vector<float>{0.9f, 0.0f, 0.0f, -0.006f, 0.3f}));
     EXPECT_TRUE(other.noiseProfile().empty());
 }
@@ -220,7 +217,7 @@ TEST(AcousticProcessorTest, NoiseGateLearnsFromTheFirstQuietInput) {
 TEST(AcousticProcessorTest, ExtractsEveryMeasureAndRecordsTheDecision) {
     AcousticProcessor processor;
     const auto tone = squareWave(16000, 80);
-    const AudioFeatures features = awaited(processor.extractFeatures(tone, 16000));
+    const AudioFeatures features = await(processor.extractFeatures(tone, 16000));
     EXPECT_EQ(features.samples, tone);
     EXPECT_EQ(features.sampleRate, 16000);
     EXPECT_DOUBLE_EQ(features.duration, 1.0);
@@ -234,11 +231,11 @@ TEST(AcousticProcessorTest, ExtractsEveryMeasureAndRecordsTheDecision) {
     EXPECT_EQ(processor.vadHistory(), std::vector<bool>{true});
 
     const AudioFeatures silence =
-        awaited(processor.extractFeatures(std::vector<float>(1024, 0.0f), 16000));
+        await(processor.extractFeatures(std::vector<float>(1024, 0.0f), 16000));
     EXPECT_EQ(silence.pitchEstimate, std::nullopt);
     EXPECT_EQ(silence.zeroCrossingRate, 0.0f);
 
-    const AudioFeatures empty = awaited(processor.extractFeatures({}, 0));
+    const AudioFeatures empty = await(processor.extractFeatures({}, 0));
     EXPECT_EQ(empty.duration, 0.0);
     EXPECT_EQ(empty.rmsLevel, 0.0f);
     EXPECT_EQ(empty.peakLevel, 0.0f);
@@ -260,7 +257,7 @@ class ProsodyTest : public ::testing::Test {
         return f;
     }
     std::vector<ProsodyMarker> analyze(const AudioFeatures& f, int position = 12) {
-        return awaited(processor.analyzeProsody(f, position));
+        return await(processor.analyzeProsody(f, position));
     }
 
     core::TimePoint now{};

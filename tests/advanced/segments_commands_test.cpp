@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "advanced/VoiceCommandProcessor.h"
+#include "fakes/FinishedTask.h"
 
 namespace dovren {
 namespace {
 
+using testing_support::await;
+
 using Category = VoiceCommandProcessor::CommandCategory;
 using A = CommandAction;
-
-template <class T>
-T awaited(core::Task<T> task) {
-    EXPECT_TRUE(task.isDone());
-    return task.result();
-}
 
 std::vector<TranscriptionSegment> historyOf(const std::vector<std::string>& finalTexts) {
     std::vector<TranscriptionSegment> history;
@@ -30,12 +27,12 @@ std::vector<TranscriptionSegment> historyOf(const std::vector<std::string>& fina
 class VoiceCommandProcessorTest : public ::testing::Test {
   protected:
     std::optional<VoiceCommand> check(const std::string& text) {
-        return awaited(processor.checkForCommand(text, {}));
+        return await(processor.checkForCommand(text, {}));
     }
     VoiceCommandResult run(const A& action, const std::vector<std::string>& history,
                            std::optional<std::string> parameter = std::nullopt) {
         VoiceCommand command{Category::deletion, action, "spoken", std::move(parameter)};
-        return awaited(
+        return await(
             processor.execute(command, historyOf(history), TranscriptionSegment("spoken", true)));
     }
 
@@ -122,8 +119,8 @@ TEST_F(VoiceCommandProcessorTest, ParameterKeepsTheSpokenLetterCaseOnlyWhereOffs
 }
 
 TEST_F(VoiceCommandProcessorTest, MacrosMatchTheWholeTrimmedUtterance) {
-    awaited(processor.addMacro("My Sig", "Best regards"));
-    awaited(processor.addMacro("trailing ", "never"));
+    await(processor.addMacro("My Sig", "Best regards"));
+    await(processor.addMacro("trailing ", "never"));
     for (const char* text : {"my sig", " My Sig "}) {
         const auto command = check(text);
         ASSERT_TRUE(command) << text;
@@ -134,14 +131,14 @@ TEST_F(VoiceCommandProcessorTest, MacrosMatchTheWholeTrimmedUtterance) {
     EXPECT_EQ(check("my sig please"), std::nullopt);
     EXPECT_EQ(check("trailing"), std::nullopt);
     EXPECT_EQ(
-        awaited(processor.getMacros()),
+        await(processor.getMacros()),
         (std::map<std::string, std::string>{{"my sig", "Best regards"}, {"trailing ", "never"}}));
 
-    awaited(processor.removeMacro("MY SIG"));
+    await(processor.removeMacro("MY SIG"));
     EXPECT_EQ(check("my sig"), std::nullopt);
 
     EXPECT_EQ(check(""), std::nullopt);
-    awaited(processor.addMacro("", "empty"));
+    await(processor.addMacro("", "empty"));
     EXPECT_EQ(check("  ")->action, A::insert("empty"));
 }
 

@@ -6,17 +6,14 @@
 #include <vector>
 
 #include "advanced/ConfidenceScorer.h"
+#include "fakes/FinishedTask.h"
 
 namespace dovren {
 namespace {
 
-using Reason = ConfidenceScorer::SuggestionReason;
+using testing_support::await;
 
-template <class T>
-T awaited(core::Task<T> task) {
-    EXPECT_TRUE(task.isDone());
-    return task.result();
-}
+using Reason = ConfidenceScorer::SuggestionReason;
 
 EnhancementContext makeContext(std::vector<std::string> vocabulary = {},
                                float domainConfidence = 0.5f, int totalWords = 0) {
@@ -76,8 +73,8 @@ TEST(ConfidenceScorerTest, ScoresSegmentsByTheirWordsAndShape) {
     };
     ConfidenceScorer scorer;
     for (const Case& c : cases) {
-        EXPECT_NEAR(awaited(scorer.score(segmentWith(c.finalText, c.isFinal), c.context)),
-                    c.expected, 1e-5)
+        EXPECT_NEAR(await(scorer.score(segmentWith(c.finalText, c.isFinal), c.context)), c.expected,
+                    1e-5)
             << c.name;
     }
 }
@@ -88,11 +85,11 @@ TEST(ConfidenceScorerTest, ResultStaysBetweenZeroAndOneForAnyConfiguration) {
     for (float base : {-1.0f, 2.0f, std::numeric_limits<float>::quiet_NaN()}) {
         ConfidenceScorer::ScoringConfig config;
         config.baseConfidence = base;
-        awaited(scorer.configure(config));
-        const float score = awaited(scorer.score(segment, makeContext()));
+        await(scorer.configure(config));
+        const float score = await(scorer.score(segment, makeContext()));
         EXPECT_GE(score, 0.0f) << base;
         EXPECT_LE(score, 1.0f) << base;
-        EXPECT_EQ(awaited(scorer.scoreWords({"to"}, makeContext())).at(0).confidence,
+        EXPECT_EQ(await(scorer.scoreWords({"to"}, makeContext())).at(0).confidence,
                   base > 0 ? 1.0f : 0.0f)
             << base;
     }
@@ -100,12 +97,12 @@ TEST(ConfidenceScorerTest, ResultStaysBetweenZeroAndOneForAnyConfiguration) {
 
 TEST(ConfidenceScorerTest, ScoresSingleWordsInPlace) {
     ConfidenceScorer scorer;
-    const auto single = awaited(scorer.scoreWords({"database"}, makeContext()));
+    const auto single = await(scorer.scoreWords({"database"}, makeContext()));
     ASSERT_EQ(single.size(), 1u);
     EXPECT_NEAR(single[0].confidence, 0.9f, 1e-6);
     EXPECT_FALSE(single[0].isUncertain);
 
-    const auto three = awaited(scorer.scoreWords({"A", "to", "Kafka,"}, makeContext({"kafka,"})));
+    const auto three = await(scorer.scoreWords({"A", "to", "Kafka,"}, makeContext({"kafka,"})));
     ASSERT_EQ(three.size(), 3u);
     EXPECT_EQ(three[0].word, "A");
     EXPECT_NEAR(three[0].confidence, 0.6f, 1e-6);
@@ -120,7 +117,7 @@ TEST(ConfidenceScorerTest, ScoresSingleWordsInPlace) {
 TEST(ConfidenceScorerTest, SuggestsHomophonesAndNearVocabularyBestFirst) {
     ConfidenceScorer scorer;
     const auto suggestions =
-        awaited(scorer.getSuggestions("Their", makeContext({"theirs", "there", "their"})));
+        await(scorer.getSuggestions("Their", makeContext({"theirs", "there", "their"})));
     struct Expected {
         std::string word;
         float confidence;
@@ -138,7 +135,7 @@ TEST(ConfidenceScorerTest, SuggestsHomophonesAndNearVocabularyBestFirst) {
     }
 
     const auto capped =
-        awaited(scorer.getSuggestions("to", makeContext({"tog", "top", "tot", "toe", "tow"})));
+        await(scorer.getSuggestions("to", makeContext({"tog", "top", "tot", "toe", "tow"})));
     ASSERT_EQ(capped.size(), ConfidenceScorer::maxSuggestions);
     for (const auto& suggestion : capped) {
         EXPECT_EQ(suggestion.reason, Reason::similar);

@@ -12,6 +12,7 @@
 #include "advanced/VoiceCommandProcessor.h"
 #include "advanced/VoiceRecognitionEngine.h"
 #include "fakes/FakeNaturalLanguage.h"
+#include "fakes/FinishedTask.h"
 #include "language/LearningSystem.h"
 #include "language/SpeakerProfile.h"
 #include "pipeline/ContextEngine.h"
@@ -20,14 +21,10 @@
 namespace dovren {
 namespace {
 
+using testing_support::await;
+
 using namespace std::chrono_literals;
 using ProsodyMarker = TranscriptionSegment::ProsodyMarker;
-
-template <class T>
-T awaited(core::Task<T> task) {
-    EXPECT_TRUE(task.isDone());
-    return task.result();
-}
 
 AudioFeatures featuresOf(float voiceActivity, std::optional<float> pitch = std::nullopt) {
     AudioFeatures features;
@@ -50,13 +47,13 @@ class VoiceRecognitionEngineTest : public ::testing::Test {
     TranscriptionSegment process(const std::string& text, bool isFinal,
                                  std::optional<AudioFeatures> features = std::nullopt,
                                  std::optional<AppContext> app = std::nullopt) {
-        return awaited(engine.process(text, isFinal, std::move(features), std::move(app)));
+        return await(engine.process(text, isFinal, std::move(features), std::move(app)));
     }
     template <class Change>
     void configure(Change change) {
         auto config = engine.configuration();
         change(config);
-        awaited(engine.configure(config));
+        await(engine.configure(config));
     }
     void useLevel(EnhancementLevel level) {
         configure([level](auto& config) { config.enhancementLevel = level; });
@@ -65,11 +62,11 @@ class VoiceRecognitionEngineTest : public ::testing::Test {
         return VoiceCommandProcessor::sessionText(engine.sessionHistory());
     }
     bool learned(const std::string& word) {
-        const auto known = awaited(learning.getPredictions({}, 1000));
+        const auto known = await(learning.getPredictions({}, 1000));
         return std::any_of(known.begin(), known.end(),
                            [&](const auto& prediction) { return prediction.word == word; });
     }
-    std::size_t learnedCorrections() { return awaited(learning.getAllCorrections()).size(); }
+    std::size_t learnedCorrections() { return await(learning.getAllCorrections()).size(); }
 
     fakes::FakeNaturalLanguage language;
     ContextEngine contextEngine{language};
@@ -106,8 +103,8 @@ TEST_F(VoiceRecognitionEngineTest, PartialsOfOneUtteranceShareAnIdUntilTheFinalR
 
 TEST_F(VoiceRecognitionEngineTest, OnlyFinalResultsAreKeptAndLearned) {
     useLevel(EnhancementLevel::minimal);
-    const core::Uuid first = awaited(engine.startSession());
-    EXPECT_NE(awaited(engine.startSession()), first);
+    const core::Uuid first = await(engine.startSession());
+    EXPECT_NE(await(engine.startSession()), first);
     EXPECT_TRUE(engine.isProcessing());
     EXPECT_EQ(contextEngine.sessionState().currentSessionId, engine.currentSessionId());
 
@@ -116,7 +113,7 @@ TEST_F(VoiceRecognitionEngineTest, OnlyFinalResultsAreKeptAndLearned) {
     EXPECT_TRUE(learned("walrus"));
     EXPECT_FALSE(learned("zebra"));
 
-    awaited(engine.endSession());
+    await(engine.endSession());
     EXPECT_FALSE(engine.isProcessing());
     EXPECT_EQ(engine.currentSessionId(), std::nullopt);
     EXPECT_EQ(contextEngine.sessionState().currentSessionId, std::nullopt);
@@ -131,18 +128,18 @@ TEST_F(VoiceRecognitionEngineTest, ContinuousLearningOffTeachesNothing) {
         config.enableContinuousLearning = false;
         config.enhancementLevel = EnhancementLevel::minimal;
     });
-    awaited(engine.startSession());
+    await(engine.startSession());
     process("walrus otter", true);
-    awaited(engine.endSession());
-    awaited(engine.processUserCorrection("deploy to cubernetties", "deploy to Kubernetes"));
+    await(engine.endSession());
+    await(engine.processUserCorrection("deploy to cubernetties", "deploy to Kubernetes"));
     EXPECT_FALSE(learned("walrus"));
     EXPECT_EQ(learnedCorrections(), 0u);
-    EXPECT_TRUE(awaited(speakerProfile.getProfile()).customVocabulary.empty());
+    EXPECT_TRUE(await(speakerProfile.getProfile()).customVocabulary.empty());
 
     configure([](auto& config) { config.enableContinuousLearning = true; });
-    awaited(engine.processUserCorrection("deploy to cubernetties", "deploy to Kubernetes"));
+    await(engine.processUserCorrection("deploy to cubernetties", "deploy to Kubernetes"));
     EXPECT_GT(learnedCorrections(), 0u);
-    EXPECT_EQ(awaited(speakerProfile.getProfile()).customVocabulary,
+    EXPECT_EQ(await(speakerProfile.getProfile()).customVocabulary,
               std::set<std::string>{"Kubernetes"});
 }
 
@@ -244,9 +241,9 @@ TEST_F(VoiceRecognitionEngineTest, ProsodyPunctuatesTheEndOfTheUtterance) {
     // Silence reports no pitch, so no question mark; and nothing is learned from the marks.
     const auto silent = process("fine", true, featuresOf(0, 400.0f));
     EXPECT_EQ(silent.enhancedText, "fine");
-    awaited(engine.startSession());
+    await(engine.startSession());
     process("are you there", true, featuresOf(1, 300.0f));
-    awaited(engine.endSession());
+    await(engine.endSession());
     EXPECT_EQ(learnedCorrections(), 0u);
 
     configure([](auto& config) { config.enableProsodyAnalysis = false; });
@@ -270,24 +267,24 @@ TEST_F(VoiceRecognitionEngineTest, AlternativesOfFinalSegmentsCanBeChosen) {
     useLevel(EnhancementLevel::aggressive);
     const std::string spoken = "their going too the store becuase teh car could of been";
     const auto segment = process(spoken, true);
-    const auto alternatives = awaited(engine.getAlternatives(segment.id));
+    const auto alternatives = await(engine.getAlternatives(segment.id));
     ASSERT_EQ(alternatives.size(), 1u);
     EXPECT_EQ(alternatives[0].text, spoken);
 
     for (int index : {1, -1}) {
-        EXPECT_EQ(awaited(engine.applyAlternative(segment.id, index)), std::nullopt) << index;
+        EXPECT_EQ(await(engine.applyAlternative(segment.id, index)), std::nullopt) << index;
     }
     EXPECT_EQ(engine.sessionHistory()[0].finalText, segment.finalText);
-    EXPECT_EQ(awaited(engine.applyAlternative(core::Uuid::random(), 0)), std::nullopt);
-    EXPECT_TRUE(awaited(engine.getAlternatives(core::Uuid::random())).empty());
+    EXPECT_EQ(await(engine.applyAlternative(core::Uuid::random(), 0)), std::nullopt);
+    EXPECT_TRUE(await(engine.getAlternatives(core::Uuid::random())).empty());
 
     const std::size_t before = learnedCorrections();
-    EXPECT_EQ(awaited(engine.applyAlternative(segment.id, 0)), spoken);
+    EXPECT_EQ(await(engine.applyAlternative(segment.id, 0)), spoken);
     EXPECT_EQ(engine.sessionHistory()[0].finalText, spoken);
     EXPECT_EQ(learnedCorrections(), before);  // the same pair, strengthened
 
     const auto partial = process(spoken, false);
-    EXPECT_TRUE(awaited(engine.getAlternatives(partial.id)).empty());
+    EXPECT_TRUE(await(engine.getAlternatives(partial.id)).empty());
 }
 
 TEST(ProsodyPunctuationTest, MarksGoWhereTheyStandAndNeverBeforeTheText) {

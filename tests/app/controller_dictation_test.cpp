@@ -35,14 +35,13 @@ using dovren::DictationController;
 using dovren::DictationMode;
 using dovren::core::Duration;
 using dovren::core::Task;
+using dovren::fakes::kBrowser;
+using dovren::fakes::kEditor;
+using dovren::fakes::kOwnWindow;
 using dovren::platform::RunningApplication;
 using Strings = std::vector<std::string>;
 
 namespace {
-
-const RunningApplication kEditor{100, "org.gnome.gedit", "Text Editor"};
-const RunningApplication kBrowser{300, "firefox", "Firefox"};
-const RunningApplication kOwnWindow{4242, "dovren", "Dovren"};
 
 // The speech engine: the test sets the transcript, how long the final pass takes and what it
 // gives, and the texts of the forced command passes.

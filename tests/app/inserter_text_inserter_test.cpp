@@ -16,6 +16,9 @@
 using namespace std::chrono_literals;
 using dovren::TextInserter;
 using dovren::fakes::FakeKeySynthesizer;
+using dovren::fakes::kEditor;
+using dovren::fakes::kOwnWindow;
+using dovren::fakes::kTerminal;
 using dovren::platform::PasteboardEntry;
 using dovren::platform::RunningApplication;
 using dovren::platform::TextRange;
@@ -25,9 +28,6 @@ namespace modifier = dovren::platform::modifier;
 namespace {
 
 constexpr auto kText = dovren::platform::Pasteboard::plainTextType;
-const RunningApplication kEditor{100, "org.gnome.gedit", "Text Editor"};
-const RunningApplication kTerminal{200, "org.gnome.Terminal", "Terminal"};
-const RunningApplication kOwnWindow{4242, "dovren", "Dovren"};
 
 class RecordingTracker final : public dovren::InsertionTracker {
   public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,18 @@ TEST(Graphemes, ByteOffsetsMapToClusters) {
     EXPECT_TRUE(isGraphemeBoundary(text, 3));
     EXPECT_TRUE(isGraphemeBoundary(text, 4));
     EXPECT_FALSE(isGraphemeBoundary(text, 5));
+}
+
+// exit() destroys the thread's objects before its handlers run; one that counts text (as the one
+// keeping an interrupted dictation does) must still get the count.
+TEST(GraphemesDeathTest, CountInAnExitHandlerAfterTheThreadsObjectsAreGone) {
+    EXPECT_EXIT(
+        {
+            EXPECT_EQ(graphemeCount("warm"), 4U);
+            std::atexit([] { std::_Exit(graphemeCount("née") == 3 ? 7 : 1); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 }  // namespace

@@ -8,6 +8,12 @@
 
 namespace dovren::fakes {
 
+// Applications the tests put in front; kOwnWindow is Dovren's own (FakeWorkspace's process).
+inline const platform::RunningApplication kEditor{100, "org.gnome.gedit", "Text Editor"};
+inline const platform::RunningApplication kTerminal{200, "org.gnome.Terminal", "Terminal"};
+inline const platform::RunningApplication kBrowser{300, "firefox", "Firefox"};
+inline const platform::RunningApplication kOwnWindow{4242, "dovren", "Dovren"};
+
 // A desktop whose frontmost application and running applications the test sets.
 class FakeWorkspace final : public platform::Workspace {
   public:

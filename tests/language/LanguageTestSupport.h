@@ -13,20 +13,9 @@
 #include <vector>
 
 #include "core/Task.h"
+#include "fakes/FinishedTask.h"
 
-namespace dovren::testing {
-
-// The outcome of a task that has already finished (the language subsystem's operations complete
-// while they are called).
-template <class T>
-T await(const core::Task<T>& task) {
-    EXPECT_TRUE(task.isDone());
-    if constexpr (std::is_void_v<T>) {
-        task.result();
-    } else {
-        return task.result();
-    }
-}
+namespace dovren::testing_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TemporaryFolder {
@@ -81,4 +70,4 @@ struct ManualClock {
     }
 };
 
-}  // namespace dovren::testing
+}  // namespace dovren::testing_support

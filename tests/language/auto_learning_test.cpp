@@ -11,9 +11,9 @@
 namespace dovren {
 namespace {
 
-using testing::await;
-using testing::LogLines;
-using testing::ManualClock;
+using testing_support::await;
+using testing_support::LogLines;
+using testing_support::ManualClock;
 
 class AutoLearningTest : public ::testing::Test {
   protected:

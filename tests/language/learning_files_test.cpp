@@ -14,11 +14,11 @@ namespace dovren {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::await;
-using testing::ManualClock;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using testing_support::await;
+using testing_support::ManualClock;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 // 2023-11-14 22:13:20 UTC as seconds since 2001-01-01.
 constexpr double kClockSeconds = 1'700'000'000.0 - 978'307'200.0;

@@ -10,9 +10,9 @@
 namespace dovren {
 namespace {
 
-using testing::await;
-using testing::ManualClock;
-using testing::TemporaryFolder;
+using testing_support::await;
+using testing_support::ManualClock;
+using testing_support::TemporaryFolder;
 
 EnhancementContext contextIn(DomainContext::Domain domain) {
     DomainContext domainContext;
@@ -201,7 +201,8 @@ TEST_F(LearningSystemTest, WritesTheFilesAtEveryTenthCorrection) {
     EXPECT_FALSE(std::filesystem::exists(folder / "learning" / "corrections.json"));
     await(store.learnFromCorrection("tenth", "tenth"));
     ASSERT_TRUE(std::filesystem::exists(folder / "learning" / "corrections.json"));
-    EXPECT_EQ(core::parseJson(testing::readFile(folder / "learning" / "corrections.json"))->size(),
+    EXPECT_EQ(core::parseJson(testing_support::readFile(folder / "learning" / "corrections.json"))
+                  ->size(),
               10u);
     std::filesystem::remove(folder / "learning" / "corrections.json");
     await(store.learnFromCorrection("tenth", "tenth"));

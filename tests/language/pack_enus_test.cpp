@@ -13,7 +13,7 @@ namespace dovren {
 namespace {
 
 using en_us_tables::RowGuard;
-using testing::await;
+using testing_support::await;
 
 std::string correct(std::string_view text) {
     return BuiltinEnUSPack::correct(text);

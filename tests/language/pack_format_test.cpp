@@ -14,10 +14,10 @@
 namespace dovren {
 namespace {
 
-using testing::await;
-using testing::LogLines;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using testing_support::await;
+using testing_support::LogLines;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 nlohmann::json parse(std::string_view text) {
     return *core::parseJson(text);

@@ -11,7 +11,7 @@
 namespace dovren {
 namespace {
 
-using testing::await;
+using testing_support::await;
 
 std::string correct(std::string_view text) {
     return BuiltinHiINPack::correct(text);

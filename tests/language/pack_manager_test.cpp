@@ -13,11 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using PackError = LanguagePackManager::PackError;
-using testing::await;
-using testing::LogLines;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using testing_support::await;
+using testing_support::LogLines;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 std::string manifestFor(std::string_view code, std::string_view version = "1.0.0") {
     return R"({"languageCode":")" + std::string(code) + R"(","displayName":"Test","version":")" +

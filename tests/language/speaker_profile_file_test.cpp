@@ -16,12 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using Profile = SpeakerProfile::Profile;
-using testing::await;
-using testing::LogLines;
-using testing::ManualClock;
-using testing::readFile;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using testing_support::await;
+using testing_support::LogLines;
+using testing_support::ManualClock;
+using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 const char* const kStoredProfile =
     R"({"userId":"8A3F0C52-6D1E-4B7A-9C2D-3E4F5A6B7C8D","createdAt":10.5,"updatedAt":20.25,)"

@@ -14,11 +14,11 @@ namespace {
 
 using Profile = SpeakerProfile::Profile;
 using Domain = Profile::Domain;
-using testing::await;
-using testing::LogLines;
-using testing::ManualClock;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using testing_support::await;
+using testing_support::LogLines;
+using testing_support::ManualClock;
+using testing_support::TemporaryFolder;
+using testing_support::writeFile;
 
 class SpeakerVocabularyTest : public ::testing::Test {
   protected:

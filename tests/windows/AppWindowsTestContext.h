@@ -16,7 +16,7 @@
 #include "windows/OnboardingManager.h"
 #include "windows/WindowFactory.h"
 
-namespace dovren::testing {
+namespace dovren::testing_support {
 
 // The application's window factory over test doubles, and the windows it fills as the
 // application opens them.
@@ -60,4 +60,4 @@ T* contentOf(QWidget& window) {
     return nullptr;
 }
 
-}  // namespace dovren::testing
+}  // namespace dovren::testing_support

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPalette>
 
-namespace dovren::testing {
+namespace dovren::testing_support {
 
 // The palette a dark desktop theme hands to Qt (the colours of a common dark GTK theme).
 inline QPalette darkPalette() {
@@ -35,4 +35,4 @@ inline QPalette darkPalette() {
     return palette;
 }
 
-}  // namespace dovren::testing
+}  // namespace dovren::testing_support

@@ -23,7 +23,7 @@
 #include "windows/SettingsContext.h"
 #include "windows/SpeechModelControl.h"
 
-namespace dovren::testing {
+namespace dovren::testing_support {
 
 // The one QApplication of a test program, on the offscreen platform. It is never destroyed:
 // Qt's clean-up routines at exit would run after the static caches they touch are gone.
@@ -163,4 +163,11 @@ inline void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
-}  // namespace dovren::testing
+// Default settings in that interface mode.
+inline DovrenaSettings inMode(UIComplexity mode) {
+    DovrenaSettings settings;
+    settings.uiComplexity = mode;
+    return settings;
+}
+
+}  // namespace dovren::testing_support

@@ -18,7 +18,7 @@
 namespace dovren {
 namespace {
 
-using testing::child;
+using testing_support::child;
 
 QPushButton* button(QWidget* root, const QString& text) {
     for (auto* candidate : root->findChildren<QPushButton*>()) {
@@ -39,7 +39,7 @@ class AIPageTest : public ::testing::Test {
         return made;
     }
 
-    testing::WindowsTestContext context;
+    testing_support::WindowsTestContext context;
     testing_support::RecordingTextEnhancer enhancer;
     fakes::FakeSpellChecker spelling;
     LocalTextProcessor local{enhancer, spelling};
@@ -67,12 +67,12 @@ TEST_F(AIPageTest, ConfiguresACloudProviderThroughTheControls) {
     EXPECT_EQ(child<QCheckBox>(page.get(), "consentToggle")->text(),
               "I consent to sending text data to OpenAI.");
     ASSERT_TRUE(save->isEnabled());
-    testing::click(save);
+    testing_support::click(save);
     EXPECT_EQ(context.defaults.get("DovrenLLMProvider"), "OpenAI");
     EXPECT_EQ((secrets.secrets[{"com.dovren.app.llm", "provider-api-key"}]), "sk-test");
 
     http.queueResponse(200, R"({"choices":[{"message":{"content":"<b>Hello</b> world."}}]})");
-    testing::click(button(page.get(), "Test Connection"));
+    testing_support::click(button(page.get(), "Test Connection"));
     auto* result = child<QLabel>(page.get(), "testResult");
     EXPECT_TRUE(result->isVisibleTo(page.get()));
     EXPECT_EQ(result->text(), "Success! Response: \"<b>Hello</b> world....\"");
@@ -88,9 +88,9 @@ TEST_F(AIPageTest, ConfiguresACloudProviderThroughTheControls) {
 TEST_F(AIPageTest, ResetHidesTheProviderBoxAndStopsTheService) {
     auto page = makePage();
     child<QComboBox>(page.get(), "providerMenu")->setCurrentIndex(3);
-    testing::click(button(page.get(), "Save"));
+    testing_support::click(button(page.get(), "Save"));
     EXPECT_EQ(llm.configuration().provider, LLMProvider::local);
-    testing::click(button(page.get(), "Reset"));
+    testing_support::click(button(page.get(), "Reset"));
     EXPECT_EQ(llm.configuration().provider, LLMProvider::none);
     EXPECT_EQ(child<QComboBox>(page.get(), "providerMenu")->currentText(), "None (Local fallback)");
     EXPECT_FALSE(child<QLineEdit>(page.get(), "endpointField")->isVisibleTo(page.get()));

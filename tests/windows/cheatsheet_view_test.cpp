@@ -10,12 +10,12 @@ namespace dovren {
 namespace {
 
 TEST(CheatSheetViewTest, BothCloseButtonsDismiss) {
-    testing::windowsTestApp();
+    testing_support::windowsTestApp();
     int dismissed = 0;
     CommandCheatSheetView view(HotkeyConfig::defaults(), [&] { ++dismissed; });
     view.show();
-    testing::click(view.closeSymbolButton());
-    testing::click(view.closeButton());
+    testing_support::click(view.closeSymbolButton());
+    testing_support::click(view.closeButton());
     EXPECT_EQ(dismissed, 2);
     EXPECT_EQ(view.tipLabel()->text(),
               "Tip: Hold Left Shift while dictating to enter command mode");

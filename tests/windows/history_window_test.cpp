@@ -11,7 +11,7 @@
 #include "windows/SettingsBlocks.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 using namespace std::chrono_literals;
 
 namespace {

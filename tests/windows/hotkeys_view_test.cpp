@@ -17,7 +17,7 @@ namespace key = platform::key;
 
 class HotkeysViewTest : public ::testing::Test {
   protected:
-    QApplication& app = testing::windowsTestApp();
+    QApplication& app = testing_support::windowsTestApp();
     core::DefaultsStoreInMemory defaults;
     fakes::FakeKeyboardMonitor keyboard;
     std::unique_ptr<HotkeySettingsView> page =
@@ -28,7 +28,7 @@ TEST_F(HotkeysViewTest, RecordsANewDictationKey) {
     page->show();
     auto* recorder = page->recorderButton(kDictate);
     EXPECT_EQ(recorder->text(), "Left Alt");
-    testing::click(recorder);
+    testing_support::click(recorder);
     EXPECT_EQ(recorder->text(), "Press key...");
     keyboard.press(key::rightControl, 1.0, fakes::FakeKeyboardMonitor::Target::ownWindow);
     EXPECT_EQ(recorder->text(), "Right Ctrl");
@@ -39,12 +39,12 @@ TEST_F(HotkeysViewTest, RecordsANewDictationKey) {
 
 TEST_F(HotkeysViewTest, ARecordingEndsWithThePage) {
     page->show();
-    testing::click(page->recorderButton(kCancel));
+    testing_support::click(page->recorderButton(kCancel));
     EXPECT_EQ(keyboard.globalMonitorCount(), 1u);
     page->hide();
     EXPECT_EQ(keyboard.globalMonitorCount(), 0u);
     page->show();
-    testing::click(page->recorderButton(kCancel));
+    testing_support::click(page->recorderButton(kCancel));
     page.reset();
     EXPECT_EQ(keyboard.globalMonitorCount(), 0u);
 }
@@ -73,9 +73,9 @@ TEST_F(HotkeysViewTest, ReferenceStartsCollapsed) {
     page->show();
     auto* reference = page->reference();
     EXPECT_FALSE(reference->isExpanded());
-    testing::click(reference->headerButton());
+    testing_support::click(reference->headerButton());
     EXPECT_TRUE(reference->isExpanded());
-    testing::click(reference->headerButton());
+    testing_support::click(reference->headerButton());
     EXPECT_FALSE(reference->isExpanded());
 }
 

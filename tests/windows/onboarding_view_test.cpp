@@ -12,7 +12,7 @@ namespace dovren {
 namespace {
 
 TEST(OnboardingViewTest, PagesThroughAndGetStartedClosesTheTour) {
-    testing::WindowsTestContext context;
+    testing_support::WindowsTestContext context;
     OnboardingManager manager(context.defaults);
     std::vector<std::string> posted;
     auto observation =
@@ -26,16 +26,16 @@ TEST(OnboardingViewTest, PagesThroughAndGetStartedClosesTheTour) {
     EXPECT_FALSE(view.backButton()->isVisible());
     EXPECT_TRUE(view.nextButton()->isVisible());
     for (int i = 0; i < 3; ++i) {
-        testing::click(view.nextButton());
+        testing_support::click(view.nextButton());
     }
     EXPECT_EQ(view.currentPage(), 3);
     EXPECT_TRUE(view.backButton()->isVisible());
     EXPECT_FALSE(view.nextButton()->isVisible());
     ASSERT_TRUE(view.getStartedButton()->isVisible());
-    testing::click(view.backButton());
+    testing_support::click(view.backButton());
     EXPECT_EQ(view.currentPage(), 2);
     view.setCurrentPage(3);
-    testing::click(view.getStartedButton());
+    testing_support::click(view.getStartedButton());
     EXPECT_TRUE(manager.hasSeenOnboarding());
     context.scheduler.runUntilIdle();
     EXPECT_EQ(posted, std::vector<std::string>{"CloseOnboarding"});
@@ -43,14 +43,14 @@ TEST(OnboardingViewTest, PagesThroughAndGetStartedClosesTheTour) {
 }
 
 TEST(OnboardingViewTest, ThePageDotsAreTabsThatShowTheirPage) {
-    testing::WindowsTestContext context;
+    testing_support::WindowsTestContext context;
     OnboardingManager manager(context.defaults);
     OnboardingView view(manager, context.notifications, HotkeyConfig::defaults());
     view.show();
     const auto& tabs = view.pageTabs();
     ASSERT_EQ(tabs.size(), 4u);
     for (int page : {2, 3, 0, 1}) {
-        testing::click(tabs[page]);
+        testing_support::click(tabs[page]);
         EXPECT_EQ(view.currentPage(), page);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(tabs[i]->isChecked(), i == page) << "page " << page << ", tab " << i;
@@ -60,12 +60,12 @@ TEST(OnboardingViewTest, ThePageDotsAreTabsThatShowTheirPage) {
         EXPECT_EQ(view.getStartedButton()->isVisible(), page == 3);
     }
     EXPECT_EQ(tabs[3]->accessibleName(), "Tips & Tricks");
-    testing::click(view.nextButton());  // Back and Next move the tabs too
+    testing_support::click(view.nextButton());  // Back and Next move the tabs too
     EXPECT_TRUE(tabs[2]->isChecked());
 }
 
 TEST(OnboardingViewTest, EachPageShowsItsWholeSymbolAndFitsTheWindow) {
-    testing::WindowsTestContext context;
+    testing_support::WindowsTestContext context;
     OnboardingManager manager(context.defaults);
     OnboardingView view(manager, context.notifications, HotkeyConfig::defaults());
     view.show();

@@ -16,7 +16,7 @@
 #include "windows/SymbolIcons.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "windows/UpdatesPage.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 
 namespace {
 

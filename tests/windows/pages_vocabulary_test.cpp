@@ -13,7 +13,7 @@
 #include "windows/VocabularyPage.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "windows/SettingsWindow.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 
 namespace {
 
@@ -59,12 +59,6 @@ QScrollBar* pageScrollBar(QWidget* control) {
 int writes(WindowsTestContext& test) {
     return std::accumulate(test.writeCount.begin(), test.writeCount.end(), 0,
                            [](int sum, const auto& entry) { return sum + entry.second; });
-}
-
-DovrenaSettings inMode(UIComplexity mode) {
-    DovrenaSettings settings;
-    settings.uiComplexity = mode;
-    return settings;
 }
 
 QWidget& openOn(AppWindowsTestContext& app, SettingsDestination destination) {

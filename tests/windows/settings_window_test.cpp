@@ -9,16 +9,10 @@
 #include "windows/VocabularyPage.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 using D = SettingsDestination;
 
 namespace {
-
-DovrenaSettings inMode(UIComplexity mode) {
-    DovrenaSettings settings;
-    settings.uiComplexity = mode;
-    return settings;
-}
 
 std::vector<std::string> sidebarRows(SettingsWindow& window) {
     std::vector<std::string> titles;

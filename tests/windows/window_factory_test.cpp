@@ -20,8 +20,8 @@
 namespace dovren {
 namespace {
 
-using testing::child;
-using testing::contentOf;
+using testing_support::child;
+using testing_support::contentOf;
 
 // Whether the widget lies wholly inside the window around it.
 bool insideItsWindow(QWidget* widget) {
@@ -32,26 +32,26 @@ bool insideItsWindow(QWidget* widget) {
 TEST(WindowFactoryTest, TheSettingsWindowHasEveryPageWithTheRealPageFactory) {
     DovrenaSettings power;
     power.uiComplexity = UIComplexity::powerUser;
-    testing::AppWindowsTestContext app(power);
+    testing_support::AppWindowsTestContext app(power);
     QWidget& window = app.open(AppWindowKind::settings);
     EXPECT_EQ(window.size(), QSize(820, 640));
     auto* settings = contentOf<SettingsWindow>(window);
     EXPECT_EQ(settings->selectedDestination(), SettingsDestination::dictation);
     ASSERT_EQ(settings->listedDestinations().size(), kAllSettingsDestinations.size());
     for (const auto destination : kAllSettingsDestinations) {
-        testing::click(
+        testing_support::click(
             child(&window, ("sidebar_" + std::string(destinationKey(destination))).c_str()));
         ASSERT_EQ(settings->selectedDestination(), destination);
         ASSERT_NE(settings->currentPage(), nullptr);
     }
-    testing::click(child(&window, "sidebar_aiCommands"));
+    testing_support::click(child(&window, "sidebar_aiCommands"));
     EXPECT_NE(dynamic_cast<AICommandsSettingsView*>(settings->currentPage()), nullptr);
-    testing::click(child(&window, "sidebar_hotkeys"));
+    testing_support::click(child(&window, "sidebar_hotkeys"));
     EXPECT_NE(dynamic_cast<HotkeySettingsView*>(settings->currentPage()), nullptr);
 }
 
 TEST(WindowFactoryTest, TheCheatSheetWindowTakesTheSizeOfItsContent) {
-    testing::AppWindowsTestContext app;
+    testing_support::AppWindowsTestContext app;
     QWidget& window = app.open(AppWindowKind::cheatSheet);
     auto* sheet = contentOf<CommandCheatSheetView>(window);
     EXPECT_EQ(window.size(), sheet->size());
@@ -64,13 +64,13 @@ TEST(WindowFactoryTest, TheCheatSheetWindowTakesTheSizeOfItsContent) {
               "Tip: Hold Left Shift while dictating to enter command mode");
 
     QPointer<QWidget> open(&window);
-    testing::click(sheet->closeButton());
+    testing_support::click(sheet->closeButton());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open.isNull());  // "Close" closes the window around the sheet
 }
 
 TEST(WindowFactoryTest, OnboardingAndHistoryOpenWhole) {
-    testing::AppWindowsTestContext app;
+    testing_support::AppWindowsTestContext app;
     app.hotkeys[0].keyCode = platform::key::rightOption;
     QWidget& onboarding = app.open(AppWindowKind::onboarding);
     auto* tour = contentOf<OnboardingView>(onboarding);

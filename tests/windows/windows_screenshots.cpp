@@ -21,7 +21,7 @@
 #include "windows/VoiceCommandsReference.h"
 
 using namespace dovren;
-using namespace dovren::testing;
+using namespace dovren::testing_support;
 using namespace std::chrono_literals;
 
 namespace {

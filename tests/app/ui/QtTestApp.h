@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace dovren::testing {
+namespace dovren::testing_support {
 
 // The one QApplication of a test program, on the offscreen platform unless the environment
 // names another (the x11 tests run under Xvfb). It is never destroyed: Qt's clean-up routines
@@ -18,4 +18,4 @@ inline QApplication& qtTestApp() {
     return *app;
 }
 
-}  // namespace dovren::testing
+}  // namespace dovren::testing_support

@@ -5,7 +5,7 @@
 
 #include "app/ui/ErrorNotice.h"
 
-namespace dovren::testing {
+namespace dovren::testing_support {
 
 // Records what an error display is asked to do: each message shown, "(hidden)" for each hide.
 class RecordingErrorDisplay final : public ErrorDisplay {
@@ -18,4 +18,4 @@ class RecordingErrorDisplay final : public ErrorDisplay {
     std::vector<std::string>& calls_;
 };
 
-}  // namespace dovren::testing
+}  // namespace dovren::testing_support

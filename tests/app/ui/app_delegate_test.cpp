@@ -100,7 +100,7 @@ QWidget* fixedContent(AppWindowKind kind) {
 
 class AppDelegateTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::qtTestApp(); }
+    void SetUp() override { testing_support::qtTestApp(); }
     ~AppDelegateTest() override { std::filesystem::remove(logFile); }
 
     AppDelegate& make() {
@@ -121,8 +121,12 @@ class AppDelegateTest : public ::testing::Test {
                 ++modelLoads;
                 co_return;
             },
-            [this] { return std::make_unique<testing::RecordingErrorDisplay>(errorDisplayCalls); },
-            [this] { return std::make_unique<testing::RecordingErrorDisplay>(noticeDisplayCalls); },
+            [this] {
+                return std::make_unique<testing_support::RecordingErrorDisplay>(errorDisplayCalls);
+            },
+            [this] {
+                return std::make_unique<testing_support::RecordingErrorDisplay>(noticeDisplayCalls);
+            },
             fixedContent,
             out,
             systemLog,

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 class DictationBarWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::qtTestApp(); }
+    void SetUp() override { testing_support::qtTestApp(); }
 
     DictationBarSources sources() {
         return {currentText,

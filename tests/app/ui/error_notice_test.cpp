@@ -40,7 +40,7 @@ class DesktopNotificationsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         session_ = new PrivateSession;
-        testing::qtTestApp();
+        testing_support::qtTestApp();
     }
     static void TearDownTestSuite() {
         delete session_;
@@ -58,7 +58,7 @@ class DesktopNotificationsTest : public ::testing::Test {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
                                                             QStringLiteral("test-%1").arg(++n_))) {
         return std::make_unique<DesktopNotifications>(
-            std::make_unique<testing::RecordingErrorDisplay>(fallbackCalls), bus);
+            std::make_unique<testing_support::RecordingErrorDisplay>(fallbackCalls), bus);
     }
     // The next call the service reports.
     std::string nextCall() {
@@ -117,7 +117,7 @@ TEST_F(DesktopNotificationsTest, WithoutTheServiceTheFallbackShowsTheMessage) {
 }
 
 TEST(ErrorBannerTest, ShowsTheMessageWithoutTakingTheKeyboard) {
-    testing::qtTestApp();
+    testing_support::qtTestApp();
     ErrorBanner banner;
     banner.show(
         "Dovren couldn't paste because the target window was no longer in focus. Text "

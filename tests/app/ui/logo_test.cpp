@@ -46,7 +46,7 @@ TEST(DovrenaLogo, ScalesWithItsSize) {
 }
 
 TEST(DovrenaLogo, WidgetPaintsTheMarkForItsPalette) {
-    testing::qtTestApp();
+    testing_support::qtTestApp();
     DovrenaLogoWidget widget(28);
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));

@@ -95,7 +95,7 @@ TEST_F(NoticesTest, AModelThatCannotLoadIsANoticeUntilAModelIsReady) {
 TEST_F(NoticesTest, TheFallbackWindowGoesAwayAfterItsTime) {
     std::vector<std::string> shown;
     TimedErrorDisplay display(scheduler, 20s,
-                              std::make_unique<testing::RecordingErrorDisplay>(shown));
+                              std::make_unique<testing_support::RecordingErrorDisplay>(shown));
     display.show("notice");
     scheduler.advanceBy(19s);
     EXPECT_EQ(shown, std::vector<std::string>{"notice"});

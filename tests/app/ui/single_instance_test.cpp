@@ -15,7 +15,7 @@ namespace {
 
 class SingleInstanceTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::qtTestApp(); }
+    void SetUp() override { testing_support::qtTestApp(); }
     void TearDown() override { QFile::remove(path); }
 
     QString path = QDir::tempPath() + QString("/dovren-single-%1.socket").arg(getpid());

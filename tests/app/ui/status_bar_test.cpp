@@ -101,7 +101,7 @@ TEST(StatusBarSymbols, EverySymbolDrawsInItsTint) {
 class StatusBarControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::qtTestApp();
+        testing_support::qtTestApp();
         auto s = settings.get();
         s.showMenuBarIcon = true;
         settings.set(s);
