@@ -10,9 +10,8 @@ endif()
 # dovren_test_folder(PREFIX LIBS lib ...)
 # One test program, PREFIX_tests, from every *_test.cpp in the calling folder: one program per
 # folder instead of one per file keeps the links (each with the libraries' debug information) few.
-# The test code itself is compiled without optimisation and with line tables only, and in
-# batches of files (a unity build), which takes a fraction of the time; the libraries it tests
-# keep the build's own flags.
+# The test code itself is compiled without optimisation and with line tables only, which takes
+# half the time; the libraries it tests keep the build's own flags.
 # Each file's cases are registered with CTest as one test, PREFIX_FILE, run in a process of their
 # own (a process per case cost most of the test run, above all with the sanitizers), labelled by
 # the file name: *_x11_test.cpp is x11 (needs the X server that the test runner provides),
@@ -26,10 +25,6 @@ function(dovren_test_folder prefix)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE -O0 -g1)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # The X11 tests include Xlib, whose macros (None, Status, Bool) would rename other files' code.
-  file(GLOB x11_sources ${CMAKE_CURRENT_SOURCE_DIR}/*_x11_test.cpp)
-  set_source_files_properties(${x11_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   add_custom_command(TARGET ${name} POST_BUILD

@@ -15,7 +15,7 @@ namespace dovren {
 
 namespace {
 
-std::unique_ptr<AdvancedCommandEngine>& sharedInstance() {
+std::unique_ptr<AdvancedCommandEngine>& sharedAdvancedCommandEngine() {
     static std::unique_ptr<AdvancedCommandEngine> instance;
     return instance;
 }
@@ -80,15 +80,16 @@ AdvancedCommandEngine::~AdvancedCommandEngine() {
 }
 
 AdvancedCommandEngine& AdvancedCommandEngine::shared() {
-    if (!sharedInstance()) {
+    if (!sharedAdvancedCommandEngine()) {
         throw std::logic_error("AdvancedCommandEngine::makeShared has not run");
     }
-    return *sharedInstance();
+    return *sharedAdvancedCommandEngine();
 }
 
 AdvancedCommandEngine& AdvancedCommandEngine::makeShared(Collaborators collaborators) {
-    sharedInstance() = std::make_unique<AdvancedCommandEngine>(std::move(collaborators));
-    return *sharedInstance();
+    sharedAdvancedCommandEngine() =
+        std::make_unique<AdvancedCommandEngine>(std::move(collaborators));
+    return *sharedAdvancedCommandEngine();
 }
 
 void AdvancedCommandEngine::log(const std::string& message) const {

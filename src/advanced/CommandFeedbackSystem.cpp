@@ -12,7 +12,7 @@ namespace dovren {
 
 namespace {
 
-std::unique_ptr<CommandFeedbackSystem>& sharedInstance() {
+std::unique_ptr<CommandFeedbackSystem>& sharedCommandFeedbackSystem() {
     static std::unique_ptr<CommandFeedbackSystem> instance;
     return instance;
 }
@@ -44,17 +44,18 @@ CommandFeedbackSystem::CommandFeedbackSystem(platform::SystemSounds& sounds,
 }
 
 CommandFeedbackSystem& CommandFeedbackSystem::shared() {
-    if (!sharedInstance()) {
+    if (!sharedCommandFeedbackSystem()) {
         throw std::logic_error("CommandFeedbackSystem::makeShared has not run");
     }
-    return *sharedInstance();
+    return *sharedCommandFeedbackSystem();
 }
 
 CommandFeedbackSystem& CommandFeedbackSystem::makeShared(platform::SystemSounds& sounds,
                                                          platform::SpeechSynthesizer& synthesizer,
                                                          platform::NotificationBus& notifications) {
-    sharedInstance() = std::make_unique<CommandFeedbackSystem>(sounds, synthesizer, notifications);
-    return *sharedInstance();
+    sharedCommandFeedbackSystem() =
+        std::make_unique<CommandFeedbackSystem>(sounds, synthesizer, notifications);
+    return *sharedCommandFeedbackSystem();
 }
 
 std::optional<std::string> CommandFeedbackSystem::loadSound(std::string_view name) const {

@@ -12,7 +12,7 @@
 namespace dovren {
 namespace {
 
-std::unique_ptr<AppState>& sharedInstance() {
+std::unique_ptr<AppState>& sharedAppState() {
     static std::unique_ptr<AppState> instance;
     return instance;
 }
@@ -44,7 +44,7 @@ AppState::~AppState() {
 }
 
 AppState& AppState::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedAppState();
     if (!instance) {
         throw std::logic_error("AppState::shared() used before AppState::makeShared()");
     }
@@ -54,9 +54,9 @@ AppState& AppState::shared() {
 AppState& AppState::makeShared(Collaborators collaborators) {
     static std::once_flag once;
     std::call_once(once, [&collaborators] {
-        sharedInstance() = std::make_unique<AppState>(std::move(collaborators));
+        sharedAppState() = std::make_unique<AppState>(std::move(collaborators));
     });
-    return *sharedInstance();
+    return *sharedAppState();
 }
 
 AudioEngine& AppState::audioEngine() const {

@@ -19,13 +19,9 @@ namespace modifier = platform::modifier;
 using platform::KeyEvent;
 using platform::ModifierFlags;
 
-std::unique_ptr<HotkeyManager>& sharedInstance() {
+std::unique_ptr<HotkeyManager>& sharedHotkeyManager() {
     static std::unique_ptr<HotkeyManager> instance;
     return instance;
-}
-
-std::string yesNo(bool value) {
-    return value ? "true" : "false";
 }
 
 // " option=true shift=false ...".
@@ -37,7 +33,7 @@ std::string describeModifiers(ModifierFlags flags) {
                                                            {"fn", modifier::function}};
     std::string text;
     for (const auto& [name, bit] : kinds) {
-        text += std::string(" ") + name + "=" + yesNo((flags & bit) != 0);
+        text += std::string(" ") + name + "=" + ((flags & bit) != 0 ? "true" : "false");
     }
     return text;
 }
@@ -77,7 +73,7 @@ HotkeyManager::~HotkeyManager() {
 }
 
 HotkeyManager& HotkeyManager::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedHotkeyManager();
     if (!instance) {
         throw std::logic_error("HotkeyManager::shared() used before HotkeyManager::makeShared()");
     }
@@ -85,7 +81,7 @@ HotkeyManager& HotkeyManager::shared() {
 }
 
 HotkeyManager& HotkeyManager::makeShared(Collaborators collaborators) {
-    auto& instance = sharedInstance();
+    auto& instance = sharedHotkeyManager();
     if (!instance) {
         instance = std::make_unique<HotkeyManager>(std::move(collaborators));
     }
@@ -174,7 +170,7 @@ void HotkeyManager::startMonitoring() {
         }
     });
     const bool global = static_cast<bool>(flagsMonitor_);
-    log("Global keyboard monitor = " + yesNo(global));
+    log(std::string("Global keyboard monitor = ") + (global ? "true" : "false"));
     localFlagsMonitor_ =
         keyboard_.addLocalMonitor(platform::flagsChangedMask, [weak](const auto& e) {
             if (auto self = weak.lock()) {

@@ -8,7 +8,7 @@ namespace dovren {
 
 namespace {
 
-std::unique_ptr<UpdateManager>& sharedInstance() {
+std::unique_ptr<UpdateManager>& sharedUpdateManager() {
     static std::unique_ptr<UpdateManager> instance;
     return instance;
 }
@@ -59,7 +59,7 @@ UpdateManager::UpdateManager(core::Scheduler& scheduler, std::unique_ptr<platfor
 UpdateManager::~UpdateManager() = default;
 
 UpdateManager& UpdateManager::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedUpdateManager();
     if (!instance) {
         throw std::logic_error("UpdateManager::shared() used before UpdateManager::makeShared()");
     }
@@ -71,10 +71,10 @@ UpdateManager& UpdateManager::makeShared(core::Scheduler& scheduler,
                                          nlohmann::json bundleInfo) {
     static std::once_flag once;
     std::call_once(once, [&] {
-        sharedInstance() =
+        sharedUpdateManager() =
             std::make_unique<UpdateManager>(scheduler, std::move(updater), std::move(bundleInfo));
     });
-    return *sharedInstance();
+    return *sharedUpdateManager();
 }
 
 void UpdateManager::checkForUpdates() {

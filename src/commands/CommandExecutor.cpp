@@ -25,7 +25,7 @@ namespace modifier = platform::modifier;
 constexpr platform::ModifierFlags kOptionShift = modifier::option | modifier::shift;
 constexpr platform::ModifierFlags kCommandShift = modifier::command | modifier::shift;
 
-std::unique_ptr<CommandExecutor>& sharedInstance() {
+std::unique_ptr<CommandExecutor>& sharedCommandExecutor() {
     static std::unique_ptr<CommandExecutor> instance;
     return instance;
 }
@@ -119,7 +119,7 @@ CommandExecutor::CommandExecutor(Collaborators collaborators)
       log_(std::move(collaborators.log)) {}
 
 CommandExecutor& CommandExecutor::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedCommandExecutor();
     if (!instance) {
         throw std::logic_error("CommandExecutor::shared() used before makeShared()");
     }
@@ -127,7 +127,7 @@ CommandExecutor& CommandExecutor::shared() {
 }
 
 CommandExecutor& CommandExecutor::makeShared(Collaborators collaborators) {
-    auto& instance = sharedInstance();
+    auto& instance = sharedCommandExecutor();
     if (!instance) {
         instance = std::make_unique<CommandExecutor>(std::move(collaborators));
     }

@@ -26,7 +26,7 @@ class LLMFailure : public std::runtime_error {
     explicit LLMFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
-std::unique_ptr<LLMService>& sharedInstance() {
+std::unique_ptr<LLMService>& sharedLLMService() {
     static std::unique_ptr<LLMService> instance;
     return instance;
 }
@@ -67,7 +67,7 @@ LLMService::LLMService(Collaborators collaborators)
       requestTimeout_(collaborators.requestTimeout) {}
 
 LLMService& LLMService::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedLLMService();
     if (!instance) {
         throw std::logic_error("LLMService::shared() used before makeShared()");
     }
@@ -75,7 +75,7 @@ LLMService& LLMService::shared() {
 }
 
 LLMService& LLMService::makeShared(Collaborators collaborators) {
-    auto& instance = sharedInstance();
+    auto& instance = sharedLLMService();
     if (!instance) {
         instance = std::make_unique<LLMService>(collaborators);
     }

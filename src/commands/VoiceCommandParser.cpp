@@ -18,7 +18,7 @@ using commands::LogMessage;
 using commands::UserText;
 using enum VoiceCommandType;
 
-std::unique_ptr<VoiceCommandParser>& sharedInstance() {
+std::unique_ptr<VoiceCommandParser>& sharedVoiceCommandParser() {
     static std::unique_ptr<VoiceCommandParser> instance;
     return instance;
 }
@@ -45,7 +45,7 @@ VoiceCommandParser::VoiceCommandParser(ContextProvider currentContext, commands:
     : currentContext_(std::move(currentContext)), log_(std::move(log)) {}
 
 VoiceCommandParser& VoiceCommandParser::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedVoiceCommandParser();
     if (!instance) {
         throw std::logic_error("VoiceCommandParser::shared() used before makeShared()");
     }
@@ -54,7 +54,7 @@ VoiceCommandParser& VoiceCommandParser::shared() {
 
 VoiceCommandParser& VoiceCommandParser::makeShared(ContextProvider currentContext,
                                                    commands::CommandLog log) {
-    auto& instance = sharedInstance();
+    auto& instance = sharedVoiceCommandParser();
     if (!instance) {
         instance = std::make_unique<VoiceCommandParser>(std::move(currentContext), std::move(log));
     }

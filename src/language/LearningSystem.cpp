@@ -51,7 +51,7 @@ void strengthen(LearningEntry& entry, std::int64_t occurrences, float confidence
     entry.confidence = std::min(entry.confidence + confidenceStep, 1.0f);
 }
 
-std::mutex sharedMutex;
+std::mutex sharedSystemMutex;
 std::unique_ptr<LearningSystem> sharedStore;
 
 }  // namespace
@@ -236,7 +236,7 @@ std::optional<fs::path> LearningSystem::defaultStorageFolder() {
 }
 
 LearningSystem& LearningSystem::shared() {
-    std::lock_guard lock(sharedMutex);
+    std::lock_guard lock(sharedSystemMutex);
     if (!sharedStore) {
         sharedStore = std::make_unique<LearningSystem>(defaultStorageFolder());
     }
@@ -244,7 +244,7 @@ LearningSystem& LearningSystem::shared() {
 }
 
 LearningSystem& LearningSystem::makeShared(core::Scheduler& backgroundLoader) {
-    std::lock_guard lock(sharedMutex);
+    std::lock_guard lock(sharedSystemMutex);
     if (!sharedStore) {
         sharedStore = std::make_unique<LearningSystem>(defaultStorageFolder(), systemWallClock(),
                                                        &backgroundLoader);

@@ -119,7 +119,7 @@ bool isVocabularyWord(std::string_view word) {
            core::isAllLetterSet(trimmed) && !isCommonEnglishWord(core::toLower(trimmed));
 }
 
-std::mutex sharedMutex;
+std::mutex sharedProfileMutex;
 std::unique_ptr<SpeakerProfile> sharedProfile;
 
 // The map's entries ordered by count, highest first (equal counts in key order).
@@ -173,7 +173,7 @@ SpeakerProfile::SpeakerProfile(std::optional<std::filesystem::path> profileFile,
 }
 
 SpeakerProfile& SpeakerProfile::shared() {
-    std::lock_guard lock(sharedMutex);
+    std::lock_guard lock(sharedProfileMutex);
     if (!sharedProfile) {
         sharedProfile = std::make_unique<SpeakerProfile>(defaultProfileFile());
     }
@@ -181,7 +181,7 @@ SpeakerProfile& SpeakerProfile::shared() {
 }
 
 SpeakerProfile& SpeakerProfile::makeShared(const platform::SpellChecker& spelling) {
-    std::lock_guard lock(sharedMutex);
+    std::lock_guard lock(sharedProfileMutex);
     if (!sharedProfile) {
         sharedProfile = std::make_unique<SpeakerProfile>(defaultProfileFile(), systemWallClock(),
                                                          standardOutputSink(), &spelling);

@@ -51,7 +51,7 @@ constexpr std::array<TerminalPrefix, 8> kTerminalPrefixes = {{
     {"move ", "mv "},
 }};
 
-std::unique_ptr<ContextEngine>& sharedInstance() {
+std::unique_ptr<ContextEngine>& sharedContextEngine() {
     static std::unique_ptr<ContextEngine> instance;
     return instance;
 }
@@ -65,7 +65,7 @@ bool endsWithAny(std::string_view text, std::initializer_list<char> marks) {
 ContextEngine::ContextEngine(const platform::NaturalLanguage& language) : language_(language) {}
 
 ContextEngine& ContextEngine::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedContextEngine();
     if (!instance) {
         throw std::logic_error("ContextEngine::shared() used before ContextEngine::makeShared()");
     }
@@ -74,9 +74,9 @@ ContextEngine& ContextEngine::shared() {
 
 ContextEngine& ContextEngine::makeShared(const platform::NaturalLanguage& language) {
     static std::once_flag once;
-    std::call_once(once,
-                   [&language] { sharedInstance() = std::make_unique<ContextEngine>(language); });
-    return *sharedInstance();
+    std::call_once(
+        once, [&language] { sharedContextEngine() = std::make_unique<ContextEngine>(language); });
+    return *sharedContextEngine();
 }
 
 const std::map<Domain, std::vector<std::string>>& ContextEngine::domainKeywords() {

@@ -45,7 +45,7 @@ std::string concat(std::initializer_list<std::string_view> parts) {
     return result;
 }
 
-std::unique_ptr<GrammarEngine>& sharedInstance() {
+std::unique_ptr<GrammarEngine>& sharedGrammarEngine() {
     static std::unique_ptr<GrammarEngine> instance;
     return instance;
 }
@@ -112,7 +112,7 @@ bool spellingHidesSound(std::string_view word) {
 GrammarEngine::GrammarEngine(const platform::NaturalLanguage& language) : language_(language) {}
 
 GrammarEngine& GrammarEngine::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedGrammarEngine();
     if (!instance) {
         throw std::logic_error("GrammarEngine::shared() used before GrammarEngine::makeShared()");
     }
@@ -121,9 +121,9 @@ GrammarEngine& GrammarEngine::shared() {
 
 GrammarEngine& GrammarEngine::makeShared(const platform::NaturalLanguage& language) {
     static std::once_flag once;
-    std::call_once(once,
-                   [&language] { sharedInstance() = std::make_unique<GrammarEngine>(language); });
-    return *sharedInstance();
+    std::call_once(
+        once, [&language] { sharedGrammarEngine() = std::make_unique<GrammarEngine>(language); });
+    return *sharedGrammarEngine();
 }
 
 const RegexTable& GrammarEngine::homophonePatterns() {

@@ -49,7 +49,7 @@ core::Task<LanguagePackManager::PackPointer> findPack(LanguagePackManager& manag
     co_return pack;
 }
 
-std::unique_ptr<OfflineBrain>& sharedInstance() {
+std::unique_ptr<OfflineBrain>& sharedOfflineBrain() {
     static std::unique_ptr<OfflineBrain> instance;
     return instance;
 }
@@ -69,7 +69,7 @@ OfflineBrain::OfflineBrain(Components components) : components_(std::move(compon
 OfflineBrain::~OfflineBrain() = default;
 
 OfflineBrain& OfflineBrain::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedOfflineBrain();
     if (!instance) {
         throw std::logic_error("OfflineBrain::shared() used before OfflineBrain::makeShared()");
     }
@@ -78,9 +78,10 @@ OfflineBrain& OfflineBrain::shared() {
 
 OfflineBrain& OfflineBrain::makeShared(Components components) {
     static std::once_flag once;
-    std::call_once(
-        once, [&] { sharedInstance() = std::make_unique<OfflineBrain>(std::move(components)); });
-    return *sharedInstance();
+    std::call_once(once, [&] {
+        sharedOfflineBrain() = std::make_unique<OfflineBrain>(std::move(components));
+    });
+    return *sharedOfflineBrain();
 }
 
 core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(

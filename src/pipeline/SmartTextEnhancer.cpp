@@ -259,7 +259,7 @@ std::string punctuateSentence(std::string_view piece, bool rejudged) {
     return std::string(sentence) + mark;
 }
 
-std::unique_ptr<SmartTextEnhancer>& sharedInstance() {
+std::unique_ptr<SmartTextEnhancer>& sharedSmartTextEnhancer() {
     static std::unique_ptr<SmartTextEnhancer> instance;
     return instance;
 }
@@ -270,7 +270,7 @@ SmartTextEnhancer::SmartTextEnhancer(FillerRemover& fillerRemover, GrammarEngine
     : fillerRemover_(fillerRemover), grammarEngine_(grammarEngine) {}
 
 SmartTextEnhancer& SmartTextEnhancer::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedSmartTextEnhancer();
     if (!instance) {
         throw std::logic_error(
             "SmartTextEnhancer::shared() used before SmartTextEnhancer::makeShared()");
@@ -282,9 +282,10 @@ SmartTextEnhancer& SmartTextEnhancer::makeShared(FillerRemover& fillerRemover,
                                                  GrammarEngine& grammarEngine) {
     static std::once_flag once;
     std::call_once(once, [&] {
-        sharedInstance() = std::make_unique<SmartTextEnhancer>(fillerRemover, grammarEngine);
+        sharedSmartTextEnhancer() =
+            std::make_unique<SmartTextEnhancer>(fillerRemover, grammarEngine);
     });
-    return *sharedInstance();
+    return *sharedSmartTextEnhancer();
 }
 
 core::Task<std::string> SmartTextEnhancer::enhance(

@@ -239,7 +239,7 @@ bool endsWithAny(std::string_view text, std::initializer_list<std::string_view> 
                        [text](std::string_view ending) { return text.ends_with(ending); });
 }
 
-std::unique_ptr<TextProcessor>& sharedInstance() {
+std::unique_ptr<TextProcessor>& sharedTextProcessor() {
     static std::unique_ptr<TextProcessor> instance;
     return instance;
 }
@@ -250,7 +250,7 @@ TextProcessor::TextProcessor(SettingsProvider settings, CategoryProvider categor
     : settings_(std::move(settings)), category_(std::move(category)) {}
 
 TextProcessor& TextProcessor::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedTextProcessor();
     if (!instance) {
         throw std::logic_error("TextProcessor::shared() used before TextProcessor::makeShared()");
     }
@@ -260,10 +260,10 @@ TextProcessor& TextProcessor::shared() {
 TextProcessor& TextProcessor::makeShared(SettingsProvider settings, CategoryProvider category) {
     static std::once_flag once;
     std::call_once(once, [&] {
-        sharedInstance() =
+        sharedTextProcessor() =
             std::make_unique<TextProcessor>(std::move(settings), std::move(category));
     });
-    return *sharedInstance();
+    return *sharedTextProcessor();
 }
 
 core::Task<std::string> TextProcessor::processText(std::string text) const {

@@ -9,7 +9,7 @@ namespace dovren {
 
 namespace {
 
-std::unique_ptr<TranslationService>& sharedInstance() {
+std::unique_ptr<TranslationService>& sharedTranslationService() {
     static std::unique_ptr<TranslationService> instance;
     return instance;
 }
@@ -22,7 +22,7 @@ TranslationService::TranslationService(LogSink systemLog, ErrorReporter showErro
 }
 
 TranslationService& TranslationService::shared() {
-    auto& instance = sharedInstance();
+    auto& instance = sharedTranslationService();
     if (!instance) {
         throw std::logic_error(
             "TranslationService::shared() used before TranslationService::makeShared()");
@@ -33,10 +33,10 @@ TranslationService& TranslationService::shared() {
 TranslationService& TranslationService::makeShared(LogSink systemLog, ErrorReporter showError) {
     static std::once_flag once;
     std::call_once(once, [&] {
-        sharedInstance() =
+        sharedTranslationService() =
             std::make_unique<TranslationService>(std::move(systemLog), std::move(showError));
     });
-    return *sharedInstance();
+    return *sharedTranslationService();
 }
 
 core::Task<std::string> TranslationService::translate(std::string text, std::string source,

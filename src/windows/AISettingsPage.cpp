@@ -23,10 +23,6 @@
 namespace dovren {
 namespace {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A check box followed by its caption, indented under it.
 QCheckBox* addToggle(QVBoxLayout* layout, const QString& title, const QString& caption) {
     auto* toggle = new QCheckBox(title);
@@ -54,13 +50,6 @@ QWidget* column(std::initializer_list<QWidget*> widgets, int spacing = 6) {
         layout->addWidget(widget);
     }
     return box;
-}
-
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 }  // namespace
@@ -118,7 +107,7 @@ QWidget* AICommandsSettingsView::makeEnhancementCard() {
     auto* details = new QVBoxLayout(enhancementDetails_);
     details->setContentsMargins(0, 0, 0, 0);
     details->setSpacing(12);
-    details->addWidget(divider());
+    details->addWidget(makeSectionDivider());
     auto* levels = new SegmentedControl("Enhancement Level");
     for (const auto level : AISettingsModel::kLevels) {
         auto* button = levels->addSegment(qs(AISettingsModel::label(level)));
@@ -130,7 +119,7 @@ QWidget* AICommandsSettingsView::makeEnhancementCard() {
     levelDescription_ = makeLabel({}, TextStyle::caption, TextTone::secondary);
     auto* levelBox = column({fieldTitle("Enhancement Level"), levels, levelDescription_});
     details->addWidget(levelBox);
-    details->addWidget(divider());
+    details->addWidget(makeSectionDivider());
     courseCorrection_ =
         addToggle(details, "Course Correction",
                   "Detect phrases like \"scratch that\", \"actually\" to auto-correct.");
@@ -178,7 +167,7 @@ QWidget* AICommandsSettingsView::makeProviderCard() {
     auto* box = new QVBoxLayout(providerBox_);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(12);
-    box->addWidget(divider());
+    box->addWidget(makeSectionDivider());
 
     auto* consent = new RoundedPanel;
     consent->setFill(

@@ -11,16 +11,7 @@
 #include "windows/SymbolIcons.h"
 
 namespace dovren {
-namespace {
-
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& hotkeys,
                                              std::function<void()> dismiss, QWidget* parent)
@@ -46,7 +37,7 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
     closeSymbol_->setIconSize(QSize(22, 22));
     header->addWidget(closeSymbol_);
     layout->addLayout(header);
-    layout->addWidget(divider());
+    layout->addWidget(makeSectionDivider());
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName("cheatSheetScroll");
@@ -82,7 +73,7 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
     blocks->addStretch();
     scroll->setWidget(content);
     layout->addWidget(scroll, 1);
-    layout->addWidget(divider());
+    layout->addWidget(makeSectionDivider());
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(20, 20, 20, 20);

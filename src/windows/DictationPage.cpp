@@ -17,10 +17,6 @@
 namespace dovren {
 namespace {
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 SegmentedControl* makeSegments(const QString& accessibleName, int width) {
     auto* segments = new SegmentedControl(accessibleName);
     segments->setFixedWidth(width);

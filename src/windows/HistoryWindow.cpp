@@ -24,10 +24,6 @@ namespace {
 
 constexpr core::Duration kCopiedFeedbackTime = std::chrono::milliseconds(1500);
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QFrame* makeDivider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);

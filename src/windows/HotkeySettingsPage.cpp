@@ -16,13 +16,6 @@
 namespace dovren {
 namespace {
 
-QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 QWidget* sectionHeader(const char* title, SymbolName icon) {
     auto* header = new QWidget;
     auto* layout = new QHBoxLayout(header);
@@ -72,7 +65,7 @@ HotkeySettingsView::HotkeySettingsView(core::DefaultsStore& defaults,
 
     const auto& sections = HotkeySettingsModel::sections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        layout->addWidget(divider());
+        layout->addWidget(makeSectionDivider());
         layout->addWidget(sectionHeader(sections[i].title, sections[i].icon));
         if (i == 1) {
             auto* note = makeWrappingLabel(
@@ -86,7 +79,7 @@ HotkeySettingsView::HotkeySettingsView(core::DefaultsStore& defaults,
             layout->addWidget(makeRow(row));
         }
     }
-    layout->addWidget(divider());
+    layout->addWidget(makeSectionDivider());
     reference_ = new VoiceCommandsReference;
     layout->addWidget(reference_);
     layout->addStretch();

@@ -16,12 +16,6 @@
 
 namespace dovren {
 
-namespace {
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-}  // namespace
-
 OverviewPage::OverviewPage(SettingsContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     const auto frame = makePageFrame(this);

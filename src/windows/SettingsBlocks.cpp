@@ -89,6 +89,17 @@ void setLabelColor(QWidget* label, const QColor& color) {
     label->setPalette(palette);
 }
 
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFrame* makeSectionDivider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
 QLabel* makeLabel(const QString& text, TextStyle style, TextTone tone, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);

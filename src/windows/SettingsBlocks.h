@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "windows/SymbolName.h"
 
@@ -32,6 +33,11 @@ QFont systemFont(double points, QFont::Weight weight = QFont::Normal);
 // The palette's text colour at the tone's strength.
 QColor toneColor(const QPalette& palette, TextTone tone);
 QColor withAlpha(QColor color, double alpha);
+
+// UTF-8 text as Qt's string.
+QString qs(std::string_view text);
+// A sunken horizontal line between the sections of a page.
+QFrame* makeSectionDivider();
 
 // A plain-text label in a text style and tone.
 QLabel* makeLabel(const QString& text, TextStyle style, TextTone tone = TextTone::primary,
