@@ -4,8 +4,10 @@
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
-# A source that includes Xlib or GLib headers is compiled on its own: their macros (None, Status,
+# A source that includes Xlib or GLib headers, directly or through the desktop layer's headers, is
+# compiled on its own, as is every test that talks to the X server: their macros (None, Status,
 # Bool; GLib's "signals") would rename the code of the files batched after it.
+set(DOVREN_APART_INCLUDES "#include [<\"](X11/|glib|gio/|atspi/|libsecret/|linux/(X11|Atspi|desktop_))")
 function(dovren_unity_apart_in directory)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
@@ -16,9 +18,8 @@ function(dovren_unity_apart_in directory)
       if(NOT source MATCHES "\\.cpp$" OR NOT EXISTS ${source})
         continue()
       endif()
-      file(STRINGS ${source} system_headers
-           REGEX "#include [<\"](X11/|glib|gio/|atspi/|libsecret/|linux/X11Connection\\.h)")
-      if(system_headers)
+      file(STRINGS ${source} system_headers REGEX "${DOVREN_APART_INCLUDES}")
+      if(system_headers OR source MATCHES "_x11_test\\.cpp$")
         set_source_files_properties(${source} TARGET_DIRECTORY ${target}
                                     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       endif()
