@@ -289,10 +289,12 @@ int run(int argc, char** argv) {
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     QObject::connect(&app, &QApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
-    // At logout or SIGTERM the dictation under way goes into the history before the loop ends.
-    quitOnTerminationSignals([&controller] {
-        controller.finishForShutdown(DictationController::kShutdownBound,
-                                     [] { QApplication::quit(); });
+    // At logout or SIGTERM the dictation under way goes into the history before the loop ends,
+    // and a text just pasted is left its time to be read before the clipboard is given back.
+    quitOnTerminationSignals([&controller, &inserter] {
+        controller.finishForShutdown(DictationController::kShutdownBound, [&inserter] {
+            inserter.whenClipboardRestored([] { QApplication::quit(); });
+        });
     });
     controller.saveInterruptedDictationAtExit();
     scheduler.post([&delegate] { delegate.applicationDidFinishLaunching(); });

@@ -196,6 +196,7 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
     // While an earlier paste's restore is pending and nobody has written since, the clipboard
     // holds that paste's text: the contents to keep are still the ones saved then.
     std::vector<platform::PasteboardEntry> saved;
+    std::vector<std::function<void()>> afterRestore;
     if (pendingRestore_) {
         pendingRestore_->timer.cancel();
         if (pasteboard_.changeCount() == pendingRestore_->changeCountAfterWrite) {
@@ -203,6 +204,7 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
         } else {
             saved = pasteboard_.entries();
         }
+        afterRestore = std::move(pendingRestore_->afterRestore);
         pendingRestore_.reset();
     } else {
         saved = pasteboard_.entries();
@@ -211,9 +213,13 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
     pasteboard_.clearContents();
     if (!pasteboard_.setString(text) || !simulatePaste(category)) {
         restorePasteboard(saved);
+        for (auto& done : afterRestore) {
+            done();
+        }
         return false;
     }
-    pendingRestore_ = PendingRestore{std::move(saved), pasteboard_.changeCount(), {}};
+    pendingRestore_ =
+        PendingRestore{std::move(saved), pasteboard_.changeCount(), {}, std::move(afterRestore)};
     pendingRestore_->timer =
         scheduler_.postAfter(kPasteboardRestoreDelay, [weak = std::weak_ptr(self_)] {
             if (auto self = weak.lock()) {
@@ -231,6 +237,17 @@ void TextInserter::finishPendingRestore() {
     pendingRestore_.reset();
     if (pasteboard_.changeCount() == pending.changeCountAfterWrite) {
         restorePasteboard(pending.savedEntries);
+    }
+    for (auto& done : pending.afterRestore) {
+        done();
+    }
+}
+
+void TextInserter::whenClipboardRestored(std::function<void()> done) {
+    if (pendingRestore_) {
+        pendingRestore_->afterRestore.push_back(std::move(done));
+    } else {
+        done();
     }
 }
 

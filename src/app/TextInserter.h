@@ -72,6 +72,9 @@ class TextInserter final : public TextInsertion {
     bool insertViaClipboard(const std::string& text);
     // Types the text as key events; true when it was typed.
     core::Task<bool> insertTextViaKeyboard(std::string text);
+    // Runs done once the clipboard holds the user's contents again: at once, or when the last
+    // paste's restore is due, so that quitting leaves the target its time to read the paste.
+    void whenClipboardRestored(std::function<void()> done);
 
   private:
     // The clipboard contents to put back once the pasted text has been read.
@@ -81,6 +84,7 @@ class TextInserter final : public TextInsertion {
         // that somebody else has written since, and their contents stay.
         std::int64_t changeCountAfterWrite = 0;
         core::TimerHandle timer;
+        std::vector<std::function<void()>> afterRestore;
     };
 
     bool pasteThroughClipboard(const std::string& text, AppCategory category);

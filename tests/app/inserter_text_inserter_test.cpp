@@ -214,6 +214,28 @@ TEST_F(TextInserterTest, QuittingSoonAfterAPasteGivesTheClipboardBack) {
     EXPECT_EQ(pasteboard.string(), "the user's");
 }
 
+// Asked to quit right after a paste, the application waits for the restore: the target keeps
+// the time it has to read the paste, also across a second paste, and then the user's contents
+// are back.
+TEST_F(TextInserterTest, QuittingWaitsUntilThePastedTextHadItsTimeToBeRead) {
+    withoutAccessibleText();
+    int quits = 0;
+    inserter().whenClipboardRestored([&] { ++quits; });
+    EXPECT_EQ(quits, 1) << "nothing pending: at once";
+
+    pasteboard.items = {{{kText, "the user's"}}};
+    EXPECT_TRUE(insert("first"));
+    inserter().whenClipboardRestored([&] { ++quits; });
+    scheduler.advanceBy(200ms);
+    EXPECT_TRUE(insert("second"));
+    scheduler.advanceBy(TextInserter::kPasteboardRestoreDelay - 1ms);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(pasteboard.string(), "second");
+    scheduler.advanceBy(1ms);
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(pasteboard.string(), "the user's");
+}
+
 TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {
     withoutAccessibleText();
     pasteboard.items = {{{kText, "earlier"}}};
