@@ -3,6 +3,9 @@
 # per batch instead of once per file, which takes a fraction of the time.
 set(CMAKE_UNITY_BUILD ON)
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+# In a batch each source is an included file, for which GCC reports every use of a type from the
+# file's own anonymous namespace (a test fixture, say) as if it came from a shared header.
+add_compile_options($<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
 
 # A source that includes Xlib or GLib headers, directly or through the desktop layer's headers, is
 # compiled on its own, as is every test that talks to the X server: their macros (None, Status,
