@@ -249,7 +249,8 @@ SnippetEditorView::SnippetEditorView(std::optional<Snippet> snippet,
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     trigger_ = new QLineEdit;
     trigger_->setObjectName(QStringLiteral("snippetTriggerField"));
-    // Labels rather than placeholders: a placeholder is gone once the field holds text.
+    // Labels beside the fields, not hint text inside them: a hint is gone once the field holds
+    // text.
     form->addRow(QStringLiteral("Trigger phrase (what you say)"), trigger_);
     content_ = new QPlainTextEdit;
     content_->setObjectName(QStringLiteral("snippetContentField"));

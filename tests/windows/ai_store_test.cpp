@@ -3,12 +3,14 @@
 #include "commands/LLMService.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "fakes/FakeSecretStore.h"
+#include "fakes/FinishedTask.h"
 #include "windows/AIProviderStore.h"
 
 namespace dovren {
 namespace {
 
 using platform::SecretStoreStatus;
+using testing_support::await;
 
 constexpr const char* kCurrent = "com.dovren.app.llm";
 constexpr const char* kOlder = "com.dovrena.app.llm";
@@ -16,13 +18,8 @@ constexpr const char* kAccount = "provider-api-key";
 
 class AIProviderStoreTest : public testing::Test {
   protected:
-    template <class T>
-    static T done(core::Task<T> task) {
-        EXPECT_TRUE(task.isDone());
-        return task.result();
-    }
     AIProviderStore::LoadedConfiguration load(LLMProvider current = LLMProvider::none) {
-        return done(store.load(current));
+        return await(store.load(current));
     }
     std::optional<std::string> keyIn(const char* service) const {
         const auto found = secrets.secrets.find({service, kAccount});
@@ -117,7 +114,7 @@ TEST_F(AIProviderStoreTest, ConsentFollowsTheCurrentKeyOnceWritten) {
 
 TEST_F(AIProviderStoreTest, KeyFromTheOlderServiceIsCopiedAndTheOlderItemKept) {
     secrets.secrets[{kOlder, kAccount}] = "sk-old";
-    const auto key = done(store.loadAPIKey());
+    const auto key = await(store.loadAPIKey());
     EXPECT_EQ(key.key, "sk-old");
     EXPECT_FALSE(key.problem);
     EXPECT_EQ(keyIn(kCurrent), "sk-old");
@@ -127,12 +124,12 @@ TEST_F(AIProviderStoreTest, KeyFromTheOlderServiceIsCopiedAndTheOlderItemKept) {
 TEST_F(AIProviderStoreTest, CurrentItemWinsAndAnEmptyItemCounts) {
     secrets.secrets[{kCurrent, kAccount}] = "";
     secrets.secrets[{kOlder, kAccount}] = "sk-old";
-    EXPECT_EQ(done(store.loadAPIKey()).key, "");
+    EXPECT_EQ(await(store.loadAPIKey()).key, "");
 }
 
 TEST_F(AIProviderStoreTest, PlainTextKeyIsMovedIntoTheKeyringAndRemoved) {
     defaults.set("DovrenaLLMApiKey", "sk-plain");
-    const auto key = done(store.loadAPIKey());
+    const auto key = await(store.loadAPIKey());
     EXPECT_EQ(key.key, "sk-plain");
     EXPECT_EQ(keyIn(kCurrent), "sk-plain");
     EXPECT_FALSE(defaults.contains("DovrenaLLMApiKey"));
@@ -140,7 +137,7 @@ TEST_F(AIProviderStoreTest, PlainTextKeyIsMovedIntoTheKeyringAndRemoved) {
 
 TEST_F(AIProviderStoreTest, EmptyPlainTextKeyIsLeftAlone) {
     defaults.set("DovrenaLLMApiKey", "");
-    EXPECT_FALSE(done(store.loadAPIKey()).key);
+    EXPECT_FALSE(await(store.loadAPIKey()).key);
     EXPECT_TRUE(defaults.contains("DovrenaLLMApiKey"));
     EXPECT_TRUE(secrets.secrets.empty());
 }
@@ -163,7 +160,7 @@ TEST_F(AIProviderStoreTest, KeyringFailureIsReportedAndThePlainTextKeyKept) {
 TEST_F(AIProviderStoreTest, SaveWritesTheCurrentKeysOnly) {
     defaults.set("DovrenaLLMModel", "m-old");
     defaults.set("DovrenaLLMApiKey", "sk-stale");
-    const auto problem = done(store.save({LLMProvider::anthropic, "sk-new", "", "claude", true}));
+    const auto problem = await(store.save({LLMProvider::anthropic, "sk-new", "", "claude", true}));
     EXPECT_FALSE(problem);
     EXPECT_EQ(defaults.get("DovrenLLMProvider"), "Anthropic");
     EXPECT_EQ(defaults.get("DovrenLLMEndpoint"), "");
@@ -178,13 +175,13 @@ TEST_F(AIProviderStoreTest, SaveWritesTheCurrentKeysOnly) {
 TEST_F(AIProviderStoreTest, SaveWithAnEmptyKeyDeletesItEverywhere) {
     secrets.secrets[{kCurrent, kAccount}] = "a";
     secrets.secrets[{kOlder, kAccount}] = "b";
-    EXPECT_FALSE(done(store.save({LLMProvider::local, "", "", "", false})));
+    EXPECT_FALSE(await(store.save({LLMProvider::local, "", "", "", false})));
     EXPECT_TRUE(secrets.secrets.empty());
 }
 
 TEST_F(AIProviderStoreTest, FailedKeyringWriteIsReportedAndNothingGoesToTheDefaults) {
     secrets.failure = SecretStoreStatus::locked;
-    const auto problem = done(store.save({LLMProvider::openai, "sk-secret", "", "", true}));
+    const auto problem = await(store.save({LLMProvider::openai, "sk-secret", "", "", true}));
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find("could not be saved"), std::string::npos);
     EXPECT_EQ(defaults.get("DovrenLLMProvider"), "OpenAI");
@@ -204,7 +201,7 @@ TEST_F(AIProviderStoreTest, ResetRemovesEverythingAndWithdrawsConsent) {
     secrets.secrets[{kCurrent, kAccount}] = "a";
     secrets.secrets[{kOlder, kAccount}] = "b";
 
-    EXPECT_FALSE(done(store.reset()));
+    EXPECT_FALSE(await(store.reset()));
     EXPECT_TRUE(secrets.secrets.empty());
     EXPECT_FALSE(store.loadCloudConsent());
     EXPECT_FALSE(LLMService::cloudConsentGranted(defaults));
