@@ -49,7 +49,8 @@ std::string_view accessibilityFailureOf(AccessibilityError error) {
     }
 }
 
-constexpr core::LogWriter kInsertionLog{"TextInserter: ", true, core::LogEcho::none};
+constexpr core::LogWriter kInsertionLog{"TextInserter: ", true,
+                                        core::LogEcho::prefixedMessageToStdout};
 
 }  // namespace
 
@@ -275,8 +276,9 @@ void TextInserter::logInsertion(std::string_view method, AppCategory category) c
     }
     if (log_ != nullptr) {
         log_->write(kInsertionLog, message);
+    } else {
+        std::cout << kInsertionLog.prefix << message << std::endl;
     }
-    std::cout << kInsertionLog.prefix << message << std::endl;
 }
 
 core::Task<bool> TextInserter::insertTextViaKeyboard(std::string text) {

@@ -4,6 +4,7 @@
 #include <jack/jack.h>
 #include <portaudio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <sstream>
 #include <vector>
+
+#include "core/TextTokenizer.h"
 
 namespace dovren::desktop {
 
@@ -62,22 +65,11 @@ void onJackMessage(const char* message) {
 // Every file ALSA reads its configuration from, in order.
 std::vector<std::string> alsaConfigurationFiles() {
     const char* named = std::getenv("ALSA_CONFIG_PATH");
-    const std::string list =
+    std::string list =
         named && *named ? std::string(named) : std::string(snd_config_topdir()) + "/alsa.conf";
-    std::vector<std::string> files;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const auto end = list.find_first_of(": ", start);
-        const auto file = list.substr(start, end == std::string::npos ? end : end - start);
-        if (!file.empty()) {
-            files.push_back(file);
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return files;
+    // The list is separated by colons or blanks.
+    std::replace(list.begin(), list.end(), ' ', ':');
+    return core::splitOn(list, ":", false);
 }
 
 }  // namespace
