@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "core/DiagnosticLog.h"
-#include "core/TextGraphemes.h"
 
 namespace dovren::commands {
 
@@ -14,8 +13,7 @@ void LogMessage::append(std::string_view plain) {
 
 void LogMessage::append(UserText text) {
     full_.append(core::DiagnosticLog::userText(text.text));
-    redacted_.append("<").append(std::to_string(core::graphemeCount(text.text)));
-    redacted_.append(" characters>");
+    redacted_.append(core::DiagnosticLog::textLength(text.text));
 }
 
 CommandLog::CommandLog(core::DiagnosticLog* log, core::LogWriter writer, std::string consolePrefix,

@@ -69,6 +69,10 @@ std::string DiagnosticLog::userText(std::string_view text) {
     if (showsUserText()) {
         return std::string(text);
     }
+    return textLength(text);
+}
+
+std::string DiagnosticLog::textLength(std::string_view text) {
     return "<" + std::to_string(graphemeCount(text)) + " characters>";
 }
 

@@ -56,6 +56,8 @@ class DiagnosticLog {
     // "<12 characters>", as on standard output, unless the user asked for the words themselves
     // to debug a dictation, with DOVREN_LOG_TEXT=1 in the environment.
     static std::string userText(std::string_view text);
+    // The text's length as standard output shows it, "<12 characters>".
+    static std::string textLength(std::string_view text);
     // Whether userText() gives the text itself; read from the environment at first use.
     static bool showsUserText();
     static void setShowsUserText(bool shown);
