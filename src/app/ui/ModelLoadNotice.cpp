@@ -1,6 +1,7 @@
 #include "app/ui/ModelLoadNotice.h"
 
 #include "app/AppState.h"
+#include "app/ui/ModelStatusText.h"
 
 namespace dovren {
 
@@ -11,14 +12,10 @@ ModelLoadNotice::ModelLoadNotice(AppState& state,
           if (model.kind == Kind::ready) {
               state.withdrawNotice(UserNotice::kSpeechModelTopic);
           } else if (model.kind == Kind::error) {
-              std::string reason = model.message;
-              if (!reason.empty() && !reason.ends_with('.')) {
-                  reason += '.';
-              }
               state.postNotice(
                   {UserNotice::kSpeechModelTopic,
                    "Dovren cannot load the speech model \"" + state.settings->whisperModel +
-                       "\", so dictation cannot start: " + reason +
+                       "\", so dictation cannot start: " + modelProblemText(model) +
                        " The model is downloaded once: check the internet connection, then "
                        "choose Reload Model on the Dictation page of Dovren's settings."});
           }
