@@ -43,7 +43,6 @@ CommandMacroSystem::Macro CommandMacroSystem::Macro::make(std::string name,
                  now};
 }
 
-// Every built-in step is an intent the engine carries out.
 const std::vector<CommandMacroSystem::Macro>& CommandMacroSystem::builtInMacros() {
     static const std::vector<Macro> builtIns = [] {
         using enum CommandIntent;
@@ -61,6 +60,8 @@ const std::vector<CommandMacroSystem::Macro>& CommandMacroSystem::builtInMacros(
                         {{summarize, {}, 0}}, "Create a brief, easy-to-read summary", now),
             Macro::make("Start Fresh", {"start fresh", "clean slate", "begin again"},
                         {{deleteAll, {}, 0}}, "Clear all text and start over", now),
+            Macro::make("Code Comment", {"code comment", "add comment", "comment this"},
+                        {{codeBlock, {}, 0}}, "Format selection as code", now),
         };
     }();
     return builtIns;

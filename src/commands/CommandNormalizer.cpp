@@ -1,6 +1,7 @@
 #include "commands/CommandNormalizer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/CommandText.h"
 #include "core/TextCase.h"
@@ -83,6 +84,19 @@ constexpr std::string_view kClosingCourtesy[] = {"thank you very much",
                                                  "jaldi",
                                                  "fatafat"};
 
+// Words that carry no meaning in a command wherever they stand, longer phrases first.
+constexpr std::string_view kFillers[] = {
+    "go ahead and", "i'd like to", "i want to", "i need to", "karo na",  "kar do na",
+    "you know",     "can you",     "could you", "would you", "will you", "please",
+    "let's",        "just",        "actually",  "basically", "like",     "so",
+    "okay",         "ok",          "alright",   "right",     "hey",      "hi",
+    "hello",        "zara",        "thoda",     "abhi",      "jaldi",    "fatafat"};
+
+// Words that open a clause of purpose or reason after a command ("for the client", "so it stands
+// out"); what follows them says why, not what.
+constexpr std::string_view kPurposeOpeners[] = {
+    "so", "for", "before", "because", "since", "in order to", "as", "then", "and then", "while"};
+
 struct MishearingGroup {
     std::string_view meant;
     std::initializer_list<std::string_view> heard;
@@ -122,6 +136,36 @@ const MishearingGroup kMishearings[] = {
     {"improve grammar",
      {"say it clearly", "speak better", "enunciate", "articulate", "annunciate"}},
 };
+
+// Ordinary words and phrases that, said as the whole command, can only be the command word they
+// sound like.
+const MishearingGroup kWholeCommandMishearings[] = {
+    {"erase",
+     {"it is", "race", "raise", "her race", "the race", "air race", "your race", "iris", "arise",
+      "he raised"}},
+    {"delete", {"the lead", "to lead", "elite", "dilate", "the late"}},
+    {"scratch", {"stretch", "sketch", "stretched"}},
+    {"scratch that",
+     {"stretch that", "sketch that", "scratcher", "scratchpad", "catch that", "snatch that",
+      "match that"}},
+    {"undo", {"and do", "undue", "onto"}},
+    {"redo", {"we do"}},
+    {"formal", {"for more", "formerly"}},
+    {"casual", {"cashew"}},
+    {"bold", {"bowl", "called"}},
+    {"italic", {"metallic"}},
+    {"heading", {"hedging"}},
+};
+
+// The command word an ordinary phrase stands for when it is the whole command.
+std::optional<std::string_view> wholeCommandMishearing(std::string_view text) {
+    for (const auto& group : kWholeCommandMishearings) {
+        if (std::find(group.heard.begin(), group.heard.end(), text) != group.heard.end()) {
+            return group.meant;
+        }
+    }
+    return std::nullopt;
+}
 
 // Characters that end or frame a sentence, never part of a command word.
 bool isDropped(int32_t c) {
@@ -272,11 +316,21 @@ std::string CommandNormalizer::clean(std::string_view text) {
         return std::find(std::begin(kHesitations), std::end(kHesitations), word) !=
                std::end(kHesitations);
     });
-    trimCourtesy(words);
+    // "and do" is a mis-heard "undo", not "do" opened by "and".
+    if (!wholeCommandMishearing(joined(words))) {
+        trimCourtesy(words);
+    }
     return joined(words);
 }
 
 std::string CommandNormalizer::correctMishearings(std::string_view cleanText) {
+    if (const auto meant = wholeCommandMishearing(cleanText)) {
+        return std::string(*meant);
+    }
+    return correctMishearingsInside(cleanText);
+}
+
+std::string CommandNormalizer::correctMishearingsInside(std::string_view cleanText) {
     std::string text(cleanText);
     for (const auto& [heard, meant] : sortedMishearings()) {
         if (text.find(heard) != std::string::npos) {
@@ -284,6 +338,34 @@ std::string CommandNormalizer::correctMishearings(std::string_view cleanText) {
         }
     }
     return text;
+}
+
+std::string CommandNormalizer::withoutFillers(std::string_view cleanText) {
+    auto words = commands::splitAtSpaces(cleanText);
+    for (std::size_t at = 0; at < words.size();) {
+        const auto filler = std::find_if(std::begin(kFillers), std::end(kFillers),
+                                         [&](std::string_view f) { return wordsAt(words, at, f); });
+        if (filler == std::end(kFillers)) {
+            ++at;
+        } else {
+            words.erase(words.begin() + at, words.begin() + at + wordCount(*filler));
+        }
+    }
+    return joined(words);
+}
+
+std::vector<std::string> CommandNormalizer::headsBeforePurposeClause(std::string_view cleanText) {
+    const auto words = commands::splitAtSpaces(cleanText);
+    std::vector<std::string> heads;
+    for (std::size_t at = 1; at < words.size(); ++at) {
+        const bool opens = std::any_of(std::begin(kPurposeOpeners), std::end(kPurposeOpeners),
+                                       [&](std::string_view o) { return wordsAt(words, at, o); });
+        if (opens) {
+            heads.push_back(joined({words.begin(), words.begin() + at}));
+        }
+    }
+    std::reverse(heads.begin(), heads.end());
+    return heads;
 }
 
 std::string CommandNormalizer::normalize(std::string_view text) {

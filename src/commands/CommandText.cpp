@@ -50,8 +50,10 @@ std::vector<std::string> splitAtSpaces(std::string_view text) {
     return pieces;
 }
 
-std::optional<std::size_t> findWholeWords(std::string_view text, std::string_view phrase,
-                                          std::size_t from) {
+namespace {
+
+std::optional<std::size_t> findFromWordStart(std::string_view text, std::string_view phrase,
+                                             std::size_t from, bool endsWord) {
     if (phrase.empty()) {
         return std::nullopt;
     }
@@ -59,13 +61,24 @@ std::optional<std::size_t> findWholeWords(std::string_view text, std::string_vie
          at = text.find(phrase, at + 1)) {
         const std::size_t end = at + phrase.size();
         const bool startsWord = at == 0 || !isWordCharacter(core::codePointBefore(text, at).value);
-        const bool endsWord =
-            end == text.size() || !isWordCharacter(core::codePointAt(text, end).value);
-        if (startsWord && endsWord) {
+        const bool ends =
+            !endsWord || end == text.size() || !isWordCharacter(core::codePointAt(text, end).value);
+        if (startsWord && ends) {
             return at;
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> findWholeWords(std::string_view text, std::string_view phrase,
+                                          std::size_t from) {
+    return findFromWordStart(text, phrase, from, true);
+}
+
+std::optional<std::size_t> findAtWordStart(std::string_view text, std::string_view phrase) {
+    return findFromWordStart(text, phrase, 0, false);
 }
 
 bool containsWholeWords(std::string_view text, std::string_view phrase) {

@@ -24,4 +24,8 @@ bool containsWholeWords(std::string_view text, std::string_view phrase);
 std::optional<std::size_t> findWholeWords(std::string_view text, std::string_view phrase,
                                           std::size_t from = 0);
 
+// The byte offset of the first occurrence of `phrase` that begins a word; it may end inside one
+// ("spell" in "spelling").
+std::optional<std::size_t> findAtWordStart(std::string_view text, std::string_view phrase);
+
 }  // namespace dovren::commands

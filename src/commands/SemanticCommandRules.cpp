@@ -15,12 +15,13 @@ using enum VoiceCommandType;
 
 // How a rule forms the command's argument from its capture groups.
 enum class Argument {
-    fixed,        // the rule's fixed argument, or none
-    count,        // group 1 is a spoken count; without it the fixed argument
-    removal,      // group 1 is a word to remove: "word|"
-    replacement,  // group 1 "the word" (optional), group 2 the target, group 3 the replacement
-    language,     // group 1 names a language
-    text,         // group 1 as spoken
+    fixed,           // the rule's fixed argument, or none
+    count,           // group 1 is a spoken count; without it the fixed argument
+    removal,         // group 1 is a word to remove: "word|"
+    replacement,     // group 1 "the word" (optional), group 2 the target, group 3 the replacement
+    language,        // group 1 names a language, or qualifies one ("mexican spanish")
+    spokenLanguage,  // group 1 the words of a language asked for by name, whatever they are
+    text,            // group 1 as spoken
     // group 1 what a replacement would change (an aspect of the text's form, or all of it),
     // group 2 the form wanted: a request about form, never a word replacement
     formRequest,
@@ -81,7 +82,7 @@ const std::pair<std::string_view, std::string_view> kFragments[] = {
     {"manner", "(?: (?:tone|way|style|register|manner|language|voice|english|fashion))?"},
     {"adopt", "(?:use|give it|give this|switch to|change to|adopt|go with|try|take) (?:a |an )?"},
     {"toneTo", "(?:change|switch|set|shift|make) (?:the )?tone (?:to|into) (?:something )?"},
-    {"language", "(\\S+(?: \\S+)??)"},
+    {"language", "(\\S+(?: \\S+){0,2}?)"},
     // What a formatting verb works on: a target, a preposition, or both ("turn this into",
     // "format as").
     {"object", "(?:{target} (?:(?:in ?to|as|in|to) )?|(?:in ?to|as|to) )"},
@@ -168,7 +169,8 @@ const RuleSource kRules[] = {
     {undo,
      "undo(?: (?:that|this|it|last|everything|(?:the|that|my) (?:last |latest |previous )?"
      "(?:one|change|edit|action|step|thing|command)(?: i (?:just )?(?:did|made))?|"
-     "what i (?:just )?did))?|(?:revert|reverse|roll back)(?: (?:that|this|it|the last change|"
+     "what i (?:just )?did|(?:that|the|my|this) (?:last|latest|previous) \\S+(?: \\S+)?))?|"
+     "(?:revert|reverse|roll back)(?: (?:that|this|it|the last change|"
      "my last change|the change|that change|last change))?|go back(?: one step)?|"
      "(?:press |hit )?(?:control|ctrl|command|cmd) z"},
     {redo,
@@ -282,8 +284,9 @@ const RuleSource kRules[] = {
      "(?:make|get) {target} {sounding}{degree}(?:more|less) [a-z]+",
      Argument::request},
 
-    {translateTo, "translate(?: {target})?(?: (?:in ?to|to|into|in))? {language}",
-     Argument::language},
+    {translateTo, "translate(?: {target})? (?:in ?to|to|into|in) {language}",
+     Argument::spokenLanguage},
+    {translateTo, "translate(?: {target})? {language}", Argument::language},
     {translateTo,
      "(?:say|write|put|render|convert|rewrite|turn|change|switch|do|give me)(?: {target})? "
      "(?:in|into|to) {language}",
@@ -458,8 +461,10 @@ std::optional<ParsedVoiceCommand> commandOf(const RuleSource& rule, const core::
             }
             return command(match.group(2) + "|" + match.group(3));
         }
-        case Argument::language: {
-            const auto language = languageNamed(match.group(1));
+        case Argument::language:
+        case Argument::spokenLanguage: {
+            const auto language =
+                languageAsSaid(match.group(1), rule.argument == Argument::spokenLanguage);
             return language ? command(*language) : std::nullopt;
         }
         case Argument::text:
@@ -488,6 +493,13 @@ std::optional<int> SemanticCommandRules::countValue(std::string_view spoken) {
         spoken.remove_suffix(3);
     }
     return numberWordValue(spoken);
+}
+
+std::optional<std::string> SemanticCommandRules::translationLanguage(std::string_view words) {
+    static const core::Regex language("^(?:" + expandFragments("{target}") +
+                                      " )?(?:in ?to|to|into|in) (.+)$");
+    const auto match = language.find(std::string(words));
+    return match ? languageAsSaid(match->group(1), true) : std::nullopt;
 }
 
 bool SemanticCommandRules::isCommandObject(std::string_view words) {

@@ -27,6 +27,10 @@ class SemanticCommandRules {
     // nothing.
     static bool isCommandObject(std::string_view words);
 
+    // The language the words after "translate" ask for ("this into mexican spanish" gives
+    // "Mexican Spanish"), or nothing.
+    static std::optional<std::string> translationLanguage(std::string_view words);
+
     // The count of a spoken count ("3", "three", "a couple of", "few"), or nothing.
     static std::optional<int> countValue(std::string_view spoken);
 

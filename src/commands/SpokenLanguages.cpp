@@ -1,10 +1,12 @@
 #include "commands/SpokenLanguages.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "commands/CommandText.h"
 #include "core/TextCase.h"
 
 namespace dovren::commands {
@@ -18,6 +20,17 @@ constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
     {"simplified chinese", "Simplified Chinese"},
     {"traditional chinese", "Traditional Chinese"},
 };
+
+// Words that are no part of a language's name: what stands beside one ("to french for my boss").
+constexpr std::string_view kNotInAName[] = {
+    "a",    "an",  "the",  "this", "that",   "it",      "my",   "your", "our", "me",
+    "them", "for", "so",   "as",   "before", "because", "and",  "or",   "to",  "into",
+    "in",   "of",  "with", "now",  "please", "text",    "then", "but"};
+
+// Words that make a form of a language that is no other language ("plain english").
+constexpr std::string_view kStyles[] = {"plain",    "simple", "simpler", "clear", "clearer",
+                                        "proper",   "good",   "better",  "basic", "correct",
+                                        "everyday", "normal", "formal",  "casual"};
 
 const std::unordered_map<std::string, std::string>& namesBySpokenForm() {
     static const auto names = [] {
@@ -49,6 +62,32 @@ std::optional<std::string> languageNamed(std::string_view spoken) {
         return std::nullopt;
     }
     return found->second;
+}
+
+}  // namespace dovren::commands
+
+namespace dovren::commands {
+
+std::optional<std::string> languageAsSaid(std::string_view spoken, bool anyName) {
+    if (auto named = languageNamed(spoken)) {
+        return named;
+    }
+    const auto words = splitAtSpaces(spoken);
+    if (words.empty() || words.size() > 3) {
+        return std::nullopt;
+    }
+    for (const auto& word : words) {
+        if (std::find(std::begin(kNotInAName), std::end(kNotInAName), word) !=
+            std::end(kNotInAName)) {
+            return std::nullopt;
+        }
+    }
+    if (!anyName &&
+        (!languageNamed(words.back()) ||
+         std::find(std::begin(kStyles), std::end(kStyles), words.front()) != std::end(kStyles))) {
+        return std::nullopt;
+    }
+    return core::capitalizeWords(spoken);
 }
 
 }  // namespace dovren::commands

@@ -7,6 +7,7 @@
 #include "commands/CommandNormalizer.h"
 #include "commands/CommandTables.h"
 #include "commands/CommandText.h"
+#include "commands/ContainedCommands.h"
 #include "commands/FuzzyMatcher.h"
 #include "commands/PhoneticMatcher.h"
 #include "commands/SemanticCommandRules.h"
@@ -76,6 +77,13 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::parse(
         command = recognise(corrected, context);
     }
     if (!command) {
+        command = recogniseWithoutAsides(said, context);
+    }
+    if (!command) {
+        command = commands::containedCommand(
+            CommandNormalizer::correctMishearingsInside(CommandNormalizer::withoutFillers(said)));
+    }
+    if (!command) {
         command = fuzzyMatchCommand(corrected);
     }
     if (!command) {
@@ -110,6 +118,30 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recognise(const std::strin
         return command;
     }
     return parseTriggerPhrases(text);
+}
+
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseWithoutAsides(
+    const std::string& said, const AppContext& context) const {
+    std::vector<std::string> forms{CommandNormalizer::withoutFillers(said)};
+    for (const auto& head : CommandNormalizer::headsBeforePurposeClause(said)) {
+        forms.push_back(head);
+        forms.push_back(CommandNormalizer::withoutFillers(head));
+    }
+    for (const auto& form : forms) {
+        if (form == said) {
+            continue;
+        }
+        if (auto command = recognise(form, context)) {
+            return command;
+        }
+        const std::string corrected = CommandNormalizer::correctMishearingsInside(form);
+        if (corrected != form) {
+            if (auto command = recognise(corrected, context)) {
+                return command;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ParsedVoiceCommand> VoiceCommandParser::parseNaturalLanguage(

@@ -13,16 +13,20 @@
 
 namespace dovren {
 
-// Turns the text of one spoken command into a parsed command. A command is recognised only
-// when the whole utterance is that command: its words open the utterance (after courtesy words
-// such as "please", "okay", "now") and what follows is the command's own object or argument. A
-// sentence that merely contains a command word is no command.
+// Turns the text of one spoken command, said while the command key is held, into a parsed
+// command. A command that erases, replaces, undoes or redoes is recognised only when the whole
+// utterance is that command: its words open the utterance (after courtesy words such as
+// "please", "okay", "now") and what follows is the command's own object or argument, or a
+// reason ("undo that last bold", "delete the last word because it's wrong"). A command that
+// leaves the words as they are is also found where the utterance names it ("make it bold so it
+// stands out").
 //
 // The text is cleaned (CommandNormalizer) and tried with the exact stages in order, first as
 // said and then with the common mis-hearings of command words corrected: natural-language
-// phrases, application hints, phrase rules, trigger phrases. Only then are near misses taken
-// (fuzzy, then phonetic trigger match), and never for a command that destroys text. Main thread
-// only.
+// phrases, application hints, phrase rules, trigger phrases. Then the same without filler words
+// and without a closing clause of purpose, then the commands named inside the utterance. Only
+// then are near misses taken (fuzzy, then phonetic trigger match), and never for a command that
+// destroys text. Main thread only.
 class VoiceCommandParser {
   public:
     // The frontmost application, for a parse given no context.
@@ -52,6 +56,9 @@ class VoiceCommandParser {
   private:
     std::optional<ParsedVoiceCommand> recognise(const std::string& text,
                                                 const AppContext& context) const;
+    // The utterance without its filler words or a closing clause of purpose, as a whole command.
+    std::optional<ParsedVoiceCommand> recogniseWithoutAsides(const std::string& said,
+                                                             const AppContext& context) const;
     std::optional<ParsedVoiceCommand> parseNaturalLanguage(const std::string& text) const;
     std::optional<ParsedVoiceCommand> checkAppSpecificCommand(const std::string& text,
                                                               const AppContext& context) const;

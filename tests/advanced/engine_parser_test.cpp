@@ -140,10 +140,40 @@ TEST(ParserNormalisation, FillersAndMishearingsTouchWholeWordsOnly) {
               "forget tone formal");
     EXPECT_EQ(NaturalLanguageCommandParser::normalizeText("please"), "please");
     EXPECT_EQ(NaturalLanguageCommandParser::normalizeText("could you summer eyes"), "summarize");
-    // Everyday words that only sound like a command word stay as said.
-    for (const std::string text : {"it is", "onto", "build", "match that", "we do"}) {
-        EXPECT_EQ(NaturalLanguageCommandParser::normalizeText(text), text);
+}
+
+// In command mode every utterance is a command: a word that sounds like a command word is that
+// word.
+TEST(ParserNormalisation, SoundAlikesOfCommandWordsAreCorrected) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"to lead", "delete"},
+        {"elite", "delete"},
+        {"dilate", "delete"},
+        {"the late", "delete"},
+        {"it is", "erase"},
+        {"arise", "erase"},
+        {"iris", "erase"},
+        {"air race", "erase"},
+        {"stretch that", "scratch that"},
+        {"sketch that", "scratch that"},
+        {"catch that", "scratch that"},
+        {"snatch that", "scratch that"},
+        {"match that", "scratch that"},
+        {"and do", "undo"},
+        {"onto", "undo"},
+        {"undue", "undo"},
+        {"we do", "redo"},
+        {"formerly", "formal"},
+        {"build", "bold"},
+        {"expend", "expand"},
+        {"make it formerly", "make it formal"},
+    };
+    for (const auto& [heard, meant] : cases) {
+        EXPECT_EQ(NaturalLanguageCommandParser::normalizeText(heard), meant) << heard;
     }
+    EXPECT_EQ(parse("it is").intent, delete_);
+    EXPECT_EQ(parse("we do").intent, redo);
+    EXPECT_EQ(parse("build").intent, bold);
 }
 
 TEST(ParserTables, EveryPatternCompilesAndTheTablesHaveTheirSizes) {
@@ -159,7 +189,7 @@ TEST(ParserTables, EveryPatternCompilesAndTheTablesHaveTheirSizes) {
     }
     EXPECT_EQ(nlparser::intentPatterns().size(), 37u);
     EXPECT_EQ(patterns, 63u);
-    EXPECT_EQ(nlparser::mishearingCorrections().size(), 46u);
+    EXPECT_EQ(nlparser::mishearingCorrections().size(), 66u);
 }
 
 TEST(ParserIdentity, EveryCallMakesANewIdentifier) {

@@ -395,6 +395,15 @@ TEST_F(EngineTest, AMacroRunsEveryStepFiftyMillisecondsApart) {
     EXPECT_EQ(macros_.macros->front().useCount, 1);
 }
 
+TEST_F(EngineTest, TheCodeCommentMacroEndsInAnIntentTheEngineDoesNotCarryOut) {
+    enter();
+    say("comment this");
+    scheduler_.advanceBy(1s);
+    EXPECT_EQ(engine_.state.get(), CommandState::error("Command not implemented"));
+    EXPECT_EQ(historyIntents(), std::vector<CommandIntent>{codeBlock});
+    EXPECT_TRUE(executor_.calls.empty());
+}
+
 TEST_F(EngineTest, LeavingStopsTheRestOfAMacro) {
     enter();
     say("clean up");

@@ -1,9 +1,9 @@
-// The parser against tables of spoken commands in varied phrasings and of ordinary sentences
-// (e-mail, chat, statements, questions), many of which hold command words; against the command
-// vocabulary (every trigger and phrase, the hints, the common mis-hearings and the worked
-// examples) with the few results that differ on purpose listed, each with its reason, in one
-// file; and against requests to rewrite the text, which must never edit words. The tables are
-// the files in phrasings/, which the parse_command harness reads as well.
+// The parser against tables of spoken commands in varied phrasings (with fillers and reasons)
+// and of ordinary sentences (e-mail, chat, statements, questions), many of which hold command
+// words; against the command vocabulary (every trigger and phrase, the hints, the common
+// mis-hearings and the worked examples) with the few results that differ on purpose listed, each
+// with its reason, in one file; and against requests to rewrite the text, which must never edit
+// words. The tables are the files in phrasings/, which the parse_command harness reads as well.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,6 +52,11 @@ std::optional<AppCategory> categoryNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// Erasing, replacing, undoing and redoing: the commands that must be the whole utterance.
+bool takesWordsAway(VoiceCommandType type) {
+    return destroysText(type) || type == VoiceCommandType::redo;
+}
+
 class ParserPhrasingsTest : public testing::Test {
   protected:
     // The application in front; the parser is asked as command mode asks it, with no context.
@@ -83,12 +88,19 @@ TEST_F(ParserPhrasingsTest, SpokenCommandsInVariedPhrasings) {
     }
 }
 
-TEST_F(ParserPhrasingsTest, OrdinarySentencesAreNoCommands) {
+// An ordinary sentence never takes words away; one that names a command that leaves them is
+// that command, and every other is none.
+TEST_F(ParserPhrasingsTest, OrdinarySentencesNeverTakeWordsAway) {
     const auto lines = linesOf(kTables / "ordinary_sentences.txt");
     ASSERT_GE(lines.size(), 200u);
-    for (const auto& sentence : lines) {
+    for (const auto& line : lines) {
+        const auto fields = tabFields(line);
+        ASSERT_LE(fields.size(), 2u) << line;
+        const auto& sentence = fields[0];
+        const std::string expected = fields.size() == 2 ? fields[1] : "none";
         const auto parsed = parser.parse(sentence);
-        EXPECT_FALSE(parsed) << sentence << " gave " << rawValue(parsed->type);
+        EXPECT_EQ(parsed ? std::string(rawValue(parsed->type)) : "none", expected) << sentence;
+        EXPECT_FALSE(parsed && takesWordsAway(parsed->type)) << sentence;
     }
 }
 
@@ -135,7 +147,7 @@ TEST_F(ParserPhrasingsTest, RewriteRequestsNeverEditWords) {
             continue;
         }
         const std::string type(rawValue(parsed->type));
-        EXPECT_FALSE(destroysText(parsed->type) || type == "redo" || type.starts_with("select"))
+        EXPECT_FALSE(takesWordsAway(parsed->type) || type.starts_with("select"))
             << request << " gave " << type << " " << parsed->argument.value_or("");
     }
 }

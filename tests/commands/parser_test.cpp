@@ -108,21 +108,23 @@ TEST_F(VoiceCommandParserTest, OnlyEraseCommandsErase) {
 }
 
 // Each failing utterance beside a command that must still work.
-TEST_F(VoiceCommandParserTest, OnlyTheWholeUtteranceIsACommand) {
+// A command that takes words away is only ever the whole utterance (or the utterance before a
+// reason); one that leaves them is also found where the utterance names it.
+TEST_F(VoiceCommandParserTest, OnlyTheWholeUtteranceTakesWordsAway) {
     constexpr auto unknown = AppCategory::unknown;
     const Expected rows[] = {
         {"It is raining outside.", unknown, std::nullopt, std::nullopt},
         {"erase the last word", unknown, eraseLastWords, "1", high},
         {"I think we should start over with the design", unknown, std::nullopt, std::nullopt},
         {"Okay, let's start over.", unknown, eraseAll, std::nullopt, high},
-        {"My summary of the meeting is attached.", unknown, std::nullopt, std::nullopt},
+        {"My summary of the meeting is attached.", unknown, summarize, std::nullopt, high},
         {"Give me a summary.", unknown, summarize, std::nullopt, high},
-        {"What's the return policy?", unknown, std::nullopt, std::nullopt},
+        {"What's the return policy?", unknown, newLine, std::nullopt, high},
         {"Press return.", unknown, newLine, std::nullopt, high},
         {"I called him, but he was busy.", unknown, std::nullopt, std::nullopt},
         {"Called it!", unknown, std::nullopt, std::nullopt},
         {"Put the box onto the shelf.", unknown, std::nullopt, std::nullopt},
-        {"The deleted scenes were better.", unknown, std::nullopt, std::nullopt},
+        {"The deleted scenes were better.", unknown, improveGrammar, std::nullopt, high},
         {"Never mind.", unknown, std::nullopt, std::nullopt},
         {"remove that sentence", unknown, eraseLastSentence, std::nullopt, high},
         {"remove that", unknown, eraseLastWords, "3", high},
@@ -135,6 +137,9 @@ TEST_F(VoiceCommandParserTest, OnlyTheWholeUtteranceIsACommand) {
         {"please remove the word very", unknown, replaceWord, "very|", high},
         {"please remove the last word", unknown, eraseLastWords, "1", high},
         {"translate this into French", unknown, translateTo, "French", high},
+        {"delete the last word because it's wrong", unknown, eraseLastWords, "1", high},
+        {"Delete my account from your mailing list.", unknown, std::nullopt, std::nullopt},
+        {"Undo the changes before you leave.", unknown, std::nullopt, std::nullopt},
     };
     expectParses(parser, rows);
 }

@@ -1,0 +1,146 @@
+#include "commands/ContainedCommands.h"
+
+#include <vector>
+
+#include "commands/CommandNormalizer.h"
+#include "commands/CommandTables.h"
+#include "commands/CommandText.h"
+#include "commands/SemanticCommandRules.h"
+#include "core/TextTrim.h"
+
+namespace dovren::commands {
+namespace {
+
+using enum VoiceCommandType;
+
+struct Keyword {
+    std::string_view words;
+    VoiceCommandType type;
+};
+
+// The rewrite and format keywords; each may begin a longer word.
+constexpr Keyword kKeywords[] = {
+    {"summar", summarize},
+    {"shorter", summarize},
+    {"brief", summarize},
+    {"condens", summarize},
+    {"grammar", improveGrammar},
+    {"improv", improveGrammar},
+    {"better", improveGrammar},
+    {"fix it", improveGrammar},
+    {"fix this", improveGrammar},
+    {"enhanc", improveGrammar},
+    {"formal", makeFormal},
+    {"professional", makeFormal},
+    {"casual", makeCasual},
+    {"friendly", makeCasual},
+    {"informal", makeCasual},
+    {"spell", fixSpelling},
+    {"expand", expandText},
+    {"elaborat", expandText},
+    {"longer", expandText},
+    {"more detail", expandText},
+    {"bold", makeBold},
+    {"italic", makeItalic},
+    {"new line", newLine},
+    {"next line", newLine},
+    {"new paragraph", newParagraph},
+    {"next paragraph", newParagraph},
+};
+
+bool leavesWordsAsTheyAre(VoiceCommandType type) {
+    switch (type) {
+        case summarize:
+        case expandText:
+        case improveGrammar:
+        case makeFormal:
+        case makeCasual:
+        case fixSpelling:
+        case translateTo:
+        case newLine:
+        case newParagraph:
+        case selectAll:
+        case selectLastSentence:
+        case selectLastParagraph:
+        case makeBold:
+        case makeItalic:
+        case makeHeading:
+        case makeBulletList:
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Tier {
+    std::vector<Keyword> keywords;
+    bool wholeWords;
+    CommandConfidence confidence;
+};
+
+const std::vector<Tier>& tiers() {
+    static const auto all = [] {
+        Tier phrases{{}, true, CommandConfidence::high};
+        for (const auto& row : naturalLanguagePatterns()) {
+            if (leavesWordsAsTheyAre(row.type) && !row.argument) {
+                phrases.keywords.push_back({row.phrase, row.type});
+            }
+        }
+        Tier keywords{{std::begin(kKeywords), std::end(kKeywords)}, false, CommandConfidence::high};
+        // "say in" and "convert to" name no translation inside a sentence ("what did you say in
+        // the meeting"); "translate" does.
+        Tier triggers{{}, true, CommandConfidence::medium};
+        for (const auto& trigger : allTriggers()) {
+            if (leavesWordsAsTheyAre(trigger.type) &&
+                (trigger.type != translateTo || trigger.phrase.starts_with("translate"))) {
+                triggers.keywords.push_back({trigger.phrase, trigger.type});
+            }
+        }
+        return std::vector<Tier>{std::move(phrases), std::move(keywords), std::move(triggers)};
+    }();
+    return all;
+}
+
+// The language named after "translate", also before a reason ("into spanish for the client").
+std::optional<std::string> languageAfter(std::string_view rest) {
+    const std::string words(core::trimWhitespace(rest));
+    if (auto language = SemanticCommandRules::translationLanguage(words)) {
+        return language;
+    }
+    for (const auto& head : CommandNormalizer::headsBeforePurposeClause(words)) {
+        if (auto language = SemanticCommandRules::translationLanguage(head)) {
+            return language;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ParsedVoiceCommand> containedCommand(const std::string& text) {
+    for (const auto& tier : tiers()) {
+        const Keyword* first = nullptr;
+        std::size_t firstAt = 0;
+        for (const auto& keyword : tier.keywords) {
+            const auto at = tier.wholeWords ? findWholeWords(text, keyword.words)
+                                            : findAtWordStart(text, keyword.words);
+            if (at && (first == nullptr || *at < firstAt ||
+                       (*at == firstAt && keyword.words.size() > first->words.size()))) {
+                first = &keyword;
+                firstAt = *at;
+            }
+        }
+        if (first == nullptr) {
+            continue;
+        }
+        std::optional<std::string> argument;
+        if (first->type == translateTo) {
+            const std::size_t end = text.find(' ', firstAt + first->words.size());
+            argument = end == std::string::npos ? std::nullopt : languageAfter(text.substr(end));
+        }
+        return ParsedVoiceCommand{first->type, std::move(argument), text, tier.confidence};
+    }
+    return std::nullopt;
+}
+
+}  // namespace dovren::commands
