@@ -4,6 +4,7 @@
 
 #include "commands/CommandText.h"
 #include "commands/LLMService.h"
+#include "commands/LocalTextProcessor.h"
 #include "core/Regex.h"
 #include "core/RegexEscape.h"
 #include "core/TextCase.h"
@@ -40,7 +41,7 @@ std::optional<std::string> instructionFor(VoiceCommandType type,
         case improveGrammar:
             // A spoken request about the text's form that no other command makes.
             if (argument) {
-                return "Rewrite this text as asked: " + *argument;
+                return std::string(LocalTextProcessor::kRequestInstruction) + *argument;
             }
             return "Fix grammar and improve the writing quality of this text";
         case makeFormal:
@@ -361,7 +362,13 @@ core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string in
     }
     if (!result.text) {
         cmdLog(LogMessage("ERROR: LLMService returned nil"));
-        showError_("AI processing failed. Please check your AI settings or try again.");
+        if (result.fromLocalProcessor() && !result.providerError) {
+            showError_(
+                "This request needs an AI provider: the rewrite on this computer can't do it. "
+                "Set up a provider on the AI & Commands page of the settings.");
+        } else {
+            showError_("AI processing failed. Please check your AI settings or try again.");
+        }
         co_return false;
     }
     cmdLog(LogMessage("AI result: '", UserText{*result.text}, "'",

@@ -169,6 +169,9 @@ LocalTextProcessor::LocalTextProcessor(TextEnhancer& enhancer,
 
 core::Task<std::optional<std::string>> LocalTextProcessor::process(std::string text,
                                                                    std::string instruction) const {
+    if (instruction.starts_with(kRequestInstruction)) {
+        co_return std::nullopt;
+    }
     const std::string lowered = core::toLower(instruction);
     auto has = [&](std::initializer_list<std::string_view> keywords) {
         for (std::string_view keyword : keywords) {
@@ -200,10 +203,7 @@ core::Task<std::optional<std::string>> LocalTextProcessor::process(std::string t
     if (has({"punctuation", "punctuate"})) {
         co_return co_await enhancer_.enhance(std::move(text));
     }
-    if (has({"expand", "elaborate"})) {
-        co_return text;
-    }
-    if (has({"translate"})) {
+    if (has({"expand", "elaborate", "translate"})) {
         co_return std::nullopt;
     }
     co_return co_await enhancer_.enhance(std::move(text));

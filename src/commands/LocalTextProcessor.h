@@ -26,7 +26,12 @@ class LocalTextProcessor {
     LocalTextProcessor(TextEnhancer& enhancer, const platform::SpellChecker& spellChecker,
                        UserWords userWords = {});
 
-    // The rewritten text; nothing for a translation request.
+    // How an instruction in the user's own words opens ("Rewrite this text as asked: put it in
+    // the future tense").
+    static constexpr std::string_view kRequestInstruction = "Rewrite this text as asked: ";
+
+    // The rewritten text; nothing for what no rule here can do: a translation, an expansion, or a
+    // request in the user's own words.
     core::Task<std::optional<std::string>> process(std::string text, std::string instruction) const;
 
     // Keeps the first two of four or more ". "-separated pieces.

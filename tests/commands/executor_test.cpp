@@ -34,6 +34,10 @@ const platform::RunningApplication kEditor{100, "org.gnome.gedit", "gedit"};
 const platform::RunningApplication kTerminal{200, "org.gnome.Terminal", "Terminal"};
 const platform::RunningApplication kBrowser{300, "firefox", "Firefox"};
 
+const std::string kNeedsAIProvider =
+    "This request needs an AI provider: the rewrite on this computer can't do it. Set up a "
+    "provider on the AI & Commands page of the settings.";
+
 std::vector<KeyPress> repeated(KeyPress press, int count) {
     return std::vector<KeyPress>(count, press);
 }
@@ -377,11 +381,40 @@ TEST_F(CommandExecutorTest, AIRewriteOfTheDictatedTextGoesInAtTheCaret) {
 // A request about the text's form that no command makes ("change tense to present") is the
 // rewrite's instruction, in the user's words.
 TEST_F(CommandExecutorTest, ASpokenRewriteRequestIsTheInstruction) {
+    llm.configure(LLMProvider::local, std::nullopt, std::nullopt, std::nullopt);
+    http.queueResponse(200, R"({"message":{"content":"we go home"}})");
     field.setWithCaretAtEnd("");
     EXPECT_TRUE(run(improveGrammar, "change tense to present", "we went home"));
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_NE(http.requests[0].body.find("Rewrite this text as asked: change tense to present"),
+              std::string::npos);
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].commandName, "Rewrite this text as asked: change tense to present");
-    EXPECT_EQ(field.text, "we went home [enhanced]");
+    EXPECT_EQ(field.text, "we go home");
+}
+
+// Without a provider, what the rewrite on this computer cannot do is reported as such, and the
+// text stays as it was.
+TEST_F(CommandExecutorTest, WhatOnlyAnAIProviderCanDoFailsWithoutOne) {
+    struct Row {
+        VoiceCommandType type;
+        std::optional<std::string> argument;
+    };
+    const Row rows[] = {
+        {improveGrammar, "turn this into a tweet"},
+        {improveGrammar, "put it in the future tense"},
+        {expandText, std::nullopt},
+        {translateTo, "Hinglish"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.argument.value_or(std::string(displayName(row.type))));
+        errors.clear();
+        field.setWithCaretAtEnd("Before. ");
+        EXPECT_FALSE(run(row.type, row.argument, "we went home"));
+        EXPECT_EQ(field.text, "Before. ");
+        EXPECT_EQ(errors, std::vector<std::string>{kNeedsAIProvider});
+        EXPECT_TRUE(actions().empty());
+    }
 }
 
 TEST_F(CommandExecutorTest, AIRewriteOfASelectionReplacesOnlyTheSelection) {
@@ -406,8 +439,7 @@ TEST_F(CommandExecutorTest, AIRewriteFailuresLeaveTheFieldAlone) {
     const Row rows[] = {
         {"no text", summarize, "", "",
          "No text available to process. Please dictate some text first."},
-        {"no answer", translateTo, "hola", "",
-         "AI processing failed. Please check your AI settings or try again."},
+        {"no answer", translateTo, "hola", "", kNeedsAIProvider},
         {"empty answer", improveGrammar, "  ", "",
          "The AI rewrite came back empty, so the text was left unchanged."},
     };

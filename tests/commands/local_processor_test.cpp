@@ -41,8 +41,12 @@ TEST_F(LocalTextProcessorTest, InstructionKeywordsPickTheRewrite) {
         {"Rewrite this text in a casual, friendly tone", "hello", "hey [enhanced]"},
         {"Fix all spelling errors in this text", "teh cat", "the cat"},
         {"add punctuation", "x", "x [enhanced]"},
-        {"Expand and elaborate on this text with more detail", "short", "short"},
+        // No rule here can do these.
+        {"Expand and elaborate on this text with more detail", "short", std::nullopt},
         {"Translate this text to Spanish", "hola", std::nullopt},
+        {"Rewrite this text as asked: turn this into a tweet", "x", std::nullopt},
+        {"Rewrite this text as asked: put it in the future tense", "x", std::nullopt},
+        {"Rewrite this text as asked: improve the flow", "x", std::nullopt},
         {"do something", "x", "x [enhanced]"},
     };
     for (const auto& row : rows) {
