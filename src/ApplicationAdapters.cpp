@@ -53,10 +53,11 @@ std::optional<SpokenCommand> VoiceCommandParserAdapter::parse(const std::string&
     return SpokenCommand{std::string(displayName(parsed->type)), parsed->argument, *parsed};
 }
 
-core::Task<bool> CommandExecutorAdapter::execute(const SpokenCommand& command,
-                                                 std::string context) {
+core::Task<SpokenCommandOutcome> CommandExecutorAdapter::execute(const SpokenCommand& command,
+                                                                 std::string context) {
     auto parsed = std::any_cast<ParsedVoiceCommand>(command.parsed);
-    co_return co_await executor_.execute(std::move(parsed), std::move(context));
+    const auto outcome = co_await executor_.run(std::move(parsed), std::move(context));
+    co_return SpokenCommandOutcome{outcome.succeeded, outcome.rewroteContext};
 }
 
 DovrenaSettings AppStateEngineHost::settings() const {

@@ -114,6 +114,7 @@ core::Task<void> DictationController::startDictation() {
         }
     }
 
+    replacedDictation_.reset();
     chooseTarget();
     log("Showing dictation bar...");
     showBar();
@@ -218,6 +219,13 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
             co_return;
         }
     }
+    if (commandExecution_) {
+        const auto execution = *commandExecution_;
+        co_await execution.value();
+        if (alive.expired()) {
+            co_return;
+        }
+    }
     co_await engine_.finalizeTranscription();
     if (alive.expired()) {
         co_return;
@@ -227,8 +235,19 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
             "first");
     }
 
-    const auto text = engine_.currentText();
+    auto text = engine_.currentText();
     logText("Got transcribed text: '", text);
+    if (const auto replaced = std::exchange(replacedDictation_, std::nullopt)) {
+        const auto after = extractCommandText(*replaced, text);
+        if (after.source != CommandTextSource::freshBuffer) {
+            log("A command put its rewrite in place of the dictation; inserting only what "
+                "followed it");
+            text = after.text;
+            if (text.empty()) {
+                engine_.clearText();
+            }
+        }
+    }
     if (text.empty()) {
         log("No text to insert (empty transcription)");
         finishFinalization();
@@ -509,18 +528,24 @@ void DictationController::processVoiceCommand(const std::string& commandText) {
         log(parsedLine + "nil");
     }
     setDictationModeIfChanged(DictationMode::aiProcessing);
-    executeCommand(std::move(*parsed));
+    auto execution = executeCommand(std::move(*parsed));
+    if (!execution.isDone()) {
+        commandExecution_ = std::move(execution);
+    }
 }
 
 core::Task<void> DictationController::executeCommand(SpokenCommand command) {
     const auto alive = std::weak_ptr(self_);
     const auto context = commandModeStartText_;
     logText("Executing command with context: '", context);
-    const bool succeeded = co_await commandExecutor_.execute(command, context).value();
+    const auto outcome = co_await commandExecutor_.execute(command, context).value();
     if (alive.expired()) {
         co_return;
     }
-    if (succeeded) {
+    if (outcome.replacedDictation) {
+        replacedDictation_ = context;
+    }
+    if (outcome.succeeded) {
         log("Command executed successfully!");
         play("Glass");
     } else {

@@ -162,6 +162,12 @@ class DictationController {
     // The running command extraction, which a finalisation waits for, and its number.
     std::optional<core::Task<void>> commandExtraction_;
     std::uint64_t extractionGeneration_ = 0;
+    // The running command, which a finalisation waits for: it may put a rewrite of the
+    // dictation in the dictation's place.
+    std::optional<core::Task<void>> commandExecution_;
+    // The dictation up to a command that replaced it with its rewrite; the finalisation inserts
+    // only what was said after it.
+    std::optional<std::string> replacedDictation_;
     // Dropped first on destruction; tasks hold it weakly.
     std::shared_ptr<DictationController*> self_;
 };

@@ -26,14 +26,23 @@ class SpokenCommandParser {
     virtual std::optional<SpokenCommand> parse(const std::string& text) = 0;
 };
 
+// What carrying out a command did.
+struct SpokenCommandOutcome {
+    // The executor reports its own failures to the user.
+    bool succeeded = false;
+    // The dictated text (the context) was rewritten and the rewrite put in its place: the
+    // dictation up to the command is not to be inserted.
+    bool replacedDictation = false;
+};
+
 // The command executor. Main thread.
 class SpokenCommandExecutor {
   public:
     virtual ~SpokenCommandExecutor() = default;
     // Performs the command in the frontmost application; `context` is the transcript at the
-    // moment command mode was entered (what AI rewrites transform). True on success; the
-    // executor reports its own failures to the user.
-    virtual core::Task<bool> execute(const SpokenCommand& command, std::string context) = 0;
+    // moment command mode was entered (what AI rewrites transform when nothing is selected).
+    virtual core::Task<SpokenCommandOutcome> execute(const SpokenCommand& command,
+                                                     std::string context) = 0;
 };
 
 }  // namespace dovren

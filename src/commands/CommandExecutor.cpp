@@ -143,23 +143,30 @@ void CommandExecutor::updateContext() {
 }
 
 core::Task<bool> CommandExecutor::execute(ParsedVoiceCommand command, std::string context) {
+    const auto outcome = co_await run(std::move(command), std::move(context));
+    co_return outcome.succeeded;
+}
+
+core::Task<CommandExecutor::Outcome> CommandExecutor::run(ParsedVoiceCommand command,
+                                                          std::string context) {
     isExecuting.set(true);
     updateContext();
     const AppContext app = *currentAppContext.get();
     cmdLog(LogMessage("Executing: ", displayName(command.type), " with context='",
                       UserText{context}, "' in app=", app.appName));
-    bool result = false;
+    Outcome outcome;
     try {
-        result = co_await perform(std::move(command), std::move(context), app);
+        outcome.succeeded =
+            co_await perform(std::move(command), std::move(context), app, outcome.rewroteContext);
     } catch (const std::exception& error) {
         cmdLog(LogMessage("Command failed: ", error.what()));
     }
     isExecuting.set(false);
-    co_return result;
+    co_return outcome;
 }
 
 core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::string context,
-                                          AppContext app) {
+                                          AppContext app, bool& rewroteContext) {
     if (app.appCategory == AppCategory::terminal && !worksInTerminal(command.type)) {
         cmdLog(LogMessage("Refusing ", displayName(command.type), " in terminal ", app.appName));
         showError_(std::string(displayName(command.type)) + " isn't available in a terminal.");
@@ -169,7 +176,7 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         const bool spoken = (command.type == VoiceCommandType::translateTo ||
                              command.type == VoiceCommandType::improveGrammar) &&
                             command.argument.has_value();
-        co_return co_await processWithAI(std::move(context), *instruction, spoken);
+        co_return co_await processWithAI(std::move(context), *instruction, spoken, rewroteContext);
     }
     switch (command.type) {
         case VoiceCommandType::eraseLastWords: {
@@ -332,7 +339,7 @@ core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string re
 }
 
 core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string instruction,
-                                                bool instructionHasUserText) {
+                                                bool instructionHasUserText, bool& rewroteText) {
     cmdLog(instructionHasUserText
                ? LogMessage("processWithAI - instruction: '", UserText{instruction}, "'")
                : LogMessage("processWithAI - instruction: '", instruction, "'"));
@@ -388,6 +395,7 @@ core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string in
     if (!insertText(*result.text, false, "Insert Text")) {
         co_return false;
     }
+    rewroteText = !rewritesSelection;
     record(ActionType::aiTransform, source, *result.text, instruction);
     cmdLog(LogMessage("Text replaced successfully"));
     // The local rewrite stood in for a provider that failed: the command still failed, and the

@@ -74,22 +74,33 @@ class CommandExecutor {
 
     // Reads the application in front into currentAppContext.
     void updateContext();
+    struct Outcome {
+        // The command was carried out; false also when the AI provider failed and the local
+        // rewrite was put in instead.
+        bool succeeded = false;
+        // An AI rewrite of `context` (nothing was selected) went in at the caret: the dictated
+        // text must not be inserted as well.
+        bool rewroteContext = false;
+    };
+
     // Performs the command (its type and argument); `context` is the dictated text that the AI
-    // rewrites work on when nothing is selected. True when the command was carried out; false
-    // also when the AI provider failed and the local rewrite was put in instead.
+    // rewrites work on when nothing is selected.
+    core::Task<Outcome> run(ParsedVoiceCommand command, std::string context);
+    // run, answering only whether the command was carried out.
     core::Task<bool> execute(ParsedVoiceCommand command, std::string context);
     // The selection of the application in front, copied through the clipboard, which is given
     // back afterwards; nothing when nothing is selected.
     core::Task<std::optional<std::string>> getSelectedText();
 
   private:
-    core::Task<bool> perform(ParsedVoiceCommand command, std::string context, AppContext app);
+    core::Task<bool> perform(ParsedVoiceCommand command, std::string context, AppContext app,
+                             bool& rewroteContext);
     core::Task<bool> eraseLastWords(std::int64_t count);
     core::Task<bool> eraseLastSentence();
     bool eraseAll();
     core::Task<bool> replaceWord(std::string target, std::string replacement);
     core::Task<bool> processWithAI(std::string text, std::string instruction,
-                                   bool instructionHasUserText);
+                                   bool instructionHasUserText, bool& rewroteText);
     bool simulateUndo();
     bool insertText(const std::string& text, bool recordInHistory, const std::string& commandName);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationAdapters.h"
 #include "app/AlertPresenter.h"
 #include "app/AppState.h"
 #include "app/DictationBarDisplay.h"
@@ -21,11 +22,21 @@
 #include "app/FinalTextProcessor.h"
 #include "app/SpokenCommands.h"
 #include "app/TextInsertion.h"
+#include "commands/CommandExecutor.h"
+#include "commands/FakeTextField.h"
+#include "commands/LLMService.h"
+#include "commands/LocalTextProcessor.h"
+#include "commands/RecordingTextEnhancer.h"
+#include "commands/VoiceCommandParser.h"
 #include "core/DefaultsStoreInMemory.h"
 #include "core/DiagnosticLog.h"
 #include "core/ManualScheduler.h"
 #include "fakes/FakeHardwareInfo.h"
+#include "fakes/FakeHttpClient.h"
+#include "fakes/FakeKeySynthesizer.h"
 #include "fakes/FakePasteboard.h"
+#include "fakes/FakeSecretStore.h"
+#include "fakes/FakeSpellChecker.h"
 #include "fakes/FakeSystemSounds.h"
 #include "fakes/FakeWorkspace.h"
 #include "records/ActionHistory.h"
@@ -139,17 +150,28 @@ class FakeCommands final : public dovren::SpokenCommandParser,
     bool executionSucceeds = true;
     Strings parsed;
     std::vector<std::pair<std::string, std::string>> executed;  // command, context
+    // When set, the commands go to the application's own parser and executor.
+    dovren::SpokenCommandParser* parser = nullptr;
+    dovren::SpokenCommandExecutor* executor = nullptr;
 
     std::optional<dovren::SpokenCommand> parse(const std::string& text) override {
         parsed.push_back(text);
+        if (parser) {
+            return parser->parse(text);
+        }
         if (!known.contains(text)) {
             return std::nullopt;
         }
         return dovren::SpokenCommand{"Erase Last Words", std::nullopt, text};
     }
-    Task<bool> execute(const dovren::SpokenCommand& command, std::string context) override {
+    Task<dovren::SpokenCommandOutcome> execute(const dovren::SpokenCommand& command,
+                                               std::string context) override {
+        if (executor) {
+            executed.emplace_back(command.displayName, context);
+            co_return co_await executor->execute(command, std::move(context)).value();
+        }
         executed.emplace_back(std::any_cast<std::string>(command.parsed), std::move(context));
-        co_return executionSucceeds;
+        co_return dovren::SpokenCommandOutcome{executionSucceeds, false};
     }
 };
 
@@ -627,6 +649,82 @@ TEST_F(DictationControllerTest, StopInCommandModeNeverInsertsTheCommand) {
     EXPECT_EQ(inserter.insertions[0].text, "hello world");
     EXPECT_EQ(engine.calls, (Strings{"startRecording", "save", "force", "force", "restore",
                                      "finalize", "finalized", "clear"}));
+}
+
+// The application's own command parser and executor behind the controller. The text field of
+// the application in front answers the executor's keystrokes; no AI provider is set up, so
+// rewrites are made on this computer.
+class DictationControllerRewriteTest : public DictationControllerTest {
+  protected:
+    DictationControllerRewriteTest() {
+        commands.parser = &parserAdapter;
+        commands.executor = &executorAdapter;
+        field.attach(keys);
+    }
+    // Dictates "gonna be late", then says "make it formal" with the command key held.
+    void dictateThenMakeItFormal() {
+        start();
+        engine.text = "gonna be late";
+        controller.enterCommandMode();
+        engine.forcedTexts = {"gonna be late make it formal"};
+    }
+
+    dovren::fakes::FakeKeySynthesizer keys;
+    dovren::testing_support::RecordingTextEnhancer enhancer;
+    dovren::fakes::FakeSpellChecker spelling;
+    dovren::LocalTextProcessor local{enhancer, spelling};
+    dovren::fakes::FakeHttpClient http;
+    dovren::fakes::FakeSecretStore secrets;
+    dovren::LLMService llm{{http, secrets, defaults, local}};
+    dovren::VoiceCommandParser parser{
+        [] {
+            return dovren::AppContext{"org.gnome.gedit", "Text Editor", {}};
+        },
+        dovren::commands::CommandLog::silent()};
+    Strings errors;
+    dovren::CommandExecutor executor{
+        {scheduler, keys, pasteboard, workspace, sounds, actionHistory, llm,
+         [this](const std::string& message) { errors.push_back(message); }, [] { return true; },
+         dovren::commands::CommandLog::silent()}};
+    dovren::VoiceCommandParserAdapter parserAdapter{parser};
+    dovren::CommandExecutorAdapter executorAdapter{executor};
+    dovren::testing_support::FakeTextField field{pasteboard};
+};
+
+TEST_F(DictationControllerRewriteTest, ARewriteOfTheDictationTakesItsPlace) {
+    field.setWithCaretAtEnd("Dear team, ");
+    dictateThenMakeItFormal();
+    controller.stopDictationAndInsert();
+    scheduler.runAll();
+    EXPECT_EQ(enhancer.received, Strings{"gonna be late"});
+    EXPECT_EQ(field.text, "Dear team, going to be late [enhanced].");
+    EXPECT_TRUE(inserter.insertions.empty()) << inserter.insertions[0].text;
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(engine.text, "");
+    EXPECT_FALSE(controller.isFinalizing());
+}
+
+TEST_F(DictationControllerRewriteTest, WhatIsDictatedAfterTheRewriteIsInsertedAlone) {
+    field.setWithCaretAtEnd("Dear team, ");
+    dictateThenMakeItFormal();
+    controller.exitCommandMode();
+    scheduler.runAll();
+    EXPECT_EQ(field.text, "Dear team, going to be late [enhanced].");
+    engine.text = "gonna be late see you soon";
+    stopAndFinish();
+    ASSERT_EQ(inserter.insertions.size(), 1u);
+    EXPECT_EQ(inserter.insertions[0].text, "see you soon");
+}
+
+TEST_F(DictationControllerRewriteTest, ARewrittenSelectionLeavesTheDictationToBeInserted) {
+    field.set("Keep this. gonna fix that. Keep that too.", 11, 26);
+    dictateThenMakeItFormal();
+    controller.stopDictationAndInsert();
+    scheduler.runAll();
+    EXPECT_EQ(enhancer.received, Strings{"gonna fix that."});
+    EXPECT_EQ(field.text, "Keep this. going to fix that. [Enhanced]. Keep that too.");
+    ASSERT_EQ(inserter.insertions.size(), 1u);
+    EXPECT_EQ(inserter.insertions[0].text, "gonna be late");
 }
 
 TEST_F(DictationControllerTest, SoundsFollowTheSetting) {
