@@ -216,16 +216,22 @@ std::string withoutPunctuation(std::string_view text) {
 }
 
 // The phrase's words stand at `at` in `words`.
+// The phrases here are words joined by single spaces.
 bool wordsAt(const std::vector<std::string>& words, std::size_t at, std::string_view phrase) {
-    const auto phraseWords = commands::splitAtSpaces(phrase);
-    if (at + phraseWords.size() > words.size()) {
-        return false;
+    for (;; ++at) {
+        const std::size_t space = phrase.find(' ');
+        if (at >= words.size() || words[at] != phrase.substr(0, space)) {
+            return false;
+        }
+        if (space == std::string_view::npos) {
+            return true;
+        }
+        phrase.remove_prefix(space + 1);
     }
-    return std::equal(phraseWords.begin(), phraseWords.end(), words.begin() + at);
 }
 
 std::size_t wordCount(std::string_view phrase) {
-    return commands::splitAtSpaces(phrase).size();
+    return static_cast<std::size_t>(std::count(phrase.begin(), phrase.end(), ' ')) + 1;
 }
 
 // Courtesy phrases off the opening and the end, as often as they stand there.
