@@ -322,11 +322,12 @@ std::string CommandNormalizer::clean(std::string_view text) {
         return std::find(std::begin(kHesitations), std::end(kHesitations), word) !=
                std::end(kHesitations);
     });
-    // "and do" is a mis-heard "undo", not "do" opened by "and".
-    if (!wholeCommandMishearing(joined(words))) {
-        trimCourtesy(words);
-    }
-    return joined(words);
+    // "and do" is a mis-heard "undo", not "do" opened by "and"; but "so it is" is no mis-heard
+    // "erase": an ordinary phrase is a command word only when it is all that was said.
+    const std::string said = joined(words);
+    trimCourtesy(words);
+    std::string trimmed = joined(words);
+    return wholeCommandMishearing(said) || wholeCommandMishearing(trimmed) ? said : trimmed;
 }
 
 std::string CommandNormalizer::correctMishearings(std::string_view cleanText) {

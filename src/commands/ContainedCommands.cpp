@@ -1,11 +1,13 @@
 #include "commands/ContainedCommands.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "commands/CommandNormalizer.h"
 #include "commands/CommandTables.h"
 #include "commands/CommandText.h"
 #include "commands/SemanticCommandRules.h"
+#include "commands/SpokenLanguages.h"
 #include "core/TextTrim.h"
 
 namespace dovren::commands {
@@ -101,15 +103,33 @@ const std::vector<Tier>& tiers() {
     return all;
 }
 
-// The language named after "translate", also before a reason ("into spanish for the client").
+// The language named after "translate", also before a reason ("into spanish for the client")
+// or after other words ("this for my boss into french").
 std::optional<std::string> languageAfter(std::string_view rest) {
-    const std::string words(core::trimWhitespace(rest));
-    if (auto language = SemanticCommandRules::translationLanguage(words)) {
+    const std::string text(core::trimWhitespace(rest));
+    if (auto language = SemanticCommandRules::translationLanguage(text)) {
         return language;
     }
-    for (const auto& head : CommandNormalizer::headsBeforePurposeClause(words)) {
+    for (const auto& head : CommandNormalizer::headsBeforePurposeClause(text)) {
         if (auto language = SemanticCommandRules::translationLanguage(head)) {
             return language;
+        }
+    }
+    const auto words = splitAtSpaces(text);
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        if (words[at] != "into" && words[at] != "to" && words[at] != "in") {
+            continue;
+        }
+        // The longest name that follows: "mexican spanish" before "mexican".
+        for (std::size_t count = std::min<std::size_t>(3, words.size() - at - 1); count > 0;
+             --count) {
+            std::string name;
+            for (std::size_t i = at + 1; i <= at + count; ++i) {
+                name += (name.empty() ? "" : " ") + words[i];
+            }
+            if (auto language = languageAsSaid(name, false)) {
+                return language;
+            }
         }
     }
     return std::nullopt;

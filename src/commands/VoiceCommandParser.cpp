@@ -127,16 +127,21 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseWithoutAsides(
         forms.push_back(head);
         forms.push_back(CommandNormalizer::withoutFillers(head));
     }
+    // A translation without its language is left to the search of the whole utterance, which
+    // finds the language also after the reason ("translate this for my boss into french").
+    auto complete = [](const std::optional<ParsedVoiceCommand>& command) {
+        return command && (command->type != translateTo || command->argument);
+    };
     for (const auto& form : forms) {
         if (form == said) {
             continue;
         }
-        if (auto command = recognise(form, context)) {
+        if (auto command = recognise(form, context); complete(command)) {
             return command;
         }
         const std::string corrected = CommandNormalizer::correctMishearingsInside(form);
         if (corrected != form) {
-            if (auto command = recognise(corrected, context)) {
+            if (auto command = recognise(corrected, context); complete(command)) {
                 return command;
             }
         }

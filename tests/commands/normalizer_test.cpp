@@ -57,6 +57,33 @@ TEST(CommandNormalizerTest, CleanKeepsTheWordsAsSaid) {
     EXPECT_EQ(CommandNormalizer::normalize("Um, the leet that"), "delete that");
 }
 
+// Said alone, an ordinary phrase that sounds like a command word is that word; inside a
+// longer command, or after a courtesy word, it stays as said.
+TEST(CommandNormalizerTest, SoundAlikesAreCommandWordsOnlyAsTheWholeCommand) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"It is.", "erase"},        {"stretch that", "scratch that"},
+        {"and do", "undo"},         {"For more.", "formal"},
+        {"so it is", "so it is"},   {"it is what it is", "it is what it is"},
+        {"called", "bold"},         {"I called her", "i called her"},
+        {"um, hedging", "heading"}, {"okay onto", "okay onto"},
+    };
+    for (const auto& [spoken, normalised] : cases) {
+        EXPECT_EQ(CommandNormalizer::normalize(spoken), normalised) << spoken;
+    }
+}
+
+TEST(CommandNormalizerTest, FillersGoWhereverTheyStandAndReasonsAreCutOff) {
+    EXPECT_EQ(CommandNormalizer::withoutFillers("make it like more formal"), "make it more formal");
+    EXPECT_EQ(CommandNormalizer::withoutFillers("delete the you know last two words"),
+              "delete the last two words");
+    EXPECT_EQ(CommandNormalizer::withoutFillers("likely so-so"), "likely so-so");
+    EXPECT_EQ(CommandNormalizer::headsBeforePurposeClause("make it bold so it stands out for bob"),
+              (std::vector<std::string>{"make it bold so it stands out", "make it bold"}));
+    EXPECT_EQ(CommandNormalizer::headsBeforePurposeClause("undo that last bold"),
+              std::vector<std::string>{});
+    EXPECT_EQ(CommandNormalizer::headsBeforePurposeClause("so undo"), std::vector<std::string>{});
+}
+
 TEST(CommandNormalizerTest, CourtesyListsHoldWholePhrases) {
     for (auto list : {CommandNormalizer::openingCourtesy(), CommandNormalizer::closingCourtesy()}) {
         EXPECT_FALSE(list.empty());
@@ -68,6 +95,7 @@ TEST(CommandNormalizerTest, CourtesyListsHoldWholePhrases) {
 }
 
 TEST(CommandNormalizerTest, MishearingsAreSortedLongestFirstAndNeverEverydayWords) {
+    // (The sound-alikes that are ordinary words are corrected only as the whole command.)
     const auto& pairs = CommandNormalizer::sortedMishearings();
     ASSERT_FALSE(pairs.empty());
     for (std::size_t i = 1; i < pairs.size(); ++i) {

@@ -140,6 +140,10 @@ TEST_F(VoiceCommandParserTest, OnlyTheWholeUtteranceTakesWordsAway) {
         {"delete the last word because it's wrong", unknown, eraseLastWords, "1", high},
         {"Delete my account from your mailing list.", unknown, std::nullopt, std::nullopt},
         {"Undo the changes before you leave.", unknown, std::nullopt, std::nullopt},
+        // An ordinary phrase that sounds like a command word is the command only said alone.
+        {"It is.", unknown, eraseLastWords, "1", high},
+        {"So it is.", unknown, std::nullopt, std::nullopt},
+        {"And do.", unknown, undo, std::nullopt, high},
     };
     expectParses(parser, rows);
 }
