@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/TextCase.h"
@@ -238,6 +239,19 @@ bool endsWithClockTime(std::string_view text, const std::vector<TextRange>& word
            isDigits(trimPunctuation(words[last - 1].of(text)), 1, 2);
 }
 
+// Whether the word is an hour of the clock, in digits or in words ("7", "seven").
+bool isHour(std::string_view word) {
+    static constexpr auto kHours =
+        std::to_array<std::string_view>({"one", "two", "three", "four", "five", "six", "seven",
+                                         "eight", "nine", "ten", "eleven", "twelve"});
+    const auto bare = trimPunctuation(word);
+    if (isDigits(bare, 1, 2)) {
+        const int hour = std::stoi(std::string(bare));
+        return hour >= 1 && hour <= 12;
+    }
+    return std::find(kHours.begin(), kHours.end(), toLower(bare)) != kHours.end();
+}
+
 }  // namespace
 
 std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
@@ -272,8 +286,10 @@ std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
         return std::nullopt;
     }
     std::size_t first = head;
-    // A time said as hours and minutes is corrected whole by another one ("at 9 30 no 10 30").
-    if (endsWithClockTime(text, taken, head) && endsWithClockTime(text, given, givenHead + 1)) {
+    // A time said as hours and minutes is corrected whole by another time or an hour ("at 9 30
+    // no 10 30", "at 6 30 no 7"); a number of minutes corrects its minutes ("at 9 30 no 45").
+    if (endsWithClockTime(text, taken, head) &&
+        (endsWithClockTime(text, given, givenHead + 1) || isHour(given[givenHead].of(text)))) {
         first = head - 1;
     }
     if (givenHead > 0) {

@@ -156,5 +156,36 @@ TEST(CategoryRows, EachRowComesOutAsWrittenThroughTheApplicationsPath) {
     }
 }
 
+// The realistic dictations of realistic_dictations.txt, each group of a category in one run.
+TEST(CategoryRows, RealisticDictationsKeepTheirWords) {
+    std::ifstream data(fs::path(DOVREN_CORPUS_DIR) / "realistic_dictations.txt");
+    ASSERT_TRUE(data);
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> groups;
+    std::size_t count = 0;
+    for (std::string line; std::getline(data, line);) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        const auto first = line.find('\t');
+        const auto second = line.find('\t', first + 1);
+        ASSERT_NE(second, std::string::npos) << line;
+        groups[line.substr(0, first)].emplace_back(line.substr(first + 1, second - first - 1),
+                                                   line.substr(second + 1));
+        ++count;
+    }
+    EXPECT_GE(count, 400u);
+    for (const auto& [category, rows] : groups) {
+        std::vector<std::string> spoken;
+        for (const auto& row : rows) {
+            spoken.push_back(row.first);
+        }
+        const auto lines = inserted(category, "en", spoken);
+        ASSERT_EQ(lines.size(), rows.size()) << category;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(lines[i], rows[i].second) << category << ": \"" << rows[i].first << '"';
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dovren

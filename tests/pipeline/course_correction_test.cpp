@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         CourseCase{"the kickoff is 9 30 no 10 30", "the kickoff is 10 30"},
         CourseCase{"the kickoff is at 9:30 no 10:30", "the kickoff is at 10:30"},
         CourseCase{"the kickoff is at 9 30 no 45", "the kickoff is at 9 45"},
+        CourseCase{"call me at 6 30 no 7", "call me at 7"},
+        CourseCase{"call me at 6 30 no seven", "call me at seven"},
         CourseCase{"line one\nscratch that\nline two", "\nline two"},
         // The separating punctuation goes with the marker.
         CourseCase{"Send it to John. Scratch that. Send it to Mary.", "Send it to Mary."},
