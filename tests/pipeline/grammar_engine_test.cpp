@@ -203,6 +203,19 @@ TEST(GrammarEngineTest, CorrectWithContextEqualsCorrectGrammar) {
     }
 }
 
+TEST(GrammarEngineTest, CodeKeepsItsLetterCaseAndGetsNoSentenceMarks) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"for i in list", "for i in list"},
+        {"x equals y plus one", "x equals y plus one"},
+        {"return a or b", "return a or b"},
+        {"if the the value is set return it", "if the value is set return it"},
+        {"", ""},
+    };
+    for (const auto& [code, corrected] : rows) {
+        EXPECT_EQ(engine().correctCode(code).result(), corrected) << code;
+    }
+}
+
 TEST(GrammarEngineTest, QuickCorrectFixesContractionsPronounAndSpacingOnly) {
     EXPECT_EQ(engine().quickCorrect("dont i know"), "don't I know");
     EXPECT_EQ(engine().quickCorrect("hello ,  world "), "hello, world");
