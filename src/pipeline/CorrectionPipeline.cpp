@@ -329,8 +329,8 @@ const RegexTable& CorrectionPipeline::grammarPatterns() {
             {R"(\bmust\s+of\b)", "must have"},
             {R"(\bmight\s+of\b)", "might have"},
             // Not before a vowel letter that sounds like a consonant ("a useful", "a one-off").
-            {R"(\ba\s+(?!(?:uni|use|euro|one|once)))" +
-                 pipeline::notBeforeWordThatNeverFollowsArticle() + R"(([aeiou][a-z]+)\b)",
+            {R"(\ba\s+(?!(?:uni|use|euro|one|once))([aeiou][a-z]+)\b)" +
+                 pipeline::notWordThatNeverFollowsArticle(),
              "an $1"},
             {R"(\ban\s+(uni\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
             {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},

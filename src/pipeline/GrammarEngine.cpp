@@ -226,8 +226,7 @@ const RegexTable& GrammarEngine::articlePatterns() {
     // are left to the word-by-word check, which knows when their sound is open ("a usual day",
     // "an usher"); rule 3 only mends the "you" spellings that are sure.
     static const RegexTable table({
-        {R"(\ba\s+)" + pipeline::notBeforeWordThatNeverFollowsArticle() +
-             R"(((?:[aio]|e(?![uw]))[a-z]+)\b)",
+        {R"(\ba\s+((?:[aio]|e(?![uw]))[a-z]+)\b)" + pipeline::notWordThatNeverFollowsArticle(),
          "an $1"},
         // A word without a vowel letter is said letter by letter ("an xkcd link", "an ssh key").
         {R"(\ban\s+((?=[a-z]*[aeiouy])[bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},

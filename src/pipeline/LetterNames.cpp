@@ -37,12 +37,12 @@ bool neverFollowsArticle(std::string_view word) {
            kNeverAfterArticle.end();
 }
 
-std::string notBeforeWordThatNeverFollowsArticle() {
+std::string notWordThatNeverFollowsArticle() {
     std::string words;
     for (const auto word : kNeverAfterArticle) {
         words += (words.empty() ? "" : "|") + std::string(word);
     }
-    return "(?!(?:" + words + ")\\b)";
+    return "(?<!\\s(?:" + words + "))";
 }
 
 bool holdsVariableI(std::string_view text) {

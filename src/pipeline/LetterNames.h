@@ -10,9 +10,9 @@ namespace dovren::pipeline {
 // around the word do not matter.
 bool neverFollowsArticle(std::string_view word);
 
-// A negative look-ahead that holds unless such a word comes next, for a pattern without regard
-// to case.
-std::string notBeforeWordThatNeverFollowsArticle();
+// A negative look-behind, for right after a word that white space opens, that fails where the
+// word is one of these. Written after the word, it is tried only where the word was found.
+std::string notWordThatNeverFollowsArticle();
 
 // A lone lower-case "i" that names a variable rather than the speaker: after "for", "let",
 // "var", "in" or "=" ("for i in list", "let i = 0"), or before an operator ("i + 1", "i[0]").
