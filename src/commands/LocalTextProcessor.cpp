@@ -245,7 +245,9 @@ std::string LocalTextProcessor::improveGrammar(std::string_view text) {
     }
     result = capitalizeSentences(result);
     const std::string_view trimmed = core::trimSpacesAndTabs(result);
-    if (!trimmed.empty() && !endsSentence(core::lastCodePoint(trimmed))) {
+    // What a colon or semicolon opens follows it.
+    const int32_t last = core::lastCodePoint(trimmed);
+    if (!trimmed.empty() && !endsSentence(last) && last != ':' && last != ';') {
         return std::string(trimmed) + ".";
     }
     return result;

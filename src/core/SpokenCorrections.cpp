@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "core/TextCase.h"
@@ -223,6 +224,36 @@ SpokenItemKind spokenItemKind(std::string_view word) {
     return SpokenItemKind::none;
 }
 
+namespace {
+
+bool isDigits(std::string_view word, std::size_t least, std::size_t most) {
+    return word.size() >= least && word.size() <= most &&
+           std::all_of(word.begin(), word.end(), [](char c) { return isDigit(c); });
+}
+
+// Whether the words up to `last` end with a clock time said as hours and minutes ("9 30").
+bool endsWithClockTime(std::string_view text, const std::vector<TextRange>& words,
+                       std::size_t last) {
+    return last > 0 && last < words.size() &&
+           isDigits(trimPunctuation(words[last].of(text)), 2, 2) &&
+           isDigits(trimPunctuation(words[last - 1].of(text)), 1, 2);
+}
+
+// Whether the word is an hour of the clock, in digits or in words ("7", "seven").
+bool isHour(std::string_view word) {
+    static constexpr auto kHours =
+        std::to_array<std::string_view>({"one", "two", "three", "four", "five", "six", "seven",
+                                         "eight", "nine", "ten", "eleven", "twelve"});
+    const auto bare = trimPunctuation(word);
+    if (isDigits(bare, 1, 2)) {
+        const int hour = std::stoi(std::string(bare));
+        return hour >= 1 && hour <= 12;
+    }
+    return std::find(kHours.begin(), kHours.end(), toLower(bare)) != kHours.end();
+}
+
+}  // namespace
+
 std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
     const std::size_t start = sentenceStart(text.substr(0, phrase.begin));
     const auto taken = wordRanges(text.substr(start, phrase.begin - start), start);
@@ -255,6 +286,12 @@ std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
         return std::nullopt;
     }
     std::size_t first = head;
+    // A time said as hours and minutes is corrected whole by another time or an hour ("at 9 30
+    // no 10 30", "at 6 30 no 7"); a number of minutes corrects its minutes ("at 9 30 no 45").
+    if (endsWithClockTime(text, taken, head) &&
+        (endsWithClockTime(text, given, givenHead + 1) || isHour(given[givenHead].of(text)))) {
+        first = head - 1;
+    }
     if (givenHead > 0) {
         const auto word = [&](std::size_t i) { return key(taken[i].of(text)); };
         if (first >= 2 && (word(first - 1) == "past" || word(first - 1) == "to") &&

@@ -347,7 +347,8 @@ core::Task<std::string> ContextEngine::formatForContext(std::string text, AppCon
             co_return formatForTerminal(text);
         case AppCategory::email: {
             text = core::capitalizeFirst(text);
-            if (!endsWithAny(text, {'.', '!', '?'})) {
+            // What a colon or semicolon opens follows it.
+            if (!endsWithAny(text, {'.', '!', '?', ':', ';'})) {
                 text += ".";
             }
             co_return text;

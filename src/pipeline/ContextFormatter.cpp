@@ -10,6 +10,7 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/LetterNames.h"
 #include "pipeline/ShellCommands.h"
 
 namespace dovren {
@@ -116,8 +117,8 @@ const core::RegexTable& ContextFormatter::terminalTable() {
 }
 
 const core::RegexTable& ContextFormatter::terminalOperatorTable() {
-    static const core::RegexTable table =
-        wholeWordTable({{"pipe", "|"}, {"redirect to", ">"}, {"redirect", ">"}});
+    static const core::RegexTable table = wholeWordTable(
+        {{"pipe", "|"}, {"redirect to", ">"}, {"redirect", ">"}, {"and then", "&&"}});
     return table;
 }
 
@@ -130,13 +131,13 @@ const core::RegexTable& ContextFormatter::emailTable() {
             {"pls", "please"},
             {"thx", "thank you"},
         });
-        // Lower case and no part of a longer word: "Ur" is a city and "U-turn" a word. "U"
-        // opening a sentence has the sentence's capital ("U there?"), unless it is the
-        // letter of an abbreviation ("U.S.").
+        // Lower case and no part of a longer word or abbreviation: "Ur" is a city, "U-turn" a
+        // word and "u.s." a country. "U" opening a sentence has the sentence's capital ("U
+        // there?"), unless it is the letter of an abbreviation ("U.S.").
         for (const auto& [shorthand, word] : {std::pair{"ur", "your"}, {"u", "you"}}) {
-            rules.push_back(
-                {std::string(R"((?<![-'\x{2019}])\b(?-i:)") + shorthand + R"()\b(?![-'\x{2019}]))",
-                 word});
+            rules.push_back({std::string(R"((?<![-'\x{2019}]|\w\.)\b(?-i:)") + shorthand +
+                                 R"()\b(?![-'\x{2019}]|\.\w))",
+                             word});
         }
         rules.push_back({R"((?:^|(?<=[.!?]\s{1,4}))(?-i:U)\b(?![-'\x{2019}]|\.\w))", "you"});
         return caseInsensitiveTable(rules);
@@ -281,7 +282,28 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
     co_return text;
 }
 
+bool ContextFormatter::writesCode(std::string_view text, AppCategory category) {
+    switch (category) {
+        case AppCategory::textEditor:
+            return codeEditorTable().apply(text) != text || pipeline::holdsVariableI(text);
+        case AppCategory::terminal:
+            return terminalLine(text).command;
+        case AppCategory::spreadsheet:
+            return isFormula(spreadsheetFormulaTable().apply(text));
+        default:
+            return false;
+    }
+}
+
+bool ContextFormatter::isFormula(std::string_view text) {
+    return core::trimWhitespaceAndNewlines(text).starts_with('=');
+}
+
 std::string ContextFormatter::formatForTerminal(std::string_view text) {
+    return terminalLine(text).text;
+}
+
+ContextFormatter::TerminalLine ContextFormatter::terminalLine(std::string_view text) {
     // The recogniser's sentence marks go; a mark that stands alone ("ls .") is an argument.
     std::string_view body = core::trimSpacesAndTabs(core::trimCharacters(text, ",!?;:"));
     while (body.size() > 1 &&
@@ -300,10 +322,11 @@ std::string ContextFormatter::formatForTerminal(std::string_view text) {
     }
     std::string formatted = terminalTable().apply(command);
     // Operators only in a command: "the pipe is broken" is prose.
-    if (formatted != command || pipeline::isCommandLine(formatted)) {
+    const bool isCommand = formatted != command || pipeline::isCommandLine(formatted);
+    if (isCommand) {
         formatted = terminalOperatorTable().apply(formatted);
     }
-    return trimmed(formatted);
+    return {trimmed(formatted), isCommand};
 }
 
 std::string ContextFormatter::capitalizeSentences(std::string_view text) {
@@ -339,8 +362,9 @@ std::string ContextFormatter::ensureEndingPunctuation(std::string_view text) {
     if (body.empty()) {
         return std::string(text);
     }
+    // What a colon or semicolon opens follows it.
     const char last = body.back();
-    if (last == '.' || last == '!' || last == '?' || last == ':') {
+    if (last == '.' || last == '!' || last == '?' || last == ':' || last == ';') {
         return std::string(body);
     }
     return std::string(body) + ".";

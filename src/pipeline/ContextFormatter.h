@@ -26,7 +26,7 @@ class ContextFormatter {
     static const core::RegexTable& codeEditorTable();
     // Spoken command phrases, each only at the start of the text.
     static const core::RegexTable& terminalTable();
-    // "pipe" and "redirect", in a text that a command phrase opened.
+    // "pipe", "redirect" and "and then", in a command line.
     static const core::RegexTable& terminalOperatorTable();
     static const core::RegexTable& emailTable();
     static const core::RegexTable& messagingTable();
@@ -35,16 +35,31 @@ class ContextFormatter {
     static const core::RegexTable& spreadsheetFormulaTable();
     static const core::RegexTable& documentTable();
 
+    // Whether the formatter makes code, a command line or a formula of the text, which then
+    // gets no sentence capitals or marks: in a code editor a spoken operator becomes its symbol
+    // or a lone "i" names a variable; in a terminal a command is made; in a spreadsheet the
+    // text becomes a formula.
+    static bool writesCode(std::string_view text, AppCategory category);
+    // Whether the text is a spreadsheet formula: it opens with "=".
+    static bool isFormula(std::string_view text);
+
     // Marks trimmed from both ends and the recogniser's capital taken from the first word; a
-    // command phrase at the start becomes its command, and then "pipe" and "redirect" their
-    // operators.
+    // command phrase at the start becomes its command, and then "pipe", "redirect" and "and
+    // then" their operators.
     static std::string formatForTerminal(std::string_view text);
     // Upper-cases the first letter of the text and every letter that follows a sentence end (the
     // full stop of an abbreviation such as "e.g." or "Mr." ends none), unless a number opens the
     // sentence.
     static std::string capitalizeSentences(std::string_view text);
-    // Trims spaces and tabs and appends "." unless the text ends with ".", "!", "?" or ":".
+    // Trims spaces and tabs and appends "." unless the text ends with ".", "!", "?", ":" or ";".
     static std::string ensureEndingPunctuation(std::string_view text);
+
+  private:
+    struct TerminalLine {
+        std::string text;
+        bool command = false;
+    };
+    static TerminalLine terminalLine(std::string_view text);
 };
 
 }  // namespace dovren

@@ -12,6 +12,8 @@
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "pipeline/ContextFormatter.h"
+#include "pipeline/LetterNames.h"
 #include "pipeline/ToBeforeVerb.h"
 
 namespace dovren {
@@ -327,7 +329,9 @@ const RegexTable& CorrectionPipeline::grammarPatterns() {
             {R"(\bmust\s+of\b)", "must have"},
             {R"(\bmight\s+of\b)", "might have"},
             // Not before a vowel letter that sounds like a consonant ("a useful", "a one-off").
-            {R"(\ba\s+(?!(?:uni|use|euro|one|once))([aeiou][a-z]+)\b)", "an $1"},
+            {R"(\ba\s+(?!(?:uni|use|euro|one|once))([aeiou][a-z]+)\b)" +
+                 pipeline::notWordThatNeverFollowsArticle(),
+             "an $1"},
             {R"(\ban\s+(uni\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
             {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
         },
@@ -643,9 +647,11 @@ CorrectionPipeline::StageResult CorrectionPipeline::applyPunctuationCorrections(
     const std::string_view trimmed = core::trimSpacesAndTabs(text);
     const auto category =
         context.appContext ? context.appContext->appCategory : AppCategory::unknown;
-    // Code and commands get neither a full stop nor a capital; chat gets no full stop.
-    const bool code = category == AppCategory::terminal || category == AppCategory::textEditor;
-    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,") && !code &&
+    // Code, commands and formulas get neither a full stop nor a capital; chat gets no full
+    // stop. What a colon or semicolon opens follows it.
+    const bool code = category == AppCategory::terminal || category == AppCategory::textEditor ||
+                      (category == AppCategory::spreadsheet && ContextFormatter::isFormula(text));
+    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,;:") && !code &&
                          category != AppCategory::messaging &&
                          core::splitOn(trimmed, " ", false).size() >= 4;
     if (addStop) {

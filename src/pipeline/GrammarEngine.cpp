@@ -15,6 +15,7 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/LetterNames.h"
 #include "pipeline/ProtectedSpans.h"
 #include "pipeline/RepeatedWords.h"
 #include "pipeline/SentenceBoundaries.h"
@@ -225,7 +226,8 @@ const RegexTable& GrammarEngine::articlePatterns() {
     // are left to the word-by-word check, which knows when their sound is open ("a usual day",
     // "an usher"); rule 3 only mends the "you" spellings that are sure.
     static const RegexTable table({
-        {R"(\ba\s+((?:[aio]|e(?![uw]))[a-z]+)\b)", "an $1"},
+        {R"(\ba\s+((?:[aio]|e(?![uw]))[a-z]+)\b)" + pipeline::notWordThatNeverFollowsArticle(),
+         "an $1"},
         // A word without a vowel letter is said letter by letter ("an xkcd link", "an ssh key").
         {R"(\ban\s+((?=[a-z]*[aeiouy])[bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},
         {R"(\ban\s+(uni(?![nmd])\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
@@ -251,7 +253,9 @@ const RegexTable& GrammarEngine::spacingPatterns() {
 const RegexTable& GrammarEngine::pronounIRegex() {
     static const RegexTable table(std::vector<core::RegexRule>{
         // The word first and the look-behind after it, so that the search jumps from "i" to "i".
-        {R"(\bi\b(?<!\bfor i|\blet i|\bvar i|= i|\bin i)(?! ?[+=\-*/<>\[\{\(]))", "I"}});
+        {concat(
+             {R"(\bi\b(?<!)", pipeline::kVariableIBefore, ")(?!", pipeline::kVariableIAfter, ")"}),
+         "I"}});
     return table;
 }
 
@@ -285,25 +289,37 @@ core::Task<std::string> GrammarEngine::correctWithContext(std::string text,
     co_return correct(text);
 }
 
-std::string GrammarEngine::correct(std::string_view input) const {
-    if (input.empty()) {
-        return std::string(input);
+core::Task<std::string> GrammarEngine::correctCode(std::string text) const {
+    if (text.empty()) {
+        co_return text;
     }
+    co_return respaced(correctWords(text));
+}
+
+std::string GrammarEngine::correctWords(std::string_view input) const {
     std::string text = homophonePatterns().apply(input);
     text = contractionPatterns().apply(text);
     text = subjectVerbPatterns().apply(text);
     text = fixArticles(text);
-    text = pipeline::reduceRepeatedWords(text);
-    text = pipeline::markSentenceBoundaries(text);
-    text = fixCapitalization(text);
+    return pipeline::reduceRepeatedWords(text);
+}
 
+std::string GrammarEngine::respaced(std::string_view text) {
     icu::UnicodeString unicode = core::toUnicode(text);
     for (const auto& rule : spacingPatterns().rules()) {
         pipeline::replaceOutsideProtectedSpans(rule, unicode);
     }
-    text = ensureSentenceEndings(core::toUtf8(unicode));
+    return core::toUtf8(unicode);
+}
 
-    unicode = core::toUnicode(text);
+std::string GrammarEngine::correct(std::string_view input) const {
+    if (input.empty()) {
+        return std::string(input);
+    }
+    std::string text = pipeline::markSentenceBoundaries(correctWords(input));
+    text = ensureSentenceEndings(respaced(fixCapitalization(text)));
+
+    icu::UnicodeString unicode = core::toUnicode(text);
     pipeline::replaceOutsideProtectedSpans(pronounIRegex().rules().front(), unicode);
     iContractionPattern().applyInPlace(unicode);
     return core::toUtf8(unicode);
@@ -339,7 +355,8 @@ std::string GrammarEngine::fixArticles(std::string_view input) const {
         }
         const auto following =
             core::splitOn(core::trimSpacesAndTabs(text.substr(token.end)), " ", false);
-        if (following.empty() || spellingHidesSound(following.front())) {
+        if (following.empty() || spellingHidesSound(following.front()) ||
+            pipeline::neverFollowsArticle(following.front())) {
             continue;
         }
         const bool an = shouldUseAn(following.front());

@@ -49,6 +49,9 @@ class GrammarEngine {
     // its sentence ends (pipeline::markSentenceBoundaries); a text that ends without a mark gets
     // "?" when its last sentence opens as a question, else "."; the marks a text has stay.
     core::Task<std::string> correctGrammar(std::string text) const;
+    // For a text that becomes code, a command line or a formula: the word rules and spacing of
+    // correctGrammar, without sentence ends, capitals or the pronoun "I".
+    core::Task<std::string> correctCode(std::string text) const;
     // Contractions, the pronoun "I" and spacing only: no capitals, no sentence end.
     std::string quickCorrect(std::string_view text) const;
     // The same result as correctGrammar(text); the neighbouring sentences change nothing.
@@ -73,6 +76,9 @@ class GrammarEngine {
 
   private:
     std::string correct(std::string_view text) const;
+    // The homophone, contraction, agreement, article and repeated-word rules.
+    std::string correctWords(std::string_view text) const;
+    static std::string respaced(std::string_view text);
     std::string fixArticles(std::string_view text) const;
     std::string fixCapitalization(std::string_view text) const;
     static std::string ensureSentenceEndings(std::string_view text);

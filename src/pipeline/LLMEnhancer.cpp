@@ -72,8 +72,10 @@ LLMEnhancer::deletionRegexes() {
 }
 
 const core::Regex& LLMEnhancer::clockTimePattern() {
+    // A time said with its minutes ("at 9 30 no 10 30") is replaced whole.
     static const core::Regex regex(
-        R"(\bat\s+(\d+)\s*(?:o'?clock)?\s*(?:actually|no|wait)\s+(\d+)\b)",
+        R"(\bat\s+(\d+(?::\d{2}|\s+\d{2}\b)?)\s*(?:o'?clock)?\s*(?:actually|no|wait)\s+)"
+        R"((\d+(?::\d{2}|\s+\d{2}\b)?)\b)",
         core::RegexFlags::caseInsensitive);
     return regex;
 }

@@ -1,6 +1,7 @@
 #include "pipeline/MLTextEnhancer.h"
 
 #include "pipeline/ContextEngine.h"
+#include "pipeline/ContextFormatter.h"
 #include "pipeline/CorrectionPipeline.h"
 #include "pipeline/SmartTextEnhancer.h"
 #include "platform/HardwareInfo.h"
@@ -43,8 +44,11 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
     std::optional<pipeline::RecognisedMarks> recognised) {
     // The sentence enhancer writes prose; code and shell commands are left to the correction
     // pipeline, which adds no marks or capitals to them.
-    const bool codeOrCommand = appContext && (appContext->appCategory == AppCategory::textEditor ||
-                                              appContext->appCategory == AppCategory::terminal);
+    const bool codeOrCommand =
+        appContext && (appContext->appCategory == AppCategory::textEditor ||
+                       appContext->appCategory == AppCategory::terminal ||
+                       (appContext->appCategory == AppCategory::spreadsheet &&
+                        ContextFormatter::isFormula(text)));
     if (enhancementLevel == "minimal") {
         if (codeOrCommand) {
             co_return std::nullopt;

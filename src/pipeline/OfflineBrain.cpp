@@ -128,7 +128,15 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
 
     sectionStart = Clock::now();
     if (isEnglish) {
-        apply(PipelineStage::grammar, co_await components_.grammarEngine.correctGrammar(working));
+        // Code, a command line or a formula gets no sentence capitals or marks.
+        const bool code =
+            appContext && ContextFormatter::writesCode(working, appContext->appCategory);
+        if (code) {
+            apply(PipelineStage::grammar, co_await components_.grammarEngine.correctCode(working));
+        } else {
+            apply(PipelineStage::grammar,
+                  co_await components_.grammarEngine.correctGrammar(working));
+        }
     }
     if (enableLanguagePack) {
         if (const auto pack = co_await findPack(components_.languagePackManager, language)) {

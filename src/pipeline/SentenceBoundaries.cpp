@@ -66,6 +66,10 @@ constexpr auto kClauseIntroducers = std::to_array<std::string_view>(
      "whether", "which",    "while",    "who",     "whoever",  "whom",    "whose",   "why",
      "wish",    "wonder"});
 
+// Words that lead into the alternative, which a subject continues: "otherwise we can move it",
+// "or else we miss the train".
+constexpr auto kAlternativeLeads = std::to_array<std::string_view>({"else", "otherwise"});
+
 // Verbs whose object a clause follows: "I told him | we are late" is one sentence.
 constexpr auto kTellingVerbs = std::to_array<std::string_view>(
     {"assure", "assured", "promise", "promised", "remind", "reminded", "show", "showed", "tell",
@@ -270,7 +274,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto last = word(next - 1);
     const auto first = word(next);
     if (next - begin < 3 || next + 1 >= words.size() || isOneOf(last, kClauseIntroducers) ||
-        isOneOf(last, kClauseHeads) || isAuxiliary(last)) {
+        isOneOf(last, kClauseHeads) || isOneOf(last, kAlternativeLeads) || isAuxiliary(last)) {
         return false;
     }
     if (isOneOf(last, kClosingWords) && isOneOf(first, kClauseSubjects)) {

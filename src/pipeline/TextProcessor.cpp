@@ -16,6 +16,7 @@
 #include "core/TextUnicode.h"
 #include "language/HinglishMishearings.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/ContextFormatter.h"
 #include "pipeline/CourseCorrectionWords.h"
 #include "pipeline/FillerRemover.h"
 #include "pipeline/ProtectedSpans.h"
@@ -202,6 +203,17 @@ std::string replaceWhere(
     return out;
 }
 
+std::string_view lastWord(std::string_view text) {
+    const auto trimmed = core::trimWhitespaceAndNewlines(text);
+    const auto blank = trimmed.find_last_of(" \t\n");
+    return blank == std::string_view::npos ? trimmed : trimmed.substr(blank + 1);
+}
+
+std::string_view firstWord(std::string_view text) {
+    const auto trimmed = core::trimWhitespaceAndNewlines(text);
+    return trimmed.substr(0, trimmed.find_first_of(" \t\n"));
+}
+
 bool followsApostrophe(std::string_view text, std::size_t offset) {
     if (offset == 0) {
         return false;
@@ -270,9 +282,10 @@ core::Task<std::string> TextProcessor::processText(std::string text) const {
     // One snapshot per call: later changes to the settings do not affect this call.
     const DovrenaSettings settings = settings_();
     const AppCategory category = category_ ? category_() : AppCategory::unknown;
-    // What goes into a code editor or a terminal is code or a command: no sentence marks,
-    // capitals or typographic quotes are added to it.
-    const bool prose = category != AppCategory::textEditor && category != AppCategory::terminal;
+    // What goes into a code editor or a terminal is code or a command, and a spreadsheet
+    // formula is no sentence: no sentence marks, capitals or typographic quotes are added to it.
+    const bool prose = category != AppCategory::textEditor && category != AppCategory::terminal &&
+                       !(category == AppCategory::spreadsheet && ContextFormatter::isFormula(text));
 
     text = fixSpellingErrors(text);
     const bool hinglish = settings.language == "hinglish" ||
@@ -429,11 +442,17 @@ std::string TextProcessor::applySelfCorrections(std::string_view text) {
     }
     return replaceWhere(result, regexes[2], [&](const core::RegexMatch& match) {
         // A bare "no" is most often the word itself ("I have no idea", "I said no to him"); only
-        // between two numbers is it a correction.
+        // between two numbers is it a correction. A number that is part of a longer one ("at
+        // 9 30 no 10 30") is not the item corrected, and is left as said.
         const bool isCorrection =
             core::equalsCaseInsensitive(match.group(2), "no wait")
                 ? replacesWord(match, 2)
-                : pipeline::isNumberWord(match.group(1)) && pipeline::isNumberWord(match.group(3));
+                : pipeline::isNumberWord(match.group(1)) &&
+                      pipeline::isNumberWord(match.group(3)) &&
+                      !pipeline::isNumberWord(
+                          lastWord(std::string_view(result).substr(0, match.range.begin))) &&
+                      !pipeline::isNumberWord(
+                          firstWord(std::string_view(result).substr(match.range.end)));
         return isCorrection ? std::optional(match.group(3)) : std::nullopt;
     });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <set>
 #include <vector>
 
@@ -170,16 +169,15 @@ std::optional<std::string> hallucinationReason(std::string_view text,
     }
     const auto words = core::splitOn(cleaned, " ", false);
     if (words.size() >= 9) {
+        // A loop repeats a phrase back to back; the same phrase said again later in the
+        // sentence ("we need to buy milk and we need to buy eggs and ...") is speech.
         const std::size_t longest = std::min<std::size_t>(words.size() / 3, 5);
         for (std::size_t n = 3; n <= longest; ++n) {
-            std::map<std::string, int, std::less<>> counts;
-            for (std::size_t i = 0; i + n <= words.size(); ++i) {
-                std::string gram = words[i];
-                for (std::size_t j = i + 1; j < i + n; ++j) {
-                    gram += ' ';
-                    gram += words[j];
-                }
-                if (++counts[gram] >= 3) {
+            for (std::size_t i = 0; i + 3 * n <= words.size(); ++i) {
+                const auto phrase = words.begin() + std::ptrdiff_t(i);
+                const auto length = std::ptrdiff_t(n);
+                if (std::equal(phrase, phrase + length, phrase + length) &&
+                    std::equal(phrase, phrase + length, phrase + 2 * length)) {
                     return formatted(
                         "TranscriptionEngine: Hallucination detected (repeated %zu-word n-gram "
                         "appears %d times)",

@@ -75,6 +75,8 @@ TEST_F(LocalTextProcessorTest, ImproveGrammar) {
          "Won't they."},
         {"Dont", "Dont."},  // case-sensitive, as written
         {"élan vital", "Élan vital."},
+        {"meet me at noon;", "Meet me at noon;"},
+        {"the agenda:", "The agenda:"},
     };
     for (const auto& [text, improved] : rows) {
         EXPECT_EQ(LocalTextProcessor::improveGrammar(text), improved) << text;

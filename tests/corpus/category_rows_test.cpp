@@ -36,6 +36,9 @@ const Row kRows[] = {
     // Shorthand in e-mail, also where it opens a sentence.
     {"email", "en", "u there", "You there."},
     {"email", "en", "Make a U-turn at the U.S. border", "Make a U-turn at the U.S. border."},
+    // The letters of an abbreviation are no shorthand, and end no sentence.
+    {"email", "en", "she is in the u.s. until june", "She is in the u.s. until June."},
+    {"email", "en", "we moved to the u.k. last year", "We moved to the u.k. last year."},
     // "two" and "too" said for "to" before a verb; counts and adverbs stay.
     {"unknown", "en", "we need too talk about it", "We need to talk about it."},
     {"unknown", "en", "I bought two play tickets", "I bought two play tickets."},
@@ -48,12 +51,50 @@ const Row kRows[] = {
     {"terminal", "en", "git status pipe grep modified", "git status | grep modified"},
     {"terminal", "en", "echo hello redirect to log.txt", "echo hello > log.txt"},
     {"terminal", "en", "the pipe is broken in the kitchen", "the pipe is broken in the kitchen"},
+    {"terminal", "en", "copy a and then paste", "cp a && paste"},
+    {"terminal", "en", "git pull and then make", "git pull && make"},
+    {"terminal", "en", "fix the pipe and then move on", "fix the pipe and then move on"},
+    // Code and formulas get no sentence capital or mark, and "i" stays a variable; prose in a
+    // code editor and a spreadsheet is written as a sentence.
+    {"textEditor", "en", "x equals y plus one", "x = y + one"},
+    {"textEditor", "en", "a greater than or equal b", "a >= b"},
+    {"textEditor", "en", "fat arrow", "=>"},
+    {"textEditor", "en", "for i in list", "for i in list"},
+    {"textEditor", "en", "return a or b", "return a || b"},
+    {"textEditor", "en", "we should refactor this function tomorrow",
+     "We should refactor this function tomorrow."},
+    {"spreadsheet", "en", "equals sum of one to ten", "= SUM of 1 to 10"},
+    {"spreadsheet", "en", "the total for march is higher", "The total for march is higher."},
     // "lets" as the verb of a subject before a comma; articles by sound.
     {"unknown", "en", "The app is free, lets you share files, and works offline.",
      "The app is free, lets you share files, and works offline."},
     {"unknown", "en", "ok, lets go home", "Ok, let\u2019s go home."},
     {"unknown", "en", "I sent an xkcd link", "I sent an xkcd link."},
     {"unknown", "en", "she ate a apple", "She ate an apple."},
+    // A lone "a" before a word that never follows the article is the letter.
+    {"unknown", "en", "vitamin a and vitamin b", "Vitamin a and vitamin b."},
+    {"unknown", "en", "plan a is fine but plan b is better",
+     "Plan a is fine but plan b is better."},
+    {"unknown", "en", "a orange and a apple", "An orange and an apple."},
+    // A hyphenated number stays as said; numbers said as two words become digits.
+    {"unknown", "en", "twenty-one days", "Twenty-one days."},
+    {"unknown", "en", "twenty one days", "21 days."},
+    // A corrected time is replaced whole; a corrected number alone.
+    {"unknown", "en", "the kickoff is at 9 30 no 10 30", "The kickoff is at 10 30."},
+    {"unknown", "en", "meet at five no six", "Meet at six."},
+    // A phrase said again further on is speech; a phrase looped back to back is no speech.
+    {"unknown", "en", "we need to buy milk and we need to buy eggs and we need to buy bread",
+     "We need to buy milk and we need to buy eggs and we need to buy bread."},
+    {"unknown", "en", "I will call you back I will call you back I will call you back", ""},
+    // The alternative continues its sentence; a closing word ends one.
+    {"unknown", "en", "let me know if the time works for you otherwise we can move it to monday",
+     "Let me know if the time works for you otherwise we can move it to Monday."},
+    {"unknown", "en", "that sounds good we can start now", "That sounds good. We can start now."},
+    // What a colon or semicolon opens follows it.
+    {"unknown", "en", "meet me at noon;", "Meet me at noon;"},
+    {"unknown", "en", "meet me at noon:", "Meet me at noon:"},
+    {"wordProcessor", "en", "meet me at noon;", "Meet me at noon;"},
+    {"unknown", "en", "meet me at noon", "Meet me at noon."},
     // Hinglish: keys that are no English speech anywhere, English-sounding keys only next to
     // Hindi.
     {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
@@ -111,6 +152,37 @@ TEST(CategoryRows, EachRowComesOutAsWrittenThroughTheApplicationsPath) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(lines[i], rows[i]->inserted)
                 << key.first << ", " << key.second << ": \"" << rows[i]->spoken << '"';
+        }
+    }
+}
+
+// The realistic dictations of realistic_dictations.txt, each group of a category in one run.
+TEST(CategoryRows, RealisticDictationsKeepTheirWords) {
+    std::ifstream data(fs::path(DOVREN_CORPUS_DIR) / "realistic_dictations.txt");
+    ASSERT_TRUE(data);
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> groups;
+    std::size_t count = 0;
+    for (std::string line; std::getline(data, line);) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        const auto first = line.find('\t');
+        const auto second = line.find('\t', first + 1);
+        ASSERT_NE(second, std::string::npos) << line;
+        groups[line.substr(0, first)].emplace_back(line.substr(first + 1, second - first - 1),
+                                                   line.substr(second + 1));
+        ++count;
+    }
+    EXPECT_GE(count, 400u);
+    for (const auto& [category, rows] : groups) {
+        std::vector<std::string> spoken;
+        for (const auto& row : rows) {
+            spoken.push_back(row.first);
+        }
+        const auto lines = inserted(category, "en", spoken);
+        ASSERT_EQ(lines.size(), rows.size()) << category;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(lines[i], rows[i].second) << category << ": \"" << rows[i].first << '"';
         }
     }
 }

@@ -65,6 +65,8 @@ const Example kExamples[] = {
     {Category::textEditor, "add comment fix this", "// fix this"},
     {Category::textEditor, "x equals y plus one", "x = y + one"},
     {Category::textEditor, "a greater than or equal b", "a >= b"},
+    {Category::textEditor, "fat arrow", "=>"},
+    {Category::textEditor, "semicolon", ";"},
     {Category::browser, "go to example dot com", "exampledotcom.com"},
     {Category::terminal, "List the files.", "ls the files"},
     {Category::terminal, "Delete temp", "rm temp"},
@@ -72,6 +74,7 @@ const Example kExamples[] = {
     {Category::terminal, "List files.", "ls"},
     {Category::terminal, "change directory to home, then list files", "cd to home, then ls"},
     {Category::terminal, "git status pipe grep modified", "git status | grep modified"},
+    {Category::terminal, "Copy A and then paste", "cp a && paste"},
     {Category::email, "see you soon", "See you soon."},
     {Category::email, "fyi the meeting moved", "For your information the meeting moved."},
     {Category::email, "u there", "You there."},
@@ -255,12 +258,6 @@ const Difference kDeliberateDifferences[] = {
      "the grammar stage ends every sentence, in chat too"},
     {Category::notes, "bullet point buy milk", "\u2022 buy milk.",
      "the grammar stage ends every sentence, a list item too"},
-    {Category::spreadsheet, "equals sum of one to ten", "= SUM of 1 to 10.",
-     "the grammar stage ends every sentence, a formula too"},
-    {Category::textEditor, "x equals y plus one", "X = y + one.",
-     "the grammar stage gives code its capital and full stop"},
-    {Category::textEditor, "a greater than or equal b", "A >= b.",
-     "the grammar stage gives code its capital and full stop"},
     // The rewriting helper of the context engine is not on the dictation path.
     {Category::textEditor, "add comment fix this", "Add comment fix this.",
      "the context engine's rewriting is not on the dictation path"},
@@ -274,6 +271,9 @@ const Difference kDeliberateDifferences[] = {
      "the context engine's rewriting is not on the dictation path"},
     {Category::terminal, "change directory to home, then list files", "cd to home, then list files",
      "a spoken command becomes a command only where the line starts, so prose keeps its words"},
+    {Category::terminal, "Copy A and then paste", "cp A && paste",
+     "only the recogniser's capital of the first word goes: arguments and file names keep "
+     "their letter case"},
     // Hinglish keys that are English words or names change only in a clause that holds a
     // romanised Hindi word: said alone they are English speech.
     {Category::unknown, "Bye Connor, connor welcome", "Bye Connor, connor welcome.",

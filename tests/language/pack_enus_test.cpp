@@ -231,6 +231,8 @@ TEST(EnUSPackNormalization, WorkedExamples) {
         {"3 30 Pm", "3 30 Pm"},
         {"twenty minutes", "20 minutes"},
         {"Five Minutes", "5 minutes"},
+        {"twenty-one days", "twenty-one days"},
+        {"forty-five minutes", "forty-five minutes"},
         {"thirty minutes", "thirty minutes"},
         {"twenty-one", "twenty-one"},
         {"one hour", "one hour"},

@@ -240,6 +240,8 @@ TEST_F(ContextEngineTest, FormatForContextByCategory) {
         {AppCategory::terminal, "Hello There!", "hello there"},
         {AppCategory::email, "see you soon", "See you soon."},
         {AppCategory::email, "", "."},
+        {AppCategory::email, "meet me at noon;", "Meet me at noon;"},
+        {AppCategory::email, "the agenda:", "The agenda:"},
         {AppCategory::messaging, "on my way.", "on my way"},
         {AppCategory::messaging, "Done. On my way.", "Done. On my way."},
         {AppCategory::notes, "élan vital", "Élan vital"},

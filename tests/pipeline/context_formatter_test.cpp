@@ -19,7 +19,7 @@ TEST(ContextFormatterTest, EveryTableCompilesInFull) {
     } tables[] = {
         {"code editor", ContextFormatter::codeEditorTable(), 30},
         {"terminal", ContextFormatter::terminalTable(), 8},
-        {"terminal operators", ContextFormatter::terminalOperatorTable(), 3},
+        {"terminal operators", ContextFormatter::terminalOperatorTable(), 4},
         {"email", ContextFormatter::emailTable(), 8},
         {"messaging", ContextFormatter::messagingTable(), 18},
         {"notes", ContextFormatter::notesTable(), 11},
@@ -80,9 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
         // A command only at the start of the utterance; the rest keeps its words and letter case.
         FormatCase{AppCategory::terminal, "change directory to home, then list files",
                    "cd to home, then list files"},
-        FormatCase{AppCategory::terminal, "Copy A and then paste", "cp A and then paste"},
-        FormatCase{AppCategory::terminal, "List files in the home folder and then copy the report.",
-                   "ls in the home folder and then copy the report"},
         FormatCase{AppCategory::terminal, "Fix the pipe and then move on",
                    "fix the pipe and then move on"},
         FormatCase{AppCategory::terminal, "Make directory Documents", "mkdir Documents"},
@@ -95,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{AppCategory::terminal, "echo hello redirect to log.txt", "echo hello > log.txt"},
         FormatCase{AppCategory::terminal, "cat notes pipe sort", "cat notes | sort"},
         FormatCase{AppCategory::terminal, "sort names pipe uniq", "sort names | uniq"},
+        FormatCase{AppCategory::terminal, "Copy A and then paste", "cp A && paste"},
+        FormatCase{AppCategory::terminal, "List files in the home folder and then copy the report.",
+                   "ls in the home folder && copy the report"},
+        FormatCase{AppCategory::terminal, "git pull and then make", "git pull && make"},
         FormatCase{AppCategory::terminal, "The pipe is broken in the kitchen.",
                    "the pipe is broken in the kitchen"},
         FormatCase{AppCategory::terminal, "Find the pipe in the garage",
@@ -180,6 +181,34 @@ TEST(ContextFormatterTest, EnsureEndingPunctuation) {
     EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("Really?"), "Really?");
     EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("   "), "   ");
     EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("list:\n"), "list:\n.");
+    EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("meet me at noon;"), "meet me at noon;");
+}
+
+TEST(ContextFormatterTest, WritesCodeOnlyWhereTheTextBecomesCode) {
+    struct Case {
+        AppCategory category;
+        const char* text;
+        bool code;
+    };
+    const Case cases[] = {
+        {AppCategory::textEditor, "x equals y plus one", true},
+        {AppCategory::textEditor, "fat arrow", true},
+        {AppCategory::textEditor, "for i in list", true},
+        {AppCategory::textEditor, "For i in list", true},
+        {AppCategory::textEditor, "we should refactor this function tomorrow", false},
+        {AppCategory::textEditor, "i think this is fine", false},
+        {AppCategory::terminal, "git status pipe grep modified", true},
+        {AppCategory::terminal, "copy a and then paste", true},
+        {AppCategory::terminal, "the pipe is broken in the kitchen", false},
+        {AppCategory::spreadsheet, "equals sum of one to ten", true},
+        {AppCategory::spreadsheet, "the sum equals ten", false},
+        {AppCategory::unknown, "x equals y plus one", false},
+        {AppCategory::email, "for i in list", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ContextFormatter::writesCode(c.text, c.category), c.code)
+            << toString(c.category) << ": " << c.text;
+    }
 }
 
 }  // namespace

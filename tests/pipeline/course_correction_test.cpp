@@ -33,6 +33,13 @@ INSTANTIATE_TEST_SUITE_P(
         CourseCase{"meet at five, no, six", "meet at six"},
         CourseCase{"The party is on Friday, no, Saturday.", "The party is on Saturday."},
         CourseCase{"At 3 o'clock no 5", "at 5"}, CourseCase{"at 3 wait 4", "at 4"},
+        // A time said as hours and minutes is replaced whole; its minutes alone by a number.
+        CourseCase{"the kickoff is at 9 30 no 10 30", "the kickoff is at 10 30"},
+        CourseCase{"the kickoff is 9 30 no 10 30", "the kickoff is 10 30"},
+        CourseCase{"the kickoff is at 9:30 no 10:30", "the kickoff is at 10:30"},
+        CourseCase{"the kickoff is at 9 30 no 45", "the kickoff is at 9 45"},
+        CourseCase{"call me at 6 30 no 7", "call me at 7"},
+        CourseCase{"call me at 6 30 no seven", "call me at seven"},
         CourseCase{"line one\nscratch that\nline two", "\nline two"},
         // The separating punctuation goes with the marker.
         CourseCase{"Send it to John. Scratch that. Send it to Mary.", "Send it to Mary."},

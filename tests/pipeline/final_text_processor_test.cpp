@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FinalCase{"what time is it", kAllOn, "What time is it?"},
         FinalCase{"meet at five no six", kAllOn, "Meet at six."},
+        // Numbers that are part of a time are no item of their own.
+        FinalCase{"the kickoff is 9 30 no 10 30", kAllOn, "The kickoff is 9 30 no 10 30."},
         FinalCase{"send it to John actually Mary", kNoFillers, "Send it to Mary."},
         FinalCase{"send it to John actually Mary", kAllOn, "Send it to Mary."},
         FinalCase{"teh cat", kAllOff, "the cat"}, FinalCase{"Teh cat", kAllOff, "The cat"},

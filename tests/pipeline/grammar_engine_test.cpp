@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"can you send me the file", "Can you send me the file?"},
         GrammarCase{"can it work", "Can it work?"}, GrammarCase{"how are you", "How are you?"},
         GrammarCase{"a apple and an banana", "An apple and a banana."},
+        GrammarCase{"vitamin a and vitamin b", "Vitamin a and vitamin b."},
+        GrammarCase{"return a or b", "Return a or b."},
+        GrammarCase{"a orange or a apple", "An orange or an apple."},
         GrammarCase{"an university", "A university."}, GrammarCase{"an hour", "An hour."},
         GrammarCase{"A apple a day", "An apple a day."},
         GrammarCase{"a useful tool", "A useful tool."},
@@ -197,6 +200,19 @@ TEST(GrammarEngineTest, CorrectWithContextEqualsCorrectGrammar) {
     for (const char* text : {"i think its a good idea", "can you help", ""}) {
         EXPECT_EQ(engine().correctWithContext(text, {"Some other sentence.", "And more."}).result(),
                   correct(text));
+    }
+}
+
+TEST(GrammarEngineTest, CodeKeepsItsLetterCaseAndGetsNoSentenceMarks) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"for i in list", "for i in list"},
+        {"x equals y plus one", "x equals y plus one"},
+        {"return a or b", "return a or b"},
+        {"if the the value is set return it", "if the value is set return it"},
+        {"", ""},
+    };
+    for (const auto& [code, corrected] : rows) {
+        EXPECT_EQ(engine().correctCode(code).result(), corrected) << code;
     }
 }
 

@@ -50,6 +50,11 @@ TEST(Hallucinations, KnownPhrasesRepetitionAndEchoesAreDropped) {
         {"go go go go go go go go go", "", true},
         {"yes yes yes yes yes yes yes yes yes yes yes yes", "", true},
         {"one two three four five six seven eight nine", "", false},
+        // A loop repeats a phrase back to back; a phrase said again further on is speech.
+        {"I will call you back I will call you back I will call you back", "", true},
+        {"so the plan is so the plan is so the plan is that we go", "", true},
+        {"we need to buy milk and we need to buy eggs and we need to buy bread", "", false},
+        {"I think it works and I think it helps and I think it ships", "", false},
         {"send the report today ", "Send the report today", true},
         {"send the report today please now", "Send the report today please now", false},
         {"send the report today", "", false},
