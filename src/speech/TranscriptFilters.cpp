@@ -169,19 +169,26 @@ std::optional<std::string> hallucinationReason(std::string_view text,
     }
     const auto words = core::splitOn(cleaned, " ", false);
     if (words.size() >= 9) {
-        // A loop repeats a phrase back to back; the same phrase said again later in the
-        // sentence ("we need to buy milk and we need to buy eggs and ...") is speech.
+        // A loop repeats a phrase back to back until the recogniser's window ends, perhaps
+        // cut off inside a last repeat. The same phrase said again later in the sentence ("we
+        // need to buy milk and we need to buy eggs and ...") or repeats that the speaker goes on
+        // from ("so the plan is so the plan is so the plan is that we go") are speech.
         const std::size_t longest = std::min<std::size_t>(words.size() / 3, 5);
         for (std::size_t n = 3; n <= longest; ++n) {
             for (std::size_t i = 0; i + 3 * n <= words.size(); ++i) {
                 const auto phrase = words.begin() + std::ptrdiff_t(i);
                 const auto length = std::ptrdiff_t(n);
-                if (std::equal(phrase, phrase + length, phrase + length) &&
-                    std::equal(phrase, phrase + length, phrase + 2 * length)) {
+                std::size_t repeats = 1;
+                while (i + (repeats + 1) * n <= words.size() &&
+                       std::equal(phrase, phrase + length, phrase + length * repeats)) {
+                    ++repeats;
+                }
+                const auto rest = phrase + length * std::ptrdiff_t(repeats);
+                if (repeats >= 3 && std::equal(rest, words.end(), phrase)) {
                     return formatted(
                         "TranscriptionEngine: Hallucination detected (repeated %zu-word n-gram "
-                        "appears %d times)",
-                        n, 3);
+                        "appears %zu times)",
+                        n, repeats);
                 }
             }
         }

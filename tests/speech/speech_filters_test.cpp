@@ -50,9 +50,12 @@ TEST(Hallucinations, KnownPhrasesRepetitionAndEchoesAreDropped) {
         {"go go go go go go go go go", "", true},
         {"yes yes yes yes yes yes yes yes yes yes yes yes", "", true},
         {"one two three four five six seven eight nine", "", false},
-        // A loop repeats a phrase back to back; a phrase said again further on is speech.
+        // A loop repeats a phrase back to back to the end, perhaps cut off in a last repeat; a
+        // phrase said again further on, or repeats the speaker goes on from, are speech.
         {"I will call you back I will call you back I will call you back", "", true},
-        {"so the plan is so the plan is so the plan is that we go", "", true},
+        {"I will call you back I will call you back I will call you back I will", "", true},
+        {"so the plan is so the plan is so the plan is that we go", "", false},
+        {"thank you so much thank you so much thank you so much for coming", "", false},
         {"we need to buy milk and we need to buy eggs and we need to buy bread", "", false},
         {"I think it works and I think it helps and I think it ships", "", false},
         {"send the report today ", "Send the report today", true},
