@@ -54,6 +54,30 @@ const Row kRows[] = {
     {"unknown", "en", "ok, lets go home", "Ok, let\u2019s go home."},
     {"unknown", "en", "I sent an xkcd link", "I sent an xkcd link."},
     {"unknown", "en", "she ate a apple", "She ate an apple."},
+    {"unknown", "en", "a unusual day", "An unusual day."},
+    {"unknown", "en", "a unanimous vote and a unit test", "A unanimous vote and a unit test."},
+    // Contractions heard as other words where a verb shows them; the possessive, the adjective
+    // and the adverb stay.
+    {"unknown", "en", "their doing great work", "They\u2019re doing great work."},
+    {"unknown", "en", "there looking for you", "They\u2019re looking for you."},
+    {"email", "en", "your looking great", "You\u2019re looking great."},
+    {"unknown", "en", "their doing of it was careless", "Their doing of it was careless."},
+    {"unknown", "en", "your looking glass is on the shelf", "Your looking glass is on the shelf."},
+    {"unknown", "en", "your doing this is a favour to me", "Your doing this is a favour to me."},
+    {"unknown", "en", "I appreciate your doing this", "I appreciate your doing this."},
+    {"unknown", "en", "ill call you", "I\u2019ll call you."},
+    {"email", "en", "well be there soon", "We\u2019ll be there soon."},
+    {"unknown", "en", "ill will between them", "Ill will between them."},
+    {"unknown", "en", "she was ill for a month", "She was ill for a month."},
+    {"unknown", "en", "we might as well be honest", "We might as well be honest."},
+    {"unknown", "en", "well let me think", "Well let me think."},
+    // "accept" and "knees" heard for "except" and "needs" where they cannot be the words.
+    {"unknown", "en", "everyone is here accept for john", "Everyone is here except for John."},
+    {"unknown", "en", "we accept for now", "We accept for now."},
+    {"unknown", "en", "they accept for review only short papers",
+     "They accept for review only short papers."},
+    {"unknown", "en", "it knees to be done today", "It needs to be done today."},
+    {"unknown", "en", "my knees to be honest are sore", "My knees to be honest are sore."},
     // Hinglish: keys that are no English speech anywhere, English-sounding keys only next to
     // Hindi.
     {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
