@@ -78,6 +78,15 @@ const Row kRows[] = {
      "They accept for review only short papers."},
     {"unknown", "en", "it knees to be done today", "It needs to be done today."},
     {"unknown", "en", "my knees to be honest are sore", "My knees to be honest are sore."},
+    // Names that are also words, where the words around them show the name.
+    {"unknown", "en", "we use python and rust", "We use Python and Rust."},
+    {"email", "en", "the java code compiles", "The Java code compiles."},
+    {"unknown", "en", "microsoft and apple are big companies",
+     "Microsoft and Apple are big companies."},
+    {"unknown", "en", "the rust on the car is bad", "The rust on the car is bad."},
+    {"unknown", "en", "we use apple and banana in the smoothie",
+     "We use apple and banana in the smoothie."},
+    {"unknown", "en", "I drink java every morning", "I drink java every morning."},
     // Hinglish: keys that are no English speech anywhere, English-sounding keys only next to
     // Hindi.
     {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
