@@ -92,6 +92,12 @@ const Row kRows[] = {
     {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
      "Kya haal hai, khana kha lete hai."},
     {"unknown", "hinglish", "take high yaar", "Theek hai yaar."},
+    {"unknown", "hinglish", "no mistake ji", "Namaste ji."},
+    {"unknown", "hinglish", "Make no mistake.", "Make no mistake."},
+    {"unknown", "hinglish", "tom kahan hai", "Tum kahan hai."},
+    {"unknown", "hinglish", "Tom and Jerry.", "Tom and Jerry."},
+    {"unknown", "hinglish", "kaam car raha hoon", "Kaam kar raha hoon."},
+    {"unknown", "hinglish", "meri car kahan hai", "Meri car kahan hai."},
     {"unknown", "hinglish", "I will take the high road", "I will take the high road."},
 };
 
