@@ -416,7 +416,7 @@ std::string GrammarEngine::ensureSentenceEndings(std::string_view text) {
     if (isSentenceMark(last) || last == ':' || last == ';') {
         return std::string(text);
     }
-    return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
+    return std::string(trimmed) + (pipeline::lastSentenceAsksQuestion(trimmed) ? "?" : ".");
 }
 
 std::vector<GrammarEngine::GrammarIssue> GrammarEngine::validate(std::string_view text) const {

@@ -254,7 +254,7 @@ std::string punctuateSentence(std::string_view piece, bool rejudged) {
         return std::string(piece);
     }
     char mark = '.';
-    if (pipeline::opensQuestion(sentence)) {
+    if (pipeline::asksQuestion(sentence)) {
         mark = '?';
     } else if (SmartTextEnhancer::isExclamation(sentence, words)) {
         mark = '!';

@@ -87,6 +87,24 @@ const Row kRows[] = {
     {"unknown", "en", "we use apple and banana in the smoothie",
      "We use apple and banana in the smoothie."},
     {"unknown", "en", "I drink java every morning", "I drink java every morning."},
+    // Sentence ends before a turn and a question inside a run of words, and a question at its
+    // end; statements that only look like one stay.
+    {"unknown", "en", "we should leave early however the bus is late",
+     "We should leave early. However, the bus is late."},
+    {"unknown", "en", "I will go however late it is", "I will go however late it is."},
+    {"unknown", "en", "the meeting moved to friday why did nobody tell me",
+     "The meeting moved to Friday. Why did nobody tell me?"},
+    {"unknown", "en", "she asked why the train was late", "She asked why the train was late."},
+    {"unknown", "en", "what I need is rest", "What I need is rest."},
+    {"unknown", "en", "hello how are you", "Hello how are you?"},
+    {"email", "en", "we need the report by thursday is that possible",
+     "We need the report by Thursday is that possible?"},
+    {"unknown", "en", "the good news is it works", "The good news is it works."},
+    {"unknown", "en", "that's what did it", "That\u2019s what did it."},
+    {"unknown", "en", "what do you think about the new design i like the colours",
+     "What do you think about the new design? I like the colours."},
+    {"unknown", "en", "where did you put the keys I gave you",
+     "Where did you put the keys I gave you?"},
     // Hinglish: keys that are no English speech anywhere, English-sounding keys only next to
     // Hindi.
     {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
