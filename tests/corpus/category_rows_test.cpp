@@ -105,6 +105,15 @@ const Row kRows[] = {
      "What do you think about the new design? I like the colours."},
     {"unknown", "en", "where did you put the keys I gave you",
      "Where did you put the keys I gave you?"},
+    // Self-corrections that say the phrase again in the same shape; the markers as ordinary
+    // words stay.
+    {"unknown", "en", "we can meet I mean talk tomorrow", "We can talk tomorrow."},
+    {"unknown", "en", "let's order the pasta no the pizza", "Let\u2019s order the pizza."},
+    {"unknown", "en", "it was blue actually it was green", "It was green."},
+    {"email", "en", "send the file to marketing actually to sales", "Send the file to sales."},
+    {"unknown", "en", "I mean, it's fine", "I mean, it\u2019s fine."},
+    {"unknown", "en", "no, the pizza was cold", "No, the pizza was cold."},
+    {"unknown", "en", "I can help actually quite a lot", "I can help actually quite a lot."},
     // Hinglish: keys that are no English speech anywhere, English-sounding keys only next to
     // Hindi.
     {"unknown", "hinglish", "kya haal hai, khanakar kana khaled",
