@@ -80,21 +80,24 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\bwed\b(?=\s+(?:like|love|rather|better|be|have|prefer|need)))", "we'd"});
     rules.push_back({R"(\btheyd\b)", "they'd"});
     const std::string willContraction = pipeline::willContractionPattern();
-    rules.push_back({R"(\b(?=ill\b))" + willContraction + R"(ll\b)", "I'll"});
+    rules.push_back({R"(\b(?=ill\b)(?:)" + willContraction + R"()ll\b)", "I'll", {"ill"}});
     rules.push_back({R"(\byoull\b)", "you'll"});
     rules.push_back(
         {R"(\bhell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "he'll"});
     rules.push_back(
         {R"(\bshell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "she'll"});
-    rules.push_back({R"(\b(?=well\b))" + willContraction + R"(ll\b)", "we'll"});
+    rules.push_back({R"(\b(?=well\b)(?:)" + willContraction + R"()ll\b)", "we'll", {"well"}});
     rules.push_back({R"(\btheyll\b)", "they'll"});
-    rules.push_back({pipeline::subjectBeforeParticiplePattern("their", true), "they're $2"});
+    rules.push_back(
+        {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}});
     // "Is there going to be" keeps its "there".
     rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
                      R"(would|with)\sthere)\s+(going|trying)(?=\s+to\b))",
                      "they're $1"});
-    rules.push_back({pipeline::subjectBeforeParticiplePattern("there", false), "they're $2"});
-    rules.push_back({pipeline::subjectBeforeParticiplePattern("your", true), "you're $2"});
+    rules.push_back(
+        {pipeline::subjectBeforeParticiplePattern("there", false), "they're $2", {"there"}});
+    rules.push_back(
+        {pipeline::subjectBeforeParticiplePattern("your", true), "you're $2", {"your"}});
     appendWholeWords(rules, {{"luk", "look"},
                              {"luks", "looks"},
                              {"luking", "looking"},

@@ -134,8 +134,8 @@ const RegexTable& GrammarEngine::homophonePatterns() {
             {pipeline::toBeforeVerbPattern("be|have"), "to $2"},
             {R"(\btheir\s+are\b)", "there are"},
             {R"(\btheir\s+is\b)", "there is"},
-            {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2"},
-            {pipeline::subjectBeforeParticiplePattern("your", true), "you're $2"},
+            {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}},
+            {pipeline::subjectBeforeParticiplePattern("your", true), "you're $2", {"your"}},
             // "you're right" is a reply of its own, at the start of a clause; "your right hand"
             // and "That is your right." keep the possessive.
             {R"(\b(your)(?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4}your)|(?<=\b(?:yes|yeah|oh|well|)"
@@ -183,7 +183,9 @@ const RegexTable& GrammarEngine::contractionPatterns() {
             {R"(\b(he|she)s\b)", "$1's"},
             {R"(\b(I|you|we|they)ve\b)", "$1've"},
             {R"(\b(you|he|they)d\b)", "$1'd"},
-            {R"(\b(you|they|)" + pipeline::willContractionPattern() + R"()ll\b)", "$1'll"},
+            {R"(\b(you|they|)" + pipeline::willContractionPattern() + R"()ll\b)",
+             "$1'll",
+             {"you", "they", "ill", "well"}},
             // "lets" is "let's" where it opens a sentence; "he lets me" keeps the verb. After
             // a comma it is "let's" only before a verb of a suggestion ("Okay, let's go"): "The
             // app is free, lets you share files" keeps the verb of its subject.

@@ -4,10 +4,16 @@ namespace dovren::pipeline {
 
 namespace {
 
-// The start of a clause: no word before it, or a conjunction or a verb that takes a clause.
-constexpr std::string_view kClauseStart =
-    R"((?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4})|(?<=\b(?:and|but|so|then|because|if|when|think|)"
-    R"(hope|guess|know|said|sure|okay|ok|yes|yeah|maybe|now)\s{1,4})))";
+// Look-behinds, written right after `word`, that hold where it starts a clause: no word before
+// it, or a conjunction or a verb that takes a clause. After the word, so that the pattern opens
+// with the word and is tried only where the word stands.
+std::string clauseStartBehind(std::string_view word) {
+    const std::string written(word);
+    return R"((?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4})" + written +
+           R"()|(?<=\b(?:and|but|so|then|because|if|when|think|hope|guess|know|said|sure|okay|)"
+           R"(ok|yes|yeah|maybe|now)\s{1,4})" +
+           written + "))";
+}
 
 constexpr std::string_view kParticiples = "doing|going|coming|trying|looking|having";
 
@@ -40,19 +46,19 @@ constexpr std::string_view kVerbsAfterWe =
 
 std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhereBeforeTo) {
     const std::string word = "(?:" + std::string(words) + ")";
-    const std::string beforeTo = R"(\s+(?:going|coming|trying|looking)\s+(?:to|home|back|now)\b)";
-    const std::string start =
-        anywhereBeforeTo ? "(?:" + std::string(kClauseStart) + "|(?=" + word + beforeTo + "))"
-                         : std::string(kClauseStart);
-    return start + "\\b(" + std::string(words) + R"()\s+()" + std::string(kParticiples) +
-           R"()\b(?:(?=\s+(?:to|)"
-           R"(home|back|now)\b)|)" +
-           std::string(kVerbUse) + std::string(kNoFiniteVerbAfter) + ")";
+    const std::string beforeTo =
+        R"((?=\s+(?:going|coming|trying|looking)\s+(?:to|home|back|now)\b))";
+    const std::string start = anywhereBeforeTo
+                                  ? "(?:" + beforeTo + "|" + clauseStartBehind(word) + ")"
+                                  : clauseStartBehind(word);
+    return "\\b(" + std::string(words) + ")" + start + R"(\s+()" + std::string(kParticiples) +
+           R"()\b(?:(?=\s+(?:to|home|back|now)\b)|)" + std::string(kVerbUse) +
+           std::string(kNoFiniteVerbAfter) + ")";
 }
 
 std::string willContractionPattern() {
-    return std::string(kClauseStart) + R"((?:i(?=ll\s+(?:)" + std::string(kVerbsAfterI) +
-           R"()\b)|we(?=ll\s+(?:)" + std::string(kVerbsAfterWe) + R"()\b)))";
+    return R"(i(?=ll\s+(?:)" + std::string(kVerbsAfterI) + R"()\b))" + clauseStartBehind("i") +
+           R"(|we(?=ll\s+(?:)" + std::string(kVerbsAfterWe) + R"()\b))" + clauseStartBehind("we");
 }
 
 }  // namespace dovren::pipeline

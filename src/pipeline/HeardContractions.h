@@ -19,9 +19,9 @@ namespace dovren::pipeline {
 // doing it helped").
 std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhereBeforeTo);
 
-// "ill" said for "I'll" and "well" for "we'll": matches the "i" of "ill" or the "we" of "well",
-// before their "ll", at the start of a clause and before a verb ("ill call you", "well be there
-// soon").
+// "ill" said for "I'll" and "well" for "we'll": an alternation that matches the "i" of "ill" or
+// the "we" of "well", before their "ll", at the start of a clause and before a verb ("ill call
+// you", "well be there soon"); to be written after a word boundary, inside a group.
 // "Ill will", "feel ill", "as well be", "well done" and "well I think" stay.
 std::string willContractionPattern();
 
