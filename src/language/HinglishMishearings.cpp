@@ -16,6 +16,20 @@ namespace dovren {
 
 namespace {
 
+// Hindi verb forms after "kar" that "car" and "care" never take as English nouns.
+constexpr std::string_view kKarFollows =
+    R"((?=\s+(?:raha|rahe|rahi|diya|liya|sakta|sakte|sakti|chuka|chuke|chuki|dunga|lunga|)"
+    R"(denge|lenge|dijiye|lijiye)\b))";
+// "jao" after a place or a word of time, where "jail" and "jaw" would be nouns with a case
+// ending or a verb after them ("woh jail gaya", "mera jaw dard kar raha").
+constexpr std::string_view kJaoShownBy =
+    R"((?<=\b(?:ghar|wapas|bahar|andar|chale|jaldi|abhi|upar|neeche|aage|peeche|office|)"
+    R"(school)\s{1,4}\p{L}{1,8})(?!\s+(?:gaya|gayi|gaye|mein|me|se|ka|ki|ke|hua|hui|hai|)"
+    R"(dard|jao|jaoge|jayega|jaana|jana)\b))";
+// "kha" before the helpers of eating ("bye lete hai", "khana cut liya").
+constexpr std::string_view kKhaFollows =
+    R"((?=\s+(?:lete|liya|lo|lena|lenge|liye|chuka|chuke|chuki)\b))";
+
 constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     // Food and eating: "khana kha lete hai".
     {"khanakar.kana khaled", "khana kha lete hai", true},
@@ -43,6 +57,15 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"gonna cut lately", "khana kha lete"},
     {"gonna cut", "khana kha"},
     {"gonna car", "khana kar"},
+    {"gonna", "khana", false,
+     R"((?=\s+(?:kha|khaya|khao|khana|khate|khayenge|khaenge|bana|banao|banaya|ready|thanda|)"
+     R"(garam)\b)|(?<=\b(?:ka|ki|ke|ko|mera|tera|apna|aaj|raat|din)\s{1,4}gonna))"},
+    {"connor", "kha", false,
+     R"((?=\s+(?:lete|liya|lo|lena|lenge|liye|chuka|chuke|chuki)\b)|(?<=\bkhana\s{1,4}connor))"},
+    {"bye", "kha", false, kKhaFollows},
+    {"cut", "kha", false, kKhaFollows},
+    {"welcome", "lete hai", false,
+     R"((?<=\b(?:kha|kar|dekh|chal|mil|baith|so|sun|bol|pee|pi)\s{1,4}welcome))"},
     {"cut the high", "kha lete hai"},
     {"cut late high", "kha lete hai"},
     {"cut lately", "kha lete"},
@@ -54,12 +77,20 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"hain't", "hain", true},
     {"hane", "hain", true},
     {"hoe", "ho"},
+    {"hey", "hai", false,
+     R"((?<=\b(?:kya|theek|thik|accha|acha|achha|kaisa|kaise|kaisi|kahan|kab|kyun|sahi|ready|)"
+     R"(kaun|nahi|ho|gaya|gayi|gaye|raha|rahi|rahe)\s{1,4}hey))"},
     // Questions: "kaise", "kya".
     {"case a hoe", "kaise ho"},
     {"casey hoe", "kaise ho"},
     {"case who", "kaise ho"},
     {"casey", "kaise"},
     {"kasey", "kaise"},
+    {"case", "kaise", false,
+     R"((?<!\b(?:is|us|ye|yeh|woh|wo|ek|mera|tera|uska|iska|ka|ki|ke|the|this|that|a|my|in|)"
+     R"(court|any|every)\s{1,4}case)(?=\s+(?:ho|hain|karu|karun|karein|karoge|karna|hua|gaye|)"
+     R"(pata)\b))"},
+    {"gear", "kya", false, R"((?=\s+(?:kar|haal|hua|baat|bol|bolo|kiya|chahiye|matlab|scene)\b))"},
     {"care car raw who", "kya kar rahe ho"},
     {"gear car raw who", "kya kar rahe ho"},
     {"care car", "kya kar"},
@@ -68,6 +99,8 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     // Verbs: "kar", "raha", "karo", "dekho", "suno", "jao", "aao", "bolo", "milte", "chalte".
     {"curr", "kar", true},
     {"kerr", "kar"},
+    {"car", "kar", false, kKarFollows},
+    {"care", "kar", false, kKarFollows},
     {"ra ha", "raha"},
     {"ra hi", "rahi"},
     {"ra hay", "rahe"},
@@ -81,6 +114,8 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"sue no", "suno"},
     {"jaoo", "jao", true},
     {"jaw oh", "jao"},
+    {"jail", "jao", false, kJaoShownBy},
+    {"jaw", "jao", false, kJaoShownBy},
     {"aow", "aao", true},
     {"i oh", "aao"},
     {"a ow", "aao"},
@@ -94,6 +129,7 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"oar", "aur"},
     {"ore", "aur"},
     {"tomb", "tum"},
+    {"tom", "tum"},
     {"hom", "hum", true},
     {"woe", "woh"},
     {"nah he", "nahi"},
@@ -110,6 +146,9 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"ba hoot a char", "bahut accha"},
     {"ba hoot", "bahut"},
     {"bout", "bahut"},
+    {"boot", "bahut", false,
+     R"((?=\s+(?:accha|achha|acha|badhiya|bura|zyada|jyada|kam|sara|saare|pyaar|khush|thak|)"
+     R"(door|der|mushkil|bada|badi|bade|achhe|acchi|achi|sundar|tez|thanda|garam)\b))"},
     {"but archer", "bahut accha"},
     {"boot archer", "bahut accha"},
     {"a cha", "accha"},
@@ -121,7 +160,9 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"tick high", "theek hai"},
     {"tea kai", "theek hai"},
     {"teak", "theek"},
+    {"tick", "theek", false, R"((?=\s+(?:hai|hain|ho|tha|thi|lag|laga|lagta|nahi)\b))"},
     // Greetings and politeness.
+    {"no mistake", "namaste"},
     {"nama stay", "namaste"},
     {"namo stay", "namaste"},
     {"gnome a stay", "namaste"},
@@ -172,10 +213,11 @@ struct CompiledMishearing {
 const std::vector<CompiledMishearing>& compiledMishearings() {
     static const auto compiled = [] {
         std::vector<CompiledMishearing> rows;
-        for (const auto& [heard, meant, noEnglish] : kMishearings) {
+        for (const auto& [heard, meant, noEnglish, shownBy] : kMishearings) {
             rows.push_back(
                 {std::string(heard),
-                 core::Regex(core::wholeWordPattern(heard), core::RegexFlags::caseInsensitive),
+                 core::Regex(core::wholeWordPattern(heard) + "(?:" + std::string(shownBy) + ")",
+                             core::RegexFlags::caseInsensitive),
                  meant, noEnglish});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {

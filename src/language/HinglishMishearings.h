@@ -7,14 +7,17 @@
 namespace dovren {
 
 // English words and phrases that the recogniser writes when it hears spoken Hindi, with the
-// romanised Hindi that was said. Keys are lower case, unique, and none is a word that Hinglish
-// speech uses as English ("app", "car", "case", "welcome").
+// romanised Hindi that was said. Keys are lower case and unique.
 struct HinglishMishearing {
     std::string_view heard;
     std::string_view meant;
     // The key holds a word that is neither English nor a name ("khanakar", "kaana", "hye"), so
     // it is no English speech and is corrected wherever it stands.
     bool noEnglish = false;
+    // For a word that Hinglish speech also uses as English ("car", "case", "welcome"): look-
+    // arounds, written after the key, for the Hindi words beside it that show the Hindi word
+    // ("kaam car raha hoon", not "meri car kahan hai").
+    std::string_view shownBy = {};
 };
 std::span<const HinglishMishearing> hinglishMishearings();
 

@@ -13,6 +13,7 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/ContextFormatter.h"
+#include "pipeline/HeardContractions.h"
 #include "pipeline/LetterNames.h"
 #include "pipeline/ToBeforeVerb.h"
 
@@ -80,22 +81,25 @@ std::vector<RegexRule> phoneticRules() {
                      "she'd"});
     rules.push_back({R"(\bwed\b(?=\s+(?:like|love|rather|better|be|have|prefer|need)))", "we'd"});
     rules.push_back({R"(\btheyd\b)", "they'd"});
-    // "ill probably", "ill since" are the adjective ("she has been ill probably since May").
-    rules.push_back(
-        {R"(\bill\b(?=\s+(?:be|have|do|go|get|try|make|take|give|see|need)\b))", "I'll"});
+    const std::string willContraction = pipeline::willContractionPattern();
+    rules.push_back({R"(\b(?=ill\b)(?:)" + willContraction + R"()ll\b)", "I'll", {"ill"}});
     rules.push_back({R"(\byoull\b)", "you'll"});
     rules.push_back(
         {R"(\bhell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "he'll"});
     rules.push_back(
         {R"(\bshell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "she'll"});
+    rules.push_back({R"(\b(?=well\b)(?:)" + willContraction + R"()ll\b)", "we'll", {"well"}});
     rules.push_back({R"(\btheyll\b)", "they'll"});
-    // Only before "to": "their doing", "your being late" and "their going away party" are right.
-    rules.push_back({R"(\btheir\s+(going|trying)(?=\s+to\b))", "they're $1"});
+    rules.push_back(
+        {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}});
     // "Is there going to be" keeps its "there".
     rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
                      R"(would|with)\sthere)\s+(going|trying)(?=\s+to\b))",
                      "they're $1"});
-    rules.push_back({R"(\byour\s+(going|trying)(?=\s+to\b))", "you're $1"});
+    rules.push_back(
+        {pipeline::subjectBeforeParticiplePattern("there", false), "they're $2", {"there"}});
+    rules.push_back(
+        {pipeline::subjectBeforeParticiplePattern("your", true), "you're $2", {"your"}});
     appendWholeWords(rules, {{"luk", "look"},
                              {"luks", "looks"},
                              {"luking", "looking"},
@@ -165,6 +169,10 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\bany\s+thing\b)", "anything"});
     rules.push_back({R"(\bno\s+thing\b)", "nothing"});
     appendWholeWords(rules, {{"nids", "needs"}, {"neads", "needs"}});
+    // Not after an owner: "my knees to be honest", "her knees to get better".
+    rules.push_back({R"(\bknees\b(?<!\b(?:my|your|his|her|our|their|its|the|both|two|bad|sore|)"
+                     R"(weak|and|of|on|'s)\s{1,4}knees)(?=\s+to\s+(?:be|have|do|get|go)\b))",
+                     "needs"});
     rules.push_back({R"(\bwe\s+d\b)", "we'd"});
     rules.push_back({R"(\bshe\s+d\b)", "she'd"});
     rules.push_back({R"(\bhe\s+d\b)", "he'd"});

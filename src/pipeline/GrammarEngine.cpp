@@ -15,6 +15,7 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/HeardContractions.h"
 #include "pipeline/LetterNames.h"
 #include "pipeline/ProtectedSpans.h"
 #include "pipeline/RepeatedWords.h"
@@ -74,11 +75,12 @@ bool youSoundIsOpen(std::string_view lowered) {
         return true;  // "an uninvited guest", although most "uni" words sound as "you"
     }
     const bool saysYou = startsWithAny(lowered, {"uni", "use"});
-    const bool unThenConsonant =
-        lowered.size() > 2 && lowered[1] == 'n' &&
-        std::string_view("aeiouy").find(lowered[2]) == std::string_view::npos;
+    // "un" says "uh" before any letter but the "i" of "uni" ("unusual", "unaware", "unkind");
+    // "unanimous" says "you".
+    const bool unSaysUh = lowered.size() > 2 && lowered[1] == 'n' && lowered[2] != 'i' &&
+                          !lowered.starts_with("unanim");
     const bool saysUh =
-        unThenConsonant || startsWithAny(lowered, {"um", "up", "ug", "ush", "utt", "ult", "ud"});
+        unSaysUh || startsWithAny(lowered, {"um", "up", "ug", "ush", "utt", "ult", "ud"});
     return !saysYou && !saysUh;
 }
 
@@ -133,12 +135,8 @@ const RegexTable& GrammarEngine::homophonePatterns() {
             {pipeline::toBeforeVerbPattern("be|have"), "to $2"},
             {R"(\btheir\s+are\b)", "there are"},
             {R"(\btheir\s+is\b)", "there is"},
-            // Only before "to", "home", "back" or "now": "all their doing", "your being late" and
-            // "their going away party" are right as they are.
-            {R"(\b(their)\s+(going|coming|trying|looking)(?=\s+(?:to|home|back|now)\b))",
-             "they're $2"},
-            {R"(\b(your)\s+(going|coming|trying|looking)(?=\s+(?:to|home|back|now)\b))",
-             "you're $2"},
+            {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}},
+            {pipeline::subjectBeforeParticiplePattern("your", true), "you're $2", {"your"}},
             // "you're right" is a reply of its own, at the start of a clause; "your right hand"
             // and "That is your right." keep the possessive.
             {R"(\b(your)(?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4}your)|(?<=\b(?:yes|yeah|oh|well|)"
@@ -154,9 +152,12 @@ const RegexTable& GrammarEngine::homophonePatterns() {
              "affect"},
             {R"(\b(more|less|better|worse|bigger|smaller|faster|slower|higher|lower|rather)\s+then\b)",
              "$1 than"},
-            // "everyone accept for Tom"; "I accept that" and "accept for now" are left alone.
-            {R"(\baccept(?<=(?:,|\beveryone|\beverybody|\beverything|\banyone|\banything|)"
-             R"(\bnothing|\bnobody)\saccept)\s+(for)\b)",
+            // Where "accept" is no verb: "everyone is here accept for John". After a subject, a
+            // modal or "to" it is the verb, as in "accept for now" and "accept for review".
+            {R"(\baccept(?<!\b(?:i|you|we|they|he|she|to|will|would|can|could|should|must|may|)"
+             R"(might|not|do|did|don't|didn't|please|also|gladly|cannot|can't|won't|never|always|)"
+             R"(just|and|or|ll|d)\s{1,4}accept)\s+(for)\b(?!\s+(?:now|review|publication|)"
+             R"(payment|consideration|processing|the\s+record)\b))",
              "except $1"},
             {R"(\bloose\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
              "lose $1"},
@@ -171,8 +172,9 @@ const RegexTable& GrammarEngine::homophonePatterns() {
 }
 
 const RegexTable& GrammarEngine::contractionPatterns() {
-    // Only run-together forms that are not English words themselves: "its", "were", "id",
-    // "shed", "wed", "ill", "hell", "shell" and "well" are left as they are.
+    // Run-together forms that are English words themselves ("its", "were", "id", "shed",
+    // "wed", "hell", "shell") are left as they are; "ill" and "well" only where a verb shows the
+    // contraction.
     static const RegexTable table(
         {
             {R"(\b(don|won|can|wouldn|couldn|shouldn|didn|doesn|isn|wasn|weren|aren|hasn|haven|hadn)t\b)",
@@ -182,7 +184,9 @@ const RegexTable& GrammarEngine::contractionPatterns() {
             {R"(\b(he|she)s\b)", "$1's"},
             {R"(\b(I|you|we|they)ve\b)", "$1've"},
             {R"(\b(you|he|they)d\b)", "$1'd"},
-            {R"(\b(you|they)ll\b)", "$1'll"},
+            {R"(\b(you|they|)" + pipeline::willContractionPattern() + R"()ll\b)",
+             "$1'll",
+             {"you", "they", "ill", "well"}},
             // "lets" is "let's" where it opens a sentence; "he lets me" keeps the verb. After
             // a comma it is "let's" only before a verb of a suggestion ("Okay, let's go"): "The
             // app is free, lets you share files" keeps the verb of its subject.
@@ -431,7 +435,7 @@ std::string GrammarEngine::ensureSentenceEndings(std::string_view text) {
     if (isSentenceMark(last) || last == ':' || last == ';') {
         return std::string(text);
     }
-    return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
+    return std::string(trimmed) + (pipeline::lastSentenceAsksQuestion(trimmed) ? "?" : ".");
 }
 
 std::vector<GrammarEngine::GrammarIssue> GrammarEngine::validate(std::string_view text) const {

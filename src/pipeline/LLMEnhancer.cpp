@@ -6,6 +6,7 @@
 #include "core/SpokenCorrections.h"
 #include "core/TextCase.h"
 #include "pipeline/CourseCorrectionWords.h"
+#include "pipeline/RestatedPhrases.h"
 
 namespace dovren {
 
@@ -19,11 +20,17 @@ std::optional<std::string> applyRow(std::string_view text, LLMEnhancer::Effect e
         return core::withdrawSpokenText(text, phrase);
     }
     const auto swap = core::findItemSwap(text, phrase);
-    if (!swap || !pipeline::isCorrectionPair(swap->takenHead.of(text), swap->givenHead.of(text),
-                                             effect == LLMEnhancer::Effect::replacesItem)) {
-        return std::nullopt;
+    if (swap && pipeline::isCorrectionPair(swap->takenHead.of(text), swap->givenHead.of(text),
+                                           effect == LLMEnhancer::Effect::replacesItem)) {
+        return core::swapItem(text, *swap);
     }
-    return core::swapItem(text, *swap);
+    // "Sorry" and "correction" take back only items; "no" and "wait" no verb ("we can go no
+    // problem").
+    const auto marker = core::foldCase(phrase.of(text));
+    if (marker == "actually" || marker == "i mean" || marker == "no") {
+        return pipeline::replaceRestatedPhrase(text, phrase, marker != "no");
+    }
+    return std::nullopt;
 }
 
 // The text after the first correction that applies, or nothing.

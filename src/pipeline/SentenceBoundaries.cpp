@@ -32,9 +32,9 @@ constexpr auto kPronounAuxiliaries =
     std::to_array<std::string_view>({"am", "do", "don't", "had", "hadn't", "has", "hasn't", "have",
                                      "haven't", "may", "might", "must", "shall"});
 
-constexpr auto kPronounSubjects =
-    std::to_array<std::string_view>({"anybody", "anyone", "everybody", "everyone", "he", "i", "it",
-                                     "she", "somebody", "someone", "there", "they", "we", "you"});
+constexpr auto kPronounSubjects = std::to_array<std::string_view>(
+    {"anybody", "anyone", "everybody", "everyone", "he", "i", "it", "nobody", "she", "somebody",
+     "someone", "there", "they", "we", "you"});
 
 constexpr auto kNounPhraseOpeners =
     std::to_array<std::string_view>({"all", "any", "her", "his", "its", "my", "our", "that", "the",
@@ -231,6 +231,53 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
     return false;
 }
 
+// Whether the sentence of words [0, end) ends in a short question of its own, after words that
+// greet, name a time or ask something else: "hello | how are you", "we need it by thursday | is
+// that possible", "hey | how is it going". The question is a question word, an auxiliary and a
+// personal pronoun ("how are you"), or an auxiliary, "that", "this" or "it" and a word that
+// judges a plan ("is that possible", "does that work"). "That's what did it", "the problem is
+// it works" and "I know what you mean" stay statements.
+bool endsInQuestion(const std::vector<std::string>& words) {
+    static constexpr auto kAskingWords =
+        std::to_array<std::string_view>({"how", "what", "when", "where", "why"});
+    static constexpr auto kIsWords = std::to_array<std::string_view>({"are", "is", "was"});
+    static constexpr auto kJudgements = std::to_array<std::string_view>(
+        {"alright", "available", "clear", "correct", "done", "enough", "fine", "free", "ok", "okay",
+         "possible", "ready", "right", "true"});
+    static constexpr auto kVerbJudgements =
+        std::to_array<std::string_view>({"help", "matter", "suit", "wait", "work"});
+    static constexpr auto kDoingAuxiliaries =
+        std::to_array<std::string_view>({"can", "could", "did", "does", "do", "will", "would"});
+    static constexpr auto kDemonstratives = std::to_array<std::string_view>({"it", "that", "this"});
+    const std::size_t end = words.size();
+    const auto asksAt = [&](std::size_t k) {
+        const auto& before = words[k - 1];
+        if (isOneOf(before, kClauseIntroducers) || isAuxiliary(before) ||
+            isOneOf(before, kPronounSubjects) || before == "that" || before == "this") {
+            return false;
+        }
+        const std::size_t length = end - k;
+        if (isOneOf(words[k], kAskingWords) && (length == 3 || length == 4) &&
+            isAuxiliary(words[k + 1])) {
+            const auto& subject = words[k + 2];
+            return isOneOf(subject, kClauseSubjects) ||
+                   (isOneOf(subject, kDemonstratives) && isOneOf(words[k + 1], kIsWords));
+        }
+        if (length == 3 && isOneOf(words[k + 1], kDemonstratives)) {
+            return (isOneOf(words[k], kIsWords) && words[k + 1] != "it" &&
+                    isOneOf(words[k + 2], kJudgements)) ||
+                   (isOneOf(words[k], kDoingAuxiliaries) && isOneOf(words[k + 2], kVerbJudgements));
+        }
+        return false;
+    };
+    for (std::size_t k = end >= 4 ? end - 4 : 1; k + 3 <= end; ++k) {
+        if (k >= 1 && asksAt(k)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether words [begin, end) hold a subject or a finite verb, as a sentence does, or close a
 // thought ("thanks for the update").
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
@@ -293,9 +340,27 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (isOneOf(first, kQuestionOpeningAuxiliaries) && isOneOf(word(next + 1), kClauseSubjects) &&
          !isOneOf(word(begin), kQuestionWords)) ||
         asksWithInversion(words, next);
-    const bool turns =
-        isOneOf(first, kSentenceAdverbs) && isOneOf(word(next + 1), kPronounSubjects);
-    return opensClause || asks || turns;
+    // "we should leave early | however the bus is late"; "pay however you like" and "however
+    // late it is" go on with the sentence.
+    static constexpr auto kChoosingVerbs = std::to_array<std::string_view>(
+        {"choose", "decide", "feel", "like", "look", "please", "prefer", "want", "wish"});
+    const bool turns = isOneOf(first, kSentenceAdverbs) &&
+                       (isOneOf(word(next + 1), kPronounSubjects) ||
+                        isOneOf(word(next + 1), kNounPhraseOpeners)) &&
+                       !(first == "however" && isOneOf(word(next + 2), kChoosingVerbs));
+    // A question that a statement with its own object follows without a pause: "what do you
+    // think about the new design | I like the colours", "did you get my message | I sent it".
+    // "You" is as often the object of the question's verb ("what did they give you"), and a
+    // pronoun after the verb its second object in a clause on the noun before ("where did you
+    // put the keys I gave you").
+    static constexpr auto kDirectObjectOpeners =
+        std::to_array<std::string_view>({"a", "all", "an", "any", "it", "my", "our", "some", "that",
+                                         "the", "their", "these", "this", "those", "your"});
+    const bool answersQuestion =
+        next - begin >= 5 && isOneOf(first, kClauseSubjects) && first != "you" &&
+        !isAuxiliary(word(next + 1)) && isOneOf(word(next + 2), kDirectObjectOpeners) &&
+        !isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
+    return opensClause || asks || turns || answersQuestion;
 }
 
 }  // namespace
@@ -311,7 +376,18 @@ bool opensQuestion(std::string_view sentence) {
     return !words.empty() && questionFrom(words, 0, words.size());
 }
 
-bool lastSentenceOpensQuestion(std::string_view text) {
+bool asksQuestion(std::string_view sentence) {
+    if (opensQuestion(sentence)) {
+        return true;
+    }
+    std::vector<std::string> words;
+    for (const auto& range : wordRanges(sentence)) {
+        words.push_back(key(range.of(sentence)));
+    }
+    return endsInQuestion(words);
+}
+
+bool lastSentenceAsksQuestion(std::string_view text) {
     for (std::size_t i = text.size(); i > 0; --i) {
         const char c = text[i - 1];
         const bool endsSentence =
@@ -319,10 +395,10 @@ bool lastSentenceOpensQuestion(std::string_view text) {
             (isBlank(c) && i > 1 &&
              std::string_view(".!?").find(text[i - 2]) != std::string_view::npos);
         if (endsSentence) {
-            return opensQuestion(text.substr(i));
+            return asksQuestion(text.substr(i));
         }
     }
-    return opensQuestion(text);
+    return asksQuestion(text);
 }
 
 std::string markSentenceBoundaries(std::string_view text) {

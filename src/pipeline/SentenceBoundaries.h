@@ -15,19 +15,23 @@ namespace dovren::pipeline {
 // the file"). "When I get home", "what we need is time", "what happened was a mistake", "which
 // is why" and "so do I" open statements.
 bool opensQuestion(std::string_view sentence);
+// Whether a sentence asks: it opens as a question, or ends in a short question of its own after
+// a greeting or a time ("hello how are you", "we need it by thursday is that possible").
+bool asksQuestion(std::string_view sentence);
 // The same for the last sentence of a text: what follows the last ".", "!" or "?" that white
 // space follows.
-bool lastSentenceOpensQuestion(std::string_view text);
+bool lastSentenceAsksQuestion(std::string_view text);
 
 // For a text without any sentence mark or line break: the text with "." or "?" (as the sentence
 // opens) after each sentence that ends inside it; the last sentence is left open and the text is
 // otherwise unchanged. A sentence ends before a subject that a finite verb follows ("the file |
 // I will review it"), before an auxiliary that asks a question or a question word that opens one,
-// after a closing word ("sounds good | we can start") and before "however" or "therefore" with
-// a subject; never after a word that introduces a clause ("I think | we", "the fact that | we")
-// nor before a relative clause without "that" ("the book | you should read").
-// A sentence it ends has three words or more, and the last one two or more. Text with any
-// sentence mark or line break comes back unchanged.
+// after a closing word ("sounds good | we can start"), before "however" or "therefore" with
+// a subject, and after a question before a statement ("what do you think of it | I like it"); never
+// after a word that introduces a clause ("I think | we", "the fact that | we") nor before a
+// relative clause without "that" ("the book | you should read"). A sentence it ends has three words
+// or more, and the last one two or more. Text with any sentence mark or line break comes back
+// unchanged.
 std::string markSentenceBoundaries(std::string_view text);
 
 }  // namespace dovren::pipeline

@@ -20,6 +20,7 @@
 #include "pipeline/CourseCorrectionWords.h"
 #include "pipeline/FillerRemover.h"
 #include "pipeline/GrammarEngine.h"
+#include "pipeline/NamesThatAreWords.h"
 #include "pipeline/SentenceBoundaries.h"
 
 namespace dovren {
@@ -53,9 +54,8 @@ const WordSet& exclamatoryWords() {
     return words;
 }
 
-// Names that are no common word in lower case. Names that are ("apple", "windows", "swift",
-// "rust", "react", "node", "python", "java") keep the letter case they were heard in.
-// Each as it is written.
+// Names that are no common word in lower case, each as it is written. Names that are ("apple",
+// "windows", "rust", "python") are written as names where the words around them show it.
 const std::unordered_map<std::string_view, std::string_view>& properNouns() {
     static const std::unordered_map<std::string_view, std::string_view> names = {
         {"monday", "Monday"},
@@ -76,6 +76,9 @@ const std::unordered_map<std::string_view, std::string_view>& properNouns() {
         {"december", "December"},
         {"google", "Google"},
         {"microsoft", "Microsoft"},
+        {"amazon", "Amazon"},
+        {"twitter", "Twitter"},
+        {"vue", "Vue"},
         {"facebook", "Facebook"},
         {"iphone", "iPhone"},
         {"ipad", "iPad"},
@@ -251,7 +254,7 @@ std::string punctuateSentence(std::string_view piece, bool rejudged) {
         return std::string(piece);
     }
     char mark = '.';
-    if (pipeline::opensQuestion(sentence)) {
+    if (pipeline::asksQuestion(sentence)) {
         mark = '?';
     } else if (SmartTextEnhancer::isExclamation(sentence, words)) {
         mark = '!';
@@ -357,6 +360,16 @@ std::string SmartTextEnhancer::addSmartCommas(std::string_view text) {
 
 std::string SmartTextEnhancer::fixCapitalization(std::string_view text) {
     auto pieces = core::splitOn(text, " ", true);
+    // The words without the empty pieces, for the names that their neighbours show.
+    std::vector<std::string> keys;
+    std::vector<bool> separated;
+    for (const auto& piece : pieces) {
+        if (!piece.empty()) {
+            keys.push_back(wordKey(piece));
+            separated.push_back(piece.back() == ',');
+        }
+    }
+    std::vector<bool> named;
     bool capitalizeNext = true;
     std::string previousKey;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -365,6 +378,8 @@ std::string SmartTextEnhancer::fixCapitalization(std::string_view text) {
             continue;  // the flag carries on to the next piece
         }
         const std::string key = wordKey(piece);
+        const std::size_t word = named.size();
+        const auto nameShown = pipeline::nameInContext(keys, separated, named, word);
         std::size_t next = i + 1;
         while (next < pieces.size() && pieces[next].empty()) {
             ++next;
@@ -374,6 +389,8 @@ std::string SmartTextEnhancer::fixCapitalization(std::string_view text) {
             (wordsBeforeAMonth().contains(previousKey) ||
              (next < pieces.size() && isDayOrYear(pieces[next], next + 1 == pieces.size())));
         previousKey = key;
+        const bool capitalizedHere =
+            capitalizeNext && core::startsWithLetter(piece) && !core::startsWithUppercase(piece);
         if (capitalizeNext && core::startsWithLetter(piece)) {
             piece = core::capitalizeFirst(piece);
         }
@@ -384,12 +401,17 @@ std::string SmartTextEnhancer::fixCapitalization(std::string_view text) {
         // A name the recogniser wrote with capitals ("iPhone", "IOS") keeps them.
         const auto name = core::trimPunctuation(piece);
         const auto known = properNouns().find(key);
-        if ((known != properNouns().end() || isDateMonth) && core::isAllLowercase(name)) {
+        if ((known != properNouns().end() || isDateMonth || nameShown) &&
+            core::isAllLowercase(name)) {
             const auto before = static_cast<std::size_t>(name.data() - piece.data());
             const std::string written = known != properNouns().end() ? std::string(known->second)
+                                        : nameShown                  ? std::string(*nameShown)
                                                                      : core::capitalizeFirst(name);
             piece = piece.substr(0, before) + written + piece.substr(before + name.size());
         }
+        named.push_back(known != properNouns().end() || nameShown.has_value() ||
+                        (pipeline::isNameThatIsAWord(key) && core::startsWithUppercase(name) &&
+                         !capitalizedHere));
         // The full stop of "e.g." or "U.S." ends no sentence.
         capitalizeNext = endsWithSentenceEnd(piece) &&
                          !(piece.back() == '.' && pipeline::endsWithAbbreviation(std::string_view(

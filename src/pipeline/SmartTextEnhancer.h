@@ -54,7 +54,7 @@ class SmartTextEnhancer {
     // The steps of enhance after the pre-processing and the sentence ends
     // (pipeline::markSentenceBoundaries), in the order it runs them.
     // Gives every sentence its end mark: a question when it opens as one
-    // (pipeline::opensQuestion), else judged by the exclamation test. An end mark the recogniser
+    // (pipeline::asksQuestion), else judged by the exclamation test. An end mark the recogniser
     // wrote stands; one that the clean-up added is judged again.
     static std::string addSmartPunctuation(std::string_view text,
                                            const pipeline::RecognisedMarks& recognised);

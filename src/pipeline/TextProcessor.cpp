@@ -382,7 +382,7 @@ std::string TextProcessor::addPunctuation(std::string_view text) {
         // What the colon or semicolon opens follows ("see page 4:").
         return quoted;
     }
-    return std::string(trimmed) + (pipeline::lastSentenceOpensQuestion(trimmed) ? "?" : ".");
+    return std::string(trimmed) + (pipeline::lastSentenceAsksQuestion(trimmed) ? "?" : ".");
 }
 
 std::string TextProcessor::capitalizeText(std::string_view text) {

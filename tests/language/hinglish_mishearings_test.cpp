@@ -13,15 +13,23 @@ namespace {
 
 TEST(HinglishMishearingsTable, KeysAreLowerCaseUniqueAndNoRomanHindiWord) {
     std::set<std::string_view> keys;
-    for (const auto& [heard, meant, noEnglish] : hinglishMishearings()) {
+    std::set<std::string_view> shown;
+    for (const auto& [heard, meant, noEnglish, shownBy] : hinglishMishearings()) {
         EXPECT_EQ(core::toLower(heard), heard);
         EXPECT_TRUE(keys.insert(heard).second) << heard;
         EXPECT_FALSE(isRomanHindiWord(heard)) << heard;
         EXPECT_FALSE(meant.empty()) << heard;
+        if (!shownBy.empty()) {
+            shown.insert(heard);
+        }
     }
-    // English words that Hinglish speech keeps as English are no keys.
-    for (const auto* word : {"app", "up", "car", "case", "welcome", "may", "main", "jail", "hey"}) {
+    // English words that Hinglish speech keeps as English are no keys, or keys only where the
+    // Hindi words beside them show the Hindi word.
+    for (const auto* word : {"app", "up", "may", "main"}) {
         EXPECT_FALSE(keys.contains(word)) << word;
+    }
+    for (const auto* word : {"car", "care", "case", "welcome", "jail", "hey", "bye", "cut"}) {
+        EXPECT_TRUE(shown.contains(word)) << word;
     }
 }
 
@@ -80,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(RomanHindiClauses, HinglishMishearingsTest,
                                          MishearingCase{"kya haal hai khanakar kana khaled",
                                                         "kya haal hai khana kha lete hai"},
                                          MishearingCase{"kana kha lo", "khana kha lo"},
+                                         MishearingCase{"no mistake ji", "namaste ji"},
+                                         MishearingCase{"tom kahan hai", "tum kahan hai"},
+                                         MishearingCase{"gear haal hai", "kya haal hai"},
+                                         MishearingCase{"kaam car raha hoon", "kaam kar raha hoon"},
+                                         MishearingCase{"khana cut liya", "khana kha liya"},
+                                         MishearingCase{"theek hey yaar", "theek hai yaar"},
+                                         MishearingCase{"case ho aap", "kaise ho aap"},
+                                         MishearingCase{"tick hai", "theek hai"},
+                                         MishearingCase{"boot accha hai", "bahut accha hai"},
+                                         MishearingCase{"ghar jail yaar", "ghar jao yaar"},
+                                         MishearingCase{"gonna kha liya", "khana kha liya"},
+                                         MishearingCase{"kha welcome", "kha lete hai"},
                                          MishearingCase{"HIGH hai", "HAI hai"}));
 
 // A key that is no English speech is corrected wherever it stands.
@@ -103,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
         MishearingCase{"tum kaise ho, Tom is here", "tum kaise ho, Tom is here"},
         MishearingCase{"theek hai. The price is high.", "theek hai. The price is high."},
         MishearingCase{"mera car kharab hai", "mera car kharab hai"},
+        MishearingCase{"Make no mistake, yaar.", "Make no mistake, yaar."},
+        MishearingCase{"gear kharab hai yaar", "gear kharab hai yaar"},
+        MishearingCase{"take care yaar", "take care yaar"},
+        MishearingCase{"phone cut kar diya yaar", "phone cut kar diya yaar"},
+        MishearingCase{"accha bye yaar", "accha bye yaar"},
+        MishearingCase{"hey yaar kya haal hai", "hey yaar kya haal hai"},
+        MishearingCase{"is case mein kya karein", "is case mein kya karein"},
+        MishearingCase{"tick kar do yaar", "tick kar do yaar"},
+        MishearingCase{"laptop boot kar do yaar", "laptop boot kar do yaar"},
+        MishearingCase{"woh jail gaya", "woh jail gaya"},
+        MishearingCase{"mera jaw dard kar raha hai", "mera jaw dard kar raha hai"},
+        MishearingCase{"aapka welcome hai", "aapka welcome hai"},
+        MishearingCase{"Connor kahan hai", "Connor kahan hai"},
         MishearingCase{"app open karo", "app open karo"},
         MishearingCase{"marcher hai", "marcher hai"}, MishearingCase{"the kiosk", "the kiosk"}));
 

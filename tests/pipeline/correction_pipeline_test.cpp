@@ -42,7 +42,7 @@ TEST(CorrectionPipelineTablesTest, EveryTableCompilesInFull) {
         const core::RegexTable& table;
         std::size_t rows;
     } tables[] = {
-        {"phonetic", CorrectionPipeline::phoneticCorrections(), 128},
+        {"phonetic", CorrectionPipeline::phoneticCorrections(), 131},
         {"grammar", CorrectionPipeline::grammarPatterns(), 18},
         {"medical", CorrectionPipeline::medicalAbbreviations(), 5},
         {"legal", CorrectionPipeline::legalTerms(), 5},

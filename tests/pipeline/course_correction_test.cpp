@@ -54,6 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
         CourseCase{"The report is attached. Call me at noon, never mind.",
                    "The report is attached."},
         CourseCase{"go to the store no wait the park", "go to the park"},
+        // A phrase said again in the same shape: a clause, a noun phrase, a phrase of place, a
+        // verb after a modal.
+        CourseCase{"it was blue actually it was green", "it was green"},
+        CourseCase{"I think it was blue, actually, it was green", "I think it was green"},
+        CourseCase{"let's order the pasta no the pizza", "let's order the pizza"},
+        CourseCase{"let's order the pasta, no, the pizza", "let's order the pizza"},
+        CourseCase{"send the file to marketing actually to sales", "send the file to sales"},
+        CourseCase{"put it in the box no in the drawer", "put it in the drawer"},
+        CourseCase{"we can meet I mean talk tomorrow", "we can talk tomorrow"},
+        CourseCase{"you should call actually email her", "you should email her"},
         // Each correction in turn.
         CourseCase{"Meet on Monday, sorry, Tuesday at 3 actually 4.", "Meet on Tuesday at 4."},
         CourseCase{"", ""}));
@@ -88,7 +98,20 @@ INSTANTIATE_TEST_SUITE_P(
         CourseCase{"I did not go but she did", "I did not go but she did"},
         CourseCase{"it is not red but blue", "it is not red but blue"},
         CourseCase{"It is not peripheral but central.", "It is not peripheral but central."},
-        CourseCase{"a scratchthat b", "a scratchthat b"}));
+        CourseCase{"a scratchthat b", "a scratchthat b"},
+        CourseCase{"I mean, it's fine", "I mean, it's fine"},
+        CourseCase{"no, the pizza was cold", "no, the pizza was cold"},
+        CourseCase{"let's order the pasta no the pizza was cold",
+                   "let's order the pasta no the pizza was cold"},
+        CourseCase{"I can help actually quite a lot", "I can help actually quite a lot"},
+        CourseCase{"we can go no problem", "we can go no problem"},
+        CourseCase{"I went to the gym actually to work out",
+                   "I went to the gym actually to work out"},
+        CourseCase{"I was tired actually I went home", "I was tired actually I went home"},
+        CourseCase{"we need to leave actually now", "we need to leave actually now"},
+        CourseCase{"we have no milk no bread and no eggs", "we have no milk no bread and no eggs"},
+        CourseCase{"the answer is no the question is why",
+                   "the answer is no the question is why"}));
 
 TEST(CourseCorrectionTablesTest, EveryPatternCompiles) {
     for (const auto& regex : LLMEnhancer::deletionRegexes()) {

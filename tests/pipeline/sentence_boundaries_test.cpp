@@ -57,10 +57,27 @@ TEST(OpensQuestionTest, QuestionWordsAndInvertedAuxiliaries) {
     }
 }
 
+// A sentence that ends in a short question of its own asks; statements whose last words look
+// like one stay statements.
+TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
+    for (const char* question :
+         {"hello how are you", "hey how is it going",
+          "we need the report by thursday is that possible", "i will send it tomorrow is that ok",
+          "we meet at noon does that work", "can you send it"}) {
+        EXPECT_TRUE(asksQuestion(question)) << question;
+    }
+    for (const char* statement :
+         {"that's what did it", "the good news is it works", "so that is it",
+          "I know what you mean", "I think that is fine", "tell me how you are",
+          "we can do it if that is ok", "the answer is that simple", "I know how it works"}) {
+        EXPECT_FALSE(asksQuestion(statement)) << statement;
+    }
+}
+
 TEST(OpensQuestionTest, LastSentenceDecides) {
-    EXPECT_TRUE(lastSentenceOpensQuestion("It was fine. can you send it"));
-    EXPECT_FALSE(lastSentenceOpensQuestion("Can you send it? it was fine"));
-    EXPECT_TRUE(lastSentenceOpensQuestion("Line one\nhow are you"));
+    EXPECT_TRUE(lastSentenceAsksQuestion("It was fine. can you send it"));
+    EXPECT_FALSE(lastSentenceAsksQuestion("Can you send it? it was fine"));
+    EXPECT_TRUE(lastSentenceAsksQuestion("Line one\nhow are you"));
 }
 
 struct BoundaryCase {
@@ -104,13 +121,29 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"hey just checking in did you get a chance to look",
                      "hey just checking in. did you get a chance to look"},
         BoundaryCase{"have a nice day we will see you soon",
-                     "have a nice day. we will see you soon"}));
+                     "have a nice day. we will see you soon"},
+        BoundaryCase{"we should leave early however the bus is late",
+                     "we should leave early. however the bus is late"},
+        BoundaryCase{"the meeting moved to friday why did nobody tell me",
+                     "the meeting moved to friday. why did nobody tell me"},
+        BoundaryCase{"what do you think about the new design i like the colours",
+                     "what do you think about the new design? i like the colours"},
+        BoundaryCase{"did you get my message i sent it this morning",
+                     "did you get my message? i sent it this morning"}));
 
 // One sentence, however long: what follows goes with the clause before.
 INSTANTIATE_TEST_SUITE_P(
     OneSentence, MarkSentenceBoundariesTest,
     testing::Values(
         BoundaryCase{"i think we should leave early", "i think we should leave early"},
+        BoundaryCase{"i will go however late it is", "i will go however late it is"},
+        BoundaryCase{"you can pay however you like", "you can pay however you like"},
+        BoundaryCase{"where did you put the keys i gave you",
+                     "where did you put the keys i gave you"},
+        BoundaryCase{"did you see the film we watched", "did you see the film we watched"},
+        BoundaryCase{"what do you think i should do", "what do you think i should do"},
+        BoundaryCase{"can you tell me you like it", "can you tell me you like it"},
+        BoundaryCase{"i wonder why nobody called", "i wonder why nobody called"},
         BoundaryCase{"i know you are busy today", "i know you are busy today"},
         BoundaryCase{"when i get home i will call you", "when i get home i will call you"},
         BoundaryCase{"i told him we are late", "i told him we are late"},

@@ -80,14 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"it is not yet the time", "It is not yet the time."},
         TextCase{"i left early so that we could talk", "I left early so that we could talk."}));
 
-// Names are capitalised only where no common word has the same letters, and a month that is also
-// a word only in a date.
+// Names are capitalised where no common word has the same letters, a name that is also a word
+// only where the words around it show the name, and a month that is also a word only in a date.
 INSTANTIATE_TEST_SUITE_P(
     Names, EnhanceTest,
     testing::Values(
         TextCase{"I may go to the store later.", "I may go to the store later."},
         TextCase{"We will march to the town hall.", "We will march to the town hall."},
-        TextCase{"I learned react and node last week.", "I learned react and node last week."},
+        TextCase{"I learned react and node last week.", "I learned React and Node last week."},
+        TextCase{"I learned to react calmly.", "I learned to react calmly."},
         TextCase{"Open the windows, the apple pie is hot.",
                  "Open the windows, the apple pie is hot."},
         TextCase{"The swift fox hates rust and python.", "The swift fox hates rust and python."},
