@@ -25,6 +25,9 @@ function(dovren_test_folder prefix)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE -O0 -g1)
+  # Helper scripts and fixtures beside the tests' sources, by absolute path (a compiler cache with
+  # a base folder makes __FILE__ relative to the build folder).
+  target_compile_definitions(${name} PRIVATE DOVREN_TESTS_DIR="${CMAKE_SOURCE_DIR}/tests")
 
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   add_custom_command(TARGET ${name} POST_BUILD

@@ -22,7 +22,7 @@ using platform::HttpResponse;
 using testing_support::ChildProcess;
 using testing_support::ThreadedScheduler;
 
-const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path();
+const std::filesystem::path kFixtures = std::filesystem::path(DOVREN_TESTS_DIR "/linux");
 
 // One loopback server (plain or TLS) for the whole program.
 class LoopbackServer {

@@ -29,7 +29,7 @@ class PrivateSession {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         const auto config =
-            std::filesystem::path(__FILE__).parent_path() / "services_session_bus.conf";
+            std::filesystem::path(DOVREN_TESTS_DIR "/linux") / "services_session_bus.conf";
         bus_ = std::make_unique<ChildProcess>(std::vector<std::string>{
             "dbus-daemon", "--config-file=" + config.string(), "--print-address=1", "--nofork"});
         auto address = bus_->readLine(std::chrono::seconds(10));

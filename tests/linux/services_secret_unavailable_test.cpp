@@ -47,7 +47,7 @@ TEST_F(SecretServiceUnavailableTest, NoServiceIsAClearError) {
 }
 
 TEST_F(SecretServiceUnavailableTest, AServiceThatNeverAnswersTimesOut) {
-    session_->startService({"/usr/bin/python3", (std::filesystem::path(__FILE__).parent_path() /
+    session_->startService({"/usr/bin/python3", (std::filesystem::path(DOVREN_TESTS_DIR "/linux") /
                                                  "services_silent_secret_service.py")
                                                     .string()},
                            "org.freedesktop.secrets");
@@ -63,7 +63,7 @@ TEST_F(SecretServiceUnavailableTest, AServiceThatNeverAnswersTimesOut) {
 }
 
 TEST_F(SecretServiceUnavailableTest, CancellingTheTaskEndsTheCall) {
-    session_->startService({"/usr/bin/python3", (std::filesystem::path(__FILE__).parent_path() /
+    session_->startService({"/usr/bin/python3", (std::filesystem::path(DOVREN_TESTS_DIR "/linux") /
                                                  "services_silent_secret_service.py")
                                                     .string()},
                            "org.freedesktop.secrets");

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 using testing_support::ThreadedScheduler;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+const fs::path kHere = fs::path(DOVREN_TESTS_DIR "/speech");
 
 // The model the server serves under /good/: 1 MiB of a fixed pattern.
 std::string servedModel() {

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using testing_support::ChildProcess;
 using testing_support::PrivateSession;
 
-const auto kServer = std::filesystem::path(__FILE__).parent_path() / "notification_server.py";
+const auto kServer = std::filesystem::path(DOVREN_TESTS_DIR "/app/ui") / "notification_server.py";
 
 // Handles Qt's events until `done` holds; false when the time ran out first.
 bool processEventsUntil(const std::function<bool()>& done) {

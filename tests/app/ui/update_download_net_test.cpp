@@ -43,10 +43,11 @@ class UpdateDownloadNetTest : public ::testing::Test {
                  (root_ / "key.pem").string(), "-out", (root_ / "cert.pem").string()}),
             0)
             << "openssl could not make a certificate";
-        server_ = new ChildProcess(
-            {"/usr/bin/python3", (fs::path(__FILE__).parent_path() / "update_server.py").string(),
-             (root_ / "cert.pem").string(), (root_ / "key.pem").string(),
-             (root_ / "served").string()});
+        server_ =
+            new ChildProcess({"/usr/bin/python3",
+                              (fs::path(DOVREN_TESTS_DIR "/app/ui") / "update_server.py").string(),
+                              (root_ / "cert.pem").string(), (root_ / "key.pem").string(),
+                              (root_ / "served").string()});
         const auto port = server_->readLine(10s);
         ASSERT_TRUE(port) << "the test server did not start";
         base_ = "https://localhost:" + *port + "/";
