@@ -108,6 +108,8 @@ class SettingsSidebarItem final : public QAbstractButton {
     bool isSelectedItem() const { return selected_; }
     void setSelectedItem(bool selected);
     QSize sizeHint() const override;
+    // The width a row needs to show the title whole, selected or not.
+    static int widthFor(const QString& title);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,9 +156,16 @@ class SettingsRow final : public QWidget {
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    static constexpr int kContentSpacing = 20;
+
+    QBoxLayout* layout_;
     QLabel* title_;
     QLabel* subtitle_;
+    QWidget* content_;
 };
 
 // A short status in a tinted capsule.
