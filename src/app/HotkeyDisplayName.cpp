@@ -36,15 +36,25 @@ const char* modifierKeyName(platform::KeyCode keyCode) {
     }
 }
 
+constexpr std::pair<platform::ModifierFlags, const char*> kModifierNames[] = {
+    {modifier::command, "Super"},
+    {modifier::control, "Ctrl"},
+    {modifier::option, "Alt"},
+    {modifier::shift, "Shift"},
+};
+
 }  // namespace
 
+const char* modifierDisplayName(platform::ModifierFlags bit) {
+    for (const auto& [flag, name] : kModifierNames) {
+        if (flag == bit) {
+            return name;
+        }
+    }
+    return "";
+}
+
 std::string hotkeyDisplayName(const HotkeyConfig& config) {
-    static const std::pair<platform::ModifierFlags, const char*> kModifierNames[] = {
-        {modifier::command, "Super"},
-        {modifier::control, "Ctrl"},
-        {modifier::option, "Alt"},
-        {modifier::shift, "Shift"},
-    };
     std::string name;
     const auto held = HotkeyConfig::normalizedModifiers(config.modifiers);
     for (const auto& [bit, modifierName] : kModifierNames) {
