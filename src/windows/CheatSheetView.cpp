@@ -23,12 +23,11 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 20);
-    auto* title = makeLabel("Voice Command Reference", TextStyle::title2);
+    auto* title = makeWrappingLabel("Voice Command Reference", TextStyle::title2);
     auto font = title->font();
     font.setBold(true);
     title->setFont(font);
-    header->addWidget(title);
-    header->addStretch();
+    header->addWidget(title, 1);
     closeSymbol_ = new QPushButton;
     closeSymbol_->setFlat(true);
     closeSymbol_->setAccessibleName("Close");

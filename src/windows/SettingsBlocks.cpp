@@ -406,6 +406,45 @@ void SettingsRow::setSubtitle(const std::optional<QString>& subtitle) {
     subtitle_->setVisible(subtitle.has_value());
 }
 
+StackingRow::StackingRow(int spacing, QWidget* parent)
+    : QWidget(parent), layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(spacing);
+}
+
+void StackingRow::addWidget(QWidget* widget) {
+    layout_->addWidget(widget, 1);
+}
+
+void StackingRow::resizeEvent(QResizeEvent* event) {
+    // Side by side while each widget's equal share is as wide as its widest line that cannot
+    // wrap.
+    int share = 0;
+    for (int i = 0; i < layout_->count(); ++i) {
+        QWidget* widget = layout_->itemAt(i)->widget();
+        if (widget == nullptr) {
+            continue;
+        }
+        int widest = 0;
+        for (const QLabel* label : widget->findChildren<QLabel*>()) {
+            if (!label->wordWrap()) {
+                widest = std::max(widest, label->sizeHint().width());
+            }
+        }
+        const QMargins margins =
+            widget->layout() != nullptr ? widget->layout()->contentsMargins() : QMargins();
+        share = std::max(share, widest + margins.left() + margins.right());
+    }
+    const int count = layout_->count();
+    const int sideBySide = count * share + std::max(count - 1, 0) * layout_->spacing();
+    const auto direction =
+        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (layout_->direction() != direction) {
+        layout_->setDirection(direction);
+    }
+    QWidget::resizeEvent(event);
+}
+
 StatusPill::StatusPill(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setFont(textStyleFont(TextStyle::caption));

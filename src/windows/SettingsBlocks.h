@@ -168,6 +168,20 @@ class SettingsRow final : public QWidget {
     QWidget* content_;
 };
 
+// Widgets side by side in equal shares, one below the other where a share is too narrow for
+// the texts that cannot wrap (a larger font).
+class StackingRow final : public QWidget {
+  public:
+    explicit StackingRow(int spacing, QWidget* parent = nullptr);
+    void addWidget(QWidget* widget);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QBoxLayout* layout_;
+};
+
 // A short status in a tinted capsule.
 class StatusPill final : public QLabel {
   public:

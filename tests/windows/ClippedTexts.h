@@ -66,11 +66,28 @@ inline bool insideItsAncestors(const QWidget& widget) {
     return true;
 }
 
+// Whether a shown sibling covers part of the widget: a layout given less room than its items
+// need lays them over each other.
+inline bool overlapsASibling(const QWidget& widget) {
+    const QWidget* parent = widget.parentWidget();
+    if (parent == nullptr) {
+        return false;
+    }
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling != nullptr && sibling != &widget && sibling->isVisible() &&
+            !sibling->isWindow() && sibling->geometry().intersects(widget.geometry())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace clipped_texts_detail
 
 // The texts of the window's shown labels, buttons and sidebar rows that do not fit the space
-// their widget was given: cut at the end, cut at the top and bottom of a wrapped text, or
-// outside the widget's parent.
+// their widget was given: cut at the end, cut at the top and bottom of a wrapped text, outside
+// the widget's parent or under a sibling.
 inline std::vector<std::string> clippedTexts(QWidget& window) {
     using clipped_texts_detail::describe;
     settleLayouts();
@@ -107,7 +124,8 @@ inline std::vector<std::string> clippedTexts(QWidget& window) {
         } else {
             continue;
         }
-        if (!fits || !clipped_texts_detail::insideItsAncestors(*widget)) {
+        if (!fits || !clipped_texts_detail::insideItsAncestors(*widget) ||
+            clipped_texts_detail::overlapsASibling(*widget)) {
             clipped.push_back(describe(*widget, text));
         }
     }

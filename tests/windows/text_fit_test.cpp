@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <chrono>
+#include <optional>
 
 #include "AppWindowsTestContext.h"
 #include "ClippedTexts.h"
@@ -30,9 +31,12 @@ std::string joined(const std::vector<std::string>& lines) {
 // Every window at the font the desktop gives and at larger ones a user may choose.
 class TextFitTest : public ::testing::TestWithParam<double> {
   protected:
-    void SetUp() override { windowsTestApp(); }
+    void SetUp() override {
+        windowsTestApp();
+        font_.emplace(GetParam());
+    }
 
-    ApplicationFontSize font_{GetParam()};
+    std::optional<ApplicationFontSize> font_;
 };
 
 TEST_P(TextFitTest, EverySettingsPageShowsItsTextsWhole) {
@@ -90,7 +94,7 @@ TEST_P(TextFitTest, TheHistoryAndTheCommandReferenceShowTheirTextsWhole) {
     EXPECT_EQ(joined(clippedTexts(app.open(AppWindowKind::cheatSheet))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(10.0, 13.0, 15.0),
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(10.0, 13.0, 14.0, 15.0),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param)) + "pt";
                          });
