@@ -94,7 +94,7 @@ TEST_P(TextFitTest, TheHistoryAndTheCommandReferenceShowTheirTextsWhole) {
     EXPECT_EQ(joined(clippedTexts(app.open(AppWindowKind::cheatSheet))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(10.0, 13.0, 14.0, 15.0),
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(8.0, 10.0, 13.0, 14.0, 15.0),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param)) + "pt";
                          });
