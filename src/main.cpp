@@ -15,6 +15,7 @@
 #include "TestRecognizerProviders.h"
 #include "app/AppState.h"
 #include "app/DictationController.h"
+#include "app/HotkeyDisplayName.h"
 #include "app/HotkeyManager.h"
 #include "app/ProcessProbe.h"
 #include "app/TextInserter.h"
@@ -135,6 +136,8 @@ int run(int argc, char** argv) {
     // The platform layer.
     desktop::EwmhWorkspace workspace(scheduler);
     desktop::X11KeyboardMonitor keyboard(scheduler);
+    setUnnamedKeyNames(
+        [&keyboard](platform::KeyCode code) { return keyboard.unnamedKeyName(code); });
     desktop::X11KeySynthesizer keys(scheduler, workspace);
     desktop::AtspiAccessibility accessibility(scheduler, workspace);
     desktop::ClipboardPasteboard pasteboard;

@@ -1,7 +1,10 @@
 #include "linux/X11KeyMap.h"
 
 #include <X11/XF86keysym.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <cctype>
 
 #include <utility>
 
@@ -191,15 +194,85 @@ unsigned long keysymForCodePoint(char32_t codePoint) {
     return 0x1000000 + static_cast<unsigned long>(codePoint);
 }
 
+std::string keysymDisplayName(unsigned long keysym) {
+    static constexpr std::pair<unsigned long, const char*> kNames[] = {
+        {XF86XK_AudioPlay, "Play/Pause"},
+        {XF86XK_AudioPause, "Pause Media"},
+        {XF86XK_AudioStop, "Stop Media"},
+        {XF86XK_AudioNext, "Next Track"},
+        {XF86XK_AudioPrev, "Previous Track"},
+        {XF86XK_AudioMicMute, "Microphone Mute"},
+        {XF86XK_AudioMedia, "Media"},
+        {XF86XK_AudioRecord, "Record"},
+        {XF86XK_HomePage, "Home Page"},
+        {XF86XK_Back, "Browser Back"},
+        {XF86XK_Forward, "Browser Forward"},
+        {XF86XK_Refresh, "Refresh"},
+        {XF86XK_MyComputer, "My Computer"},
+        {XF86XK_Explorer, "File Manager"},
+        {XF86XK_MonBrightnessUp, "Brightness Up"},
+        {XF86XK_MonBrightnessDown, "Brightness Down"},
+        {XK_Print, "Print Screen"},
+        {XK_Sys_Req, "Print Screen"},
+        {XK_Scroll_Lock, "Scroll Lock"},
+        {XK_Pause, "Pause"},
+        {XK_Break, "Pause"},
+        {XK_Menu, "Menu"},
+    };
+    if (keysym == 0) {
+        return {};
+    }
+    for (const auto& [sym, name] : kNames) {
+        if (sym == keysym) {
+            return name;
+        }
+    }
+    const char* raw = XKeysymToString(keysym);
+    if (raw == nullptr) {
+        return {};
+    }
+    std::string symbol = raw;
+    if (symbol.rfind("XF86", 0) == 0) {
+        symbol.erase(0, 4);
+    }
+    // "AudioRaiseVolume" and "Num_Lock" in words.
+    std::string words;
+    for (std::size_t i = 0; i < symbol.size(); ++i) {
+        const char c = symbol[i];
+        if (c == '_') {
+            words += ' ';
+            continue;
+        }
+        const bool startsWord = i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+                                std::islower(static_cast<unsigned char>(symbol[i - 1]));
+        if (startsWord) {
+            words += ' ';
+        }
+        words += c;
+    }
+    return words;
+}
+
 X11KeyTable::X11KeyTable(unsigned int firstKeycode,
                          const std::vector<unsigned long>& keysymsByKeycode)
-    : first_(firstKeycode) {
+    : first_(firstKeycode), keysyms_(keysymsByKeycode) {
     codes_.reserve(keysymsByKeycode.size());
     for (std::size_t i = 0; i < keysymsByKeycode.size(); ++i) {
         const auto code =
             keysymsByKeycode[i] ? keyCodeForKeysym(keysymsByKeycode[i]) : std::nullopt;
         codes_.push_back(code ? *code : static_cast<KeyCode>(key::firstUnnamed + first_ + i));
     }
+}
+
+unsigned long X11KeyTable::keysymOfUnnamed(KeyCode code) const {
+    if (code < key::firstUnnamed) {
+        return 0;
+    }
+    const unsigned int xKeycode = code - key::firstUnnamed;
+    if (xKeycode >= first_ && xKeycode - first_ < keysyms_.size()) {
+        return keysyms_[xKeycode - first_];
+    }
+    return 0;
 }
 
 KeyCode X11KeyTable::keyCodeFor(unsigned int xKeycode) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/KeyCodes.h"
@@ -16,6 +17,11 @@ std::optional<unsigned long> keysymForKeyCode(platform::KeyCode code);
 // The keysym that types one Unicode code point.
 unsigned long keysymForCodePoint(char32_t codePoint);
 
+// A key's name for people, from its keysym: "Play/Pause" for XF86AudioPlay, "Print Screen",
+// "Scroll Lock"; other keysyms by their own name in words ("XF86MonBrightnessUp" gives
+// "Mon Brightness Up"). Empty for no keysym.
+std::string keysymDisplayName(unsigned long keysym);
+
 // Every X keycode of a keyboard mapping, translated to the project's key space.
 class X11KeyTable {
   public:
@@ -25,10 +31,13 @@ class X11KeyTable {
 
     // A key with no code of its own gets key::firstUnnamed plus its X keycode.
     platform::KeyCode keyCodeFor(unsigned int xKeycode) const;
+    // The first-level keysym of the X key behind such a code; 0 when unknown.
+    unsigned long keysymOfUnnamed(platform::KeyCode code) const;
 
   private:
     unsigned int first_ = 0;
     std::vector<platform::KeyCode> codes_;
+    std::vector<unsigned long> keysyms_;
 };
 
 }  // namespace dovren::desktop

@@ -512,6 +512,11 @@ platform::MonitorHandle X11KeyboardMonitor::addFocusLossMonitor(FocusLossHandler
     return State::add(state_, &State::focusLoss, std::move(handler));
 }
 
+std::string X11KeyboardMonitor::unnamedKeyName(KeyCode code) const {
+    const std::lock_guard lock(state_->mutex);
+    return keysymDisplayName(state_->table.keysymOfUnnamed(code));
+}
+
 ModifierFlags X11KeyboardMonitor::currentModifierFlags() const {
     if (!state_->query) {
         return 0;

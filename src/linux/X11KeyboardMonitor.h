@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/Scheduler.h"
 #include "platform/KeyboardMonitor.h"
@@ -35,6 +36,9 @@ class X11KeyboardMonitor final : public platform::KeyboardMonitor {
                                             LocalHandler handler) override;
     platform::MonitorHandle addFocusLossMonitor(FocusLossHandler handler) override;
     platform::ModifierFlags currentModifierFlags() const override;
+    // The name of a key without a code of its own (a media key), from the keyboard's mapping;
+    // empty when unknown.
+    std::string unnamedKeyName(platform::KeyCode code) const;
 
   private:
     struct State;

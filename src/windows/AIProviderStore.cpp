@@ -16,6 +16,10 @@ std::optional<std::string> keyringProblem(const char* what, const SecretStoreRes
     if (result.ok() || result.status == SecretStoreStatus::notFound) {
         return std::nullopt;
     }
+    // In the user's words, without the message bus's own.
+    if (result.status == SecretStoreStatus::unavailable) {
+        return std::string(AIProviderStore::kNoKeyringMessage);
+    }
     std::string text = std::string("The API key could not be ") + what + " the keyring";
     return result.message.empty() ? text + "." : text + ": " + result.message;
 }

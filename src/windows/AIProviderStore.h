@@ -20,6 +20,9 @@ namespace dovren {
 class AIProviderStore {
   public:
     static constexpr const char* kLegacyPlainTextKeyKey = "DovrenaLLMApiKey";
+    // What any keyring operation reports where the desktop runs no keyring.
+    static constexpr const char* kNoKeyringMessage =
+        "No keyring (Secret Service) is running; API keys cannot be saved.";
 
     // An API key read with the migration, or why the keyring could not give one.
     struct KeyLoad {

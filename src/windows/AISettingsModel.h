@@ -57,8 +57,10 @@ class AISettingsModel : public std::enable_shared_from_this<AISettingsModel> {
     bool cloudLLMConsentGranted() const { return cloudLLMConsentGranted_; }
     bool isTesting() const { return isTesting_; }
     const std::optional<std::string>& testResult() const { return testResult_; }
-    // What went wrong with the keyring or the endpoint, for the user.
-    const std::optional<std::string>& storeMessage() const { return storeMessage_; }
+    // What went wrong with the keyring, for the user; only where the provider needs a key.
+    std::optional<std::string> storeMessage() const {
+        return needsApiKey() ? storeMessage_ : std::nullopt;
+    }
 
     // Whether the consent box shows: the text would leave this machine.
     bool needsConsent() const;

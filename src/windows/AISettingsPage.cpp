@@ -116,7 +116,7 @@ QWidget* AICommandsSettingsView::makeEnhancementCard() {
                 [this, level] { model_->selectEnhancementLevel(level); });
         levelButtons_.push_back(button);
     }
-    levelDescription_ = makeLabel({}, TextStyle::caption, TextTone::secondary);
+    levelDescription_ = makeWrappingLabel({}, TextStyle::caption, TextTone::secondary);
     auto* levelBox = column({fieldTitle("Enhancement Level"), levels, levelDescription_});
     details->addWidget(levelBox);
     details->addWidget(makeSectionDivider());
@@ -227,7 +227,7 @@ QWidget* AICommandsSettingsView::makeProviderCard() {
     modelField_ = new QLineEdit;
     modelField_->setObjectName("modelField");
     modelField_->setPlaceholderText("Model");
-    suggestions_ = makeLabel({}, TextStyle::caption2, TextTone::secondary);
+    suggestions_ = makeWrappingLabel({}, TextStyle::caption2, TextTone::secondary);
     connect(modelField_, &QLineEdit::textEdited, this,
             [this](const QString& text) { model_->setCustomModel(text.toStdString()); });
     box->addWidget(column({fieldTitle("Model Name"), modelField_, suggestions_}));
@@ -304,9 +304,9 @@ QWidget* AICommandsSettingsView::makeAliasesCard() {
     auto* layout = card->contentLayout();
     layout->setSpacing(10);
     auto* header = new QHBoxLayout;
-    header->addWidget(makeLabel("Create trigger overrides for voice commands.", TextStyle::caption,
-                                TextTone::secondary));
-    header->addStretch();
+    header->addWidget(makeWrappingLabel("Create trigger overrides for voice commands.",
+                                        TextStyle::caption, TextTone::secondary),
+                      1);
     auto* add = new QPushButton("Add Alias");
     header->addWidget(add);
     connect(add, &QPushButton::clicked, this, [this] { showAliasEditor(); });
@@ -452,14 +452,13 @@ void AICommandsSettingsView::refreshAliases() {
         rowLayout->setContentsMargins(8, 8, 8, 8);
         auto* key = makeLabel("\"" + QString::fromStdString(trigger) + "\"", TextStyle::body);
         key->setFont(mono);
-        auto* value = makeLabel("\"" + QString::fromStdString(instruction) + "\"", TextStyle::body,
-                                TextTone::secondary);
+        auto* value = makeWrappingLabel("\"" + QString::fromStdString(instruction) + "\"",
+                                        TextStyle::body, TextTone::secondary);
         value->setFont(mono);
         rowLayout->addWidget(key);
         rowLayout->addWidget(
             makeSymbolLabel("arrow.right", 12, toneColor(palette(), TextTone::secondary)));
-        rowLayout->addWidget(value);
-        rowLayout->addStretch();
+        rowLayout->addWidget(value, 1);
         auto* remove = new QPushButton;
         remove->setFlat(true);
         remove->setIcon(QIcon(tintedSymbol("trash", 16, systemColor(SystemColor::red))));

@@ -23,12 +23,11 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 20, 20, 20);
-    auto* title = makeLabel("Voice Command Reference", TextStyle::title2);
+    auto* title = makeWrappingLabel("Voice Command Reference", TextStyle::title2);
     auto font = title->font();
     font.setBold(true);
     title->setFont(font);
-    header->addWidget(title);
-    header->addStretch();
+    header->addWidget(title, 1);
     closeSymbol_ = new QPushButton;
     closeSymbol_->setFlat(true);
     closeSymbol_->setAccessibleName("Close");
@@ -62,9 +61,8 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
             commandLabel->setFont(mono);
             commandLabel->setMinimumWidth(180);
             row->addWidget(commandLabel, 0, Qt::AlignTop);
-            // One line each: a wrapping label would be given room for two in a scroll area.
-            row->addWidget(makeLabel(QString::fromStdString(description), TextStyle::body,
-                                     TextTone::secondary),
+            row->addWidget(makeWrappingLabel(QString::fromStdString(description), TextStyle::body,
+                                             TextTone::secondary),
                            1, Qt::AlignTop);
             block->addLayout(row);
         }
@@ -78,10 +76,9 @@ CommandCheatSheetView::CommandCheatSheetView(const std::vector<HotkeyConfig>& ho
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(20, 20, 20, 20);
     footer->addWidget(makeSymbolLabel("lightbulb.fill", 14, systemColor(SystemColor::yellow)));
-    tip_ = makeLabel(QString::fromStdString(cheatSheetTip(hotkeys)), TextStyle::caption,
-                     TextTone::secondary);
-    footer->addWidget(tip_);
-    footer->addStretch();
+    tip_ = makeWrappingLabel(QString::fromStdString(cheatSheetTip(hotkeys)), TextStyle::caption,
+                             TextTone::secondary);
+    footer->addWidget(tip_, 1);
     close_ = new QPushButton("Close");
     close_->setDefault(true);
     footer->addWidget(close_);

@@ -19,7 +19,9 @@ namespace {
 
 SegmentedControl* makeSegments(const QString& accessibleName, int width) {
     auto* segments = new SegmentedControl(accessibleName);
-    segments->setFixedWidth(width);
+    // Wider where a larger font needs it for the segments' titles.
+    segments->setMinimumWidth(width);
+    segments->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return segments;
 }
 

@@ -92,7 +92,7 @@ HistoryDetailView::HistoryDetailView(const DictationEntry& entry, SettingsContex
     auto* header = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto* when = makeLabel(
+    auto* when = makeWrappingLabel(
         QString::fromStdString(longDate(entry_.timestamp) + " at " + shortTime(entry_.timestamp)),
         TextStyle::headline);
     when->setObjectName(QStringLiteral("detailDate"));

@@ -78,6 +78,28 @@ HotkeyConfig HotkeySettingsModel::config(const std::string& action) const {
     return fallback != defaults.end() ? *fallback : HotkeyConfig{action, 0, 0, action, false};
 }
 
+std::string HotkeySettingsModel::refusalMessage(const HotkeyConfig& before,
+                                                const HotkeyConfig& edited,
+                                                const std::vector<HotkeyConfig>& refused) {
+    const HotkeyConfig* dictate = enabledHotkey(refused, kDictate);
+    const HotkeyConfig* handsFree = enabledHotkey(refused, kHandsFreeToggle);
+    if (dictate == nullptr || handsFree == nullptr) {
+        return kConflictMessage;
+    }
+    const std::string held = modifierDisplayName(HotkeyConfig::modifierMask(dictate->keyCode));
+    const std::string refusedWhat =
+        !before.isEnabled && edited.isEnabled
+            ? edited.displayName + " was not turned on"
+            : hotkeyDisplayName(edited) + " was not saved for " + edited.displayName;
+    const std::string why =
+        edited.action == kDictate
+            ? "the hands-free shortcut " + hotkeyDisplayName(*handsFree) + " holds " + held
+            : "the shortcut " + hotkeyDisplayName(*handsFree) + " holds " + held +
+                  ", like the hold-to-dictate key " + hotkeyDisplayName(*dictate);
+    return refusedWhat + ": " + why +
+           ", so the two would overlap. Pick a different key or disable one shortcut.";
+}
+
 bool HotkeySettingsModel::setConfig(const std::string& action, HotkeyConfig config) {
     auto list = hotkeys_;
     const auto found = std::find_if(list.begin(), list.end(), [&](const HotkeyConfig& entry) {
@@ -86,8 +108,19 @@ bool HotkeySettingsModel::setConfig(const std::string& action, HotkeyConfig conf
     if (found == list.end()) {
         return false;
     }
-    *found = std::move(config);
-    return save(std::move(list), true);
+    const HotkeyConfig before = *found;
+    *found = config;
+    list = HotkeyConfig::normalizedList(list);
+    // A conflict the list already had (a stored list from elsewhere) does not block the other
+    // rows; a conflict this edit would bring is refused, so the page never shows it unsaved,
+    // and the warning says what was refused and why.
+    if (shortcutConflictMessage(list) && !shortcutConflictMessage(hotkeys_)) {
+        conflictMessage_ = refusalMessage(before, config, list);
+        changed();
+        return false;
+    }
+    save(std::move(list));
+    return true;
 }
 
 void HotkeySettingsModel::setEnabled(const std::string& action, bool enabled) {
@@ -97,24 +130,14 @@ void HotkeySettingsModel::setEnabled(const std::string& action, bool enabled) {
 }
 
 void HotkeySettingsModel::resetToDefaults() {
-    save(HotkeyConfig::defaults(), false);
+    save(HotkeyConfig::defaults());
 }
 
-bool HotkeySettingsModel::save(std::vector<HotkeyConfig> list, bool refuseNewConflict) {
-    list = HotkeyConfig::normalizedList(list);
-    auto conflict = shortcutConflictMessage(list);
-    // A conflict the list already had (a stored list from elsewhere) does not block the other
-    // rows; a conflict this edit would bring is refused, so the page never shows it unsaved.
-    if (conflict && refuseNewConflict && !shortcutConflictMessage(hotkeys_)) {
-        conflictMessage_ = std::move(conflict);
-        changed();
-        return false;
-    }
-    hotkeys_ = std::move(list);
-    conflictMessage_ = std::move(conflict);
+void HotkeySettingsModel::save(std::vector<HotkeyConfig> list) {
+    hotkeys_ = HotkeyConfig::normalizedList(list);
+    conflictMessage_ = shortcutConflictMessage(hotkeys_);
     defaults_.set(HotkeyConfig::kStorageKey, HotkeyConfig::listToJson(hotkeys_));
     changed();
-    return true;
 }
 
 void HotkeySettingsModel::toggleRecording(const std::string& action) {

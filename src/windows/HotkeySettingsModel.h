@@ -19,7 +19,7 @@ namespace dovren {
 // the application checks, and the recorder. Every accepted edit writes the whole list under
 // "DovrenaHotkeys", which is all the hotkey manager needs to pick it up. An edit that would
 // make the hands-free shortcut overlap hold-to-dictate is refused: the page keeps showing what
-// is stored and shows the warning instead.
+// is stored and says instead what was refused and why.
 class HotkeySettingsModel {
   public:
     static constexpr const char* kConflictMessage =
@@ -41,6 +41,11 @@ class HotkeySettingsModel {
     static std::string actionDescription(const std::string& action);
     static std::optional<std::string> shortcutConflictMessage(
         const std::vector<HotkeyConfig>& list);
+    // Why the edit of a row from `before` to `edited` was refused: the list it would have made,
+    // `refused`, has the conflict above. Names the refused key (or the switch turned on) and the
+    // shortcut it would overlap.
+    static std::string refusalMessage(const HotkeyConfig& before, const HotkeyConfig& edited,
+                                      const std::vector<HotkeyConfig>& refused);
 
     HotkeySettingsModel(core::DefaultsStore& defaults, platform::KeyboardMonitor& keyboard);
 
@@ -67,7 +72,7 @@ class HotkeySettingsModel {
     HotkeyRecorder& recorder() { return recorder_; }
 
   private:
-    bool save(std::vector<HotkeyConfig> list, bool refuseNewConflict);
+    void save(std::vector<HotkeyConfig> list);
     void changed();
 
     core::DefaultsStore& defaults_;

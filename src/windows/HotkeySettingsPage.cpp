@@ -111,9 +111,9 @@ QWidget* HotkeySettingsView::makeRow(const HotkeySettingsModel::Row& row) {
     line->addWidget(enabled);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = makeLabel({}, TextStyle::body);
+    auto* name = makeWrappingLabel({}, TextStyle::body);
     names->addWidget(name);
-    names->addWidget(makeLabel(row.description, TextStyle::caption, TextTone::secondary));
+    names->addWidget(makeWrappingLabel(row.description, TextStyle::caption, TextTone::secondary));
     line->addLayout(names, 1);
     auto* recorder = new QPushButton;
     recorder->setObjectName(QString::fromStdString("recorder_" + action));

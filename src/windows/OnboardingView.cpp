@@ -1,5 +1,7 @@
 #include "windows/OnboardingView.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -30,6 +32,7 @@ QColor pageColor(const std::string& name) {
 }
 
 constexpr int kDotSide = 8;
+constexpr int kSideMargin = 24;
 
 QPixmap dot(const QColor& color) {
     QPixmap pixmap(kDotSide, kDotSide);
@@ -48,20 +51,24 @@ OnboardingPageView::OnboardingPageView(const OnboardingPage& page, QWidget* pare
     : QWidget(parent) {
     const QColor color = pageColor(page.color);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     layout->setSpacing(24);
     layout->addSpacing(24);
     layout->addWidget(makeSymbolLabel(page.icon, 60, color), 0, Qt::AlignHCenter);
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(8);
-    auto* title = makeLabel(QString::fromStdString(page.title), TextStyle::title3);
+    // Every text wraps within the window's width, whatever the size of the desktop's font.
+    auto* title = makeWrappingLabel(QString::fromStdString(page.title), TextStyle::title3);
     auto font = textStyleFont(TextStyle::largeTitle);
     font.setBold(true);
     title->setFont(font);
-    titles->addWidget(title, 0, Qt::AlignHCenter);
-    titles->addWidget(makeLabel(QString::fromStdString(page.subtitle), TextStyle::subheadline,
-                                TextTone::secondary),
-                      0, Qt::AlignHCenter);
+    title->setAlignment(Qt::AlignHCenter);
+    titles->addWidget(title);
+    auto* subtitle = makeWrappingLabel(QString::fromStdString(page.subtitle),
+                                       TextStyle::subheadline, TextTone::secondary);
+    subtitle->setAlignment(Qt::AlignHCenter);
+    titles->addWidget(subtitle);
     layout->addLayout(titles);
 
     auto* features = new RoundedPanel;
@@ -73,11 +80,11 @@ OnboardingPageView::OnboardingPageView(const OnboardingPage& page, QWidget* pare
     for (const auto& feature : page.features) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(makeSymbolLabel("checkmark.circle.fill", 16, color));
-        row->addWidget(makeLabel(QString::fromStdString(feature), TextStyle::body), 1);
+        row->addWidget(makeSymbolLabel("checkmark.circle.fill", 16, color), 0, Qt::AlignTop);
+        row->addWidget(makeWrappingLabel(QString::fromStdString(feature), TextStyle::body), 1);
         list->addLayout(row);
     }
-    layout->addWidget(features, 0, Qt::AlignHCenter);
+    layout->addWidget(features);
     layout->addStretch();
 }
 
@@ -87,7 +94,6 @@ OnboardingView::OnboardingView(OnboardingManager& manager, platform::Notificatio
       manager_(manager),
       notifications_(notifications),
       pages_(OnboardingPage::tour(hotkeys)) {
-    setFixedSize(500, 450);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -136,6 +142,10 @@ OnboardingView::OnboardingView(OnboardingManager& manager, platform::Notificatio
     navigation->addWidget(getStarted_);
     controls->addLayout(navigation);
     layout->addLayout(controls);
+
+    // The usual size, taller where a larger font wraps the texts of a page onto more lines.
+    setFixedWidth(kWidth);
+    setFixedHeight(std::max(kHeight, layout->heightForWidth(kWidth)));
 
     connect(back_, &QPushButton::clicked, this, [this] { setCurrentPage(currentPage_ - 1); });
     connect(next_, &QPushButton::clicked, this, [this] { setCurrentPage(currentPage_ + 1); });

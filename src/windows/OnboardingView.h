@@ -27,6 +27,10 @@ class OnboardingPageView final : public QWidget {
 // seen and asks the application to close the window ("CloseOnboarding").
 class OnboardingView final : public QWidget {
   public:
+    // The window's width, and its height where the pages' texts need no more.
+    static constexpr int kWidth = 500;
+    static constexpr int kHeight = 450;
+
     OnboardingView(OnboardingManager& manager, platform::NotificationBus& notifications,
                    const std::vector<HotkeyConfig>& hotkeys, QWidget* parent = nullptr);
 

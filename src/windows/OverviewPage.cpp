@@ -39,13 +39,12 @@ OverviewPage::OverviewPage(SettingsContext& context, QWidget* parent)
 
     auto* status = new SettingsSection(QStringLiteral("System Status"),
                                        QStringLiteral("Permissions and model readiness"));
-    auto* statusRow = new QHBoxLayout;
-    statusRow->setSpacing(12);
+    auto* statusRow = new StackingRow(12);
     microphone_ = addStatusTile(statusRow, QStringLiteral("Microphone"), "mic.fill", "microphone");
     accessibility_ =
         addStatusTile(statusRow, QStringLiteral("Accessibility"), "accessibility", "accessibility");
     model_ = addStatusTile(statusRow, QStringLiteral("AI Model"), "waveform", "model");
-    status->contentLayout()->addLayout(statusRow);
+    status->contentLayout()->addWidget(statusRow);
     frame.layout->addWidget(status);
 
     updatesSection_ = new SettingsSection(QStringLiteral("Updates"), std::nullopt);
@@ -76,7 +75,7 @@ OverviewPage::OverviewPage(SettingsContext& context, QWidget* parent)
     refresh();
 }
 
-OverviewPage::StatusTile OverviewPage::addStatusTile(QHBoxLayout* row, const QString& title,
+OverviewPage::StatusTile OverviewPage::addStatusTile(StackingRow* row, const QString& title,
                                                      SymbolName icon, const char* name) {
     auto* tile = new RoundedPanel;
     tile->setObjectName(QString::fromLatin1(name) + QStringLiteral("Tile"));
@@ -98,7 +97,7 @@ OverviewPage::StatusTile OverviewPage::addStatusTile(QHBoxLayout* row, const QSt
     auto* detail = makeWrappingLabel(QString(), TextStyle::caption, TextTone::secondary);
     detail->setObjectName(QString::fromLatin1(name) + QStringLiteral("Detail"));
     layout->addWidget(detail);
-    row->addWidget(tile, 1);
+    row->addWidget(tile);
     return {symbol, detail, tintedSymbol(icon, 20, systemColor(SystemColor::green)),
             tintedSymbol(icon, 20, systemColor(SystemColor::orange))};
 }

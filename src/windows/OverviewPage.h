@@ -8,13 +8,13 @@
 #include "windows/SettingsContext.h"
 #include "windows/SymbolName.h"
 
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
 namespace dovren {
 
 class MetricTile;
+class StackingRow;
 class SettingsSection;
 
 // A read-only summary: output mode, language and model; permissions and model readiness; the
@@ -30,7 +30,7 @@ class OverviewPage final : public QWidget {
         QPixmap ok;
         QPixmap attention;
     };
-    StatusTile addStatusTile(QHBoxLayout* row, const QString& title, SymbolName icon,
+    StatusTile addStatusTile(StackingRow* row, const QString& title, SymbolName icon,
                              const char* name);
     void refresh();
     static void setStatus(StatusTile& tile, bool isOK, const QString& detail);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOption>
 
 #include "windows/SettingsBlocks.h"
@@ -40,12 +39,13 @@ class ReadableStyle final : public QProxyStyle {
 
 void useReadableWidgetStyle() {
     QStyle* current = QApplication::style();
-    // Other styles draw their own visible boxes; only Fusion's need the outline.
-    if (current == nullptr ||
-        current->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+    if (current == nullptr || dynamic_cast<ReadableStyle*>(current) != nullptr) {
         return;
     }
-    QApplication::setStyle(new ReadableStyle(QStyleFactory::create(current->name())));
+    // Whatever the style (Fusion, Windows, a platform theme's own layer), its empty box may be
+    // drawn in shades of a dark window colour; the outline goes over every one of them. The
+    // layer takes the style in use itself, which then belongs to it.
+    QApplication::setStyle(new ReadableStyle(current));
 }
 
 }  // namespace dovren

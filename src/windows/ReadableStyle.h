@@ -3,9 +3,10 @@
 namespace dovren {
 
 // Puts the application's widget style behind a thin layer that keeps unticked check boxes
-// visible in a dark palette: Fusion, the style Qt picks on most Linux desktops, outlines the
-// box in a shade of the window colour, which vanishes on a dark background. Call once, after
-// the QApplication is made.
+// visible in a dark palette: Fusion, the style Qt picks on most Linux desktops, and others
+// (Windows, the styles of platform themes) outline the box in shades of the window colour,
+// which vanish on a dark background. Call after the QApplication is made, and again after the
+// style is changed.
 void useReadableWidgetStyle();
 
 }  // namespace dovren

@@ -114,7 +114,11 @@ QLabel* makeLabel(const QString& text, TextStyle style, TextTone tone, QWidget* 
 QLabel* makeWrappingLabel(const QString& text, TextStyle style, TextTone tone, QWidget* parent) {
     auto* label = makeLabel(text, style, tone, parent);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // The layouts ask for the height at the width they give: a wrapped text is only whole at the
+    // height for its width.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
     return label;
 }
 
@@ -277,10 +281,16 @@ void SettingsSidebarItem::setSelectedItem(bool selected) {
     update();
 }
 
+int SettingsSidebarItem::widthFor(const QString& title) {
+    // The selected row's weight, the wider of the two.
+    const QFontMetrics metrics(systemFont(13, QFont::DemiBold));
+    return 10 + 18 + 9 + metrics.horizontalAdvance(title) + 10;
+}
+
 QSize SettingsSidebarItem::sizeHint() const {
     const QFontMetrics metrics(systemFont(13, QFont::DemiBold));
     const int height = std::max(metrics.height(), 18) + 16;
-    return {10 + 18 + 9 + metrics.horizontalAdvance(title_) + 10, height};
+    return {widthFor(title_), height};
 }
 
 void SettingsSidebarItem::paintEvent(QPaintEvent*) {
@@ -351,8 +361,9 @@ void SettingsSection::setSubtitle(const std::optional<QString>& subtitle) {
 
 SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& subtitle,
                          QWidget* content, QWidget* parent)
-    : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
+    : QWidget(parent), content_(content) {
+    auto* layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    layout_ = layout;
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(0);
     auto* texts = new QVBoxLayout;
@@ -365,10 +376,25 @@ SettingsRow::SettingsRow(const QString& title, const std::optional<QString>& sub
     subtitle_->setVisible(subtitle.has_value());
     texts->addWidget(subtitle_);
     layout->addLayout(texts, 1);
-    layout->addSpacing(20);
+    layout->addSpacing(kContentSpacing);
     if (content) {
         layout->addWidget(content, 0, Qt::AlignVCenter | Qt::AlignRight);
     }
+}
+
+void SettingsRow::resizeEvent(QResizeEvent* event) {
+    // The content goes below the title where the row is too narrow for both side by side (a
+    // larger font).
+    if (content_ != nullptr) {
+        const int sideBySide =
+            title_->sizeHint().width() + kContentSpacing + content_->sizeHint().width() + 1;
+        const auto direction =
+            width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (layout_->direction() != direction) {
+            layout_->setDirection(direction);
+        }
+    }
+    QWidget::resizeEvent(event);
 }
 
 void SettingsRow::setTitle(const QString& title) {
@@ -378,6 +404,45 @@ void SettingsRow::setTitle(const QString& title) {
 void SettingsRow::setSubtitle(const std::optional<QString>& subtitle) {
     subtitle_->setText(subtitle.value_or(QString()));
     subtitle_->setVisible(subtitle.has_value());
+}
+
+StackingRow::StackingRow(int spacing, QWidget* parent)
+    : QWidget(parent), layout_(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(spacing);
+}
+
+void StackingRow::addWidget(QWidget* widget) {
+    layout_->addWidget(widget, 1);
+}
+
+void StackingRow::resizeEvent(QResizeEvent* event) {
+    // Side by side while each widget's equal share is as wide as its widest line that cannot
+    // wrap.
+    int share = 0;
+    for (int i = 0; i < layout_->count(); ++i) {
+        QWidget* widget = layout_->itemAt(i)->widget();
+        if (widget == nullptr) {
+            continue;
+        }
+        int widest = 0;
+        for (const QLabel* label : widget->findChildren<QLabel*>()) {
+            if (!label->wordWrap()) {
+                widest = std::max(widest, label->sizeHint().width());
+            }
+        }
+        const QMargins margins =
+            widget->layout() != nullptr ? widget->layout()->contentsMargins() : QMargins();
+        share = std::max(share, widest + margins.left() + margins.right());
+    }
+    const int count = layout_->count();
+    const int sideBySide = count * share + std::max(count - 1, 0) * layout_->spacing();
+    const auto direction =
+        width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (layout_->direction() != direction) {
+        layout_->setDirection(direction);
+    }
+    QWidget::resizeEvent(event);
 }
 
 StatusPill::StatusPill(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent) {

@@ -108,6 +108,8 @@ class SettingsSidebarItem final : public QAbstractButton {
     bool isSelectedItem() const { return selected_; }
     void setSelectedItem(bool selected);
     QSize sizeHint() const override;
+    // The width a row needs to show the title whole, selected or not.
+    static int widthFor(const QString& title);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,9 +156,30 @@ class SettingsRow final : public QWidget {
     QLabel* titleLabel() const { return title_; }
     QLabel* subtitleLabel() const { return subtitle_; }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    static constexpr int kContentSpacing = 20;
+
+    QBoxLayout* layout_;
     QLabel* title_;
     QLabel* subtitle_;
+    QWidget* content_;
+};
+
+// Widgets side by side in equal shares, one below the other where a share is too narrow for
+// the texts that cannot wrap (a larger font).
+class StackingRow final : public QWidget {
+  public:
+    explicit StackingRow(int spacing, QWidget* parent = nullptr);
+    void addWidget(QWidget* widget);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QBoxLayout* layout_;
 };
 
 // A short status in a tinted capsule.

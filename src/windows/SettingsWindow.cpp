@@ -1,5 +1,7 @@
 #include "windows/SettingsWindow.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -88,11 +90,17 @@ SettingsWindow::~SettingsWindow() = default;
 QWidget* SettingsWindow::makeSidebar() {
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("settingsSidebar"));
-    sidebar->setMinimumWidth(190);
-    sidebar->setMaximumWidth(240);
-    sidebar->setFixedWidth(210);
+    // Wider than usual where the desktop's font needs it for the longest page title.
+    constexpr int kMargin = 16;
+    int width = 210;
+    for (const auto destination : kAllSettingsDestinations) {
+        width = std::max(
+            width, SettingsSidebarItem::widthFor(QString::fromUtf8(destinationTitle(destination))) +
+                       2 * kMargin);
+    }
+    sidebar->setFixedWidth(width);
     auto* layout = new QVBoxLayout(sidebar);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->setSpacing(16);
 
     auto* header = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include "linux/X11KeyboardMonitor.h"
 
 // Xlib last: its macros clash with names in the headers above.
+#include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -82,6 +83,27 @@ TEST(KeyMap, CharactersTypeThroughTheirKeysyms) {
     for (const auto& [character, keysym] : cases) {
         EXPECT_EQ(keysymForCodePoint(character), keysym) << std::hex << std::uint32_t(character);
     }
+}
+
+TEST(KeyMap, KeysWithoutACodeOfTheirOwnAreNamedByTheirKeysym) {
+    const std::pair<unsigned long, const char*> cases[] = {
+        {XF86XK_AudioPlay, "Play/Pause"},
+        {XF86XK_AudioNext, "Next Track"},
+        {XK_Print, "Print Screen"},
+        {XK_Menu, "Menu"},
+        {XK_Scroll_Lock, "Scroll Lock"},
+        {XF86XK_Calculator, "Calculator"},
+        {XF86XK_KbdBrightnessUp, "Kbd Brightness Up"},
+        {XK_Hiragana_Katakana, "Hiragana Katakana"},
+        {0, ""},
+    };
+    for (const auto& [keysym, name] : cases) {
+        EXPECT_EQ(keysymDisplayName(keysym), name) << std::hex << keysym;
+    }
+    const X11KeyTable table(8, {XK_Escape, XF86XK_AudioPlay});
+    EXPECT_EQ(table.keysymOfUnnamed(table.keyCodeFor(9)), XF86XK_AudioPlay);
+    EXPECT_EQ(table.keysymOfUnnamed(table.keyCodeFor(8)), 0u);
+    EXPECT_EQ(table.keysymOfUnnamed(key::firstUnnamed + 200), 0u);
 }
 
 TEST(KeyMap, KeysWithoutANameKeepTheirXKeycode) {

@@ -148,11 +148,27 @@ TEST_F(AISettingsPageTest, SaveStoresAndConfiguresTheService) {
 }
 
 TEST_F(AISettingsPageTest, AFailedKeyringWriteIsShown) {
-    secrets.failure = platform::SecretStoreStatus::unavailable;
+    secrets.failure = platform::SecretStoreStatus::locked;
     configureOpenAI();
     ASSERT_TRUE(page->storeMessage());
     EXPECT_NE(page->storeMessage()->find("could not be saved"), std::string::npos);
     EXPECT_FALSE(defaults.contains("DovrenaLLMApiKey"));
+}
+
+// Without a keyring the page says so in the user's words, and only where a key is needed.
+TEST_F(AISettingsPageTest, AMissingKeyringIsNamedWhereAKeyIsNeeded) {
+    secrets.failure = platform::SecretStoreStatus::unavailable;
+    page = makePage();
+    EXPECT_EQ(page->selectedProvider(), LLMProvider::none);
+    EXPECT_FALSE(page->storeMessage());
+    page->selectProvider(LLMProvider::local);
+    EXPECT_FALSE(page->storeMessage());
+    page->selectProvider(LLMProvider::openai);
+    EXPECT_EQ(page->storeMessage(),
+              "No keyring (Secret Service) is running; API keys cannot be saved.");
+    configureOpenAI();
+    EXPECT_EQ(page->storeMessage(),
+              "No keyring (Secret Service) is running; API keys cannot be saved.");
 }
 
 TEST_F(AISettingsPageTest, TurningAIOffTakesEffectAtOnce) {

@@ -116,7 +116,10 @@ TEST_F(HotkeyPageTest, AConflictingEditIsRefusedVisiblyAndOtherRowsStillSave) {
     storeAndLoad(older);
     EXPECT_EQ(page.hotkeys(), older);
     page.setEnabled(kHandsFreeToggle, true);
-    EXPECT_EQ(page.conflictMessage(), HotkeySettingsModel::kConflictMessage);
+    EXPECT_EQ(page.conflictMessage(),
+              "Toggle Hands-Free Mode was not turned on: the shortcut Alt + Space holds Alt, like "
+              "the hold-to-dictate key Left Alt, so the two would overlap. Pick a different key "
+              "or disable one shortcut.");
     EXPECT_FALSE(page.config(kHandsFreeToggle).isEnabled);
     EXPECT_EQ(stored(), older);
 
@@ -130,6 +133,39 @@ TEST_F(HotkeyPageTest, AConflictingEditIsRefusedVisiblyAndOtherRowsStillSave) {
     EXPECT_FALSE(page.conflictMessage());
     EXPECT_TRUE(page.config(kHandsFreeToggle).isEnabled);
     EXPECT_EQ(stored(), page.hotkeys());
+}
+
+// The warning names what was refused and the shortcut it would overlap: the shortcuts shown
+// (the stored ones) do not overlap.
+TEST_F(HotkeyPageTest, ARefusedKeySaysWhatWasRefusedAndWhy) {
+    page.setEnabled(kHandsFreeToggle, true);
+    const auto before = page.hotkeys();
+    const struct {
+        const char* action;
+        HotkeyConfig edited;
+        const char* message;
+    } cases[] = {
+        {kDictate, entry(kDictate, key::control, 0),
+         "Left Ctrl was not saved for dictate: the hands-free shortcut Ctrl + Shift + Space holds "
+         "Ctrl, so the two would overlap. Pick a different key or disable one shortcut."},
+        {kDictate, entry(kDictate, key::rightShift, 0),
+         "Right Shift was not saved for dictate: the hands-free shortcut Ctrl + Shift + Space "
+         "holds Shift, so the two would overlap. Pick a different key or disable one shortcut."},
+        {kHandsFreeToggle, entry(kHandsFreeToggle, key::k, modifier::option),
+         "Alt + K was not saved for hands_free_toggle: the shortcut Alt + K holds Alt, like the "
+         "hold-to-dictate key Left Alt, so the two would overlap. Pick a different key or "
+         "disable one shortcut."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(page.setConfig(c.action, c.edited));
+        EXPECT_EQ(page.conflictMessage(), c.message);
+        EXPECT_EQ(page.hotkeys(), before);
+        EXPECT_EQ(stored(), before);
+        EXPECT_FALSE(HotkeySettingsModel::shortcutConflictMessage(page.hotkeys()));
+    }
+    // A key that fits is saved and the warning goes.
+    EXPECT_TRUE(page.setConfig(kDictate, entry(kDictate, key::rightOption, 0)));
+    EXPECT_FALSE(page.conflictMessage());
 }
 
 TEST_F(HotkeyPageTest, LoadNormalisesAndKeepsUnknownEntries) {

@@ -164,5 +164,17 @@ TEST_F(HotkeyRecorderTest, AConflictingRecordingIsRefused) {
     EXPECT_EQ(stored(kHandsFreeToggle).modifiers, 0u);
 }
 
+TEST_F(HotkeyRecorderTest, ARefusedRecordingSaysSoAndKeepsTheOldKey) {
+    page.setEnabled(kHandsFreeToggle, true);  // Ctrl + Shift + Space
+    page.toggleRecording(kDictate);
+    keyboard.press(key::control, 1.0);
+    EXPECT_EQ(stored(kDictate).keyCode, key::option);
+    EXPECT_FALSE(page.recordingFor());
+    EXPECT_EQ(page.conflictMessage(),
+              "Left Ctrl was not saved for Hold to Dictate: the hands-free shortcut Ctrl + Shift + "
+              "Space holds Ctrl, so the two would overlap. Pick a different key or disable one "
+              "shortcut.");
+}
+
 }  // namespace
 }  // namespace dovren

@@ -66,7 +66,10 @@ TEST_F(HotkeysViewTest, AConflictingSwitchStaysOffWithTheWarning) {
     page->enabledSwitch(kHandsFreeToggle)->setChecked(true);
     EXPECT_FALSE(page->enabledSwitch(kHandsFreeToggle)->isChecked());
     EXPECT_TRUE(page->conflictLabel()->isVisibleTo(page.get()));
-    EXPECT_EQ(page->conflictLabel()->text().toStdString(), HotkeySettingsModel::kConflictMessage);
+    EXPECT_EQ(page->conflictLabel()->text().toStdString(),
+              "Toggle Hands-Free Mode was not turned on: the shortcut Alt + Space holds Alt, like "
+              "the hold-to-dictate key Left Alt, so the two would overlap. Pick a different key "
+              "or disable one shortcut.");
 }
 
 TEST_F(HotkeysViewTest, ReferenceStartsCollapsed) {

@@ -2,6 +2,7 @@
 
 #include "app/HotkeyDisplayName.h"
 #include "core/DefaultsStoreInMemory.h"
+#include "linux/X11KeyMap.h"
 #include "records/HotkeyConfig.h"
 #include "windows/OnboardingManager.h"
 #include "windows/OnboardingPage.h"
@@ -46,9 +47,41 @@ TEST(HotkeyDisplayNameTest, NamesPcKeys) {
              {key::space, 0x800, "Alt + Space"},
              {key::k, modifier::shift | modifier::control | modifier::command,
               "Super + Ctrl + Shift + K"},
+             {key::f8, 0, "F8"},
+             {key::f1, modifier::control, "Ctrl + F1"},
+             {key::f20, 0, "F20"},
+             {key::keypad5, 0, "Keypad 5"},
+             {key::keypadEnter, 0, "Keypad Enter"},
+             {key::keypadPlus, modifier::option, "Alt + Keypad +"},
+             {key::volumeUp, 0, "Volume Up"},
+             {key::mute, 0, "Mute"},
+             {key::help, 0, "Insert"},
+             {key::forwardDelete, 0, "Delete"},
+             {key::deleteKey, 0, "Backspace"},
+             {key::pageDown, 0, "Page Down"},
+             {key::grave, 0, "`"},
          }) {
         EXPECT_EQ(hotkeyDisplayName({"a", c.keyCode, c.modifiers, "a", true}), c.name);
     }
+}
+
+// Every key of the keyboard's mapping has a name: the ones with a code of their own here, the
+// others (media keys) from the desktop.
+TEST(HotkeyDisplayNameTest, EveryKeyOfTheKeyboardHasAName) {
+    for (platform::KeyCode code = 0; code < key::firstUnnamed; ++code) {
+        if (desktop::keysymForKeyCode(code)) {
+            const auto name = hotkeyDisplayName({"a", code, 0, "a", true});
+            EXPECT_EQ(name.rfind("Key ", 0), std::string::npos) << name;
+        }
+    }
+    const platform::KeyCode media = key::firstUnnamed + 172;
+    EXPECT_EQ(hotkeyDisplayName({"a", media, 0, "a", true}), "Key 428");
+    setUnnamedKeyNames([](platform::KeyCode code) {
+        return code == key::firstUnnamed + 172 ? std::string("Play/Pause") : std::string();
+    });
+    EXPECT_EQ(hotkeyDisplayName({"a", media, modifier::control, "a", true}), "Ctrl + Play/Pause");
+    EXPECT_EQ(hotkeyDisplayName({"a", media + 1, 0, "a", true}), "Key 429");
+    setUnnamedKeyNames({});
 }
 
 TEST(OnboardingPageTest, FourPagesNamingTheLiveKeys) {

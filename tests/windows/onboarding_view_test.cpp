@@ -81,10 +81,13 @@ TEST(OnboardingViewTest, EachPageShowsItsWholeSymbolAndFitsTheWindow) {
         ASSERT_NE(symbol, nullptr) << "page " << page;
         EXPECT_GE(symbol->contentsRect().height(), 60) << "page " << page;
         EXPECT_GE(symbol->contentsRect().width(), 60) << "page " << page;
-        // Nothing on the page is squeezed below the size it asks for.
+        // Nothing on the page is squeezed below the size it asks for (the height for its width
+        // where its text wraps).
         for (auto* widget : view.findChildren<QWidget*>()) {
             if (widget->isVisible() && !widget->minimumSizeHint().isEmpty()) {
-                EXPECT_GE(widget->height(), widget->minimumSizeHint().height())
+                EXPECT_GE(widget->height(), widget->hasHeightForWidth()
+                                                ? widget->heightForWidth(widget->width())
+                                                : widget->minimumSizeHint().height())
                     << "page " << page << ": " << widget->metaObject()->className() << " "
                     << widget->objectName().toStdString();
             }

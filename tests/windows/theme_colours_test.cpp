@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "AppWindowsTestContext.h"
 #include "DarkPalette.h"
@@ -91,7 +95,8 @@ TEST_P(ThemeTest, TheChosenSegmentIsMarkedWithTheHighlightColour) {
     EXPECT_GE(chosen, 5);
 }
 
-TEST_P(ThemeTest, AnUntickedCheckBoxStandsOutFromItsBackground) {
+// The strongest difference between an unticked box's indicator and the window behind it.
+int untickedBoxContrast() {
     QWidget holder;
     auto* layout = new QVBoxLayout(&holder);
     auto* box = new QCheckBox(QStringLiteral("Automatically check for updates"));
@@ -110,7 +115,33 @@ TEST_P(ThemeTest, AnUntickedCheckBoxStandsOutFromItsBackground) {
             strongest = std::max(strongest, distance(image.pixelColor(x, y), background));
         }
     }
-    EXPECT_GT(strongest, 150);
+    return strongest;
+}
+
+TEST_P(ThemeTest, AnUntickedCheckBoxStandsOutFromItsBackground) {
+    EXPECT_GT(untickedBoxContrast(), 150);
+}
+
+// A desktop can set another style than Fusion with its dark palette: a platform theme's own
+// layer over Fusion (which has no name of its own), or Windows. The box stands out there too.
+TEST(ThemeStyleTest, AnUntickedCheckBoxStandsOutInADarkPaletteWhateverTheStyle) {
+    windowsTestApp();
+    const QPalette before = QApplication::palette();
+    const std::pair<const char*, std::function<QStyle*()>> styles[] = {
+        {"platform theme layer",
+         [] { return new QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }},
+        {"Windows", [] { return QStyleFactory::create(QStringLiteral("Windows")); }},
+    };
+    for (const auto& [name, make] : styles) {
+        SCOPED_TRACE(name);
+        QApplication::setStyle(make());
+        useReadableWidgetStyle();
+        QApplication::setPalette(darkPalette());
+        EXPECT_GT(untickedBoxContrast(), 150);
+    }
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    useReadableWidgetStyle();
+    QApplication::setPalette(before);
 }
 
 // The desktop themes' pictures of the nearest names show a musical note (speech model), a

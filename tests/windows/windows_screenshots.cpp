@@ -1,8 +1,8 @@
 // Renders every window the application opens, in the window the application puts it in, and
 // the pages and states within them to PNG files, so that people can look at them; once in the
 // light palette and once more, into OUTPUT_FOLDER/dark, in the dark palette a dark desktop theme
-// gives:
-//   QT_QPA_PLATFORM=offscreen build/tests/windows/windows_screenshots OUTPUT_FOLDER
+// gives; with a point size, in an application font of that size (as a desktop's larger font):
+//   QT_QPA_PLATFORM=offscreen build/tests/windows/windows_screenshots OUTPUT_FOLDER [POINT_SIZE]
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 
 #include "AppWindowsTestContext.h"
 #include "DarkPalette.h"
@@ -95,11 +96,16 @@ void renderEveryWindow();
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [POINT_SIZE]\n", argv[0]);
         return 2;
     }
     windowsTestApp();
+    if (argc == 3) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(std::atof(argv[2]));
+        QApplication::setFont(font);
+    }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     output = root;
     QDir().mkpath(output.path());
@@ -123,6 +129,19 @@ void renderEveryWindow() {
         saveSettings(app, SettingsDestination::overview, "settings-simple-overview-no-feed");
         saveSettings(app, SettingsDestination::dictation, "settings-simple-dictation");
         saveSettings(app, SettingsDestination::updates, "settings-simple-updates-no-feed");
+    }
+    {
+        // A fresh profile whose speech model could not be loaded.
+        AppWindowsTestContext app;
+        app.test.model.fail("The model file could not be downloaded.");
+        app.test.appState->postNotice(
+            {UserNotice::kSpeechModelTopic,
+             "Dovren cannot load the speech model \"base.en\", so dictation cannot start: The "
+             "model file could not be downloaded. The model is downloaded once: check the "
+             "internet connection, then choose Reload Model on the Dictation page of Dovren's "
+             "settings."});
+        saveSettings(app, SettingsDestination::overview, "settings-overview-model-notice");
+        saveSettings(app, SettingsDestination::dictation, "settings-dictation-model-notice");
     }
     {
         AppWindowsTestContext app(powerSettings());

@@ -40,7 +40,11 @@ QWidget& AppWindowSlot::show(bool showInTaskbar) {
     }
     delete window_.data();
     const auto spec = appWindowSpec(kind_);
-    auto* window = new QWidget(nullptr, showInTaskbar ? Qt::Window : Qt::Tool);
+    // Every window keeps one size, so the window manager offers no maximise button.
+    auto* window =
+        new QWidget(nullptr, (showInTaskbar ? Qt::Window : Qt::Tool) | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                 Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QString::fromStdString(spec.identifier));
     window->setWindowTitle(QString::fromStdString(spec.title));

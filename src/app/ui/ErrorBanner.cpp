@@ -1,6 +1,7 @@
 #include "app/ui/ErrorBanner.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,8 +15,27 @@
 #include "app/ui/StatusSymbolIcon.h"
 
 namespace dovren {
+namespace {
+
+// A click anywhere on the banner closes it, so that it no longer covers what lies below.
+class CloseOnClick final : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) {
+            static_cast<QWidget*>(watched)->hide();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 ErrorBanner::ErrorBanner() : window_(makeFloatingWindow("errorbanner", "Dovren Error")) {
+    window_->installEventFilter(new CloseOnClick(window_.get()));
     auto* outer = new QHBoxLayout(window_.get());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSizeConstraint(QLayout::SetFixedSize);

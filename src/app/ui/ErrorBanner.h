@@ -11,7 +11,8 @@ class QWidget;
 namespace dovren {
 
 // A small window at the top centre of the screen under the pointer that shows an error: above
-// other windows, never focused, so the application in front keeps the keyboard.
+// other windows, never focused, so the application in front keeps the keyboard. A click closes
+// it.
 class ErrorBanner final : public ErrorDisplay {
   public:
     static constexpr int kMaximumTextWidth = 420;

@@ -37,7 +37,7 @@ void StatusBarController::updateVisibility() {
     const bool wanted = sources_.settings.get().showMenuBarIcon;
     if (wanted && !statusItem_) {
         statusItem_ = std::make_unique<QSystemTrayIcon>();
-        setSymbol(plainStatusSymbol());
+        setSymbol(stateSymbol(sources_.isDictating.get()));
         QObject::connect(
             statusItem_.get(), &QSystemTrayIcon::activated, menu_.get(),
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -75,8 +75,15 @@ void StatusBarController::setSymbol(const StatusSymbol& symbol) {
     statusItem_->setToolTip(QString::fromStdString(symbol.description));
 }
 
+StatusSymbol StatusBarController::stateSymbol(bool isDictating) const {
+    // Outside a dictation the symbol is the model's, as the menu's status line says (an attempt
+    // that failed for want of a model leaves the error symbol up).
+    return isDictating ? dictationStatusSymbol(true)
+                       : modelStatusSymbol(sources_.modelState.get().kind);
+}
+
 void StatusBarController::updateIcon(bool isDictating) {
-    setSymbol(dictationStatusSymbol(isDictating));
+    setSymbol(stateSymbol(isDictating));
 }
 
 void StatusBarController::updateIconForModelState(const ModelState& state) {

@@ -68,6 +68,8 @@ class StatusBarController {
 
   private:
     std::string keyHint() const;
+    // The symbol for the dictation as given and the model as it is now.
+    StatusSymbol stateSymbol(bool isDictating) const;
     void setSymbol(const StatusSymbol& symbol);
     void openSettings();
 

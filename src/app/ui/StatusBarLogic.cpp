@@ -1,5 +1,7 @@
 #include "app/ui/StatusBarLogic.h"
 
+#include <algorithm>
+
 #include "app/HotkeyDisplayName.h"
 #include "app/HotkeyMatching.h"
 #include "app/ui/DictationBarLogic.h"
@@ -104,6 +106,14 @@ std::vector<StatusMenuItem> statusMenuItems(const std::string& statusLine, bool 
         std::erase_if(items, [](const StatusMenuItem& item) {
             return item.action == StatusMenuAction::checkForUpdates;
         });
+    }
+    // The key hint once: the status line of a ready model already gives it.
+    if (statusLine.find(keyHint) != std::string::npos) {
+        items.erase(std::remove_if(items.begin() + 1, items.end(),
+                                   [&](const StatusMenuItem& item) {
+                                       return !item.separator && item.title == keyHint;
+                                   }),
+                    items.end());
     }
     return items;
 }

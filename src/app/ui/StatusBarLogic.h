@@ -56,7 +56,8 @@ struct StatusMenuItem {
 };
 
 // The twelve entries of the menu, in order (eleven without an update feed, where a check could
-// only fail). They carry no keyboard shortcuts: a tray menu opens
+// only fail; one fewer where the status line already gives the key hint, which is then not
+// repeated further down). They carry no keyboard shortcuts: a tray menu opens
 // while another application has the keyboard, and the menu itself (Qt's own on an XEmbed panel,
 // the panel's on a StatusNotifierItem one) does not run the shortcuts of its entries, so a hint
 // shown there would do nothing. The menu is worked with the pointer, or the arrow keys and Return.

@@ -285,6 +285,7 @@ TEST_F(AppDelegateTest, WindowsOpenOnceAndAnewAfterClosing) {
     EXPECT_EQ(settings->objectName(), "settings");
     EXPECT_EQ(settings->windowTitle(), "Dovren Settings");
     EXPECT_EQ(settings->size(), QSize(820, 640));
+    EXPECT_FALSE(settings->windowFlags() & Qt::WindowMaximizeButtonHint);
     int settingsWindows = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         settingsWindows += window->objectName() == "settings";
@@ -314,6 +315,9 @@ TEST_F(AppDelegateTest, WindowsOpenOnceAndAnewAfterClosing) {
         ASSERT_NE(delegate->window(c.kind), nullptr) << c.request;
         EXPECT_EQ(delegate->window(c.kind)->windowTitle(), c.title);
         EXPECT_EQ(delegate->window(c.kind)->size(), c.size);
+        // One size: no maximise button.
+        EXPECT_EQ(delegate->window(c.kind)->minimumSize(), delegate->window(c.kind)->maximumSize());
+        EXPECT_FALSE(delegate->window(c.kind)->windowFlags() & Qt::WindowMaximizeButtonHint);
     }
 }
 

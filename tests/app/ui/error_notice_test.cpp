@@ -2,6 +2,8 @@
 // notification service of the test's own, and the small window it falls back to.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QLabel>
@@ -132,6 +134,17 @@ TEST(ErrorBannerTest, ShowsTheMessageWithoutTakingTheKeyboard) {
     EXPECT_GT(banner.text().height(), banner.text().fontMetrics().height());  // wrapped
     banner.hide();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(ErrorBannerTest, AClickOnTheBannerClosesIt) {
+    testing_support::qtTestApp();
+    ErrorBanner banner;
+    for (QWidget* target : {static_cast<QWidget*>(&banner.text()), &banner.window()}) {
+        banner.show("No microphone was found.");
+        ASSERT_TRUE(banner.window().isVisible());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_FALSE(banner.window().isVisible()) << target->metaObject()->className();
+    }
 }
 
 }  // namespace

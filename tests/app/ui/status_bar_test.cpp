@@ -158,26 +158,33 @@ TEST_F(StatusBarControllerTest, WithoutAnUpdateFeedTheMenuOffersNoCheck) {
     auto controller = make();
     modelState.set(ModelState::of(Kind::ready));
     const auto titles = menuTitles(*controller);
-    EXPECT_EQ(titles.size(), 11u);
+    EXPECT_EQ(titles.size(), 10u);
     EXPECT_EQ(std::count(titles.begin(), titles.end(), "Check for Updates..."), 0);
 }
 
 TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
     auto controller = make();
     modelState.set(ModelState::of(Kind::ready));
-    EXPECT_EQ(
-        menuTitles(*controller),
-        (std::vector<std::string>{
-            "Ready - Hold either Alt key to dictate", "---", "Start Dictation", "View History",
-            "Command Reference...", "---", "Settings...", "Check for Updates...",
-            "Hold either Alt key to dictate", "---", "About Dovren", "Quit Dovren"}));
+    EXPECT_EQ(menuTitles(*controller),
+              (std::vector<std::string>{"Ready - Hold either Alt key to dictate", "---",
+                                        "Start Dictation", "View History", "Command Reference...",
+                                        "---", "Settings...", "Check for Updates...", "---",
+                                        "About Dovren", "Quit Dovren"}));
     EXPECT_FALSE(menuAction(*controller, "Ready - Hold either Alt key to dictate")->isEnabled());
-    EXPECT_FALSE(menuAction(*controller, "Hold either Alt key to dictate")->isEnabled());
     EXPECT_TRUE(menuAction(*controller, "Start Dictation")->isEnabled());
 
+    // Where the status line does not give the key, the hint does, once.
+    for (const auto& state : {ModelState::of(Kind::downloading), ModelState::error("gone")}) {
+        modelState.set(state);
+        const auto titles = menuTitles(*controller);
+        EXPECT_EQ(titles.size(), 12u);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "Hold either Alt key to dictate"), 1);
+        EXPECT_FALSE(menuAction(*controller, "Hold either Alt key to dictate")->isEnabled());
+        EXPECT_FALSE(menuAction(*controller, "Start Dictation")->isEnabled());
+    }
+    EXPECT_EQ(menuTitles(*controller)[0].rfind("Error", 0), 0u);
     modelState.set(ModelState::of(Kind::downloading));
     EXPECT_EQ(menuTitles(*controller)[0], "Downloading model... 0%");
-    EXPECT_FALSE(menuAction(*controller, "Start Dictation")->isEnabled());
 }
 
 TEST_F(StatusBarControllerTest, AModelErrorKeepsTheMenuNarrowAndItsReasonWhole) {
@@ -226,6 +233,7 @@ TEST_F(StatusBarControllerTest, MenuNamesTheDictationKeyOfTheLiveHotkeyList) {
     hotkeys[0].modifiers = platform::modifier::control;
     emit controller->menu().aboutToShow();  // the menu is rebuilt each time it opens
     EXPECT_EQ(menuTitles(*controller)[0], "Ready - Hold Ctrl + Space to dictate");
+    modelState.set(ModelState::of(Kind::loading));
     EXPECT_NE(menuAction(*controller, "Hold Ctrl + Space to dictate"), nullptr);
     for (const auto& title : menuTitles(*controller)) {
         EXPECT_EQ(title.find("Option"), std::string::npos) << title;
@@ -240,11 +248,17 @@ TEST_F(StatusBarControllerTest, SymbolFollowsDictationAndModel) {
     EXPECT_EQ(controller->currentSymbol(), plainStatusSymbol());
     isDictating.set(true);
     EXPECT_EQ(controller->currentSymbol().symbol, "waveform.circle.fill");
-    modelState.set(ModelState::error("gone"));
-    EXPECT_EQ(controller->currentSymbol().symbol, "waveform.circle.fill");
     isDictating.set(false);
     EXPECT_EQ(controller->currentSymbol(), plainStatusSymbol());
     EXPECT_EQ(controller->statusItem()->toolTip(), "Dovren");
+    isDictating.set(true);
+    modelState.set(ModelState::error("gone"));
+    EXPECT_EQ(controller->currentSymbol().symbol, "waveform.circle.fill");
+    // The attempt ends: the symbol says Error, as the menu does.
+    isDictating.set(false);
+    EXPECT_EQ(controller->currentSymbol(), modelStatusSymbol(Kind::error));
+    EXPECT_EQ(controller->statusItem()->toolTip(), "Error");
+    EXPECT_EQ(menuTitles(*controller)[0].rfind("Error", 0), 0u);
 }
 
 TEST_F(StatusBarControllerTest, VisibilityFollowsTheSetting) {
@@ -258,7 +272,7 @@ TEST_F(StatusBarControllerTest, VisibilityFollowsTheSetting) {
     s.showMenuBarIcon = true;
     settings.set(s);
     ASSERT_NE(controller->statusItem(), nullptr);
-    EXPECT_EQ(controller->currentSymbol(), plainStatusSymbol());
+    EXPECT_EQ(controller->currentSymbol(), modelStatusSymbol(Kind::error));
     EXPECT_EQ(controller->statusItem()->contextMenu(), &controller->menu());
 }
 
