@@ -103,8 +103,13 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     bool startRecording();
     void stopRecording();
 
+    // What a pass does with a buffer whose audible part the recogniser has heard already (only
+    // quiet came since its last pass).
+    enum class HeardAudio { skip, decodeAgain };
+
     // One recognition pass over the buffer's window.
-    core::Task<void> transcribeCurrentBuffer(bool isFinal, core::Uuid sessionId, int minSamples);
+    core::Task<void> transcribeCurrentBuffer(bool isFinal, core::Uuid sessionId, int minSamples,
+                                             HeardAudio heard = HeardAudio::skip);
 
     // End of a dictation and command mode.
     core::Task<void> finalizeTranscription();

@@ -234,7 +234,7 @@ core::Task<void> TranscriptionEngine::passTail(bool isFinal, core::Uuid sessionI
 }
 
 core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core::Uuid sessionId,
-                                                              int minSamples) {
+                                                              int minSamples, HeardAudio heard) {
     auto keepAlive = shared_from_this();
     const auto token = co_await core::currentCancellation();
 
@@ -300,7 +300,7 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     }
 
     // The recogniser has heard this audio already: only silence came since its last pass.
-    if (lastRecognizedRevision_ == snapshot.heardRevision) {
+    if (heard == HeardAudio::skip && lastRecognizedRevision_ == snapshot.heardRevision) {
         if (isFinal) {
             log_.txLog("Final pass: nothing new to hear since the last pass, using its result");
             co_await passTail(isFinal, sessionId, token.isCancelled());
