@@ -174,6 +174,9 @@ class WhisperRecognizerFactory {
     virtual ~WhisperRecognizerFactory() = default;
     virtual std::shared_ptr<WhisperRecognizer> create(const RecognizerConfig& config,
                                                       const std::filesystem::path& modelFile) = 0;
+    // Whether recognisers made for the CPU/GPU compute choice run on other code than those made
+    // for the Neural-Engine choice, so that reloading on it can mend a misbehaving model.
+    virtual bool hasAlternateComputePath() const { return false; }
 };
 
 }  // namespace dovren::platform

@@ -6,12 +6,8 @@ namespace dovren {
 
 ModelRecognizerProvider::ModelRecognizerProvider(ModelStore& store,
                                                  platform::WhisperRecognizerFactory& factory,
-                                                 core::Scheduler& scheduler,
-                                                 bool alternateComputePath)
-    : store_(store),
-      factory_(factory),
-      scheduler_(scheduler),
-      alternateComputePath_(alternateComputePath) {}
+                                                 core::Scheduler& scheduler)
+    : store_(store), factory_(factory), scheduler_(scheduler) {}
 
 core::Task<std::shared_ptr<LoadedRecognizer>> ModelRecognizerProvider::create(
     platform::RecognizerConfig config) {

@@ -72,6 +72,9 @@ class FakeRecognizerFactory final : public platform::WhisperRecognizerFactory {
 
     std::shared_ptr<platform::WhisperRecognizer> create(
         const platform::RecognizerConfig& config, const std::filesystem::path& modelFile) override;
+    bool hasAlternateComputePath() const override { return alternateComputePath; }
+
+    bool alternateComputePath = false;
 };
 
 }  // namespace dovren::fakes

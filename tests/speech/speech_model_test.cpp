@@ -314,6 +314,8 @@ TEST_F(ModelStoreTest, ProviderLoadsTheStoredFileThroughTheFactory) {
     factory.outcomes.push_back(std::string("The model file is damaged."));
     ModelRecognizerProvider provider(modelStore, factory, scheduler);
     EXPECT_FALSE(provider.hasAlternateComputePath());
+    factory.alternateComputePath = true;
+    EXPECT_TRUE(provider.hasAlternateComputePath()) << "the factory knows its compute paths";
 
     platform::RecognizerConfig config;
     config.model = entry.variant;
