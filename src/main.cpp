@@ -56,6 +56,7 @@
 #include "linux/SecretServiceStore.h"
 #include "linux/X11KeySynthesizer.h"
 #include "linux/X11KeyboardMonitor.h"
+#include "linux/X11Session.h"
 #include "pipeline/SmartTextEnhancer.h"
 #include "records/ActionHistory.h"
 #include "records/AppContext.h"
@@ -315,6 +316,13 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 3 && std::strcmp(argv[1], "--write-icon") == 0) {
         return dovren::writeIcon(argv[2]);
+    }
+    // The screenshots draw off screen; everything else works on the X11 display.
+    const bool screenshots = argc == 3 && std::strcmp(argv[1], "--screenshots") == 0;
+    if (const auto problem = dovren::desktop::x11SessionProblem();
+        !screenshots && !problem.empty()) {
+        std::cerr << problem << std::endl;
+        return 1;
     }
     return dovren::run(argc, argv);
 }
