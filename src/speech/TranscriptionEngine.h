@@ -195,7 +195,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     void startSessionTask(core::Uuid id, bool starting);
 
     // The pass.
-    void applyOverflowAdjustment(std::size_t removed);
+    void applyOverflowAdjustment(std::size_t removed, bool isFinal);
     VoicedClips voicedClips(std::span<const float> window) const;
     core::Task<std::string> chooseLanguage(std::shared_ptr<LoadedRecognizer> recognizer,
                                            const std::vector<float>& buffer);
@@ -236,6 +236,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     DictationTranscript::State savedDictationTranscript_;
 
     std::string language_ = "en";
+    std::optional<std::string> announcedLanguage_;  // the last choice setLanguage logged
     platform::RecognitionTask task_ = platform::RecognitionTask::transcribe;
     bool isHinglishMode_ = false;
     TranscriptionMode currentMode_ = TranscriptionMode::native;
@@ -250,8 +251,13 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     core::Task<void> transcriptionTask_;
     core::TimePoint lastTranscriptionTime_;
     bool isTranscribing_ = false;
+    bool overflowAdjustmentLogged_ = false;  // in this dictation
+    // The pass holding the recogniser is a final one (it logs its release).
+    bool finalPassHoldsRecognizer_ = false;
     // The buffer's heard revision that the recogniser last gave a result for.
     std::optional<std::uint64_t> lastRecognizedRevision_;
+    // The buffer's heard revision in whose window an intermediate pass found no voice.
+    std::optional<std::uint64_t> lastVoicelessRevision_;
     EngineSignal recognizerReleased_;
     int reloadsInProgress_ = 0;
     std::uint64_t loadGeneration_ = 0;

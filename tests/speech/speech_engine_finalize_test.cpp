@@ -244,6 +244,7 @@ TEST_F(FinalizeTest, TheFinalPassDecodesTheWholeWindowAfterQuietLastSamples) {
     speak(10, silence(1'600));
     EXPECT_EQ(recognizer->entered, heardWhileSpeaking)
         << "no pass while only quiet came since the last one";
+    EXPECT_EQ(log.diag("Loop #"), std::size_t(heardWhileSpeaking)) << "nor a line";
 
     auto finalize = engine->finalizeTranscription();
     scheduler.advanceBy(100ms);
