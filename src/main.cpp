@@ -219,10 +219,10 @@ int run(int argc, char** argv) {
     VoiceCommandParserAdapter spokenParser(commandParser);
     CommandExecutorAdapter spokenExecutor(commandExecutor);
     QtAlertPresenter alerts;
-    DictationController controller({scheduler, *state, dictationEngine, inserter, finalText,
-                                    spokenParser, spokenExecutor, workspace, pasteboard, sounds,
-                                    alerts, log, [&audio] { return audio.requestPermission(); },
-                                    isProcessRunning});
+    DictationController controller(
+        {scheduler, *state, dictationEngine, inserter, finalText, spokenParser, spokenExecutor,
+         workspace, pasteboard, sounds, alerts, log,
+         [&audio, &state] { return checkMicrophone(audio, *state); }, isProcessRunning});
     auto& hotkeys = HotkeyManager::makeShared({scheduler, defaults, keyboard, keys, log});
 
     UpdateWindow updateWindow;
@@ -276,7 +276,7 @@ int run(int argc, char** argv) {
                         return std::string(displayName(parsed->type));
                     }});
         },
-        [&audio] { return audio.requestPermission(); },
+        [&audio, &state] { return checkMicrophone(audio, *state); },
         [&accessibility] { return accessibility.isProcessTrusted(); },
         [&transcription](const std::string& language) { transcription.setLanguage(language); },
         [&transcription] { return transcription.loadModel(true); },

@@ -13,11 +13,16 @@ AudioEngine::AudioEngine(platform::AudioCapture& capture, std::ostream& out)
 
 core::Task<bool> AudioEngine::requestPermission() {
     const bool granted = co_await capture_.requestPermission();
+    unavailableReason_ = granted ? std::string() : capture_.unavailableReason();
     if (lastAnswer_ != granted) {
         lastAnswer_ = granted;
         out_ << "Microphone Permission Granted: " << yesNo(granted) << std::endl;
     }
     co_return granted;
+}
+
+std::string AudioEngine::unavailableMessage() const {
+    return platform::noAudioInputMessage(unavailableReason_);
 }
 
 }  // namespace dovren

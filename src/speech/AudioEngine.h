@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "core/Task.h"
 #include "platform/AudioCapture.h"
@@ -19,11 +20,15 @@ class AudioEngine {
     // change go to the output as "Microphone Permission Granted: " and the answer; the same
     // answer again (the poll asks every few seconds) writes nothing.
     core::Task<bool> requestPermission();
+    // What the user is told while the last answer is no: kNoAudioInputMessage, with its cause
+    // when the sound system named one.
+    std::string unavailableMessage() const;
 
   private:
     platform::AudioCapture& capture_;
     std::ostream& out_;
     std::optional<bool> lastAnswer_;
+    std::string unavailableReason_;
 };
 
 }  // namespace dovren

@@ -87,7 +87,7 @@ bool TranscriptionEngine::openMicrophone() {
         failMicrophone(
             "TranscriptionEngine: ERROR - No input device: no microphone or sound server is "
             "available.",
-            platform::kNoAudioInputMessage);
+            platform::noAudioInputMessage(audioCapture_.unavailableReason()));
         return false;
     }
     auto converter = audioCapture_.makeConverter(format);

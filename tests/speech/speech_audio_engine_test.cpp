@@ -36,5 +36,19 @@ TEST(AudioEngine, TellsThePermissionWhenItIsFirstKnownAndWhenItChanges) {
     EXPECT_EQ(capture.permissionRequests, 6);
 }
 
+TEST(AudioEngine, NamesTheCauseOfAMissingMicrophoneWhenTheSoundSystemKnowsIt) {
+    fakes::FakeAudioCapture capture;
+    std::ostringstream out;
+    AudioEngine engine(capture, out);
+    capture.permissionGranted = false;
+    (void)engine.requestPermission();
+    EXPECT_EQ(engine.unavailableMessage(), "No microphone or sound server is available.");
+    capture.reason = "the ALSA configuration /etc/asound.conf cannot be loaded (Invalid argument)";
+    (void)engine.requestPermission();
+    EXPECT_EQ(engine.unavailableMessage(),
+              "No microphone or sound server is available: the ALSA configuration "
+              "/etc/asound.conf cannot be loaded (Invalid argument).");
+}
+
 }  // namespace
 }  // namespace dovren

@@ -74,6 +74,13 @@ TEST_F(RecordingTest, CaptureFailuresAreReported) {
              c.format = {0, 0};
          },
          "No microphone or sound server is available."},
+        {"no input device, and the sound system says why",
+         [](auto& c) {
+             c.format = {0, 0};
+             c.reason = "the ALSA configuration /etc/asound.conf cannot be loaded";
+         },
+         "No microphone or sound server is available: the ALSA configuration /etc/asound.conf "
+         "cannot be loaded."},
         {"no converter", [](auto& c) { c.canMakeConverter = false; },
          "Could not start microphone capture. Please try again."},
         {"start fails", [](auto& c) { c.startFailure = "Device or resource busy"; },
