@@ -89,6 +89,12 @@ void AppStateEngineHost::postNotice(const UserNotice& notice) {
     }
 }
 
+void AppStateEngineHost::microphoneLost() {
+    if (state_) {
+        state_->hasMicrophonePermission.set(false);
+    }
+}
+
 void AppStateEngineHost::withdrawNotice(const std::string& topic) {
     if (state_) {
         state_->withdrawNotice(topic);

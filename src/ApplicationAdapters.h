@@ -81,6 +81,7 @@ class AppStateEngineHost final : public EngineHost {
     void showError(const std::string& message) override;
     void postNotice(const UserNotice& notice) override;
     void withdrawNotice(const std::string& topic) override;
+    void microphoneLost() override;
     AppContext currentAppContext() const override;
 
   private:

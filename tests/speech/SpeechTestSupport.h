@@ -246,6 +246,7 @@ struct FakeEngineHost final : EngineHost {
     void showError(const std::string& message) override { errors.push_back(message); }
     void postNotice(const UserNotice& notice) override { notices.push_back(notice); }
     void withdrawNotice(const std::string& topic) override { withdrawn.push_back(topic); }
+    void microphoneLost() override { ++microphoneLosses; }
     AppContext currentAppContext() const override { return context; }
 
     DovrenaSettings current;
@@ -253,6 +254,7 @@ struct FakeEngineHost final : EngineHost {
     std::vector<std::string> errors;
     std::vector<UserNotice> notices;
     std::vector<std::string> withdrawn;
+    int microphoneLosses = 0;
     AppContext context;
 };
 

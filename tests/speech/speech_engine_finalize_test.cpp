@@ -57,6 +57,7 @@ TEST_F(FinalizeTest, AMicrophoneLostMidDictationKeepsWhatWasHeardAndTellsTheUser
                                         "the dictation ends and saved in the history"),
               std::string::npos);
     EXPECT_TRUE(host.errors.empty()) << "told once, as a notice";
+    EXPECT_EQ(host.microphoneLosses, 1) << "the application stops calling the microphone ready";
 
     // The user still holds the key; the dictation ends as usual with what was heard.
     EXPECT_TRUE(engine->isRecording());

@@ -53,6 +53,17 @@ void AppDelegate::applicationDidFinishLaunching() {
     requestPermissions(this, alive_);
     cancellables_.push_back(c_.state.settings.subscribe(
         [this](const DovrenaSettings& settings) { applyTaskbarRule(settings.showDockIcon); }));
+    // A microphone lost later (its device or the sound server gone) is looked for again.
+    microphoneGranted_ = c_.state.hasMicrophonePermission.get();
+    cancellables_.push_back(c_.state.hasMicrophonePermission.onChange([this](bool granted) {
+        const bool lost = microphoneGranted_ && !granted;
+        microphoneGranted_ = granted;
+        if (lost && !micPermissionTimer_.isValid() && !micRequestInFlight_) {
+            c_.systemLog << "Dovren: ⚠️ The microphone is no longer available. Polling..."
+                         << std::endl;
+            startMicrophonePermissionPolling();
+        }
+    }));
     setupNotificationObservers();
     observeFrontmostApp();
     startModel(this);

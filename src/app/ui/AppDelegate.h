@@ -113,6 +113,8 @@ class AppDelegate {
     core::Subscription workspaceObserver_;
     core::TimerHandle micPermissionTimer_;
     bool micRequestInFlight_ = false;
+    // The microphone flag as last seen, to tell a lost microphone from a refusal.
+    bool microphoneGranted_ = false;
     // As last applied; absent before the first settings value.
     std::optional<bool> showInTaskbar_;
     std::optional<std::int32_t> lastExternalFrontmost_;

@@ -236,6 +236,29 @@ TEST_F(AppDelegateTest, EnglishOnlyModelIsSwitchedForOtherLanguages) {
     }
 }
 
+TEST_F(AppDelegateTest, ALostMicrophoneIsLookedForAgainUntilItIsBack) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(state.hasMicrophonePermission.get());
+    ASSERT_FALSE(delegate->isPollingMicrophone());
+
+    // The sound server went away during a dictation.
+    microphoneAnswer = false;
+    state.hasMicrophonePermission.set(false);
+    EXPECT_TRUE(delegate->isPollingMicrophone());
+    EXPECT_NE(systemLog.str().find("The microphone is no longer available. Polling..."),
+              std::string::npos);
+    const int before = microphoneRequests;
+    scheduler.advanceBy(6s);
+    EXPECT_EQ(microphoneRequests, before + 2);
+    EXPECT_FALSE(state.hasMicrophonePermission.get());
+
+    microphoneAnswer = true;
+    scheduler.advanceBy(3s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+}
+
 TEST_F(AppDelegateTest, RefusedMicrophoneIsPolledWithOneRequestAtATime) {
     microphoneAnswer = false;
     accessibility.trusted = false;
