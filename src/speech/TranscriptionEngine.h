@@ -40,9 +40,13 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
         enum class Kind { error, notLoaded, downloading, loading, ready };
         Kind kind = Kind::notLoaded;
         std::string message;  // only for error
+        // Only for error: the model file is damaged; the next load fetches a good copy.
+        bool damagedFile = false;
 
-        static ModelState error(std::string message) { return {Kind::error, std::move(message)}; }
-        static ModelState of(Kind kind) { return {kind, {}}; }
+        static ModelState error(std::string message, bool damagedFile = false) {
+            return {Kind::error, std::move(message), damagedFile};
+        }
+        static ModelState of(Kind kind) { return {kind, {}, false}; }
         bool operator==(const ModelState&) const = default;
         // "ready", "notLoaded", ... and for an error: error("message").
         std::string toString() const;
@@ -176,6 +180,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
         std::string errorType;
         // The model file could not be had (download, storage): another compute path cannot help.
         bool modelUnavailable = false;
+        bool damagedFile = false;
     };
 
     // Capture.

@@ -86,6 +86,8 @@ class FakeRecognizerProvider final : public RecognizerProvider {
         Gate* gate = nullptr;
         // The failure is the model store's (the file could not be had), not the recogniser's.
         bool modelUnavailable = false;
+        // The model file is damaged (the recogniser cannot read it).
+        bool damaged = false;
     };
 
     explicit FakeRecognizerProvider(core::Scheduler& scheduler) : scheduler_(scheduler) {}
@@ -101,6 +103,9 @@ class FakeRecognizerProvider final : public RecognizerProvider {
     void queueUnavailableModel(std::string error) {
         outcomes.push_back({nullptr, std::move(error), nullptr, true});
     }
+    void queueDamagedModel(std::string error) {
+        outcomes.push_back({nullptr, std::move(error), nullptr, false, true});
+    }
 
     core::Task<std::shared_ptr<LoadedRecognizer>> create(
         platform::RecognizerConfig config) override {
@@ -112,6 +117,9 @@ class FakeRecognizerProvider final : public RecognizerProvider {
         }
         if (outcome.gate) {
             co_await outcome.gate->pass();
+        }
+        if (!outcome.recognizer && outcome.damaged) {
+            throw platform::DamagedModelFileError(outcome.error);
         }
         if (!outcome.recognizer && outcome.modelUnavailable) {
             throw ModelStoreError(outcome.error);
