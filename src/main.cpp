@@ -286,6 +286,9 @@ int run(int argc, char** argv) {
                 scheduler, kNoticeBannerTime, std::make_unique<ErrorBanner>()));
         },
         [&windows](AppWindowKind kind) { return windows.makeContent(kind); },
+        std::cout,
+        std::cerr,
+        [&accessibility] { return accessibility.requestTrust(); },
     });
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     QObject::connect(&app, &QApplication::aboutToQuit,
