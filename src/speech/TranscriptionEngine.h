@@ -261,6 +261,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     bool finalPassHoldsRecognizer_ = false;
     // The buffer's heard revision that the recogniser last gave a result for.
     std::optional<std::uint64_t> lastRecognizedRevision_;
+    std::string lastRecognitionError_;  // of the last pass, when it failed
     // The buffer's heard revision in whose window an intermediate pass found no voice.
     std::optional<std::uint64_t> lastVoicelessRevision_;
     EngineSignal recognizerReleased_;

@@ -402,9 +402,14 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     }
     if (failed) {
         releaseRecognizer();
-        log_.sys("TranscriptionEngine: Transcription ERROR: " + failure);
+        // The streaming loop tries again at its next poll: the same error is told once.
+        if (failure != lastRecognitionError_) {
+            log_.sys("TranscriptionEngine: Transcription ERROR: " + failure);
+            lastRecognitionError_ = failure;
+        }
         co_return;
     }
+    lastRecognitionError_.clear();
 
     // 14. The dictation or the task may have moved on meanwhile.
     if (currentSessionId_ != sessionId) {
