@@ -6,9 +6,16 @@
 #include "commands/VoiceCommandType.h"
 #include "pipeline/TextProcessor.h"
 #include "records/AppContext.h"
+#include "speech/AudioEngine.h"
 #include "speech/TranscriptionEngine.h"
 
 namespace dovren {
+
+core::Task<bool> checkMicrophone(AudioEngine& audio, AppState& state) {
+    const bool granted = co_await audio.requestPermission();
+    state.setMicrophoneProblem(granted ? std::string() : audio.unavailableMessage());
+    co_return granted;
+}
 
 std::string TranscriptionDictationEngine::modelStateDescription() const {
     return engine_.modelState.get().toString();
@@ -80,6 +87,12 @@ void AppStateEngineHost::showError(const std::string& message) {
 void AppStateEngineHost::postNotice(const UserNotice& notice) {
     if (state_) {
         state_->postNotice(notice);
+    }
+}
+
+void AppStateEngineHost::microphoneLost() {
+    if (state_) {
+        state_->hasMicrophonePermission.set(false);
     }
 }
 

@@ -12,10 +12,16 @@ class Workspace;
 namespace dovren {
 
 class AppState;
+class AudioEngine;
 class CommandExecutor;
 class TextProcessor;
 class TranscriptionEngine;
 class VoiceCommandParser;
+
+// The microphone check of the launch, the poll and the dictation start: the audio engine's
+// answer, whose words for a missing microphone (with the cause it knows) the application state
+// keeps for the error shown when a dictation cannot start.
+core::Task<bool> checkMicrophone(AudioEngine& audio, AppState& state);
 
 // The speech engine as the dictation controller drives it.
 class TranscriptionDictationEngine final : public DictationEngine {
@@ -76,6 +82,7 @@ class AppStateEngineHost final : public EngineHost {
     void showError(const std::string& message) override;
     void postNotice(const UserNotice& notice) override;
     void withdrawNotice(const std::string& topic) override;
+    void microphoneLost() override;
     AppContext currentAppContext() const override;
 
   private:

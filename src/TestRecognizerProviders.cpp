@@ -43,7 +43,7 @@ class ModelFileProvider final : public RecognizerProvider {
         auto recognizer = co_await loading;
         co_return std::make_shared<WorkerRecognizer>(std::move(recognizer), scheduler_);
     }
-    bool hasAlternateComputePath() const override { return false; }
+    bool hasAlternateComputePath() const override { return factory_.hasAlternateComputePath(); }
 
   private:
     std::filesystem::path file_;

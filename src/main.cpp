@@ -57,6 +57,7 @@
 #include "linux/SecretServiceStore.h"
 #include "linux/X11KeySynthesizer.h"
 #include "linux/X11KeyboardMonitor.h"
+#include "linux/X11Session.h"
 #include "pipeline/SmartTextEnhancer.h"
 #include "records/ActionHistory.h"
 #include "records/AppContext.h"
@@ -221,10 +222,10 @@ int run(int argc, char** argv) {
     VoiceCommandParserAdapter spokenParser(commandParser);
     CommandExecutorAdapter spokenExecutor(commandExecutor);
     QtAlertPresenter alerts;
-    DictationController controller({scheduler, *state, dictationEngine, inserter, finalText,
-                                    spokenParser, spokenExecutor, workspace, pasteboard, sounds,
-                                    alerts, log, [&audio] { return audio.requestPermission(); },
-                                    isProcessRunning});
+    DictationController controller(
+        {scheduler, *state, dictationEngine, inserter, finalText, spokenParser, spokenExecutor,
+         workspace, pasteboard, sounds, alerts, log,
+         [&audio, &state] { return checkMicrophone(audio, *state); }, isProcessRunning});
     auto& hotkeys = HotkeyManager::makeShared({scheduler, defaults, keyboard, keys, log});
 
     UpdateWindow updateWindow;
@@ -278,7 +279,7 @@ int run(int argc, char** argv) {
                         return std::string(displayName(parsed->type));
                     }});
         },
-        [&audio] { return audio.requestPermission(); },
+        [&audio, &state] { return checkMicrophone(audio, *state); },
         [&accessibility] { return accessibility.isProcessTrusted(); },
         [&transcription](const std::string& language) { transcription.setLanguage(language); },
         [&transcription] { return transcription.loadModel(true); },
@@ -288,6 +289,9 @@ int run(int argc, char** argv) {
                 scheduler, kNoticeBannerTime, std::make_unique<ErrorBanner>()));
         },
         [&windows](AppWindowKind kind) { return windows.makeContent(kind); },
+        std::cout,
+        std::cerr,
+        [&accessibility] { return accessibility.requestTrust(); },
     });
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     QObject::connect(&app, &QApplication::aboutToQuit,
@@ -318,6 +322,13 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 3 && std::strcmp(argv[1], "--write-icon") == 0) {
         return dovren::writeIcon(argv[2]);
+    }
+    // The screenshots draw off screen; everything else works on the X11 display.
+    const bool screenshots = argc == 3 && std::strcmp(argv[1], "--screenshots") == 0;
+    if (const auto problem = dovren::desktop::x11SessionProblem();
+        !screenshots && !problem.empty()) {
+        std::cerr << problem << std::endl;
+        return 1;
     }
     return dovren::run(argc, argv);
 }

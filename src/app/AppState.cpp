@@ -7,6 +7,7 @@
 
 #include "app/SettingsFileNotice.h"
 #include "core/DefaultsStore.h"
+#include "platform/AudioCapture.h"
 #include "records/ActionHistory.h"
 
 namespace dovren {
@@ -64,6 +65,11 @@ AudioEngine& AppState::audioEngine() const {
         throw std::logic_error("AppState: no audio engine was made");
     }
     return *audioEngine_;
+}
+
+std::string AppState::noMicrophoneMessage() const {
+    return microphoneProblem_.empty() ? std::string(platform::kNoAudioInputMessage)
+                                      : microphoneProblem_;
 }
 
 TranscriptionEngine& AppState::transcriptionEngine() const {

@@ -82,6 +82,10 @@ class AppState {
     core::Published<std::vector<UserNotice>> notices;
 
     AudioEngine& audioEngine() const;
+    // What the user is told when dictation cannot start for want of a microphone: the words
+    // of the last microphone check that failed, with the cause it knew, or the plain message.
+    std::string noMicrophoneMessage() const;
+    void setMicrophoneProblem(std::string message) { microphoneProblem_ = std::move(message); }
     TranscriptionEngine& transcriptionEngine() const;
     CommandExecutor& commandExecutor() const;
     ActionHistory& actionHistory() const { return actionHistory_; }
@@ -103,6 +107,7 @@ class AppState {
     void loadHotkeys();
 
     core::Scheduler& scheduler_;
+    std::string microphoneProblem_;
     core::DefaultsStore& defaults_;
     std::shared_ptr<AudioEngine> audioEngine_;
     std::shared_ptr<TranscriptionEngine> transcriptionEngine_;

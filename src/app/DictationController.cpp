@@ -84,7 +84,7 @@ core::Task<void> DictationController::startDictation() {
 
     if (!state_.hasMicrophonePermission.get()) {
         log("ERROR - No microphone permission!");
-        state_.showError(platform::kNoAudioInputMessage);
+        state_.showError(state_.noMicrophoneMessage());
         requestMicrophonePermissionThenUpdate();
         co_return;
     }

@@ -202,6 +202,10 @@ bool PortAudioCapture::canOpenDefaultInput() {
     return PortAudioSystem::tryOpening(parametersOf(input), input.format.sampleRate) == paNoError;
 }
 
+std::string PortAudioCapture::unavailableReason() const {
+    return PortAudioSystem::instance().configurationProblem();
+}
+
 core::Task<bool> PortAudioCapture::requestPermission() {
     auto probe = core::onWorker(scheduler_, [] { return canOpenDefaultInput(); });
     const bool granted = co_await probe;

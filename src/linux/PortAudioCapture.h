@@ -16,6 +16,7 @@ class PortAudioCapture final : public platform::AudioCapture {
     std::unique_ptr<platform::AudioConverter> makeConverter(platform::AudioFormat from) override;
     // Granted when the default input device can be opened; probed on a worker.
     core::Task<bool> requestPermission() override;
+    std::string unavailableReason() const override;
 
     // The probe itself, blocking.
     static bool canOpenDefaultInput();

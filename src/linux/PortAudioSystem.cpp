@@ -44,10 +44,20 @@ void PortAudioSystem::refreshDevices() {
     initialised_ = start(true);
 }
 
+std::string PortAudioSystem::configurationProblem() const {
+    std::lock_guard guard(problemMutex_);
+    return configurationProblem_;
+}
+
 bool PortAudioSystem::start(bool restart) {
     // PortAudio probes JACK too; it must not start a JACK server where none runs.
     setenv("JACK_NO_START_SERVER", "1", 0);
-    if (const auto problem = alsaConfigurationProblem()) {
+    const auto problem = alsaConfigurationProblem();
+    {
+        std::lock_guard guard(problemMutex_);
+        configurationProblem_ = problem.value_or("");
+    }
+    if (problem) {
         if (!configurationProblemReported_) {
             configurationProblemReported_ = true;
             // One write, so that the line stays whole beside other threads' output.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 
 namespace dovren::desktop {
 
@@ -31,6 +32,9 @@ class PortAudioSystem {
     // Bookkeeping of open streams, with the lock held.
     void streamOpened() { ++openStreams_; }
     void streamClosed() { --openStreams_; }
+    // Why the library could not start at its last start (the ALSA configuration), or empty.
+    // Any thread, without the lock.
+    std::string configurationProblem() const;
 
   private:
     PortAudioSystem() = default;
@@ -42,6 +46,8 @@ class PortAudioSystem {
     bool initialised_ = false;
     int openStreams_ = 0;
     bool configurationProblemReported_ = false;
+    mutable std::mutex problemMutex_;
+    std::string configurationProblem_;
 };
 
 }  // namespace dovren::desktop

@@ -26,6 +26,8 @@ struct ProbeMessages {
     std::mutex mutex;
     bool probing = false;
     std::vector<std::string> lines;
+    // ALSA's own words of its first message in the probe, without its source position.
+    std::string firstAlsaText;
 };
 
 ProbeMessages& probeMessages() {
@@ -55,12 +57,61 @@ void onAlsaMessage(const char* file, int line, const char* function, int error, 
     if (error != 0) {
         out << ": " << snd_strerror(error);
     }
+    {
+        auto& messages = probeMessages();
+        std::lock_guard lock(messages.mutex);
+        if (messages.probing && messages.firstAlsaText.empty()) {
+            messages.firstAlsaText = text;
+        }
+    }
     keepOrPrint(out.str());
 }
 
 void onJackMessage(const char* message) {
     keepOrPrint(message);
 }
+
+void installMessageHandlers() {
+    static std::once_flag handlersInstalled;
+    std::call_once(handlersInstalled, [] {
+        snd_lib_error_set_handler(&onAlsaMessage);
+        jack_set_error_function(&onJackMessage);
+        jack_set_info_function(&onJackMessage);
+    });
+}
+
+// While it lives, the sound libraries' messages are kept instead of printed.
+class Probe {
+  public:
+    Probe() {
+        installMessageHandlers();
+        auto& messages = probeMessages();
+        std::lock_guard lock(messages.mutex);
+        messages.probing = true;
+        messages.lines.clear();
+        messages.firstAlsaText.clear();
+    }
+    ~Probe() {
+        auto& messages = probeMessages();
+        std::lock_guard lock(messages.mutex);
+        messages.probing = false;
+        messages.lines.clear();
+        messages.firstAlsaText.clear();
+    }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    std::vector<std::string> lines() const {
+        auto& messages = probeMessages();
+        std::lock_guard lock(messages.mutex);
+        return messages.lines;
+    }
+    std::string firstAlsaText() const {
+        auto& messages = probeMessages();
+        std::lock_guard lock(messages.mutex);
+        return messages.firstAlsaText;
+    }
+};
 
 // Every file ALSA reads its configuration from, in order.
 std::vector<std::string> alsaConfigurationFiles() {
@@ -75,6 +126,9 @@ std::vector<std::string> alsaConfigurationFiles() {
 }  // namespace
 
 std::optional<std::string> alsaConfigurationProblem() {
+    // ALSA prints why a file does not load; that goes into the answer, which its caller tells
+    // once, instead of onto standard error at every check.
+    const Probe probe;
     // Loaded into a tree of our own: the process's global configuration stays as it is.
     for (const auto& file : alsaConfigurationFiles()) {
         // A folder opens and reads as an empty file, which leaves ALSA without a configuration.
@@ -94,42 +148,29 @@ std::optional<std::string> alsaConfigurationProblem() {
         }
         snd_input_close(input);
         if (error < 0) {
+            const auto detail = probe.firstAlsaText();
             return "the ALSA configuration " + file + " cannot be loaded (" + snd_strerror(error) +
-                   ")";
+                   (detail.empty() ? "" : ": " + detail) + ")";
         }
     }
     return std::nullopt;
 }
 
 bool startPortAudioQuietly(bool restart) {
-    static std::once_flag handlersInstalled;
-    std::call_once(handlersInstalled, [] {
-        snd_lib_error_set_handler(&onAlsaMessage);
-        jack_set_error_function(&onJackMessage);
-        jack_set_info_function(&onJackMessage);
-    });
-    auto& messages = probeMessages();
-    {
-        std::lock_guard lock(messages.mutex);
-        messages.probing = true;
-        messages.lines.clear();
-    }
+    const Probe probe;
     if (restart) {
         Pa_Terminate();
     }
     const PaError error = Pa_Initialize();
-    std::lock_guard lock(messages.mutex);
-    messages.probing = false;
     if (error != paNoError) {
         std::string report;
-        for (const auto& line : messages.lines) {
+        for (const auto& line : probe.lines()) {
             report += line + '\n';
         }
         report += "PortAudioSystem: the sound library did not start: ";
         report += Pa_GetErrorText(error);
         std::cerr << report << std::endl;
     }
-    messages.lines.clear();
     return error == paNoError;
 }
 

@@ -86,6 +86,14 @@ class AudioCaptureError : public std::runtime_error {
 // What the user is told when there is no input to record from.
 inline constexpr const char* kNoAudioInputMessage = "No microphone or sound server is available.";
 
+// The same, with the cause when one is known (AudioCapture::unavailableReason).
+inline std::string noAudioInputMessage(const std::string& reason) {
+    if (reason.empty()) {
+        return kNoAudioInputMessage;
+    }
+    return "No microphone or sound server is available: " + reason + ".";
+}
+
 // One opened input device, for one recording.
 class AudioInput {
   public:
@@ -124,6 +132,9 @@ class AudioCapture {
     // Whether recording is possible (here: a default input device can be opened). Runs its
     // device probe away from the main thread.
     virtual core::Task<bool> requestPermission() = 0;
+    // Why there is no input when the sound system knows it beyond "no device" (a configuration
+    // that cannot be loaded), in words for the user; empty otherwise.
+    virtual std::string unavailableReason() const { return {}; }
 };
 
 }  // namespace dovren::platform

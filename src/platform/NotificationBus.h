@@ -23,6 +23,8 @@ inline constexpr std::string_view showCheatSheet = "ShowCheatSheet";
 inline constexpr std::string_view showOnboarding = "ShowOnboarding";
 inline constexpr std::string_view closeOnboarding = "CloseOnboarding";
 inline constexpr std::string_view checkForUpdates = "CheckForUpdates";
+// The user asked to turn on the session's accessibility switch.
+inline constexpr std::string_view turnOnAccessibility = "TurnOnAccessibility";
 }  // namespace notification_names
 
 struct Notification {

@@ -145,6 +145,13 @@ class SpeechRecognizerError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The model file is there but cannot be read as a speech model: empty, truncated, damaged or of
+// an unknown kind.
+class DamagedModelFileError : public SpeechRecognizerError {
+  public:
+    using SpeechRecognizerError::SpeechRecognizerError;
+};
+
 // A loaded model. Recognition is compute-heavy and blocks: call it off the main thread
 // (core::onWorker). Calls from several threads are served one after another. Hold the
 // recogniser by its shared_ptr while a call runs, so that dropping it elsewhere (a model
@@ -174,6 +181,9 @@ class WhisperRecognizerFactory {
     virtual ~WhisperRecognizerFactory() = default;
     virtual std::shared_ptr<WhisperRecognizer> create(const RecognizerConfig& config,
                                                       const std::filesystem::path& modelFile) = 0;
+    // Whether recognisers made for the CPU/GPU compute choice run on other code than those made
+    // for the Neural-Engine choice, so that reloading on it can mend a misbehaving model.
+    virtual bool hasAlternateComputePath() const { return false; }
 };
 
 }  // namespace dovren::platform

@@ -11,6 +11,7 @@ struct UserNotice {
     static constexpr const char* kSettingsFileTopic = "settingsFile";
     static constexpr const char* kSpeechModelTopic = "speechModel";
     static constexpr const char* kMicrophoneTopic = "microphone";
+    static constexpr const char* kAccessibilityTopic = "accessibility";
 
     std::string topic;
     std::string text;

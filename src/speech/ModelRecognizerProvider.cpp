@@ -6,12 +6,8 @@ namespace dovren {
 
 ModelRecognizerProvider::ModelRecognizerProvider(ModelStore& store,
                                                  platform::WhisperRecognizerFactory& factory,
-                                                 core::Scheduler& scheduler,
-                                                 bool alternateComputePath)
-    : store_(store),
-      factory_(factory),
-      scheduler_(scheduler),
-      alternateComputePath_(alternateComputePath) {}
+                                                 core::Scheduler& scheduler)
+    : store_(store), factory_(factory), scheduler_(scheduler) {}
 
 core::Task<std::shared_ptr<LoadedRecognizer>> ModelRecognizerProvider::create(
     platform::RecognizerConfig config) {
@@ -19,7 +15,14 @@ core::Task<std::shared_ptr<LoadedRecognizer>> ModelRecognizerProvider::create(
     auto loading = core::onWorker(scheduler_, [factory = &factory_, config, modelFile] {
         return factory->create(config, modelFile);
     });
-    auto recognizer = co_await loading;
+    std::shared_ptr<platform::WhisperRecognizer> recognizer;
+    try {
+        recognizer = co_await loading;
+    } catch (const platform::DamagedModelFileError&) {
+        // The file passed the store's check yet cannot be read: the next load fetches it anew.
+        store_.discard(config.model);
+        throw;
+    }
     co_return std::make_shared<WorkerRecognizer>(std::move(recognizer), scheduler_);
 }
 

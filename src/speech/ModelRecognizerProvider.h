@@ -11,20 +11,17 @@ namespace dovren {
 // (downloaded when missing and allowed), then the factory loads it on a worker.
 class ModelRecognizerProvider final : public RecognizerProvider {
   public:
-    // alternateComputePath: whether the factory's recognisers run differently with the CPU/GPU
-    // compute choice than with the Neural-Engine choice.
     ModelRecognizerProvider(ModelStore& store, platform::WhisperRecognizerFactory& factory,
-                            core::Scheduler& scheduler, bool alternateComputePath = false);
+                            core::Scheduler& scheduler);
 
     core::Task<std::shared_ptr<LoadedRecognizer>> create(
         platform::RecognizerConfig config) override;
-    bool hasAlternateComputePath() const override { return alternateComputePath_; }
+    bool hasAlternateComputePath() const override { return factory_.hasAlternateComputePath(); }
 
   private:
     ModelStore& store_;
     platform::WhisperRecognizerFactory& factory_;
     core::Scheduler& scheduler_;
-    bool alternateComputePath_;
 };
 
 }  // namespace dovren

@@ -137,9 +137,11 @@ core::Task<std::filesystem::path> ModelStore::ensureModel(std::string variant, b
     const std::string fault =
         problem ? "The speech model file " + placeOf(entry) + " " + *problem : std::string();
     if (!mayDownload) {
-        throw ModelStoreError(problem ? fault + ". Replace it with the correct file."
-                                      : "The speech model " + entry.fileName +
-                                            " is missing: place " + placeOf(entry) + ".");
+        if (problem) {
+            throw DamagedModelError(fault + ". Replace it with the correct file.");
+        }
+        throw ModelStoreError("The speech model " + entry.fileName + " is missing: place " +
+                              placeOf(entry) + ".");
     }
     if (problem) {
         std::cerr << "ModelStore: " << fault << "; downloading it again\n";
@@ -158,11 +160,20 @@ core::Task<std::filesystem::path> ModelStore::ensureModel(std::string variant, b
         if (!failure->ends_with('.')) {
             *failure += '.';
         }
-        throw ModelStoreError(
-            (problem ? fault + ", and downloading it again failed: " + *failure : *failure) +
-            " Without network access, place " + placeOf(entry) + ".");
+        const auto advice = " Without network access, place " + placeOf(entry) + ".";
+        if (problem) {
+            throw DamagedModelError(fault + ", and downloading it again failed: " + *failure +
+                                    advice);
+        }
+        throw ModelStoreError(*failure + advice);
     }
     co_return destination;
+}
+
+void ModelStore::discard(std::string_view variant) {
+    if (const ModelFileEntry* entry = find(variant)) {
+        removeQuietly(pathOf(*entry));
+    }
 }
 
 std::string ModelStore::placeOf(const ModelFileEntry& entry) const {

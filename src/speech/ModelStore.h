@@ -30,6 +30,13 @@ class ModelStoreError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file in the models folder is damaged (wrong size or checksum) and no good copy could
+// replace it.
+class DamagedModelError : public ModelStoreError {
+  public:
+    using ModelStoreError::ModelStoreError;
+};
+
 // The speech models on disk: maps a model variant to its file in the models folder and, when
 // the file is missing or not the pinned one, downloads it, checks its size and SHA-256 and only
 // then moves it into place, so the folder never holds a partial or unchecked model. A file found
@@ -65,6 +72,9 @@ class ModelStore {
     // pinned size and SHA-256, else (when mayDownload) a fresh download that passed the same
     // test. Throws ModelStoreError.
     core::Task<std::filesystem::path> ensureModel(std::string variant, bool mayDownload);
+    // Removes the variant's file, which the recogniser found damaged although it passed the
+    // store's check, so that the next ensureModel downloads it again.
+    void discard(std::string_view variant);
 
   private:
     core::Task<void> download(ModelFileEntry entry, std::filesystem::path destination);

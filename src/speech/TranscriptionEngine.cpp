@@ -70,21 +70,28 @@ void TranscriptionEngine::handleInlineCommand(const std::string& command,
 
 void TranscriptionEngine::setLanguage(const std::string& lang) {
     const auto previous = language_;
+    // Launch and every model load set the language again: the line tells only a new choice.
+    const bool announce = announcedLanguage_ != lang;
+    announcedLanguage_ = lang;
+    std::string announcement;
     if (lang == "hinglish") {
         language_ = "hi";
         isHinglishMode_ = true;
-        log_.sys(
+        announcement =
             "TranscriptionEngine: Hinglish mode enabled (using Hindi recognition with Roman "
-            "output)");
+            "output)";
     } else if (lang == "auto") {
         language_ = "auto";
         isHinglishMode_ = false;
         detectedSessionLanguage_.reset();
-        log_.sys("TranscriptionEngine: Auto-detect mode enabled (two-stage detection)");
+        announcement = "TranscriptionEngine: Auto-detect mode enabled (two-stage detection)";
     } else {
         language_ = lang;
         isHinglishMode_ = false;
-        log_.sys("TranscriptionEngine: Language set to " + lang);
+        announcement = "TranscriptionEngine: Language set to " + lang;
+    }
+    if (announce) {
+        log_.sys(announcement);
     }
     const auto model = host_.settings().whisperModel;
     if (lang != "en" && isEnglishOnlyModel(model)) {

@@ -40,9 +40,13 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
         enum class Kind { error, notLoaded, downloading, loading, ready };
         Kind kind = Kind::notLoaded;
         std::string message;  // only for error
+        // Only for error: the model file is damaged; the next load fetches a good copy.
+        bool damagedFile = false;
 
-        static ModelState error(std::string message) { return {Kind::error, std::move(message)}; }
-        static ModelState of(Kind kind) { return {kind, {}}; }
+        static ModelState error(std::string message, bool damagedFile = false) {
+            return {Kind::error, std::move(message), damagedFile};
+        }
+        static ModelState of(Kind kind) { return {kind, {}, false}; }
         bool operator==(const ModelState&) const = default;
         // "ready", "notLoaded", ... and for an error: error("message").
         std::string toString() const;
@@ -103,8 +107,13 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     bool startRecording();
     void stopRecording();
 
+    // What a pass does with a buffer whose audible part the recogniser has heard already (only
+    // quiet came since its last pass).
+    enum class HeardAudio { skip, decodeAgain };
+
     // One recognition pass over the buffer's window.
-    core::Task<void> transcribeCurrentBuffer(bool isFinal, core::Uuid sessionId, int minSamples);
+    core::Task<void> transcribeCurrentBuffer(bool isFinal, core::Uuid sessionId, int minSamples,
+                                             HeardAudio heard = HeardAudio::skip);
 
     // End of a dictation and command mode.
     core::Task<void> finalizeTranscription();
@@ -171,6 +180,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
         std::string errorType;
         // The model file could not be had (download, storage): another compute path cannot help.
         bool modelUnavailable = false;
+        bool damagedFile = false;
     };
 
     // Capture.
@@ -190,7 +200,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     void startSessionTask(core::Uuid id, bool starting);
 
     // The pass.
-    void applyOverflowAdjustment(std::size_t removed);
+    void applyOverflowAdjustment(std::size_t removed, bool isFinal);
     VoicedClips voicedClips(std::span<const float> window) const;
     core::Task<std::string> chooseLanguage(std::shared_ptr<LoadedRecognizer> recognizer,
                                            const std::vector<float>& buffer);
@@ -231,6 +241,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     DictationTranscript::State savedDictationTranscript_;
 
     std::string language_ = "en";
+    std::optional<std::string> announcedLanguage_;  // the last choice setLanguage logged
     platform::RecognitionTask task_ = platform::RecognitionTask::transcribe;
     bool isHinglishMode_ = false;
     TranscriptionMode currentMode_ = TranscriptionMode::native;
@@ -245,8 +256,14 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     core::Task<void> transcriptionTask_;
     core::TimePoint lastTranscriptionTime_;
     bool isTranscribing_ = false;
+    bool overflowAdjustmentLogged_ = false;  // in this dictation
+    // The pass holding the recogniser is a final one (it logs its release).
+    bool finalPassHoldsRecognizer_ = false;
     // The buffer's heard revision that the recogniser last gave a result for.
     std::optional<std::uint64_t> lastRecognizedRevision_;
+    std::string lastRecognitionError_;  // of the last pass, when it failed
+    // The buffer's heard revision in whose window an intermediate pass found no voice.
+    std::optional<std::uint64_t> lastVoicelessRevision_;
     EngineSignal recognizerReleased_;
     int reloadsInProgress_ = 0;
     std::uint64_t loadGeneration_ = 0;

@@ -87,7 +87,7 @@ bool TranscriptionEngine::openMicrophone() {
         failMicrophone(
             "TranscriptionEngine: ERROR - No input device: no microphone or sound server is "
             "available.",
-            platform::kNoAudioInputMessage);
+            platform::noAudioInputMessage(audioCapture_.unavailableReason()));
         return false;
     }
     auto converter = audioCapture_.makeConverter(format);
@@ -124,6 +124,7 @@ bool TranscriptionEngine::openMicrophone() {
 }
 
 void TranscriptionEngine::tellMicrophoneLost() {
+    host_.microphoneLost();
     // The dictation goes on to its normal end: what was heard is inserted and kept in the
     // history. The user has to know that it is not all they said.
     host_.postNotice(

@@ -67,7 +67,9 @@ core::Task<void> TranscriptionEngine::finalizeTranscription() {
     inlineCorrectionApplied_ = false;
     log_.txLog("Starting final transcription pass (fallback='" +
                core::DiagnosticLog::userText(core::prefixGraphemes(fallback, 60)) + "')...");
-    co_await transcribeCurrentBuffer(true, sessionId, kPassMinSamples);
+    // The final pass decodes the window whole and with its fallbacks, also when the last
+    // intermediate pass heard the same speech.
+    co_await transcribeCurrentBuffer(true, sessionId, kPassMinSamples, HeardAudio::decodeAgain);
 
     // A text that a spoken correction emptied stays empty: bringing the old text back would
     // insert what the speaker took back.

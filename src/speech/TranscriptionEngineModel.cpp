@@ -62,6 +62,16 @@ core::Task<TranscriptionEngine::LoadAttempt> TranscriptionEngine::attemptLoad(
     LoadAttempt attempt;
     try {
         attempt.recognizer = co_await recognizers_.create(std::move(config));
+    } catch (const DamagedModelError& error) {
+        attempt.error = error.what();
+        attempt.errorType = typeNameOf(error);
+        attempt.modelUnavailable = true;
+        attempt.damagedFile = true;
+    } catch (const platform::DamagedModelFileError& error) {
+        attempt.error = error.what();
+        attempt.errorType = typeNameOf(error);
+        attempt.modelUnavailable = true;
+        attempt.damagedFile = true;
     } catch (const ModelStoreError& error) {
         attempt.error = error.what();
         attempt.errorType = typeNameOf(error);
@@ -121,7 +131,7 @@ core::Task<void> TranscriptionEngine::loadModel(std::string name, bool preferANE
         co_return;
     }
     if (!attempt.recognizer) {
-        modelState.set(ModelState::error(attempt.error));
+        modelState.set(ModelState::error(attempt.error, attempt.damagedFile));
         loadingMessage.set("Error: " + attempt.error);
         isModelLoading.set(false);
         co_return;

@@ -92,7 +92,7 @@ std::string TranscriptionEngine::sessionIdText() const {
     return currentSessionId_ ? currentSessionId_->toString() : "nil";
 }
 
-void TranscriptionEngine::applyOverflowAdjustment(std::size_t removedCount) {
+void TranscriptionEngine::applyOverflowAdjustment(std::size_t removedCount, bool isFinal) {
     const auto removed = std::int64_t(removedCount);
     if (removed <= 0) {
         return;
@@ -103,9 +103,14 @@ void TranscriptionEngine::applyOverflowAdjustment(std::size_t removedCount) {
     }
     if (confirmedSampleCount_ > removed) {
         const auto adjusted = confirmedSampleCount_ - removed;
-        log_.txLog(
-            formatted("Buffer overflow adjustment: confirmedSamples %lld → %lld (removed=%lld)",
-                      (long long)confirmedSampleCount_, (long long)adjusted, (long long)removed));
+        // Once the buffer is full every pass adjusts the anchor: the first adjustment of a
+        // dictation and the final pass's go to the log.
+        if (isFinal || !overflowAdjustmentLogged_) {
+            overflowAdjustmentLogged_ = true;
+            log_.txLog(formatted(
+                "Buffer overflow adjustment: confirmedSamples %lld → %lld (removed=%lld)",
+                (long long)confirmedSampleCount_, (long long)adjusted, (long long)removed));
+        }
         confirmedSampleCount_ = adjusted;
     } else {
         log_.txLog(
@@ -194,7 +199,9 @@ core::Task<std::string> TranscriptionEngine::applyMode(std::string text) {
 
 void TranscriptionEngine::releaseRecognizer() {
     isTranscribing_ = false;
-    log_.txLog("isTranscribing → false (recognizer call finished)");
+    if (finalPassHoldsRecognizer_) {
+        log_.txLog("isTranscribing → false (recognizer call finished)");
+    }
     recognizerReleased_.notify(scheduler_);
     if (needsComputeFallbackReload_) {
         needsComputeFallbackReload_ = false;
@@ -234,7 +241,7 @@ core::Task<void> TranscriptionEngine::passTail(bool isFinal, core::Uuid sessionI
 }
 
 core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core::Uuid sessionId,
-                                                              int minSamples) {
+                                                              int minSamples, HeardAudio heard) {
     auto keepAlive = shared_from_this();
     const auto token = co_await core::currentCancellation();
 
@@ -256,13 +263,17 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     }
 
     // 2, 3. Snapshot and the samples the buffer dropped since the last pass, in one step.
+    // An intermediate pass writes its TRANSCRIBE and RESULT lines only: the streaming loop runs
+    // several a second. The final pass tells every step.
     auto snapshot = audioBuffer_->takeSnapshot();
     const auto total = std::int64_t(snapshot.samples.size());
-    log_.sys(
-        formatted("TranscriptionEngine: transcribeCurrentBuffer called, totalSamples=%lld, "
-                  "confirmedSamples=%lld, isFinal=%d",
-                  (long long)total, (long long)confirmedSampleCount_, isFinal ? 1 : 0));
-    applyOverflowAdjustment(snapshot.removed);
+    if (isFinal) {
+        log_.sys(
+            formatted("TranscriptionEngine: transcribeCurrentBuffer called, totalSamples=%lld, "
+                      "confirmedSamples=%lld, isFinal=1",
+                      (long long)total, (long long)confirmedSampleCount_));
+    }
+    applyOverflowAdjustment(snapshot.removed, isFinal);
 
     // 4. Window.
     const auto anchor = confirmedSampleCount_;
@@ -300,13 +311,14 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     }
 
     // The recogniser has heard this audio already: only silence came since its last pass.
-    if (lastRecognizedRevision_ == snapshot.heardRevision) {
+    if (heard == HeardAudio::skip &&
+        (lastRecognizedRevision_ == snapshot.heardRevision ||
+         (!isFinal && lastVoicelessRevision_ == snapshot.heardRevision))) {
         if (isFinal) {
             log_.txLog("Final pass: nothing new to hear since the last pass, using its result");
             co_await passTail(isFinal, sessionId, token.isCancelled());
             co_return;
         }
-        log_.sys("TranscriptionEngine: Nothing new to hear since the last pass, skipping");
         co_return;
     }
 
@@ -318,7 +330,10 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
         co_return;
     }
     isTranscribing_ = true;
-    log_.txLog("isTranscribing → true (entering recognizer)");
+    finalPassHoldsRecognizer_ = isFinal;
+    if (isFinal) {
+        log_.txLog("isTranscribing → true (entering recognizer)");
+    }
     // This pass's own reference: a reload may drop the engine's while the pass waits.
     const auto recognizer = whisperRecognizer_;
 
@@ -335,17 +350,21 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
         if (!voiced.voiced) {
             log_.txLog(formatted("VAD: No speech detected in buffer (%lld samples), skipping",
                                  (long long)count));
+            // Quiet appended to it does not change that: no pass until something audible comes.
+            lastVoicelessRevision_ = snapshot.heardRevision;
             releaseRecognizer();
             co_return;
         }
     }
-    log_.txLog(formatted("VAD: %lld/%lld active samples", (long long)active, (long long)count));
+    if (isFinal) {
+        log_.txLog(formatted("VAD: %lld/%lld active samples", (long long)active, (long long)count));
+    }
 
     // 8, 9. Language.
     const auto language = co_await chooseLanguage(recognizer, snapshot.samples);
 
     // 10. The prompt is logged and goes no further.
-    if (const auto prompt = co_await buildDynamicPrompt()) {
+    if (const auto prompt = co_await buildDynamicPrompt(); prompt && isFinal) {
         log_.sys(formatted("TranscriptionEngine: Using dynamic prompt (%zu chars)",
                            core::graphemeCount(*prompt)));
     }
@@ -356,11 +375,13 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
                formatted(", samples=%lld, active=%lld, clipTimestamps=", (long long)count,
                          (long long)active) +
                listText(std::span<const float>(clips)) + ", promptTokens=0");
-    const auto checked = window.first(std::min<std::size_t>(window.size(), 1000));
-    const auto [low, high] = std::minmax_element(checked.begin(), checked.end());
-    log_.txLog(formatted("AUDIO_CHECK: max=%g, min=%g, first10=", checked.empty() ? 0.0 : *high,
-                         checked.empty() ? 0.0 : *low) +
-               listText(window.first(std::min<std::size_t>(window.size(), 10))));
+    if (isFinal) {
+        const auto checked = window.first(std::min<std::size_t>(window.size(), 1000));
+        const auto [low, high] = std::minmax_element(checked.begin(), checked.end());
+        log_.txLog(formatted("AUDIO_CHECK: max=%g, min=%g, first10=", checked.empty() ? 0.0 : *high,
+                             checked.empty() ? 0.0 : *low) +
+                   listText(window.first(std::min<std::size_t>(window.size(), 10))));
+    }
 
     // 13. Recognition. The samples go to the recogniser without a second copy of the buffer
     // when the window is all of it.
@@ -381,9 +402,14 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     }
     if (failed) {
         releaseRecognizer();
-        log_.sys("TranscriptionEngine: Transcription ERROR: " + failure);
+        // The streaming loop tries again at its next poll: the same error is told once.
+        if (failure != lastRecognitionError_) {
+            log_.sys("TranscriptionEngine: Transcription ERROR: " + failure);
+            lastRecognitionError_ = failure;
+        }
         co_return;
     }
+    lastRecognitionError_.clear();
 
     // 14. The dictation or the task may have moved on meanwhile.
     if (currentSessionId_ != sessionId) {
@@ -398,7 +424,9 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
         co_return;
     }
     lastRecognizedRevision_ = snapshot.heardRevision;
-    log_.sys(formatted("TranscriptionEngine: Got %zu results", results.size()));
+    if (isFinal) {
+        log_.sys(formatted("TranscriptionEngine: Got %zu results", results.size()));
+    }
     if (results.empty()) {
         log_.sys("TranscriptionEngine: No results returned");
         releaseRecognizer();
@@ -411,12 +439,15 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     log_.txLog(formatted("RESULT: segments=%zu, textLen=%zu, text='", result.segments.size(),
                          core::graphemeCount(result.text)) +
                prefix(result.text, 120) + "'");
-    for (const auto& segment : result.segments) {
-        log_.txLog(formatted("SEGMENT: avgLogprob=%.3f, compressionRatio=%.3f, noSpeechProb=%.3f, "
-                             "text='",
-                             double(segment.avgLogprob), double(segment.compressionRatio),
-                             double(segment.noSpeechProb)) +
-                   prefix(segment.text, 80) + "'");
+    if (isFinal) {
+        for (const auto& segment : result.segments) {
+            log_.txLog(
+                formatted("SEGMENT: avgLogprob=%.3f, compressionRatio=%.3f, noSpeechProb=%.3f, "
+                          "text='",
+                          double(segment.avgLogprob), double(segment.compressionRatio),
+                          double(segment.noSpeechProb)) +
+                prefix(segment.text, 80) + "'");
+        }
     }
     auto text = filterSpecialTokens(core::trimWhitespaceAndNewlines(result.text));
     if (detectHallucination(text)) {

@@ -104,6 +104,7 @@ bool TranscriptionEngine::startRecording() {
     transcript_.reset();
     lastIntermediateLLMTime_.reset();
     lastIntermediateLLMText_.clear();
+    overflowAdjustmentLogged_ = false;
     lastIntermediateRawInput_.reset();
     lastIntermediateCleanOutput_.reset();
     if (intermediateLLMTask_.isValid()) {
@@ -182,9 +183,13 @@ core::Task<void> TranscriptionEngine::realtimeLoop(std::weak_ptr<TranscriptionEn
                          (n > std::size_t(kPassMinSamples) &&
                           self->consecutiveSilenceFrames_ >= silenceFramesForFlush) ||
                          n > kBacklogLimit;
-        if (n >= std::size_t(kPassMinSamples) && due) {
-            log.sys(
-                formatted("TranscriptionEngine: Loop #%d - elapsed=%.2fs, buffer=%zu, "
+        // A pass over audio the recogniser has heard (only quiet since) would find nothing new.
+        const auto heard = self->audioBuffer_->heardRevision();
+        const bool somethingToHear =
+            heard != self->lastRecognizedRevision_ && heard != self->lastVoicelessRevision_;
+        if (n >= std::size_t(kPassMinSamples) && due && somethingToHear) {
+            log.txLog(
+                formatted("Loop #%d - elapsed=%.2fs, buffer=%zu, "
                           "RMS=%.4f, interval=%.2f",
                           iteration, elapsed, n, double(rms), interval));
             // Without a session the pass matches nothing and discards its work.

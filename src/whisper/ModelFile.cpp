@@ -103,7 +103,7 @@ ModelFile::~ModelFile() {
 }
 
 void ModelFile::fail(const std::string& what) const {
-    throw platform::SpeechRecognizerError("The speech model \"" + path_.filename().string() +
+    throw platform::DamagedModelFileError("The speech model \"" + path_.filename().string() +
                                           "\" cannot be used: " + what + ".");
 }
 

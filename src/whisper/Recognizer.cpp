@@ -131,4 +131,9 @@ std::shared_ptr<platform::WhisperRecognizer> RecognizerFactory::create(
     return std::make_shared<Recognizer>(config, modelFile);
 }
 
+bool RecognizerFactory::hasAlternateComputePath() const {
+    return computePath(platform::ComputeUnits::cpuAndGPU, nullptr).kernels !=
+           computePath(platform::ComputeUnits::cpuAndNeuralEngine, nullptr).kernels;
+}
+
 }  // namespace dovren::whisper

@@ -47,6 +47,8 @@ class RecognizerFactory : public platform::WhisperRecognizerFactory {
   public:
     std::shared_ptr<platform::WhisperRecognizer> create(
         const platform::RecognizerConfig& config, const std::filesystem::path& modelFile) override;
+    // True where the optimised kernels exist: the portable ones are then the other path.
+    bool hasAlternateComputePath() const override;
 };
 
 // The path a compute choice maps to (see Recognizer).

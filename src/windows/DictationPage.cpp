@@ -36,6 +36,11 @@ QFrame* makeDivider() {
 constexpr std::string_view kNoMicrophoneTool =
     "This desktop has no settings tool to open. Allow Dovren to use the microphone in your "
     "desktop's sound or privacy settings.";
+constexpr std::string_view kAccessibilityOffer =
+    "Dovren inserts text directly through the desktop's accessibility service, which this "
+    "session does not offer now, so text is pasted instead. Turning accessibility on starts "
+    "the service and asks Qt and other toolkits to show their text fields to it, for Dovren "
+    "and for any other assistive program, until you log out.";
 constexpr std::string_view kNoAccessibilityTool =
     "This desktop has no settings tool to open. Turn on assistive technologies in your "
     "desktop's accessibility settings, then restart Dovren.";
@@ -182,6 +187,19 @@ void DictationPage::buildPermissionsSection(QVBoxLayout* page) {
         [this] { openPane(platform::SettingsPane::accessibility); });
     accessibility_->setObjectName(QStringLiteral("accessibilityPermission"));
     section->contentLayout()->addWidget(accessibility_);
+    accessibilityOffer_ = new QWidget;
+    accessibilityOffer_->setObjectName(QStringLiteral("accessibilityOffer"));
+    auto* offer = new QHBoxLayout(accessibilityOffer_);
+    offer->setContentsMargins(0, 0, 0, 0);
+    offer->addWidget(
+        makeWrappingLabel(qs(kAccessibilityOffer), TextStyle::caption, TextTone::secondary), 1);
+    auto* turnOn = new QPushButton(QStringLiteral("Turn On Accessibility"));
+    turnOn->setObjectName(QStringLiteral("turnOnAccessibility"));
+    connect(turnOn, &QPushButton::clicked, this, [this] {
+        context_.notifications.post(platform::notification_names::turnOnAccessibility);
+    });
+    offer->addWidget(turnOn, 0, Qt::AlignTop);
+    section->contentLayout()->addWidget(accessibilityOffer_);
     permissionHelp_ = makeWrappingLabel(QString(), TextStyle::caption, TextTone::secondary);
     permissionHelp_->setObjectName(QStringLiteral("permissionHelp"));
     permissionHelp_->hide();
@@ -302,6 +320,7 @@ void DictationPage::refresh() {
 
     microphone_->setGranted(context_.appState.hasMicrophonePermission.get());
     accessibility_->setGranted(context_.appState.hasAccessibilityPermission.get());
+    accessibilityOffer_->setVisible(!context_.appState.hasAccessibilityPermission.get());
     refreshModelStatus();
 }
 

@@ -64,6 +64,8 @@ class DictationPage final : public QWidget {
     PermissionRow* microphone_ = nullptr;
     PermissionRow* accessibility_ = nullptr;
     QLabel* permissionHelp_ = nullptr;
+    // The offer to turn on the session's accessibility, while the bus cannot be reached.
+    QWidget* accessibilityOffer_ = nullptr;
     std::vector<core::Subscription> subscriptions_;
 };
 

@@ -349,6 +349,17 @@ TEST_F(DictationControllerTest, EngineRefusingToRecordLeavesIdle) {
     EXPECT_TRUE(sounds.played.empty());
 }
 
+TEST_F(DictationControllerTest, AMissingMicrophoneIsToldWithItsCause) {
+    state.hasMicrophonePermission.set(false);
+    state.setMicrophoneProblem(
+        "No microphone or sound server is available: the ALSA configuration /etc/asound.conf "
+        "cannot be loaded (Invalid argument).");
+    start();
+    EXPECT_EQ(state.errorMessage.get(),
+              "No microphone or sound server is available: the ALSA configuration "
+              "/etc/asound.conf cannot be loaded (Invalid argument).");
+}
+
 TEST_F(DictationControllerTest, MissingMicrophonePermission) {
     state.hasMicrophonePermission.set(false);
     start();

@@ -21,6 +21,8 @@ class FakeAudioCapture final : public platform::AudioCapture {
     // When set, starting an input throws AudioCaptureError with this message.
     std::string startFailure;
     int failNextConversions = 0;
+    // What unavailableReason() answers.
+    std::string reason;
 
     int permissionRequests = 0;
     int inputsOpened = 0;
@@ -29,6 +31,7 @@ class FakeAudioCapture final : public platform::AudioCapture {
     std::unique_ptr<platform::AudioInput> openDefaultInput() override;
     std::unique_ptr<platform::AudioConverter> makeConverter(platform::AudioFormat from) override;
     core::Task<bool> requestPermission() override;
+    std::string unavailableReason() const override { return reason; }
 
     // Delivers one block to the running input; returns false when no input is running.
     bool pushBlock(const platform::AudioBlock& block);

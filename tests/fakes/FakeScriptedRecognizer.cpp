@@ -81,6 +81,9 @@ std::shared_ptr<platform::WhisperRecognizer> FakeRecognizerFactory::create(
     if (auto* error = std::get_if<std::string>(&outcome)) {
         throw platform::SpeechRecognizerError(*error);
     }
+    if (auto* damaged = std::get_if<DamagedFile>(&outcome)) {
+        throw platform::DamagedModelFileError(damaged->message);
+    }
     return std::get<std::shared_ptr<FakeScriptedRecognizer>>(std::move(outcome));
 }
 

@@ -65,13 +65,20 @@ class FakeScriptedRecognizer final : public platform::WhisperRecognizer {
 // one; a queued error message makes creation throw SpeechRecognizerError.
 class FakeRecognizerFactory final : public platform::WhisperRecognizerFactory {
   public:
-    using Outcome = std::variant<std::shared_ptr<FakeScriptedRecognizer>, std::string>;
+    // A model file that cannot be read as a speech model, with the recogniser's message.
+    struct DamagedFile {
+        std::string message;
+    };
+    using Outcome = std::variant<std::shared_ptr<FakeScriptedRecognizer>, std::string, DamagedFile>;
 
     std::deque<Outcome> outcomes;
     std::vector<std::pair<platform::RecognizerConfig, std::filesystem::path>> created;
 
     std::shared_ptr<platform::WhisperRecognizer> create(
         const platform::RecognizerConfig& config, const std::filesystem::path& modelFile) override;
+    bool hasAlternateComputePath() const override { return alternateComputePath; }
+
+    bool alternateComputePath = false;
 };
 
 }  // namespace dovren::fakes

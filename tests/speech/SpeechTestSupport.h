@@ -86,6 +86,8 @@ class FakeRecognizerProvider final : public RecognizerProvider {
         Gate* gate = nullptr;
         // The failure is the model store's (the file could not be had), not the recogniser's.
         bool modelUnavailable = false;
+        // The model file is damaged (the recogniser cannot read it).
+        bool damaged = false;
     };
 
     explicit FakeRecognizerProvider(core::Scheduler& scheduler) : scheduler_(scheduler) {}
@@ -101,6 +103,9 @@ class FakeRecognizerProvider final : public RecognizerProvider {
     void queueUnavailableModel(std::string error) {
         outcomes.push_back({nullptr, std::move(error), nullptr, true});
     }
+    void queueDamagedModel(std::string error) {
+        outcomes.push_back({nullptr, std::move(error), nullptr, false, true});
+    }
 
     core::Task<std::shared_ptr<LoadedRecognizer>> create(
         platform::RecognizerConfig config) override {
@@ -112,6 +117,9 @@ class FakeRecognizerProvider final : public RecognizerProvider {
         }
         if (outcome.gate) {
             co_await outcome.gate->pass();
+        }
+        if (!outcome.recognizer && outcome.damaged) {
+            throw platform::DamagedModelFileError(outcome.error);
         }
         if (!outcome.recognizer && outcome.modelUnavailable) {
             throw ModelStoreError(outcome.error);
@@ -246,6 +254,7 @@ struct FakeEngineHost final : EngineHost {
     void showError(const std::string& message) override { errors.push_back(message); }
     void postNotice(const UserNotice& notice) override { notices.push_back(notice); }
     void withdrawNotice(const std::string& topic) override { withdrawn.push_back(topic); }
+    void microphoneLost() override { ++microphoneLosses; }
     AppContext currentAppContext() const override { return context; }
 
     DovrenaSettings current;
@@ -253,6 +262,7 @@ struct FakeEngineHost final : EngineHost {
     std::vector<std::string> errors;
     std::vector<UserNotice> notices;
     std::vector<std::string> withdrawn;
+    int microphoneLosses = 0;
     AppContext context;
 };
 

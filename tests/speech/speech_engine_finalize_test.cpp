@@ -57,6 +57,7 @@ TEST_F(FinalizeTest, AMicrophoneLostMidDictationKeepsWhatWasHeardAndTellsTheUser
                                         "the dictation ends and saved in the history"),
               std::string::npos);
     EXPECT_TRUE(host.errors.empty()) << "told once, as a notice";
+    EXPECT_EQ(host.microphoneLosses, 1) << "the application stops calling the microphone ready";
 
     // The user still holds the key; the dictation ends as usual with what was heard.
     EXPECT_TRUE(engine->isRecording());
@@ -223,6 +224,37 @@ TEST_F(FinalizeTest, NoPassOnAudioTheRecognizerHasHeard) {
     ASSERT_TRUE(again.isDone());
     EXPECT_EQ(recognizer->entered, 2) << "new speech is heard";
     EXPECT_EQ(*engine->currentText, "make it bold and italic");
+}
+
+TEST_F(FinalizeTest, TheFinalPassDecodesTheWholeWindowAfterQuietLastSamples) {
+    // Speech, then a second of quiet while the key is still held, as the microphone gives it.
+    recognizer->script->setDecoder([](std::span<const float>, const platform::RecognitionOptions&) {
+        return std::vector{fakes::FakeScriptedRecognizer::result("send the report today")};
+    });
+    const auto speak = [&](int blocks, const std::vector<float>& block) {
+        for (int i = 0; i < blocks; ++i) {
+            capture.pushSamples(block);
+            scheduler.advanceBy(100ms);
+        }
+    };
+    speak(20, tone(1'600));
+    // The first quiet poll may still hear the last words.
+    speak(5, silence(1'600));
+    const auto heardWhileSpeaking = recognizer->entered;
+    ASSERT_GE(heardWhileSpeaking, 1);
+    speak(10, silence(1'600));
+    EXPECT_EQ(recognizer->entered, heardWhileSpeaking)
+        << "no pass while only quiet came since the last one";
+    EXPECT_EQ(log.diag("Loop #"), std::size_t(heardWhileSpeaking)) << "nor a line";
+
+    auto finalize = engine->finalizeTranscription();
+    scheduler.advanceBy(100ms);
+    ASSERT_TRUE(finalize.isDone());
+    ASSERT_EQ(recognizer->entered, heardWhileSpeaking + 1) << "the final pass decodes once";
+    const auto last = recognizer->script->calls().back();
+    EXPECT_TRUE(last.options.clipTimestamps.empty()) << "the whole window, no voiced clips";
+    EXPECT_EQ(last.options.temperatureFallbackCount, 3);
+    EXPECT_EQ(*engine->currentText, "send the report today");
 }
 
 TEST_F(FinalizeTest, AnRmsOfExactlyOneHundredthIsNotReady) {

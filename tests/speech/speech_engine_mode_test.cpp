@@ -22,6 +22,17 @@ TEST_F(ModeTest, SetLanguageTranslatesSettingsLanguages) {
     }
 }
 
+TEST_F(ModeTest, TheLanguageLineTellsOnlyANewChoice) {
+    // Launch sets the language, then the model load sets it again.
+    engine->setLanguage("auto");
+    engine->setLanguage("auto");
+    EXPECT_EQ(log.sys("Auto-detect mode enabled (two-stage detection)"), 1u);
+    engine->setLanguage("fr");
+    engine->setLanguage("auto");
+    EXPECT_EQ(log.sys("Language set to fr"), 1u);
+    EXPECT_EQ(log.sys("Auto-detect mode enabled (two-stage detection)"), 2u);
+}
+
 TEST_F(ModeTest, SwitchingToAutoForgetsTheDetectedLanguage) {
     auto recognizer = startDictation();
     engine->setLanguage("auto");

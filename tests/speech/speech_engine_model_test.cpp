@@ -192,6 +192,18 @@ TEST_F(ModelLoadingTest, ReloadWaitsAtMostThreeSecondsAndThePassKeepsItsRecogniz
     EXPECT_EQ(replacement->script->callCount(), 0u);
 }
 
+TEST_F(ModelLoadingTest, ADamagedModelFileIsAnErrorOfItsKindWithoutAnotherComputePath) {
+    provider.queueDamagedModel(
+        "The speech model \"ggml-small.bin\" cannot be used: the tensor x is missing.");
+    auto task = engine->loadModel("small", true);
+    finish(task);
+    EXPECT_EQ(provider.configs.size(), 1u) << "the other compute path reads the same file";
+    EXPECT_EQ(
+        *engine->modelState,
+        TranscriptionEngine::ModelState::error(
+            "The speech model \"ggml-small.bin\" cannot be used: the tensor x is missing.", true));
+}
+
 TEST_F(ModelLoadingTest, ReloadWithoutAPassDoesNotWait) {
     loadModel();
     std::vector<Kind> states;

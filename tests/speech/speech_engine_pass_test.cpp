@@ -351,6 +351,23 @@ TEST_F(PassTest, ShortFinalPassSkipsTheRecognizerButCleansUp) {
     EXPECT_EQ(log.sys("Not enough samples (5000 < 8000), skipping"), 1u);
 }
 
+TEST_F(PassTest, ARepeatedRecognizerErrorIsToldOnce) {
+    append(tone(16'000));
+    for (const char* error : {"decoder crashed", "decoder crashed", "out of memory"}) {
+        recognizer->script->queueError(error);
+        pass(false);
+    }
+    EXPECT_EQ(log.sys("Transcription ERROR: decoder crashed"), 1u);
+    EXPECT_EQ(log.sys("Transcription ERROR: out of memory"), 1u);
+
+    recognizer->script->queueText("heard at last");
+    pass(false);
+    recognizer->script->queueError("decoder crashed");
+    append(tone(1'600));
+    pass(false);
+    EXPECT_EQ(log.sys("Transcription ERROR: decoder crashed"), 2u) << "after a success it is new";
+}
+
 TEST_F(PassTest, RecognizerErrorsAndEmptyAnswersPublishNothing) {
     append(tone(16'000));
     engine->currentText.set("earlier text");

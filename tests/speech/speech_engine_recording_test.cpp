@@ -74,6 +74,13 @@ TEST_F(RecordingTest, CaptureFailuresAreReported) {
              c.format = {0, 0};
          },
          "No microphone or sound server is available."},
+        {"no input device, and the sound system says why",
+         [](auto& c) {
+             c.format = {0, 0};
+             c.reason = "the ALSA configuration /etc/asound.conf cannot be loaded";
+         },
+         "No microphone or sound server is available: the ALSA configuration /etc/asound.conf "
+         "cannot be loaded."},
         {"no converter", [](auto& c) { c.canMakeConverter = false; },
          "Could not start microphone capture. Please try again."},
         {"start fails", [](auto& c) { c.startFailure = "Device or resource busy"; },
@@ -156,6 +163,9 @@ TEST_F(RecordingTest, TheStreamingLoopPacesItsPasses) {
         std::vector<float> buffer;
         std::chrono::milliseconds after;
         std::size_t passes;
+        // Speech goes on: 10 ms more of it every 50 ms (a buffer that stays as it is has
+        // nothing new to hear after its first pass).
+        bool speaking = false;
     };
     const auto silentTail = [](std::size_t total) {
         return concat({tone(total - 1'600), silence(1'600)});
@@ -168,14 +178,22 @@ TEST_F(RecordingTest, TheStreamingLoopPacesItsPasses) {
         {"exactly 8000 samples and silence wait for the interval", silentTail(8'000), 750ms, 0},
         {"exactly 8000 samples pass at 0.8 s", silentTail(8'000), 850ms, 1},
         {"50001 samples pass at the next poll", tone(50'001), 50ms, 1},
-        {"48000 samples pass every 0.3 s", tone(48'000), 650ms, 2},
+        {"48000 samples pass every 0.3 s", tone(48'000), 650ms, 2, true},
+        {"an unchanged buffer passes once", tone(48'000), 650ms, 1},
     };
     for (const auto& c : cases) {
         SetUp();
         startDictation();
         append(c.buffer);
-        scheduler.advanceBy(c.after);
-        EXPECT_EQ(log.sys("Loop #"), c.passes) << c.name;
+        if (c.speaking) {
+            for (auto at = 0ms; at < c.after; at += 50ms) {
+                scheduler.advanceBy(50ms);
+                append(tone(160));
+            }
+        } else {
+            scheduler.advanceBy(c.after);
+        }
+        EXPECT_EQ(log.diag("Loop #"), c.passes) << c.name;
         engine->stopRecording();
         scheduler.runAll();
         EXPECT_EQ(log.sys("Realtime transcription loop ended"), 1u) << c.name;

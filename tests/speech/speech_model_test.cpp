@@ -297,6 +297,32 @@ TEST_F(ModelStoreTest, ReplacesAFileOfTheWrongSizeAndRespectsNoDownload) {
     EXPECT_EQ(http.requests.at(0).url, "https://models.example/repo/ggml-test.bin");
 }
 
+TEST_F(ModelStoreTest, ADamagedFileIsToldAsDamagedAndFetchedAnewOnTheNextLoad) {
+    // A file of the right size whose contents are not the model's, and no network.
+    fs::create_directories(folder / "models");
+    std::ofstream(folder / "models" / "ggml-test.bin") << std::string(body.size(), 'x');
+    http.queueError(platform::HttpErrorKind::timedOut, "Timed out");
+    auto modelStore = store();
+    auto failed = modelStore.ensureModel(entry.variant, true);
+    scheduler.runUntilIdle();
+    EXPECT_THROW(failed.result(), DamagedModelError);
+
+    // A file that passes the store's check but that the recogniser cannot read is removed, so
+    // that Reload Model downloads it again.
+    fs::remove_all(folder / "models");
+    http.queueResponse(200, body);
+    fakes::FakeRecognizerFactory factory;
+    factory.outcomes.push_back(fakes::FakeRecognizerFactory::DamagedFile{
+        "The speech model \"ggml-test.bin\" cannot be used: the tensor x is missing."});
+    ModelRecognizerProvider provider(modelStore, factory, scheduler);
+    platform::RecognizerConfig config;
+    config.model = entry.variant;
+    auto created = provider.create(config);
+    scheduler.runUntilIdle();
+    EXPECT_THROW(created.result(), platform::DamagedModelFileError);
+    EXPECT_TRUE(filesInFolder().empty());
+}
+
 TEST_F(ModelStoreTest, UnknownVariantsAreAnError) {
     auto modelStore = store();
     auto task = modelStore.ensureModel("openai_whisper-huge", true);
@@ -314,6 +340,8 @@ TEST_F(ModelStoreTest, ProviderLoadsTheStoredFileThroughTheFactory) {
     factory.outcomes.push_back(std::string("The model file is damaged."));
     ModelRecognizerProvider provider(modelStore, factory, scheduler);
     EXPECT_FALSE(provider.hasAlternateComputePath());
+    factory.alternateComputePath = true;
+    EXPECT_TRUE(provider.hasAlternateComputePath()) << "the factory knows its compute paths";
 
     platform::RecognizerConfig config;
     config.model = entry.variant;

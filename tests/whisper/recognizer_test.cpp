@@ -391,6 +391,12 @@ TEST(RecognizerTest, ThePortablePathAgreesWithTheOptimisedOne) {
     EXPECT_EQ(single->transcribe(audio, quick(16))[0].segments.at(0).tokens, expected);
 }
 
+TEST(RecognizerTest, TheCpuAndGpuChoiceIsAnotherPathWhereOptimisedKernelsExist) {
+    const bool optimised = &fastestKernels() != &portableKernels();
+    EXPECT_EQ(RecognizerFactory().hasAlternateComputePath(), optimised);
+    EXPECT_EQ(computePath(platform::ComputeUnits::cpuAndGPU, nullptr).kernels, &portableKernels());
+}
+
 TEST(RecognizerTest, WeightsThatAreNotNumbersDoNotCrash) {
     // The token embedding (the decoder's input and output) overwritten with NaN halves
     // (0xFFFF): the file still reads, and recognition ends without text instead of crashing.

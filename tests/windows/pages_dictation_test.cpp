@@ -298,6 +298,30 @@ TEST(DictationPageTest, PermissionRowsOpenTheDesktopSettings) {
     EXPECT_FALSE(accessibility->grantButton()->isVisible());
 }
 
+TEST(DictationPageTest, OffersToTurnOnAccessibilityOnlyWhileTheBusIsMissing) {
+    WindowsTestContext test;
+    DictationPage page(test.context());
+    page.show();
+    auto* offer = child(&page, "accessibilityOffer");
+    ASSERT_TRUE(offer->isVisible());
+    auto* text = offer->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains("asks Qt and other toolkits to show their text fields"))
+        << "the offer says what the switch does";
+
+    std::vector<std::string> asked;
+    auto observation = test.notifications.observe(
+        "TurnOnAccessibility", [&](const platform::Notification& n) { asked.push_back(n.name); });
+    click(child(&page, "turnOnAccessibility"));
+    test.scheduler.runUntilIdle();
+    EXPECT_EQ(asked, std::vector<std::string>{"TurnOnAccessibility"});
+
+    test.appState->hasAccessibilityPermission.set(true);
+    EXPECT_FALSE(offer->isVisible());
+    test.appState->hasAccessibilityPermission.set(false);
+    EXPECT_TRUE(offer->isVisible()) << "the bus went away";
+}
+
 TEST(DictationPageTest, TourAndCheatSheetButtonsPostTheirRequests) {
     WindowsTestContext test;
     DictationPage page(test.context());

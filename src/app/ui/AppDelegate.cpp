@@ -53,6 +53,17 @@ void AppDelegate::applicationDidFinishLaunching() {
     requestPermissions(this, alive_);
     cancellables_.push_back(c_.state.settings.subscribe(
         [this](const DovrenaSettings& settings) { applyTaskbarRule(settings.showDockIcon); }));
+    // A microphone lost later (its device or the sound server gone) is looked for again.
+    microphoneGranted_ = c_.state.hasMicrophonePermission.get();
+    cancellables_.push_back(c_.state.hasMicrophonePermission.onChange([this](bool granted) {
+        const bool lost = microphoneGranted_ && !granted;
+        microphoneGranted_ = granted;
+        if (lost && !micPermissionTimer_.isValid() && !micRequestInFlight_) {
+            c_.systemLog << "Dovren: ⚠️ The microphone is no longer available. Polling..."
+                         << std::endl;
+            startMicrophonePermissionPolling();
+        }
+    }));
     setupNotificationObservers();
     observeFrontmostApp();
     startModel(this);
@@ -115,6 +126,41 @@ core::Task<void> AppDelegate::requestPermissions(AppDelegate* self, std::weak_pt
     if (!trusted) {
         self->c_.systemLog << "Dovren: ⚠️ " << platform::kNoAccessibilityBusMessage
                            << std::endl;
+        self->c_.state.postNotice({UserNotice::kAccessibilityTopic, kAccessibilityOffer});
+    }
+    self->startAccessibilityPolling();
+}
+
+void AppDelegate::startAccessibilityPolling() {
+    accessibilityTimer_.cancel();
+    accessibilityTimer_ = c_.scheduler.repeat(kAccessibilityPollInterval, [this] {
+        const bool trusted = c_.isAccessibilityTrusted();
+        if (trusted != c_.state.hasAccessibilityPermission.get()) {
+            noteAccessibility(trusted);
+        }
+    });
+}
+
+void AppDelegate::noteAccessibility(bool trusted) {
+    c_.state.hasAccessibilityPermission.set(trusted);
+    if (trusted) {
+        c_.systemLog << "Dovren: ✅ Accessibility bus reachable: text is inserted directly"
+                     << std::endl;
+        c_.state.withdrawNotice(UserNotice::kAccessibilityTopic);
+    } else {
+        c_.systemLog << "Dovren: ⚠️ " << platform::kNoAccessibilityBusMessage << std::endl;
+        c_.state.postNotice({UserNotice::kAccessibilityTopic, kAccessibilityOffer});
+    }
+}
+
+void AppDelegate::turnOnAccessibility() {
+    if (!c_.requestAccessibility) {
+        return;
+    }
+    c_.systemLog << "Dovren: Turning on accessibility for this session, as asked" << std::endl;
+    const bool trusted = c_.requestAccessibility();
+    if (trusted != c_.state.hasAccessibilityPermission.get()) {
+        noteAccessibility(trusted);
     }
 }
 
@@ -181,6 +227,7 @@ void AppDelegate::setupNotificationObservers() {
     on(names::showHistory, [this] { showHistoryWindow(); });
     on(names::checkForUpdates, [this] { checkForUpdates(); });
     on(names::startDictation, [this] { startDictation(); });
+    on(names::turnOnAccessibility, [this] { turnOnAccessibility(); });
 }
 
 void AppDelegate::observeFrontmostApp() {
@@ -248,6 +295,8 @@ void AppDelegate::applicationWillTerminate() {
     workspaceObserver_.cancel();
     requestObservers_.clear();
     stopMicrophonePermissionPolling();
+    accessibilityTimer_.cancel();
+    accessibilityTimer_ = {};
 }
 
 }  // namespace dovren

@@ -34,6 +34,14 @@ class UpdateManager;
 class AppDelegate {
   public:
     static constexpr core::Duration kMicrophonePollInterval = std::chrono::seconds(3);
+    // How often the accessibility bus is looked for, for as long as the application runs: it
+    // can appear and go at any time.
+    static constexpr core::Duration kAccessibilityPollInterval = std::chrono::seconds(2);
+    // What the user is offered while the accessibility bus cannot be reached.
+    static constexpr const char* kAccessibilityOffer =
+        "Dovren cannot reach the desktop's accessibility service, so it pastes text instead of "
+        "inserting it directly. To turn accessibility on for this session, choose Turn On "
+        "Accessibility on the Dictation page of Dovren's settings.";
 
     struct Collaborators {
         core::Scheduler& scheduler;
@@ -58,6 +66,9 @@ class AppDelegate {
         AppWindowContentFactory windowContent;
         std::ostream& out = std::cout;
         std::ostream& systemLog = std::cerr;
+        // Turns on the session's accessibility switch; the answer is whether the bus can be
+        // reached then. Null: there is none to turn on.
+        std::function<bool()> requestAccessibility = {};
     };
 
     explicit AppDelegate(Collaborators collaborators);
@@ -83,6 +94,7 @@ class AppDelegate {
     QWidget* window(AppWindowKind kind) const;
     std::optional<std::int32_t> lastExternalFrontmostPID() const { return lastExternalFrontmost_; }
     bool isPollingMicrophone() const { return micPermissionTimer_.isValid(); }
+    bool isPollingAccessibility() const { return accessibilityTimer_.isValid(); }
     bool showsInTaskbar() const { return showInTaskbar_.value_or(false); }
 
   private:
@@ -95,6 +107,10 @@ class AppDelegate {
     void observeFrontmostApp();
     void noteFrontmost(const platform::RunningApplication& application);
     void startMicrophonePermissionPolling();
+    void startAccessibilityPolling();
+    // Takes a new answer about the accessibility bus: the flag, a log line and the offer.
+    void noteAccessibility(bool trusted);
+    void turnOnAccessibility();
     void stopMicrophonePermissionPolling();
     void startDictation();
     AppWindowSlot& slot(AppWindowKind kind);
@@ -112,7 +128,10 @@ class AppDelegate {
     std::vector<core::Subscription> requestObservers_;
     core::Subscription workspaceObserver_;
     core::TimerHandle micPermissionTimer_;
+    core::TimerHandle accessibilityTimer_;
     bool micRequestInFlight_ = false;
+    // The microphone flag as last seen, to tell a lost microphone from a refusal.
+    bool microphoneGranted_ = false;
     // As last applied; absent before the first settings value.
     std::optional<bool> showInTaskbar_;
     std::optional<std::int32_t> lastExternalFrontmost_;

@@ -12,12 +12,17 @@ ModelLoadNotice::ModelLoadNotice(AppState& state,
           if (model.kind == Kind::ready) {
               state.withdrawNotice(UserNotice::kSpeechModelTopic);
           } else if (model.kind == Kind::error) {
+              const std::string advice =
+                  model.damagedFile
+                      ? " The model file is damaged: Dovren downloads a good copy when you "
+                        "choose Reload Model on the Dictation page of Dovren's settings, with "
+                        "the internet connection working."
+                      : " The model is downloaded once: check the internet connection, then "
+                        "choose Reload Model on the Dictation page of Dovren's settings.";
               state.postNotice(
                   {UserNotice::kSpeechModelTopic,
                    "Dovren cannot load the speech model \"" + state.settings->whisperModel +
-                       "\", so dictation cannot start: " + modelProblemText(model) +
-                       " The model is downloaded once: check the internet connection, then "
-                       "choose Reload Model on the Dictation page of Dovren's settings."});
+                       "\", so dictation cannot start: " + modelProblemText(model) + advice});
           }
       })) {}
 

@@ -1,10 +1,39 @@
 #include "app/ui/ModelStatusText.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "core/TextGraphemes.h"
+#include "core/TextTrim.h"
 
 namespace dovren {
 
 using Kind = TranscriptionEngine::ModelState::Kind;
+
+namespace {
+
+// The reason can run to several lines with a folder name in it; a menu line that long pushes
+// the menu across the screen.
+std::string errorLine(const std::string& message) {
+    std::string oneLine = message;
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    const std::string line = "Error: " + core::collapseWhitespace(oneLine);
+    if (core::graphemeCount(line) <= kStatusLineLength) {
+        return line;
+    }
+    // Cut after a whole word where there is one in the line's second half.
+    auto kept = core::prefixGraphemes(line, kStatusLineLength - 1);
+    if (line[kept.size()] != ' ') {
+        const auto lastSpace = kept.rfind(' ');
+        if (lastSpace != std::string_view::npos && lastSpace > kept.size() / 2) {
+            kept = kept.substr(0, lastSpace);
+        }
+    }
+    return std::string(core::trimWhitespace(kept)) + "…";
+}
+
+}  // namespace
 
 std::string modelStatusLine(const TranscriptionEngine::ModelState& state, double loadingProgress) {
     switch (state.kind) {
@@ -18,9 +47,7 @@ std::string modelStatusLine(const TranscriptionEngine::ModelState& state, double
         case Kind::loading:
             return "Loading model into memory...";
         case Kind::error:
-            // The reason can run to several lines with a folder name in it; a menu line that
-            // long pushes the menu across the screen.
-            return "Error: speech model not loaded - see Settings";
+            return errorLine(state.message);
         case Kind::ready:
             break;
     }

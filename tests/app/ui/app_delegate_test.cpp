@@ -132,6 +132,7 @@ class AppDelegateTest : public ::testing::Test {
             fixedContent,
             out,
             systemLog,
+            [this] { return accessibility.requestTrust(); },
         });
         return *delegate;
     }
@@ -236,6 +237,66 @@ TEST_F(AppDelegateTest, EnglishOnlyModelIsSwitchedForOtherLanguages) {
         }
         EXPECT_EQ(languages.back(), c.language);
     }
+}
+
+TEST_F(AppDelegateTest, AccessibilityFollowsTheBusAndIsTurnedOnOnlyWhenAsked) {
+    accessibility.trusted = false;
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(state.hasAccessibilityPermission.get());
+    const auto offered = [this] {
+        return std::ranges::count_if(*state.notices, [](const UserNotice& notice) {
+            return notice.topic == UserNotice::kAccessibilityTopic;
+        });
+    };
+    ASSERT_EQ(offered(), 1) << "the user is told what to do";
+    EXPECT_NE(state.notices->front().text.find("Turn On Accessibility"), std::string::npos);
+    scheduler.advanceBy(10s);
+    EXPECT_EQ(accessibility.trustRequests, 0) << "never switched on unasked";
+
+    // The bus appears (another program started it), then goes.
+    accessibility.trusted = true;
+    scheduler.advanceBy(2s);
+    EXPECT_TRUE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 0);
+    accessibility.trusted = false;
+    scheduler.advanceBy(2s);
+    EXPECT_FALSE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 1);
+    const auto lines = systemLog.str();
+    scheduler.advanceBy(10s);
+    EXPECT_EQ(systemLog.str(), lines) << "a line when the state changes, not at every check";
+
+    // The user asks for it on the Dictation page.
+    accessibility.grantsOnRequest = true;
+    notifications.post("TurnOnAccessibility");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(accessibility.trustRequests, 1);
+    EXPECT_TRUE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 0);
+}
+
+TEST_F(AppDelegateTest, ALostMicrophoneIsLookedForAgainUntilItIsBack) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(state.hasMicrophonePermission.get());
+    ASSERT_FALSE(delegate->isPollingMicrophone());
+
+    // The sound server went away during a dictation.
+    microphoneAnswer = false;
+    state.hasMicrophonePermission.set(false);
+    EXPECT_TRUE(delegate->isPollingMicrophone());
+    EXPECT_NE(systemLog.str().find("The microphone is no longer available. Polling..."),
+              std::string::npos);
+    const int before = microphoneRequests;
+    scheduler.advanceBy(6s);
+    EXPECT_EQ(microphoneRequests, before + 2);
+    EXPECT_FALSE(state.hasMicrophonePermission.get());
+
+    microphoneAnswer = true;
+    scheduler.advanceBy(3s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
 }
 
 TEST_F(AppDelegateTest, RefusedMicrophoneIsPolledWithOneRequestAtATime) {

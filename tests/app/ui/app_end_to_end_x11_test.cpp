@@ -209,6 +209,15 @@ class EndToEndTest : public ::testing::Test {
         return text.str();
     }
 
+    // Whether a recognition pass has given a result (passes are told in the diagnostic log only).
+    bool speechRecognised() const {
+        return waitUntil(
+            [&] {
+                return diagnosticLog().find("TranscriptionEngine: RESULT:") != std::string::npos;
+            },
+            30s);
+    }
+
     // Dictates once, once the application is ready: holds the dictation key, speaks, lets go.
     void dictate(Application& app) {
         ASSERT_TRUE(app.waitForOutput("loaded successfully", 120s)) << app.output();
@@ -220,7 +229,7 @@ class EndToEndTest : public ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return recorderRunning(); }, 10s));
         speak();
         // Let go once the engine has recognised some of the speech.
-        ASSERT_TRUE(app.waitForOutput("isFinal=0", 30s)) << app.output();
+        ASSERT_TRUE(speechRecognised()) << app.output();
         key(false);
         ASSERT_TRUE(app.waitForOutput("Dictation stop complete", 60s)) << app.output();
     }
@@ -369,7 +378,7 @@ TEST_F(EndToEndTest, SigtermDuringADictationKeepsItInTheHistoryWithoutTyping) {
     ASSERT_TRUE(app.waitForOutput("startDictation() completed", 20s)) << app.output();
     ASSERT_TRUE(waitUntil([&] { return recorderRunning(); }, 10s));
     speak();
-    ASSERT_TRUE(app.waitForOutput("isFinal=0", 30s)) << app.output();
+    ASSERT_TRUE(speechRecognised()) << app.output();
 
     // The key is still held: the session ends in the middle of the dictation.
     EXPECT_TRUE(app.terminate(10s)) << app.output();

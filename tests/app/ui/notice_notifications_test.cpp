@@ -88,6 +88,21 @@ TEST_F(NoticesTest, AModelThatCannotLoadIsANoticeUntilAModelIsReady) {
               "host. The model is downloaded once: check the internet connection, then choose "
               "Reload Model on the Dictation page of Dovren's settings.");
 
+    // A damaged file is told as such, with what happens next.
+    model.set(ModelState::error(
+        "The speech model file ggml-small.bin in ~/.local/share/Dovrena/models/ has the wrong "
+        "SHA-256 checksum (it is damaged or another file), and downloading it again failed: "
+        "Could not resolve host. Without network access, place ggml-small.bin in "
+        "~/.local/share/Dovrena/models/.",
+        true));
+    ASSERT_EQ(state.notices->size(), 1u);
+    const auto& damaged = state.notices->front().text;
+    EXPECT_NE(damaged.find("The model file is damaged: Dovren downloads a good copy when you "
+                           "choose Reload Model"),
+              std::string::npos)
+        << damaged;
+    EXPECT_EQ(damaged.find("The model is downloaded once"), std::string::npos) << damaged;
+
     model.set(ModelState::of(ModelState::Kind::ready));
     EXPECT_TRUE(state.notices->empty());
 }

@@ -35,8 +35,13 @@ TEST(StatusBarText, FollowsTheModelAndThePermissions) {
         {ModelState::of(Kind::ready), 0, false, true, true, "Ready - Hold Right Ctrl to dictate"},
         {ModelState::of(Kind::ready), 0, false, true, false,
          "Ready - Hold Right Ctrl to dictate (text is pasted: no accessibility bus)"},
-        {ModelState::error("no model"), 0, true, true, true,
-         "Error: speech model not loaded - see Settings"},
+        {ModelState::error("The speech model file is damaged."), 0, true, true, true,
+         "Error: The speech model file is damaged."},
+        // A long reason on several lines becomes one line, cut to fit the menu.
+        {ModelState::error("Could not download the speech model ggml-small.bin: Could not "
+                           "resolve host.\nWithout network access, place ggml-small.bin in "
+                           "~/.local/share/Dovrena/models/."),
+         0, false, true, true, "Error: Could not download the speech model…"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(statusText(c.state, c.progress, c.dictating, c.microphone, c.accessibility,
@@ -195,7 +200,7 @@ TEST_F(StatusBarControllerTest, AModelErrorKeepsTheMenuNarrowAndItsReasonWhole) 
         "Could not download the speech model ggml-base.bin: Could not resolve host. Without "
         "network access, place ggml-base.bin in /home/someone/.local/share/Dovrena/models/.";
     modelState.set(ModelState::error(reason));
-    EXPECT_EQ(menuTitles(*controller)[0], "Error: speech model not loaded - see Settings");
+    EXPECT_EQ(menuTitles(*controller)[0], "Error: Could not download the speech model…");
     EXPECT_LE(controller->menu().sizeHint().width(), readyWidth * 3 / 2);
     EXPECT_EQ(modelProblemText(modelState.get()), reason);
     EXPECT_EQ(modelProblemText(ModelState::error("no model")), "no model.");
