@@ -211,8 +211,10 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
         saved = pasteboard_.entries();
     }
 
+    // Only there for the paste: clipboard managers that honour the mark keep no copy of it.
     pasteboard_.clearContents();
-    if (!pasteboard_.setString(text) || !simulatePaste(category)) {
+    pasteboard_.writeEntries(platform::Pasteboard::transientText(text));
+    if (!simulatePaste(category)) {
         restorePasteboard(saved);
         for (auto& done : afterRestore) {
             done();

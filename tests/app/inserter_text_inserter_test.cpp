@@ -190,11 +190,13 @@ TEST_F(TextInserterTest, PasteChordFollowsTheTargetsCategory) {
 TEST_F(TextInserterTest, ClipboardIsRestoredOnceTheTargetHadTimeToPaste) {
     withoutAccessibleText();
     pasteboard.items = {{{"image/png", "PNG"}}, {{kText, "earlier"}}};
-    std::optional<std::string> pastedText;
-    keys.onKeyPress = [&](const auto&) { pastedText = pasteboard.string(); };
+    std::vector<PasteboardEntry> pasted;
+    keys.onKeyPress = [&](const auto&) { pasted = pasteboard.entries(); };
 
     EXPECT_TRUE(insert("dictated"));
-    EXPECT_EQ(pastedText, "dictated");
+    EXPECT_EQ(pasted, dovren::platform::Pasteboard::transientText("dictated"))
+        << "clipboard managers that honour the mark keep no copy of the dictated text";
+    EXPECT_EQ(pasted.back(), (PasteboardEntry{"x-kde-passwordManagerHint", "secret"}));
     scheduler.advanceBy(TextInserter::kPasteboardRestoreDelay - 1ms);
     EXPECT_EQ(pasteboard.string(), "dictated") << "a slow target still pastes the dictated text";
     scheduler.advanceBy(1ms);

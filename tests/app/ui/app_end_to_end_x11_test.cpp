@@ -56,8 +56,9 @@ class Application {
         return all;
     }
     // Sends SIGTERM as the session does at logout; true when the process ended within `timeout`.
-    bool terminate(std::chrono::milliseconds timeout) {
-        kill(child_.pid(), SIGTERM);
+    bool terminate(std::chrono::milliseconds timeout) { return quit(SIGTERM, timeout); }
+    bool quit(int signal, std::chrono::milliseconds timeout) {
+        kill(child_.pid(), signal);
         return waitUntil([&] { return !child_.running(); }, timeout);
     }
 
@@ -311,31 +312,55 @@ TEST_F(EndToEndTest, TypingIntoATerminalLeavesTheUsersClipboardAlone) {
     EXPECT_EQ(pastedElsewhere(), "copied by the user ✓");
 }
 
-// Without an accessibility bus the text is pasted; the user's clipboard comes back afterwards
-// and is handed to the clipboard manager when Dovren quits, so that it outlives Dovren.
-TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardToTheClipboardManager) {
+// Without an accessibility bus the text is pasted, marked as there only for a moment, so that a
+// clipboard manager keeps no copy of it. Quitting at once, by each way a session or a user quits,
+// gives the user's clipboard back within a second of the restore's time and leaves it there after
+// Dovren has gone, with a clipboard manager and without one, also after the program the text was
+// copied from has gone (it lost the clipboard to the paste).
+TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
     // No session bus at all, for Dovren and for the target (which would otherwise start one).
     accessibility_.reset();
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home_->root() / "no-bus").string()).c_str(),
            1);
     deleteRootProperty("AT_SPI_BUS");
-    Child manager({DOVREN_CLIPBOARD_MANAGER});
-    ASSERT_TRUE(manager.waitForLine("READY", 10s));
-    GtkTextWindow target("dovren-e2e-paste");
-    std::optional<ClipboardOwner> owner(std::in_place, "copied by the user ✓");
-    Application app(
-        {{"DOVREN_TEST_TRANSCRIPT", "Pasted without the bus."}, {"QT_QPA_PLATFORM", "xcb"}});
+    struct Case {
+        const char* name;
+        int signal;
+        bool withManager;
+    };
+    for (const auto& [name, signal, withManager] :
+         {Case{"SIGTERM, manager", SIGTERM, true}, Case{"SIGINT, manager", SIGINT, true},
+          Case{"SIGTERM, no manager", SIGTERM, false}, Case{"SIGINT, no manager", SIGINT, false}}) {
+        SCOPED_TRACE(name);
+        std::optional<Child> manager;
+        if (withManager) {
+            manager.emplace(std::vector<std::string>{DOVREN_CLIPBOARD_MANAGER});
+            ASSERT_TRUE(manager->waitForLine("READY", 10s));
+        }
+        GtkTextWindow target("dovren-e2e-paste");
+        std::optional<ClipboardOwner> owner(std::in_place, "copied by the user ✓");
+        Application app(
+            {{"DOVREN_TEST_TRANSCRIPT", "Pasted without the bus."}, {"QT_QPA_PLATFORM", "xcb"}});
 
-    dictate(app);
-    // Quitting at once, before the clipboard was due to be given back, and after the program
-    // the text was copied from has gone (it lost the clipboard to the paste).
-    owner.reset();
-    EXPECT_TRUE(app.terminate(10s)) << app.output();
-    EXPECT_EQ(target.waitForText("Pasted without the bus.", 10s), "Pasted without the bus.")
-        << app.output();
-    EXPECT_TRUE(app.saw("Text inserted by paste")) << app.output();
-    EXPECT_TRUE(manager.waitForLine("SAVED ", 5s).has_value());
-    EXPECT_EQ(pastedElsewhere(), "copied by the user ✓");
+        dictate(app);
+        owner.reset();
+        const auto quitting = std::chrono::steady_clock::now();
+        EXPECT_TRUE(app.quit(signal, 10s)) << app.output();
+        EXPECT_LT(std::chrono::steady_clock::now() - quitting, 1500ms + 1s) << app.output();
+        EXPECT_EQ(pastedElsewhere(), "copied by the user ✓") << app.output();
+        EXPECT_EQ(target.waitForText("Pasted without the bus.", 10s), "Pasted without the bus.")
+            << app.output();
+        EXPECT_TRUE(app.saw("Text inserted by paste")) << app.output();
+        if (manager) {
+            // What the manager took into its history while Dovren ran and after it.
+            bool skipped = false;
+            while (const auto line = manager->readLine(500ms)) {
+                skipped = skipped || *line == "SKIPPED";
+                EXPECT_NE(*line, "RECORDED " + toHex("Pasted without the bus."));
+            }
+            EXPECT_TRUE(skipped) << "the manager saw the dictated text's mark";
+        }
+    }
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
