@@ -12,9 +12,10 @@ namespace dovren::core {
 
 // The user defaults kept in one JSON object file (key to value), mode 0600 in a 0700 folder,
 // rewritten atomically after every change. A file that cannot be read or is not a JSON object
-// is copied aside (".corrupt") at start, and what can be read of it before the damage is kept
-// (a file cut short keeps its values up to the cut); if even the copy fails the store keeps its
-// changes in memory only rather than overwrite it. loadProblem() tells which happened.
+// is copied aside (".corrupt") at start, and what can be read of it is kept: a file cut short
+// keeps its values up to the cut, and a value that cannot be read (not text, nested too deep)
+// is left out alone. If even the copy fails the store keeps its changes in memory only rather
+// than overwrite it. loadProblem() tells which happened.
 class DefaultsStoreOnDisk final : public DefaultsStore {
   public:
     explicit DefaultsStoreOnDisk(std::filesystem::path file);

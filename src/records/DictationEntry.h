@@ -13,6 +13,7 @@
 #include "core/JsonRead.h"
 #include "core/Scheduler.h"
 #include "core/Uuid.h"
+#include "records/RecordRepair.h"
 
 namespace dovren::core {
 class DefaultsStore;
@@ -44,8 +45,10 @@ struct DictationEntry {
     static std::optional<DictationEntry> fromJson(const nlohmann::json& value);
 
     // The stored history, newest first. Absent or unreadable gives the empty list; an
-    // unreadable stored value is kept aside first so that the next save does not destroy it.
-    static std::vector<DictationEntry> loadHistory(core::DefaultsStore& defaults);
+    // unreadable stored value is kept aside first so that the next save does not destroy it;
+    // a list keeps the entries that read. What was lost goes to repair when given.
+    static std::vector<DictationEntry> loadHistory(core::DefaultsStore& defaults,
+                                                   RecordRepair* repair = nullptr);
     static void saveHistory(core::DefaultsStore& defaults,
                             const std::vector<DictationEntry>& history);
 };

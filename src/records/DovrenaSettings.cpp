@@ -206,17 +206,23 @@ std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& d
 }
 
 DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
-                                      const platform::HardwareInfo& hardware) {
+                                      const platform::HardwareInfo& hardware,
+                                      RecordRepair* repair) {
     const auto stored = defaults.get(kStorageKey);
     std::vector<std::string> repaired;
     std::optional<DovrenaSettings> read = stored ? fromJson(*stored, &repaired) : std::nullopt;
+    RecordRepair unused;
+    RecordRepair& lost = repair ? *repair : unused;
+    lost = {};
+    lost.found = stored.has_value();
 
     if (!read) {
         if (stored) {
             // The first-launch settings are stored over it at once: keep it for the user.
-            const auto backup = defaults.keepAside(kStorageKey);
+            lost.unreadable = true;
+            lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
             std::cerr << "DovrenaSettings: Stored settings are unreadable; kept them under '"
-                      << backup.value_or("") << "'\n";
+                      << lost.keptUnder << "'\n";
         }
         DovrenaSettings settings;
         settings.whisperModel =
@@ -232,14 +238,15 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
     DovrenaSettings settings = std::move(*read);
     if (!repaired.empty()) {
         // The repaired record is stored over the original: keep that for the user.
-        const auto backup = defaults.keepAside(kStorageKey);
+        lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
         std::cerr << "DovrenaSettings: Stored settings had unreadable values for";
         for (const auto& key : repaired) {
             std::cerr << " '" << key << "'";
         }
         std::cerr << "; those took their defaults, the rest was kept; kept the stored settings "
                      "under '"
-                  << backup.value_or("") << "'\n";
+                  << lost.keptUnder << "'\n";
+        lost.resetFields = std::move(repaired);
         settings.save(defaults);
     }
     if (settings.transcriptionMode == TranscriptionMode::native &&

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "records/RecordRepair.h"
 #include "records/Snippet.h"
 
 namespace dovren::core {
@@ -100,9 +101,11 @@ struct DovrenaSettings {
     // The settings to start with: the stored document with its fix-ups, or, when none can be
     // read, the first-launch settings with the model recommended for the machine, stored at
     // once (an unreadable document is kept aside before it is replaced). A document with
-    // repaired fields is kept aside too and the repaired record stored.
+    // repaired fields is kept aside too and the repaired record stored. What was lost goes to
+    // repair when given.
     static DovrenaSettings load(core::DefaultsStore& defaults,
-                                const platform::HardwareInfo& hardware);
+                                const platform::HardwareInfo& hardware,
+                                RecordRepair* repair = nullptr);
     void save(core::DefaultsStore& defaults) const;
 
     // Sets the output mode and the fields that go with it. Stores nothing.
