@@ -223,7 +223,7 @@ int run(int argc, char** argv) {
                                     spokenParser, spokenExecutor, workspace, pasteboard, sounds,
                                     alerts, log, [&audio] { return audio.requestPermission(); },
                                     isProcessRunning});
-    // Every way of quitting leaves a text just pasted its time to be read, then hands what the
+    // Every way of quitting leaves a text just pasted a moment to be read, then hands what the
     // clipboard holds of ours (the user's contents, given back) to the keeper, so that it
     // outlives Dovren with or without a clipboard manager.
     desktop::ClipboardHandOver clipboardHandOver(desktop::ClipboardHandOver::besideApplication());

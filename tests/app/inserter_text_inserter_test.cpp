@@ -238,6 +238,30 @@ TEST_F(TextInserterTest, QuittingWaitsUntilThePastedTextHadItsTimeToBeRead) {
     EXPECT_EQ(pasteboard.string(), "the user's");
 }
 
+// Quitting gives a paste at most kQuittingRestoreWait more to be read, never more than the
+// restore's own time: the user's contents are back soon after the quit.
+TEST_F(TextInserterTest, QuittingWaitsForThePasteAtMostABit) {
+    withoutAccessibleText();
+    struct Case {
+        std::chrono::milliseconds quitAfterThePaste;
+        std::chrono::milliseconds restoredAfterTheQuit;
+    };
+    for (const auto& c : {Case{0ms, 500ms}, Case{400ms, 500ms}, Case{1200ms, 300ms}}) {
+        SCOPED_TRACE(c.quitAfterThePaste.count());
+        pasteboard.items = {{{kText, "the user's"}}};
+        EXPECT_TRUE(insert("dictated"));
+        scheduler.advanceBy(c.quitAfterThePaste);
+        bool quit = false;
+        inserter().whenClipboardRestored([&] { quit = true; });
+        scheduler.advanceBy(c.restoredAfterTheQuit - 1ms);
+        EXPECT_FALSE(quit);
+        EXPECT_EQ(pasteboard.string(), "dictated");
+        scheduler.advanceBy(1ms);
+        EXPECT_TRUE(quit);
+        EXPECT_EQ(pasteboard.string(), "the user's");
+    }
+}
+
 TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {
     withoutAccessibleText();
     pasteboard.items = {{{kText, "earlier"}}};

@@ -314,9 +314,9 @@ TEST_F(EndToEndTest, TypingIntoATerminalLeavesTheUsersClipboardAlone) {
 
 // Without an accessibility bus the text is pasted, marked as there only for a moment, so that a
 // clipboard manager keeps no copy of it. Quitting at once, by each way a session or a user quits,
-// gives the user's clipboard back within a second of the restore's time and leaves it there after
-// Dovren has gone, with a clipboard manager and without one, also after the program the text was
-// copied from has gone (it lost the clipboard to the paste).
+// ends within a second with the user's clipboard back and there after Dovren has gone, with a
+// clipboard manager and without one, also after the program the text was copied from has gone
+// (it lost the clipboard to the paste).
 TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
     // No session bus at all, for Dovren and for the target (which would otherwise start one).
     accessibility_.reset();
@@ -346,7 +346,9 @@ TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
         owner.reset();
         const auto quitting = std::chrono::steady_clock::now();
         EXPECT_TRUE(app.quit(signal, 10s)) << app.output();
-        EXPECT_LT(std::chrono::steady_clock::now() - quitting, 1500ms + 1s) << app.output();
+        // A second, with room for a loaded machine; waiting out the whole restore time would
+        // take longer.
+        EXPECT_LT(std::chrono::steady_clock::now() - quitting, 1500ms) << app.output();
         EXPECT_EQ(pastedElsewhere(), "copied by the user ✓") << app.output();
         EXPECT_EQ(target.waitForText("Pasted without the bus.", 10s), "Pasted without the bus.")
             << app.output();
