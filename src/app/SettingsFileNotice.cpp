@@ -30,19 +30,32 @@ std::string listed(const std::vector<std::string>& items) {
     return text;
 }
 
+std::vector<std::string> quoted(const std::vector<std::string>& names) {
+    std::vector<std::string> result;
+    for (const auto& name : names) {
+        result.push_back("\"" + name + "\"");
+    }
+    return result;
+}
+
 // What was left out because it could not be read, in the user's words.
 std::vector<std::string> leftOut(const std::set<std::string>& damagedKeys,
                                  const RecordRepair& settings, const RecordRepair& history) {
     std::vector<std::string> items;
     if (settings.unreadable) {
         items.push_back("all settings (back to their defaults)");
-    } else if (!settings.resetFields.empty()) {
-        std::vector<std::string> quoted;
-        for (const auto& field : settings.resetFields) {
-            quoted.push_back("\"" + field + "\"");
+    } else {
+        if (!settings.resetFields.empty()) {
+            const auto names = quoted(settings.resetFields);
+            items.push_back((names.size() == 1 ? "the setting " : "the settings ") + listed(names) +
+                            (names.size() == 1 ? " (back to its default)" : " (back to defaults)"));
         }
-        items.push_back((quoted.size() == 1 ? "the setting " : "the settings ") + listed(quoted) +
-                        (quoted.size() == 1 ? " (back to its default)" : " (back to defaults)"));
+        if (!settings.partlyReadFields.empty()) {
+            const auto names = quoted(settings.partlyReadFields);
+            items.push_back("part of " +
+                            std::string(names.size() == 1 ? "the setting " : "the settings ") +
+                            listed(names));
+        }
     }
     if (history.unreadable) {
         items.push_back("the history");
@@ -78,14 +91,14 @@ std::string keptWhere(const std::optional<core::DefaultsStore::LoadProblem>& pro
     std::vector<std::string> keys;
     for (const auto* repair : {&settings, &history}) {
         if (!repair->keptUnder.empty()) {
-            keys.push_back("\"" + repair->keptUnder + "\"");
+            keys.push_back(repair->keptUnder);
         }
     }
     if (keys.empty()) {
         return "";
     }
-    return "The values as they were stored are kept in the settings file under " + listed(keys) +
-           ".";
+    return "The values as they were stored are kept in the settings file under " +
+           listed(quoted(keys)) + ".";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "records/DovrenaSettings.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/DefaultsStore.h"
@@ -162,7 +163,8 @@ nlohmann::json DovrenaSettings::toJson() const {
 }
 
 std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& document,
-                                                         std::vector<std::string>* repairedKeys) {
+                                                         std::vector<std::string>* repairedKeys,
+                                                         std::vector<std::string>* partlyReadKeys) {
     DovrenaSettings s;
     core::JsonObjectReader reader(document);
     reader.tolerant("hotkeyModifiers", s.hotkeyModifiers)
@@ -202,6 +204,9 @@ std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& d
     if (repairedKeys) {
         *repairedKeys = reader.repairedKeys();
     }
+    if (partlyReadKeys) {
+        *partlyReadKeys = reader.partlyReadKeys();
+    }
     return s;
 }
 
@@ -209,8 +214,9 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
                                       const platform::HardwareInfo& hardware,
                                       RecordRepair* repair) {
     const auto stored = defaults.get(kStorageKey);
-    std::vector<std::string> repaired;
-    std::optional<DovrenaSettings> read = stored ? fromJson(*stored, &repaired) : std::nullopt;
+    std::vector<std::string> repaired, partlyRead;
+    std::optional<DovrenaSettings> read =
+        stored ? fromJson(*stored, &repaired, &partlyRead) : std::nullopt;
     RecordRepair unused;
     RecordRepair& lost = repair ? *repair : unused;
     lost = {};
@@ -246,7 +252,12 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
         std::cerr << "; those took their defaults, the rest was kept; kept the stored settings "
                      "under '"
                   << lost.keptUnder << "'\n";
-        lost.resetFields = std::move(repaired);
+        for (auto& key : repaired) {
+            auto& list = std::find(partlyRead.begin(), partlyRead.end(), key) != partlyRead.end()
+                             ? lost.partlyReadFields
+                             : lost.resetFields;
+            list.push_back(std::move(key));
+        }
         settings.save(defaults);
     }
     if (settings.transcriptionMode == TranscriptionMode::native &&

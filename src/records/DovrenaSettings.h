@@ -93,10 +93,12 @@ struct DovrenaSettings {
     // The tolerant reader: a missing key or null takes the default, unknown keys are ignored.
     // A value of the wrong type, a number that does not fit, or an unknown enumeration value
     // takes that field's default alone; a list or dictionary keeps the elements that read (a
-    // snippet needs all its keys). Such keys are listed in repairedKeys. Only a document that
-    // is not a JSON object is unreadable (absent).
+    // snippet needs all its keys). Such keys are listed in repairedKeys, and those that kept
+    // part of their elements also in partlyReadKeys. Only a document that is not a JSON object
+    // is unreadable (absent).
     static std::optional<DovrenaSettings> fromJson(
-        const nlohmann::json& document, std::vector<std::string>* repairedKeys = nullptr);
+        const nlohmann::json& document, std::vector<std::string>* repairedKeys = nullptr,
+        std::vector<std::string>* partlyReadKeys = nullptr);
 
     // The settings to start with: the stored document with its fix-ups, or, when none can be
     // read, the first-launch settings with the model recommended for the machine, stored at

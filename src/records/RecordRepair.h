@@ -14,12 +14,17 @@ struct RecordRepair {
     bool unreadable = false;
     // The fields that could not be read and took their defaults.
     std::vector<std::string> resetFields;
+    // The list or dictionary fields that kept only the elements that could be read.
+    std::vector<std::string> partlyReadFields;
     // The entries of a list that could not be read and were left out.
     std::size_t droppedEntries = 0;
     // The key under which the stored value is kept (a backup key), empty when nothing was lost.
     std::string keptUnder;
 
-    bool lostSomething() const { return unreadable || !resetFields.empty() || droppedEntries > 0; }
+    bool lostSomething() const {
+        return unreadable || !resetFields.empty() || !partlyReadFields.empty() ||
+               droppedEntries > 0;
+    }
 };
 
 }  // namespace dovren

@@ -380,7 +380,7 @@ TEST_F(AppStateFromFileTest, OneUnreadableValueLosesOnlyItself) {
          replaced(R"("brb":"be right back")", R"("brb":"be right back","deep":)" + deep),
          allEntries,
          {{"brb", "be right back"}},
-         R"(left out: the setting "customAliases" (back to its default).)"},
+         R"(left out: part of the setting "customAliases".)"},
         {"a deep value in one history entry",
          replaced(R"("second dictation")", deep),
          withoutSecond,
