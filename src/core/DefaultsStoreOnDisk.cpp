@@ -15,7 +15,11 @@ DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file, Loaded load
     : DefaultsStore(std::move(loaded.values)),
       file_(std::move(file)),
       problem_(std::move(loaded.problem)),
-      writable_(!problem_ || problem_->kind != LoadProblem::Kind::inMemoryOnly) {}
+      writable_(!problem_ || problem_->kind != LoadProblem::Kind::inMemoryOnly) {
+    if (loaded.rewrite) {
+        persist(*loaded.rewrite);
+    }
+}
 
 DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::path& file) {
     const auto stored = AtomicFile::read(file);
@@ -49,6 +53,7 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
         problem.keptAs = *copy;
         if (!loaded.values.empty()) {
             problem.kind = brokeOff ? LoadProblem::Kind::recovered : LoadProblem::Kind::repaired;
+            loaded.rewrite = nlohmann::json(loaded.values);
             std::cerr << "DefaultsStore: " << file.string() << " is damaged; kept it as "
                       << copy->string() << " and recovered " << loaded.values.size()
                       << (brokeOff ? " values before the damage" : " values")

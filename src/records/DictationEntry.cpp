@@ -64,16 +64,16 @@ std::vector<DictationEntry> DictationEntry::loadHistory(core::DefaultsStore& def
     bool complete = !stored;
     if (stored) {
         auto salvaged = core::JsonSalvage<std::vector<DictationEntry>>::decode(*stored, complete);
-        if (!complete) {
-            // The next addition overwrites the stored value: keep it where the user can still
-            // find it.
-            lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
-        }
+        lost.unreadable = !salvaged;
         if (salvaged) {
             history = std::move(*salvaged);
             lost.droppedEntries = stored->size() - history.size();
-        } else {
-            lost.unreadable = true;
+        }
+        if (!complete) {
+            // The stored value is kept where the user can still find it, and what was read
+            // replaces it, so that the loss is found (and told) once.
+            lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
+            saveHistory(defaults, history);
         }
     }
     if (lost.droppedEntries > 0) {

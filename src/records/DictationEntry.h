@@ -44,9 +44,9 @@ struct DictationEntry {
     // Absent when any of the five keys is missing or has the wrong type.
     static std::optional<DictationEntry> fromJson(const nlohmann::json& value);
 
-    // The stored history, newest first. Absent or unreadable gives the empty list; an
-    // unreadable stored value is kept aside first so that the next save does not destroy it;
-    // a list keeps the entries that read. What was lost goes to repair when given.
+    // The stored history, newest first. Absent or unreadable gives the empty list; a list keeps
+    // the entries that read. A stored value that did not read whole is kept aside, and what was
+    // read stored over it. What was lost goes to repair when given.
     static std::vector<DictationEntry> loadHistory(core::DefaultsStore& defaults,
                                                    RecordRepair* repair = nullptr);
     static void saveHistory(core::DefaultsStore& defaults,

@@ -351,7 +351,7 @@ TEST_F(AppStateFromFileTest, FileCutShortKeepsTheSettingsAndEntriesBeforeTheCutA
 }
 
 // One value that cannot be read loses only itself: the settings and history entries around it
-// are read, the user is told what was left out, and the original file is kept aside.
+// are read, the user is told once what was left out, and the original file is kept aside.
 TEST_F(AppStateFromFileTest, OneUnreadableValueLosesOnlyItself) {
     const std::string text = storedText();
     const std::string deep = std::string(60'000, '[') + std::string(60'000, ']');
@@ -417,6 +417,12 @@ TEST_F(AppStateFromFileTest, OneUnreadableValueLosesOnlyItself) {
                   std::string::npos)
             << notice;
         EXPECT_EQ(dovren::core::AtomicFile::read(file.string() + ".corrupt").contents, c.stored);
+
+        dovren::core::DefaultsStoreOnDisk restarted(file);
+        AppState again(collaborators(restarted));
+        EXPECT_TRUE(again.notices->empty()) << "told once";
+        EXPECT_EQ(historyTexts(again), c.history);
+        EXPECT_EQ(again.settings->customAliases, c.aliases);
     }
 }
 
