@@ -46,6 +46,7 @@
 #include "language/SpeakerProfile.h"
 #include "linux/AtspiAccessibility.h"
 #include "linux/CanberraSystemSounds.h"
+#include "linux/ClipboardHandOver.h"
 #include "linux/ClipboardPasteboard.h"
 #include "linux/CurlHttpClient.h"
 #include "linux/EwmhWorkspace.h"
@@ -226,6 +227,14 @@ int run(int argc, char** argv) {
         {scheduler, *state, dictationEngine, inserter, finalText, spokenParser, spokenExecutor,
          workspace, pasteboard, sounds, alerts, log,
          [&audio, &state] { return checkMicrophone(audio, *state); }, isProcessRunning});
+    // Every way of quitting leaves a text just pasted a moment to be read, then hands what the
+    // clipboard holds of ours (the user's contents, given back) to the keeper, so that it
+    // outlives Dovren with or without a clipboard manager.
+    desktop::ClipboardHandOver clipboardHandOver(desktop::ClipboardHandOver::besideApplication());
+    const auto quitKeepingClipboard = [&inserter, &clipboardHandOver] {
+        inserter.whenClipboardRestored(
+            [&clipboardHandOver] { clipboardHandOver.handOver([] { QApplication::quit(); }); });
+    };
     auto& hotkeys = HotkeyManager::makeShared({scheduler, defaults, keyboard, keys, log});
 
     UpdateWindow updateWindow;
@@ -263,7 +272,7 @@ int run(int argc, char** argv) {
                                  transcription.modelState, transcription.isModelLoading,
                                  transcription.loadingProgress, liveHotkeys,
                                  running.feedURL.has_value()},
-                StatusBarActions{showAbout, [] { QApplication::quit(); }});
+                StatusBarActions{showAbout, quitKeepingClipboard});
         },
         [&] {
             return std::make_unique<DictationBarWindow>(
@@ -296,12 +305,9 @@ int run(int argc, char** argv) {
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     QObject::connect(&app, &QApplication::aboutToQuit,
                      [&delegate] { delegate.applicationWillTerminate(); });
-    // At logout or SIGTERM the dictation under way goes into the history before the loop ends,
-    // and a text just pasted is left its time to be read before the clipboard is given back.
-    quitOnTerminationSignals([&controller, &inserter] {
-        controller.finishForShutdown(DictationController::kShutdownBound, [&inserter] {
-            inserter.whenClipboardRestored([] { QApplication::quit(); });
-        });
+    // At logout or SIGTERM the dictation under way goes into the history before the loop ends.
+    quitOnTerminationSignals([&controller, &quitKeepingClipboard] {
+        controller.finishForShutdown(DictationController::kShutdownBound, quitKeepingClipboard);
     });
     controller.saveInterruptedDictationAtExit();
     scheduler.post([&delegate] { delegate.applicationDidFinishLaunching(); });

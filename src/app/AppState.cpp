@@ -20,16 +20,28 @@ std::unique_ptr<AppState>& sharedAppState() {
 
 }  // namespace
 
+AppState::Stored AppState::loadStored(const Collaborators& collaborators) {
+    Stored stored;
+    stored.settings = DovrenaSettings::load(collaborators.defaults, collaborators.hardware,
+                                            &stored.settingsRepair);
+    stored.history = DictationEntry::loadHistory(collaborators.defaults, &stored.historyRepair);
+    return stored;
+}
+
 AppState::AppState(Collaborators collaborators)
-    : settings(DovrenaSettings::load(collaborators.defaults, collaborators.hardware)),
+    : AppState(collaborators, loadStored(collaborators)) {}
+
+AppState::AppState(Collaborators& collaborators, Stored stored)
+    : settings(std::move(stored.settings)),
       hotkeys(HotkeyConfig::defaults()),
-      history(DictationEntry::loadHistory(collaborators.defaults)),
+      history(std::move(stored.history)),
       scheduler_(collaborators.scheduler),
       defaults_(collaborators.defaults),
       commandExecutor_(collaborators.commandExecutor),
       actionHistory_(collaborators.actionHistory) {
-    if (const auto problem = defaults_.loadProblem()) {
-        postNotice(settingsFileNotice(*problem, history->size()));
+    if (auto notice = settingsFileNotice(defaults_.loadProblem(), stored.settingsRepair,
+                                         stored.historyRepair, history->size())) {
+        postNotice(std::move(*notice));
     }
     if (collaborators.makeAudioEngine) {
         audioEngine_ = collaborators.makeAudioEngine(*this);

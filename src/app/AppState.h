@@ -104,6 +104,16 @@ class AppState {
     void saveHotkeys();
 
   private:
+    // The stored records as read at start, with what reading them left out.
+    struct Stored {
+        DovrenaSettings settings;
+        std::vector<DictationEntry> history;
+        RecordRepair settingsRepair;
+        RecordRepair historyRepair;
+    };
+    static Stored loadStored(const Collaborators& collaborators);
+    AppState(Collaborators& collaborators, Stored stored);
+
     void loadHotkeys();
 
     core::Scheduler& scheduler_;

@@ -1,6 +1,11 @@
 #include "app/SettingsFileNotice.h"
 
+#include <string>
+#include <vector>
+
 #include "core/Paths.h"
+#include "records/DictationEntry.h"
+#include "records/DovrenaSettings.h"
 
 namespace dovren {
 namespace {
@@ -9,39 +14,148 @@ std::string shown(const std::filesystem::path& file) {
     return core::Paths::folderForDisplay(file.parent_path()) + file.filename().string();
 }
 
+std::string entries(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " history entry" : " history entries");
+}
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == items.size() ? " and " : ", ";
+        }
+        text += items[i];
+    }
+    return text;
+}
+
+std::vector<std::string> quoted(const std::vector<std::string>& names) {
+    std::vector<std::string> result;
+    for (const auto& name : names) {
+        result.push_back("\"" + name + "\"");
+    }
+    return result;
+}
+
+// What was left out because it could not be read, in the user's words.
+std::vector<std::string> leftOut(const std::set<std::string>& damagedKeys,
+                                 const RecordRepair& settings, const RecordRepair& history) {
+    std::vector<std::string> items;
+    if (settings.unreadable) {
+        items.push_back("all settings (back to their defaults)");
+    } else {
+        if (!settings.resetFields.empty()) {
+            const auto names = quoted(settings.resetFields);
+            items.push_back((names.size() == 1 ? "the setting " : "the settings ") + listed(names) +
+                            (names.size() == 1 ? " (back to its default)" : " (back to defaults)"));
+        }
+        if (!settings.partlyReadFields.empty()) {
+            const auto names = quoted(settings.partlyReadFields);
+            items.push_back("part of " +
+                            std::string(names.size() == 1 ? "the setting " : "the settings ") +
+                            listed(names));
+        }
+    }
+    if (history.unreadable) {
+        items.push_back("the history");
+    } else if (history.droppedEntries > 0) {
+        items.push_back(entries(history.droppedEntries));
+    }
+    for (const auto& key : damagedKeys) {
+        if (key == DovrenaSettings::kStorageKey) {
+            if (!settings.lostSomething()) {
+                items.push_back("a value in the settings that Dovren does not use");
+            }
+        } else if (key == DictationEntry::kStorageKey) {
+            if (!history.lostSomething()) {
+                items.push_back("a value in the history that Dovren does not use");
+            }
+        } else if (key == "DovrenaLearnedCorrections") {
+            items.push_back("some learned corrections");
+        } else if (key.empty()) {
+            items.push_back("a value whose name could not be read");
+        } else {
+            items.push_back("a value stored under \"" + key + "\"");
+        }
+    }
+    return items;
+}
+
+// Where the originals are: the copy of the file, else the backup keys within it.
+std::string keptWhere(const std::optional<core::DefaultsStore::LoadProblem>& problem,
+                      const RecordRepair& settings, const RecordRepair& history) {
+    if (problem) {
+        return "The original file is kept as " + shown(problem->keptAs) + ".";
+    }
+    std::vector<std::string> keys;
+    for (const auto* repair : {&settings, &history}) {
+        if (!repair->keptUnder.empty()) {
+            keys.push_back(repair->keptUnder);
+        }
+    }
+    if (keys.empty()) {
+        return "";
+    }
+    return "The values as they were stored are kept in the settings file under " +
+           listed(quoted(keys)) + ".";
+}
+
 }  // namespace
 
-UserNotice settingsFileNotice(const core::DefaultsStore::LoadProblem& problem,
-                              std::size_t historyEntries) {
+std::optional<UserNotice> settingsFileNotice(
+    const std::optional<core::DefaultsStore::LoadProblem>& problem, const RecordRepair& settings,
+    const RecordRepair& history, std::size_t historyEntries) {
     using Kind = core::DefaultsStore::LoadProblem::Kind;
+    const auto lost =
+        leftOut(problem ? problem->damagedKeys : std::set<std::string>{}, settings, history);
+    const std::string check = " Check your settings in Dovren's settings window.";
     std::string text;
-    switch (problem.kind) {
-        case Kind::recovered:
+    if (!problem || problem->kind == Kind::repaired) {
+        if (lost.empty() && !problem) {
+            return std::nullopt;
+        }
+        text = "Some of what Dovren stored could not be read and was left out: " +
+               (lost.empty() ? std::string("a value that could not be read") : listed(lost)) +
+               ". Everything else was kept. " + keptWhere(problem, settings, history) + check;
+        return UserNotice{UserNotice::kSettingsFileTopic, text};
+    }
+    switch (problem->kind) {
+        case Kind::recovered: {
+            std::vector<std::string> read;
+            if (settings.found && !settings.unreadable) {
+                read.push_back("the settings stored there");
+            }
+            read.push_back(entries(historyEntries));
             text =
                 "Dovren's settings file was damaged, so only what came before the damage "
-                "could be read: the settings stored there and " +
-                std::to_string(historyEntries) +
-                (historyEntries == 1 ? " history entry" : " history entries") +
-                ". Anything after it is back to its default. The original file is kept as " +
-                shown(problem.keptAs) + ". Check your settings in Dovren's settings window.";
+                "could be read: " +
+                listed(read) + ". Anything after it is back to its default.";
+            if (!lost.empty()) {
+                text += " Left out because it could not be read: " + listed(lost) + ".";
+            }
+            text += " " + keptWhere(problem, settings, history) + check;
             break;
+        }
         case Kind::startedEmpty:
             text =
                 "Dovren's settings file could not be read, so Dovren started with default "
                 "settings and an empty history. The original file is kept as " +
-                shown(problem.keptAs) +
+                shown(problem->keptAs) +
                 ". Set your preferences again in Dovren's settings "
                 "window.";
             break;
         case Kind::inMemoryOnly:
-            text = "Dovren cannot use its settings file " + shown(problem.file) + " (" +
-                   problem.reason +
+            text = "Dovren cannot use its settings file " + shown(problem->file) + " (" +
+                   problem->reason +
                    "). Changes to the settings and the history are kept only until Dovren "
                    "quits. Move that file out of the way or make it readable, then restart "
                    "Dovren.";
             break;
+        case Kind::repaired:
+            break;
     }
-    return {UserNotice::kSettingsFileTopic, text};
+    return UserNotice{UserNotice::kSettingsFileTopic, text};
 }
 
 }  // namespace dovren

@@ -211,23 +211,31 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
         saved = pasteboard_.entries();
     }
 
+    // Only there for the paste: clipboard managers that honour the mark keep no copy of it.
     pasteboard_.clearContents();
-    if (!pasteboard_.setString(text) || !simulatePaste(category)) {
+    pasteboard_.writeEntries(platform::Pasteboard::transientText(text));
+    if (!simulatePaste(category)) {
         restorePasteboard(saved);
         for (auto& done : afterRestore) {
             done();
         }
         return false;
     }
-    pendingRestore_ =
-        PendingRestore{std::move(saved), pasteboard_.changeCount(), {}, std::move(afterRestore)};
+    pendingRestore_ = PendingRestore{
+        std::move(saved), pasteboard_.changeCount(), {}, {}, std::move(afterRestore)};
+    scheduleRestore(scheduler_.now() + kPasteboardRestoreDelay);
+    return true;
+}
+
+void TextInserter::scheduleRestore(core::TimePoint due) {
+    pendingRestore_->due = due;
+    pendingRestore_->timer.cancel();
     pendingRestore_->timer =
-        scheduler_.postAfter(kPasteboardRestoreDelay, [weak = std::weak_ptr(self_)] {
+        scheduler_.postAfter(due - scheduler_.now(), [weak = std::weak_ptr(self_)] {
             if (auto self = weak.lock()) {
                 (*self)->finishPendingRestore();
             }
         });
-    return true;
 }
 
 void TextInserter::finishPendingRestore() {
@@ -245,10 +253,14 @@ void TextInserter::finishPendingRestore() {
 }
 
 void TextInserter::whenClipboardRestored(std::function<void()> done) {
-    if (pendingRestore_) {
-        pendingRestore_->afterRestore.push_back(std::move(done));
-    } else {
+    if (!pendingRestore_) {
         done();
+        return;
+    }
+    pendingRestore_->afterRestore.push_back(std::move(done));
+    if (const auto latest = scheduler_.now() + kQuittingRestoreWait;
+        latest < pendingRestore_->due) {
+        scheduleRestore(latest);
     }
 }
 

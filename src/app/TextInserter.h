@@ -37,6 +37,9 @@ class TextInserter final : public TextInsertion {
     // contents back. A target reads it when it handles the paste chord, which a busy one does
     // late; a restore before that would paste the old contents instead.
     static constexpr core::Duration kPasteboardRestoreDelay = std::chrono::milliseconds(1500);
+    // How long quitting waits at most for a paste's restore: a target reads the paste at once
+    // unless it is busy, and the user's contents must be back soon after the quit.
+    static constexpr core::Duration kQuittingRestoreWait = std::chrono::milliseconds(500);
     // How long this application waits for the target to come to the front again.
     static constexpr core::Duration kReactivationWait = std::chrono::milliseconds(50);
 
@@ -72,8 +75,9 @@ class TextInserter final : public TextInsertion {
     bool insertViaClipboard(const std::string& text);
     // Types the text as key events; true when it was typed.
     core::Task<bool> insertTextViaKeyboard(std::string text);
-    // Runs done once the clipboard holds the user's contents again: at once, or when the last
-    // paste's restore is due, so that quitting leaves the target its time to read the paste.
+    // Runs done once the clipboard holds the user's contents again, for quitting: at once, or
+    // when the last paste's restore is due but no later than kQuittingRestoreWait from now, so
+    // that quitting leaves the target time to read the paste.
     void whenClipboardRestored(std::function<void()> done);
 
   private:
@@ -83,6 +87,7 @@ class TextInserter final : public TextInsertion {
         // The clipboard's change count right after the text was written; any other count means
         // that somebody else has written since, and their contents stay.
         std::int64_t changeCountAfterWrite = 0;
+        core::TimePoint due;
         core::TimerHandle timer;
         std::vector<std::function<void()>> afterRestore;
     };
@@ -92,6 +97,7 @@ class TextInserter final : public TextInsertion {
     void logInsertion(std::string_view method, AppCategory category) const;
     void restorePasteboard(const std::vector<platform::PasteboardEntry>& savedEntries);
     void finishPendingRestore();
+    void scheduleRestore(core::TimePoint due);
 
     core::Scheduler& scheduler_;
     platform::Workspace& workspace_;

@@ -457,7 +457,7 @@ core::Task<std::optional<std::string>> CommandExecutor::copySelection() {
 bool CommandExecutor::paste(const std::string& text,
                             std::vector<platform::PasteboardEntry> restore) {
     pasteboard_.clearContents();
-    pasteboard_.setString(text);
+    pasteboard_.writeEntries(platform::Pasteboard::transientText(text));
     const auto ours = pasteboard_.changeCount();
     const bool sent = simulateKeyPress(key::v, modifier::command);
     scheduler_.postAfter(pasteboardRestoreDelay,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class DefaultsStore {
             // Damaged (cut short, for instance): what could be read before the damage was
             // taken, the rest is missing.
             recovered,
+            // Whole, but with values that could not be read (not text, nested too deep): those
+            // were left out, everything else was taken.
+            repaired,
             // Not readable as values at all: the store started empty.
             startedEmpty,
             // Not readable and not copyable aside: changes stay in memory, the file untouched.
@@ -36,10 +40,13 @@ class DefaultsStore {
         };
         Kind kind = Kind::startedEmpty;
         std::filesystem::path file;
-        // The copy of the original (recovered, startedEmpty).
+        // The copy of the original (recovered, repaired, startedEmpty).
         std::filesystem::path keptAs;
         // Why the file could not be read (inMemoryOnly).
         std::string reason;
+        // The stored keys that lost a value that could not be read (recovered, repaired); "" for
+        // a key whose name could not be read.
+        std::set<std::string> damagedKeys;
     };
 
     DefaultsStore(const DefaultsStore&) = delete;

@@ -15,7 +15,11 @@ DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file, Loaded load
     : DefaultsStore(std::move(loaded.values)),
       file_(std::move(file)),
       problem_(std::move(loaded.problem)),
-      writable_(!problem_ || problem_->kind != LoadProblem::Kind::inMemoryOnly) {}
+      writable_(!problem_ || problem_->kind != LoadProblem::Kind::inMemoryOnly) {
+    if (loaded.rewrite) {
+        persist(*loaded.rewrite);
+    }
+}
 
 DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::path& file) {
     const auto stored = AtomicFile::read(file);
@@ -28,32 +32,39 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
             loaded.values.emplace(key, std::move(value));
         }
     };
+    LoadProblem problem{LoadProblem::Kind::startedEmpty, file, {}, stored.error, {}};
+    bool brokeOff = true;
     if (stored.status == AtomicFile::ReadStatus::ok) {
         if (auto document = parseJson(stored.contents); document && document->is_object()) {
             take(std::move(*document));
             return loaded;
         }
-        // Damaged, most often cut short: the values before the damage are still good.
-        if (auto prefix = parseJsonPrefix(stored.contents);
-            prefix && prefix->is_object() && !prefix->empty()) {
-            take(std::move(*prefix));
+        // Damaged, most often cut short: the values before the damage are still good, and so
+        // is everything around a value that cannot be read.
+        if (auto salvaged = salvageJson(stored.contents);
+            salvaged && salvaged->value.is_object() && !salvaged->value.empty()) {
+            take(std::move(salvaged->value));
+            brokeOff = salvaged->brokeOff;
+            problem.damagedKeys = std::move(salvaged->damagedMembers);
         }
     }
     // Keep a copy before the first change replaces it, or leave it alone entirely.
-    LoadProblem problem{LoadProblem::Kind::startedEmpty, file, {}, stored.error};
     if (const auto copy = AtomicFile::keepAside(file)) {
         problem.keptAs = *copy;
         if (!loaded.values.empty()) {
-            problem.kind = LoadProblem::Kind::recovered;
+            problem.kind = brokeOff ? LoadProblem::Kind::recovered : LoadProblem::Kind::repaired;
+            loaded.rewrite = nlohmann::json(loaded.values);
             std::cerr << "DefaultsStore: " << file.string() << " is damaged; kept it as "
-                      << copy->string() << " and recovered the " << loaded.values.size()
-                      << " values before the damage\n";
+                      << copy->string() << " and recovered " << loaded.values.size()
+                      << (brokeOff ? " values before the damage" : " values")
+                      << (problem.damagedKeys.empty() ? "" : ", some of them in part") << "\n";
         } else {
             std::cerr << "DefaultsStore: " << file.string() << " could not be read; kept it as "
                       << copy->string() << " and started with empty settings\n";
         }
     } else {
         problem.kind = LoadProblem::Kind::inMemoryOnly;
+        problem.damagedKeys.clear();
         if (problem.reason.empty()) {
             problem.reason = "it is damaged and no copy of it could be made beside it";
         }

@@ -12,9 +12,11 @@ namespace dovren::core {
 
 // The user defaults kept in one JSON object file (key to value), mode 0600 in a 0700 folder,
 // rewritten atomically after every change. A file that cannot be read or is not a JSON object
-// is copied aside (".corrupt") at start, and what can be read of it before the damage is kept
-// (a file cut short keeps its values up to the cut); if even the copy fails the store keeps its
-// changes in memory only rather than overwrite it. loadProblem() tells which happened.
+// is copied aside (".corrupt") at start, and what can be read of it is kept: a file cut short
+// keeps its values up to the cut, and a value that cannot be read (not text, nested too deep)
+// is left out alone; those values replace the file at once, so that the damage is found (and
+// told) once. If even the copy fails the store keeps its changes in memory only rather than
+// overwrite it. loadProblem() tells which happened.
 class DefaultsStoreOnDisk final : public DefaultsStore {
   public:
     explicit DefaultsStoreOnDisk(std::filesystem::path file);
@@ -29,6 +31,9 @@ class DefaultsStoreOnDisk final : public DefaultsStore {
     struct Loaded {
         std::map<std::string, nlohmann::json> values;
         std::optional<LoadProblem> problem;
+        // What is written over the damaged file at once, once it is kept aside: the values
+        // recovered from it.
+        std::optional<nlohmann::json> rewrite;
     };
     DefaultsStoreOnDisk(std::filesystem::path file, Loaded loaded);
     static Loaded load(const std::filesystem::path& file);

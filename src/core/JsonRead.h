@@ -318,6 +318,8 @@ class JsonObjectReader {
     const std::string& failedKey() const { return failedKey_; }
     // The keys that tolerant() repaired, in reading order.
     const std::vector<std::string>& repairedKeys() const { return repairedKeys_; }
+    // Those of them that kept the elements or members that read; the others took their default.
+    const std::vector<std::string>& partlyReadKeys() const { return partlyReadKeys_; }
 
   private:
     template <class T, class Decode>
@@ -336,6 +338,9 @@ class JsonObjectReader {
         }
         if (!complete) {
             repairedKeys_.emplace_back(key);
+            if (decoded) {
+                partlyReadKeys_.emplace_back(key);
+            }
         }
         return *this;
     }
@@ -370,6 +375,7 @@ class JsonObjectReader {
     bool ok_;
     std::string failedKey_;
     std::vector<std::string> repairedKeys_;
+    std::vector<std::string> partlyReadKeys_;
 };
 
 }  // namespace dovren::core

@@ -50,8 +50,13 @@ bool numberRunsIntoFault(std::string_view token) {
 }
 
 // Builds the value as the parser reads it, keeping what is complete when it stops at a fault.
+// Salvaging, a value that nests too deep is skipped and stands as null; otherwise it ends the
+// reading with nothing.
 class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
   public:
+    PrefixBuilder() = default;
+    explicit PrefixBuilder(SalvagedJson& salvaged) : salvaged_(&salvaged) {}
+
     bool null() override { return add(nullptr, false); }
     bool boolean(bool value) override { return add(value, false); }
     bool number_integer(number_integer_t value) override { return add(value, true); }
@@ -61,7 +66,9 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     bool binary(binary_t&) override { return false; }  // text holds no binary values
     bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
     bool key(string_t& key) override {
-        open_.back().key = std::move(key);
+        if (skipping_ == 0) {
+            open_.back().key = std::move(key);
+        }
         return true;
     }
     bool end_object() override { return close(); }
@@ -72,6 +79,9 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
         if (lastWasNumber_ && numberRunsIntoFault(token)) {
             dropLast();
         }
+        if (salvaged_) {
+            salvaged_->brokeOff = true;
+        }
         return false;
     }
 
@@ -80,6 +90,10 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     std::optional<nlohmann::json> finish() && {
         if (tooDeep_) {
             return std::nullopt;
+        }
+        // A deep value cut by the fault: gone, as a member, like any value it was in.
+        if (skipping_ > 0 && !open_.empty() && open_.back().value.is_object()) {
+            place(nullptr);
         }
         while (!open_.empty()) {
             auto partial = std::move(open_.back());
@@ -100,6 +114,9 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     };
 
     bool add(nlohmann::json value, bool isNumber) {
+        if (skipping_ > 0) {
+            return true;
+        }
         place(std::move(value));
         lastWasNumber_ = isNumber;
         return true;
@@ -124,16 +141,34 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     }
     bool open(nlohmann::json container) {
         lastWasNumber_ = false;
-        // The same limit as parseJson (the root is at depth 0), with the same outcome.
+        if (skipping_ > 0) {
+            ++skipping_;
+            return true;
+        }
+        // The same limit as parseJson (the root is at depth 0), with the same outcome unless
+        // salvaging.
         if (open_.size() >= std::size_t(kMaxJsonNesting)) {
-            tooDeep_ = true;
-            return false;
+            if (!salvaged_) {
+                tooDeep_ = true;
+                return false;
+            }
+            skipping_ = 1;
+            if (open_.front().value.is_object()) {
+                salvaged_->damagedMembers.insert(open_.front().key);
+            }
+            return true;
         }
         open_.push_back({std::move(container), {}});
         return true;
     }
     bool close() {
         lastWasNumber_ = false;
+        if (skipping_ > 0) {
+            if (--skipping_ == 0) {
+                place(nullptr);
+            }
+            return true;
+        }
         auto done = std::move(open_.back().value);
         open_.pop_back();
         place(std::move(done));
@@ -144,7 +179,75 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     std::optional<nlohmann::json> root_;
     bool lastWasNumber_ = false;
     bool tooDeep_ = false;
+    SalvagedJson* salvaged_ = nullptr;
+    // The depth inside a value skipped for nesting too deep; 0 when reading.
+    std::size_t skipping_ = 0;
 };
+
+// Stands in the text for a string that cannot be read, so that reading goes on past it; it is
+// taken out of the value afterwards. U+FFFF is no character a stored text holds.
+constexpr std::string_view kUnreadableMark = "\xef\xbf\xbfunreadable";
+
+// The text with every string that is not valid JSON text replaced by a mark (numbered, so that
+// marked member names stay distinct). A string cut by the end stays as it is.
+std::string markUnreadableStrings(std::string_view text) {
+    std::string marked;
+    marked.reserve(text.size());
+    int marks = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] != '"') {
+            marked += text[at++];
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < text.size() && text[end] != '"') {
+            end += text[end] == '\\' ? 2 : 1;
+        }
+        if (end >= text.size()) {
+            marked.append(text.substr(at));
+            break;
+        }
+        const auto token = text.substr(at, end + 1 - at);
+        if (nlohmann::json::accept(token)) {
+            marked.append(token);
+        } else {
+            marked.append("\"\\uffffunreadable ").append(std::to_string(marks++)).append("\"");
+        }
+        at = end + 1;
+    }
+    return marked;
+}
+
+bool isMark(const std::string& text) {
+    return text.starts_with(kUnreadableMark);
+}
+
+// Takes the marks out: a marked value becomes null, a member with a marked name goes. True when
+// there was one.
+bool dropMarks(nlohmann::json& value) {
+    bool dropped = false;
+    if (value.is_string() && isMark(value.get_ref<const std::string&>())) {
+        value = nullptr;
+        return true;
+    }
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (isMark(it.key())) {
+                it = value.erase(it);
+                dropped = true;
+            } else {
+                dropped = dropMarks(it.value()) || dropped;
+                ++it;
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& element : value) {
+            dropped = dropMarks(element) || dropped;
+        }
+    }
+    return dropped;
+}
 
 }  // namespace
 
@@ -152,6 +255,34 @@ std::optional<nlohmann::json> parseJsonPrefix(std::string_view text) {
     PrefixBuilder builder;
     nlohmann::json::sax_parse(text, &builder);
     return std::move(builder).finish();
+}
+
+std::optional<SalvagedJson> salvageJson(std::string_view text) {
+    SalvagedJson salvaged;
+    const std::string marked = markUnreadableStrings(text);
+    PrefixBuilder builder(salvaged);
+    nlohmann::json::sax_parse(marked, &builder);
+    auto value = std::move(builder).finish();
+    if (!value) {
+        return std::nullopt;
+    }
+    salvaged.value = std::move(*value);
+    if (salvaged.value.is_object()) {
+        for (auto it = salvaged.value.begin(); it != salvaged.value.end();) {
+            if (isMark(it.key())) {
+                salvaged.damagedMembers.insert("");
+                it = salvaged.value.erase(it);
+                continue;
+            }
+            if (dropMarks(it.value())) {
+                salvaged.damagedMembers.insert(it.key());
+            }
+            ++it;
+        }
+    } else {
+        dropMarks(salvaged.value);
+    }
+    return salvaged;
 }
 
 }  // namespace dovren::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,21 @@ std::optional<nlohmann::json> parseJson(std::string_view text);
 // fault reads whole; nullopt when no value was begun before the fault, and for a document that
 // nests deeper than kMaxJsonNesting, as in parseJson. Never throws.
 std::optional<nlohmann::json> parseJsonPrefix(std::string_view text);
+
+// What a damaged JSON document still holds, for a stored file: the part before a fault, as
+// parseJsonPrefix reads it, less the values that cannot be read. A string that is not valid text
+// (not UTF-8, a lone surrogate, a raw control character) and a value nesting deeper than
+// kMaxJsonNesting become null where they stood; a member whose name is not valid text is left
+// out. Reading goes on after them.
+struct SalvagedJson {
+    nlohmann::json value;
+    // Whether the text breaks off before the document ends (cut short or garbled).
+    bool brokeOff = false;
+    // The members of the top-level object that lost a value (an unreadable name counts as "").
+    std::set<std::string> damagedMembers;
+};
+
+// nullopt when no value was begun before a fault. Never throws.
+std::optional<SalvagedJson> salvageJson(std::string_view text);
 
 }  // namespace dovren::core

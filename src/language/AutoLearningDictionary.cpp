@@ -33,7 +33,13 @@ core::Task<void> AutoLearningDictionary::trackInsertion(std::string text) {
 
 core::Task<std::map<std::string, std::string>> AutoLearningDictionary::getLearnedCorrections() {
     std::lock_guard lock(mutex_);
-    co_return defaults_.read<std::map<std::string, std::string>>(storageKey).valueOr({});
+    // A correction that cannot be read costs only itself.
+    const auto stored = defaults_.get(storageKey);
+    bool complete = false;
+    auto corrections =
+        stored ? core::JsonSalvage<std::map<std::string, std::string>>::decode(*stored, complete)
+               : std::nullopt;
+    co_return corrections.value_or(std::map<std::string, std::string>{});
 }
 
 core::Task<std::vector<AutoLearningDictionary::TrackedInsertion>>

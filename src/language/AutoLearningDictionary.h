@@ -39,7 +39,7 @@ class AutoLearningDictionary {
     // system log gets the text's length and word count, never the text.
     core::Task<void> trackInsertion(std::string text);
     // The wrong-form-to-correct-form dictionary stored under storageKey, read afresh; empty when
-    // it is absent or not an object of strings.
+    // it is absent or not an object, without the members that are not strings.
     core::Task<std::map<std::string, std::string>> getLearnedCorrections();
     // The tracked insertions, oldest first.
     core::Task<std::vector<TrackedInsertion>> recentInsertions();

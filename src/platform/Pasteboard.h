@@ -20,6 +20,14 @@ class Pasteboard {
   public:
     // The type under which plain text (UTF-8) is found.
     static constexpr const char* plainTextType = "text/plain";
+    // Offered with the value "secret" beside contents that are on the pasteboard only for a
+    // moment (as password managers offer it): clipboard managers that honour it keep no copy.
+    static constexpr const char* transientHintType = "x-kde-passwordManagerHint";
+
+    // The text as plain text, marked as there only for a moment (for writeEntries).
+    static std::vector<PasteboardEntry> transientText(const std::string& text) {
+        return {{plainTextType, text}, {transientHintType, "secret"}};
+    }
 
     virtual ~Pasteboard() = default;
 

@@ -55,30 +55,41 @@ std::optional<DictationEntry> DictationEntry::fromJson(const nlohmann::json& val
     return entry;
 }
 
-std::vector<DictationEntry> DictationEntry::loadHistory(core::DefaultsStore& defaults) {
+std::vector<DictationEntry> DictationEntry::loadHistory(core::DefaultsStore& defaults,
+                                                        RecordRepair* repair) {
     const auto stored = defaults.get(kStorageKey);
-    if (!stored) {
-        return {};
+    RecordRepair lost;
+    lost.found = stored.has_value();
+    std::vector<DictationEntry> history;
+    bool complete = !stored;
+    if (stored) {
+        auto salvaged = core::JsonSalvage<std::vector<DictationEntry>>::decode(*stored, complete);
+        lost.unreadable = !salvaged;
+        if (salvaged) {
+            history = std::move(*salvaged);
+            lost.droppedEntries = stored->size() - history.size();
+        }
+        if (!complete) {
+            // The stored value is kept where the user can still find it, and what was read
+            // replaces it, so that the loss is found (and told) once.
+            lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
+            saveHistory(defaults, history);
+        }
     }
-    bool complete = false;
-    auto history = core::JsonSalvage<std::vector<DictationEntry>>::decode(*stored, complete);
-    if (complete) {
-        return std::move(*history);
-    }
-    // The next addition overwrites the stored value: keep it where the user can still find it.
-    const auto backup = defaults.keepAside(kStorageKey);
-    if (history) {
-        std::cerr << "DictationEntry: " << stored->size() - history->size() << " of "
-                  << stored->size()
+    if (lost.droppedEntries > 0) {
+        std::cerr << "DictationEntry: " << lost.droppedEntries << " of " << stored->size()
                   << " stored history entries are unreadable; kept the others, and the stored "
                      "value under '"
-                  << backup.value_or("") << "'\n";
-        return std::move(*history);
+                  << lost.keptUnder << "'\n";
+    } else if (lost.unreadable) {
+        std::cerr << "DictationEntry: Stored history is unreadable; starting empty, kept the "
+                     "stored value under '"
+                  << lost.keptUnder << "'\n";
     }
-    std::cerr << "DictationEntry: Stored history is unreadable; starting empty, kept the stored "
-                 "value under '"
-              << backup.value_or("") << "'\n";
-    return {};
+    if (repair) {
+        *repair = std::move(lost);
+    }
+    return history;
 }
 
 void DictationEntry::saveHistory(core::DefaultsStore& defaults,

@@ -13,6 +13,7 @@
 #include "core/JsonRead.h"
 #include "core/Scheduler.h"
 #include "core/Uuid.h"
+#include "records/RecordRepair.h"
 
 namespace dovren::core {
 class DefaultsStore;
@@ -43,9 +44,11 @@ struct DictationEntry {
     // Absent when any of the five keys is missing or has the wrong type.
     static std::optional<DictationEntry> fromJson(const nlohmann::json& value);
 
-    // The stored history, newest first. Absent or unreadable gives the empty list; an
-    // unreadable stored value is kept aside first so that the next save does not destroy it.
-    static std::vector<DictationEntry> loadHistory(core::DefaultsStore& defaults);
+    // The stored history, newest first. Absent or unreadable gives the empty list; a list keeps
+    // the entries that read. A stored value that did not read whole is kept aside, and what was
+    // read stored over it. What was lost goes to repair when given.
+    static std::vector<DictationEntry> loadHistory(core::DefaultsStore& defaults,
+                                                   RecordRepair* repair = nullptr);
     static void saveHistory(core::DefaultsStore& defaults,
                             const std::vector<DictationEntry>& history);
 };

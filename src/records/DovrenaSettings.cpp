@@ -1,5 +1,6 @@
 #include "records/DovrenaSettings.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/DefaultsStore.h"
@@ -162,7 +163,8 @@ nlohmann::json DovrenaSettings::toJson() const {
 }
 
 std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& document,
-                                                         std::vector<std::string>* repairedKeys) {
+                                                         std::vector<std::string>* repairedKeys,
+                                                         std::vector<std::string>* partlyReadKeys) {
     DovrenaSettings s;
     core::JsonObjectReader reader(document);
     reader.tolerant("hotkeyModifiers", s.hotkeyModifiers)
@@ -202,21 +204,31 @@ std::optional<DovrenaSettings> DovrenaSettings::fromJson(const nlohmann::json& d
     if (repairedKeys) {
         *repairedKeys = reader.repairedKeys();
     }
+    if (partlyReadKeys) {
+        *partlyReadKeys = reader.partlyReadKeys();
+    }
     return s;
 }
 
 DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
-                                      const platform::HardwareInfo& hardware) {
+                                      const platform::HardwareInfo& hardware,
+                                      RecordRepair* repair) {
     const auto stored = defaults.get(kStorageKey);
-    std::vector<std::string> repaired;
-    std::optional<DovrenaSettings> read = stored ? fromJson(*stored, &repaired) : std::nullopt;
+    std::vector<std::string> repaired, partlyRead;
+    std::optional<DovrenaSettings> read =
+        stored ? fromJson(*stored, &repaired, &partlyRead) : std::nullopt;
+    RecordRepair unused;
+    RecordRepair& lost = repair ? *repair : unused;
+    lost = {};
+    lost.found = stored.has_value();
 
     if (!read) {
         if (stored) {
             // The first-launch settings are stored over it at once: keep it for the user.
-            const auto backup = defaults.keepAside(kStorageKey);
+            lost.unreadable = true;
+            lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
             std::cerr << "DovrenaSettings: Stored settings are unreadable; kept them under '"
-                      << backup.value_or("") << "'\n";
+                      << lost.keptUnder << "'\n";
         }
         DovrenaSettings settings;
         settings.whisperModel =
@@ -232,14 +244,20 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
     DovrenaSettings settings = std::move(*read);
     if (!repaired.empty()) {
         // The repaired record is stored over the original: keep that for the user.
-        const auto backup = defaults.keepAside(kStorageKey);
+        lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
         std::cerr << "DovrenaSettings: Stored settings had unreadable values for";
         for (const auto& key : repaired) {
             std::cerr << " '" << key << "'";
         }
         std::cerr << "; those took their defaults, the rest was kept; kept the stored settings "
                      "under '"
-                  << backup.value_or("") << "'\n";
+                  << lost.keptUnder << "'\n";
+        for (auto& key : repaired) {
+            auto& list = std::find(partlyRead.begin(), partlyRead.end(), key) != partlyRead.end()
+                             ? lost.partlyReadFields
+                             : lost.resetFields;
+            list.push_back(std::move(key));
+        }
         settings.save(defaults);
     }
     if (settings.transcriptionMode == TranscriptionMode::native &&

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "records/RecordRepair.h"
 #include "records/Snippet.h"
 
 namespace dovren::core {
@@ -92,17 +93,21 @@ struct DovrenaSettings {
     // The tolerant reader: a missing key or null takes the default, unknown keys are ignored.
     // A value of the wrong type, a number that does not fit, or an unknown enumeration value
     // takes that field's default alone; a list or dictionary keeps the elements that read (a
-    // snippet needs all its keys). Such keys are listed in repairedKeys. Only a document that
-    // is not a JSON object is unreadable (absent).
+    // snippet needs all its keys). Such keys are listed in repairedKeys, and those that kept
+    // part of their elements also in partlyReadKeys. Only a document that is not a JSON object
+    // is unreadable (absent).
     static std::optional<DovrenaSettings> fromJson(
-        const nlohmann::json& document, std::vector<std::string>* repairedKeys = nullptr);
+        const nlohmann::json& document, std::vector<std::string>* repairedKeys = nullptr,
+        std::vector<std::string>* partlyReadKeys = nullptr);
 
     // The settings to start with: the stored document with its fix-ups, or, when none can be
     // read, the first-launch settings with the model recommended for the machine, stored at
     // once (an unreadable document is kept aside before it is replaced). A document with
-    // repaired fields is kept aside too and the repaired record stored.
+    // repaired fields is kept aside too and the repaired record stored. What was lost goes to
+    // repair when given.
     static DovrenaSettings load(core::DefaultsStore& defaults,
-                                const platform::HardwareInfo& hardware);
+                                const platform::HardwareInfo& hardware,
+                                RecordRepair* repair = nullptr);
     void save(core::DefaultsStore& defaults) const;
 
     // Sets the output mode and the fields that go with it. Stores nothing.

@@ -190,11 +190,13 @@ TEST_F(TextInserterTest, PasteChordFollowsTheTargetsCategory) {
 TEST_F(TextInserterTest, ClipboardIsRestoredOnceTheTargetHadTimeToPaste) {
     withoutAccessibleText();
     pasteboard.items = {{{"image/png", "PNG"}}, {{kText, "earlier"}}};
-    std::optional<std::string> pastedText;
-    keys.onKeyPress = [&](const auto&) { pastedText = pasteboard.string(); };
+    std::vector<PasteboardEntry> pasted;
+    keys.onKeyPress = [&](const auto&) { pasted = pasteboard.entries(); };
 
     EXPECT_TRUE(insert("dictated"));
-    EXPECT_EQ(pastedText, "dictated");
+    EXPECT_EQ(pasted, dovren::platform::Pasteboard::transientText("dictated"))
+        << "clipboard managers that honour the mark keep no copy of the dictated text";
+    EXPECT_EQ(pasted.back(), (PasteboardEntry{"x-kde-passwordManagerHint", "secret"}));
     scheduler.advanceBy(TextInserter::kPasteboardRestoreDelay - 1ms);
     EXPECT_EQ(pasteboard.string(), "dictated") << "a slow target still pastes the dictated text";
     scheduler.advanceBy(1ms);
@@ -234,6 +236,30 @@ TEST_F(TextInserterTest, QuittingWaitsUntilThePastedTextHadItsTimeToBeRead) {
     scheduler.advanceBy(1ms);
     EXPECT_EQ(quits, 2);
     EXPECT_EQ(pasteboard.string(), "the user's");
+}
+
+// Quitting gives a paste at most kQuittingRestoreWait more to be read, never more than the
+// restore's own time: the user's contents are back soon after the quit.
+TEST_F(TextInserterTest, QuittingWaitsForThePasteAtMostABit) {
+    withoutAccessibleText();
+    struct Case {
+        std::chrono::milliseconds quitAfterThePaste;
+        std::chrono::milliseconds restoredAfterTheQuit;
+    };
+    for (const auto& c : {Case{0ms, 500ms}, Case{400ms, 500ms}, Case{1200ms, 300ms}}) {
+        SCOPED_TRACE(c.quitAfterThePaste.count());
+        pasteboard.items = {{{kText, "the user's"}}};
+        EXPECT_TRUE(insert("dictated"));
+        scheduler.advanceBy(c.quitAfterThePaste);
+        bool quit = false;
+        inserter().whenClipboardRestored([&] { quit = true; });
+        scheduler.advanceBy(c.restoredAfterTheQuit - 1ms);
+        EXPECT_FALSE(quit);
+        EXPECT_EQ(pasteboard.string(), "dictated");
+        scheduler.advanceBy(1ms);
+        EXPECT_TRUE(quit);
+        EXPECT_EQ(pasteboard.string(), "the user's");
+    }
 }
 
 TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {

@@ -279,6 +279,7 @@ class AppStateFromFileTest : public ::testing::Test {
         settings.language = "de";
         settings.playSounds = false;
         settings.customDictionary = {"Kubernetes", "Dovren"};
+        settings.customAliases = {{"brb", "be right back"}};
         settings.save(store);
         std::vector<DictationEntry> entries;
         for (const char* text : {"third dictation", "second dictation", "first dictation"}) {
@@ -323,7 +324,9 @@ TEST_F(AppStateFromFileTest, FileCutShortKeepsTheSettingsAndEntriesBeforeTheCutA
         EXPECT_EQ(state.settings->language, "auto");
         ASSERT_EQ(state.notices->size(), 1u);
         EXPECT_EQ(state.notices->front().topic, dovren::UserNotice::kSettingsFileTopic);
-        EXPECT_NE(state.notices->front().text.find("1 history entry"), std::string::npos);
+        EXPECT_NE(state.notices->front().text.find("could be read: 1 history entry."),
+                  std::string::npos)
+            << "no settings were read: " << state.notices->front().text;
         EXPECT_NE(state.notices->front().text.find("~/config/dovrena/defaults.json.corrupt"),
                   std::string::npos)
             << state.notices->front().text;
@@ -341,7 +344,110 @@ TEST_F(AppStateFromFileTest, FileCutShortKeepsTheSettingsAndEntriesBeforeTheCutA
     EXPECT_EQ(state.settings->customDictionary, std::vector<std::string>{"Kubernetes"});
     EXPECT_EQ(state.settings->language, "auto") << "comes after the cut";
     ASSERT_EQ(state.notices->size(), 1u);
-    EXPECT_NE(state.notices->front().text.find("3 history entries"), std::string::npos);
+    EXPECT_NE(state.notices->front().text.find(
+                  "could be read: the settings stored there and 3 history entries."),
+              std::string::npos)
+        << state.notices->front().text;
+}
+
+// One value that cannot be read loses only itself: the settings and history entries around it
+// are read, the user is told once what was left out, and the original file is kept aside.
+TEST_F(AppStateFromFileTest, OneUnreadableValueLosesOnlyItself) {
+    const std::string text = storedText();
+    const std::string deep = std::string(60'000, '[') + std::string(60'000, ']');
+    const auto replaced = [&text](const std::string& what, const std::string& by) {
+        auto changed = text;
+        changed.replace(changed.find(what), what.size(), by);
+        return changed;
+    };
+    const std::vector<std::string> allEntries{"third dictation", "second dictation",
+                                              "first dictation"};
+    const std::vector<std::string> withoutSecond{"third dictation", "first dictation"};
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::vector<std::string> history;
+        std::map<std::string, std::string> aliases;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"a history entry's text that is not UTF-8",
+         replaced("second dictation", "second \xff\xfe dictation"),
+         withoutSecond,
+         {{"brb", "be right back"}},
+         "left out: 1 history entry."},
+        {"a deep value inside customAliases",
+         replaced(R"("brb":"be right back")", R"("brb":"be right back","deep":)" + deep),
+         allEntries,
+         {{"brb", "be right back"}},
+         R"(left out: part of the setting "customAliases".)"},
+        {"a deep value in one history entry",
+         replaced(R"("second dictation")", deep),
+         withoutSecond,
+         {{"brb", "be right back"}},
+         "left out: 1 history entry."},
+        {"a deep value under an unknown key",
+         replaced("{", R"({"SomethingElse":)" + deep + ","),
+         allEntries,
+         {{"brb", "be right back"}},
+         R"(left out: a value stored under "SomethingElse".)"},
+        {"a deep value in the learned corrections",
+         replaced("{", R"({"DovrenaLearnedCorrections":{"teh":"the","deep":)" + deep + "},"),
+         allEntries,
+         {{"brb", "be right back"}},
+         "left out: some learned corrections."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file.string() + ".corrupt");
+        write(c.stored);
+        dovren::core::DefaultsStoreOnDisk store(file);
+        AppState state(collaborators(store));
+        EXPECT_EQ(historyTexts(state), c.history);
+        EXPECT_EQ(state.settings->language, "de");
+        EXPECT_FALSE(state.settings->playSounds);
+        EXPECT_EQ(state.settings->customDictionary,
+                  (std::vector<std::string>{"Kubernetes", "Dovren"}));
+        EXPECT_EQ(state.settings->customAliases, c.aliases);
+        ASSERT_EQ(state.notices->size(), 1u);
+        const auto& notice = state.notices->front().text;
+        EXPECT_NE(notice.find(c.says), std::string::npos) << notice;
+        EXPECT_NE(notice.find("Everything else was kept. The original file is kept as "
+                              "~/config/dovrena/defaults.json.corrupt."),
+                  std::string::npos)
+            << notice;
+        EXPECT_EQ(dovren::core::AtomicFile::read(file.string() + ".corrupt").contents, c.stored);
+
+        dovren::core::DefaultsStoreOnDisk restarted(file);
+        AppState again(collaborators(restarted));
+        EXPECT_TRUE(again.notices->empty()) << "told once";
+        EXPECT_EQ(historyTexts(again), c.history);
+        EXPECT_EQ(again.settings->customAliases, c.aliases);
+    }
+}
+
+// A setting of the wrong type takes its default alone, the stored settings are kept aside, and
+// the user is told once.
+TEST_F(AppStateFromFileTest, AWrongTypedSettingIsToldOnce) {
+    auto document = json::parse(storedText());
+    document["DovrenaSettings"]["commandSensitivity"] = "high";
+    write(document.dump());
+    {
+        dovren::core::DefaultsStoreOnDisk store(file);
+        AppState state(collaborators(store));
+        EXPECT_EQ(state.settings->commandSensitivity, dovren::DovrenaSettings{}.commandSensitivity);
+        EXPECT_EQ(state.settings->language, "de");
+        EXPECT_EQ(historyTexts(state).size(), 3u);
+        ASSERT_EQ(state.notices->size(), 1u);
+        EXPECT_EQ(state.notices->front().text,
+                  "Some of what Dovren stored could not be read and was left out: the setting "
+                  "\"commandSensitivity\" (back to its default). Everything else was kept. The "
+                  "values as they were stored are kept in the settings file under "
+                  "\"DovrenaSettings.corrupt\". Check your settings in Dovren's settings window.");
+        EXPECT_EQ(store.get("DovrenaSettings.corrupt"), document["DovrenaSettings"]);
+    }
+    dovren::core::DefaultsStoreOnDisk store(file);
+    EXPECT_TRUE(AppState(collaborators(store)).notices->empty()) << "told once";
 }
 
 TEST_F(AppStateFromFileTest, EverySettingsFileProblemBecomesANotice) {

@@ -213,7 +213,8 @@ TEST_F(CommandExecutorTest, InsertionsPasteAndGiveTheClipboardBack) {
         expected.push_back({key::v, modifier::command});
         EXPECT_EQ(keys.keyPresses, expected);
         EXPECT_EQ(field.text, "text" + row.inserted);
-        EXPECT_EQ(pasteboard.string(), row.inserted);
+        EXPECT_EQ(pasteboard.entries(), platform::Pasteboard::transientText(row.inserted))
+            << "marked as there only for the paste";
         scheduler.advanceBy(200ms);
         EXPECT_EQ(pasteboard.entries(), clipboardOf("mine"));
     }

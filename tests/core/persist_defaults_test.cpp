@@ -169,24 +169,29 @@ TEST_F(DefaultsStoreTest, ReadableFileHasNoLoadProblem) {
     EXPECT_FALSE(DefaultsStoreOnDisk(file).loadProblem());
 }
 
-TEST_F(DefaultsStoreTest, DeeplyNestedValueMakesTheFileUnreadableAndKeptAside) {
+// A value nesting too deep to read is cut where it passes the limit; the values beside it are
+// read, the owner of that key judges what is left of it, and the original is kept aside.
+TEST_F(DefaultsStoreTest, DeeplyNestedValueLosesOnlyItselfAndTheFileIsKeptAside) {
     const std::string deep = std::string(60'000, '[') + std::string(60'000, ']');
     for (const char* key :
          {"DovrenaSettings", "DovrenaHistory", "DovrenaHotkeys", "DovrenaLearnedCorrections"}) {
         fs::create_directories(file.parent_path());
-        const std::string contents =
-            R"({"DovrenaHasSeenOnboarding":true,")" + std::string(key) + R"(":)" + deep + "}";
+        const std::string contents = R"({"DovrenaHasSeenOnboarding":true,")" + std::string(key) +
+                                     R"(":)" + deep + R"(,"later":"kept"})";
         std::ofstream(file, std::ios::trunc) << contents;
         {
             DefaultsStoreOnDisk store(file);
-            EXPECT_FALSE(store.contains(key)) << key;
-            EXPECT_FALSE(store.contains("DovrenaHasSeenOnboarding")) << key;
+            EXPECT_EQ(store.get("DovrenaHasSeenOnboarding"), json(true)) << key;
+            EXPECT_EQ(store.get("later"), json("kept")) << key;
+            ASSERT_TRUE(store.loadProblem()) << key;
+            EXPECT_EQ(store.loadProblem()->kind, DefaultsStore::LoadProblem::Kind::repaired);
+            EXPECT_EQ(store.loadProblem()->damagedKeys, std::set<std::string>{key});
             ASSERT_TRUE(store.set("DovrenaHasSeenOnboarding", false));
         }
         const auto kept = AtomicFile::read(file.string() + ".corrupt");
         ASSERT_EQ(kept.status, AtomicFile::ReadStatus::ok) << key;
         EXPECT_EQ(kept.contents, contents) << key;
-        EXPECT_EQ(storedDocument(), (json{{"DovrenaHasSeenOnboarding", false}})) << key;
+        EXPECT_EQ(storedDocument().at("DovrenaHasSeenOnboarding"), json(false)) << key;
         fs::remove(file.string() + ".corrupt");
     }
 }

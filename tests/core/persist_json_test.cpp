@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -312,4 +313,56 @@ TEST(JsonText, ReadsWhatComesBeforeAFault) {
         const auto read = parseJsonPrefix(c.text);
         EXPECT_EQ(read, c.expected) << c.name << ": " << (read ? read->dump() : "nothing");
     }
+}
+
+// Salvaging reads past a value that cannot be read: it stands as null (a member with an
+// unreadable name goes), and the top-level member that held it is named.
+TEST(JsonText, SalvagingLeavesOutOnlyTheUnreadableValues) {
+    // A value cut where it passes the limit: its first levels stand, with null at the cut.
+    json cutDeep = nullptr;
+    for (int depth = 0; depth < kMaxJsonNesting - 2; ++depth) {
+        cutDeep = json::array({cutDeep});
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        json expected;
+        std::set<std::string> damaged;
+        bool brokeOff;
+    };
+    using Names = std::set<std::string>;
+    const json deepObjects{{"s", json::parse(nested(kMaxJsonNesting - 1, true, "null"))},
+                           {"later", 2}};
+    const std::vector<Case> cases = {
+        Case{"nothing to salvage", R"({"a":[1,"x"]})", json{{"a", {1, "x"}}}, Names{}, false},
+        Case{"text that is not UTF-8", "{\"h\":[{\"t\":\"ok\"},{\"t\":\"b\xff\xfe\"}],\"s\":1}",
+             json{{"h", {{{"t", "ok"}}, {{"t", nullptr}}}}, {"s", 1}}, Names{"h"}, false},
+        Case{"a name that is not UTF-8", "{\"a\":{\"\xc3\":1,\"b\":2},\"\xff\":3,\"c\":4}",
+             json{{"a", {{"b", 2}}}, {"c", 4}}, Names{"a", ""}, false},
+        Case{"a lone surrogate", R"({"a":"\ud800x","b":"\"quoted\" \\"})",
+             json{{"a", nullptr}, {"b", "\"quoted\" \\"}}, Names{"a"}, false},
+        Case{"a raw control character", "{\"a\":\"line\nbreak\",\"b\":true}",
+             json{{"a", nullptr}, {"b", true}}, Names{"a"}, false},
+        Case{"a deep value among others",
+             R"({"s":{"x":"y","deep":)" + nested(60'000, false) + R"(},"later":2})",
+             json{{"s", {{"x", "y"}, {"deep", cutDeep}}}, {"later", 2}}, Names{"s"}, false},
+        Case{"deep objects", R"({"s":)" + nested(60'000, true) + R"(,"later":2})", deepObjects,
+             Names{"s"}, false},
+        // As when cut short anywhere: an array keeps only its complete elements.
+        Case{"cut short inside a deep value", R"({"a":1,"b":)" + std::string(60'000, '['),
+             json{{"a", 1}, {"b", json::array()}}, Names{"b"}, true},
+        Case{"cut short after an unreadable string", "{\"a\":\"\xff\",\"b\":\"tex",
+             json{{"a", nullptr}}, Names{"a"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto salvaged = salvageJson(c.text);
+        ASSERT_TRUE(salvaged);
+        EXPECT_EQ(salvaged->value, c.expected) << salvaged->value.dump();
+        EXPECT_EQ(salvaged->damagedMembers, c.damaged);
+        EXPECT_EQ(salvaged->brokeOff, c.brokeOff);
+        EXPECT_TRUE(encodeJsonCompact(salvaged->value)) << "writes back";
+    }
+    EXPECT_FALSE(salvageJson("xyz"));
+    EXPECT_FALSE(salvageJson(""));
 }

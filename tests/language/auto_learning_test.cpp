@@ -54,13 +54,16 @@ TEST_F(AutoLearningTest, KeepsTheLastTenInsertions) {
     EXPECT_EQ(tracked.back().text, "text 11");
 }
 
-TEST_F(AutoLearningTest, ReadsTheStoredCorrectionsWholeOrNotAtAll) {
+// A stored correction that cannot be read costs only itself.
+TEST_F(AutoLearningTest, ReadsEveryStoredCorrectionThatIsText) {
     EXPECT_TRUE(await(dictionary.getLearnedCorrections()).empty());
     defaults.set(AutoLearningDictionary::storageKey, {{"teh", "the"}, {"recieve", "receive"}});
     EXPECT_EQ(await(dictionary.getLearnedCorrections()),
               (std::map<std::string, std::string>{{"teh", "the"}, {"recieve", "receive"}}));
-    defaults.set(AutoLearningDictionary::storageKey, {{"teh", "the"}, {"one", 1}});
-    EXPECT_TRUE(await(dictionary.getLearnedCorrections()).empty());
+    defaults.set(AutoLearningDictionary::storageKey,
+                 {{"teh", "the"}, {"one", 1}, {"deep", {{{nullptr}}}}});
+    EXPECT_EQ(await(dictionary.getLearnedCorrections()),
+              (std::map<std::string, std::string>{{"teh", "the"}}));
     defaults.set(AutoLearningDictionary::storageKey, "teh");
     EXPECT_TRUE(await(dictionary.getLearnedCorrections()).empty());
 }

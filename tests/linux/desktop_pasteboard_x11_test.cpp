@@ -1,15 +1,18 @@
 // The clipboard on a real X server, with a GTK program in another process on the other side:
-// text round-trips both ways, the change counter counts every change once, and a snapshot of
-// every offered type comes back as it was.
+// text round-trips both ways, the change counter counts every change once, a snapshot of every
+// offered type comes back as it was, and what the application holds as it quits is handed over
+// to the keeper, which serves it until the next copy.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 
 #include "desktop_qt_support.h"
 
 #include <algorithm>
 #include <map>
 
+#include "linux/ClipboardHandOver.h"
 #include "linux/ClipboardPasteboard.h"
 
 #include "desktop_test_support.h"
@@ -137,6 +140,49 @@ TEST_F(PasteboardTest, AnotherProgramsContentSurvivesASnapshotAndRestore) {
     // The other program has gone; its text is still there to paste.
     EXPECT_EQ(pasteboard.string(), "theirs");
     EXPECT_EQ(pastedElsewhere(), "theirs");
+}
+
+// What the application holds as it quits outlives it: every type, a large one too (it comes in
+// parts), is there to paste once the keeper has it, until another program copies something.
+TEST_F(PasteboardTest, TheKeeperServesEveryTypeAfterTheHandOver) {
+    std::string large(3 << 20, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<char>(i * 7 % 251);
+    }
+    const std::vector<PasteboardEntry> original{
+        {"text/plain", "kept after quitting ✓"},
+        {"text/html", "<b>kept</b>"},
+        {"image/png", large},
+    };
+    pasteboard.writeEntries(original);
+    ClipboardHandOver handOver(DOVREN_CLIPBOARD_KEEPER);
+    bool done = false;
+    handOver.handOver([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, ClipboardHandOver::kTimeout + 1s, pump));
+    EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the keeper holds it now";
+
+    auto kept = byType(pasteboard.entries());
+    for (const auto& [type, data] : original) {
+        EXPECT_EQ(kept[type].size(), data.size()) << type;
+        EXPECT_TRUE(kept[type] == data) << type;
+    }
+    EXPECT_EQ(pastedElsewhere(), "kept after quitting ✓");
+
+    Child writer(clipboardTool("set", "copied next"));
+    ASSERT_TRUE(writer.waitForLine("READY", 10s, pump));
+    EXPECT_EQ(pastedElsewhere(), "copied next");
+}
+
+TEST_F(PasteboardTest, NothingHeldIsHandedOverAtOnce) {
+    Child writer(clipboardTool("set", "theirs"));
+    ASSERT_TRUE(writer.waitForLine("READY", 10s, pump));
+    ASSERT_TRUE(waitUntil([&] { return pasteboard.string() == "theirs"; }, 5s, pump));
+    ClipboardHandOver handOver(DOVREN_CLIPBOARD_KEEPER);
+    bool done = false;
+    handOver.handOver([&] { done = true; });
+    EXPECT_TRUE(done);
+    settle();
+    EXPECT_FALSE(writer.waitForLine("LOST", 200ms, pump)) << "the other program keeps it";
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// dovren-clipboard-keeper: keeps the clipboard's contents after the program that owns them ends.
+// It copies every type the clipboard's owner offers, takes the clipboard over with them and
+// serves them until another program takes the clipboard. Dovren starts it as it quits, so that
+// what the user copied outlives Dovren with or without a clipboard manager, as command-line
+// clipboard tools keep what they were given.
+//
+// Prints "KEPT <n>" once it owns the clipboard with n types and closes its standard output;
+// ends without taking the clipboard when there is nothing to keep, or when another program took
+// the clipboard after the keeper started (the server then refuses the older claim).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "keeper/ClipboardSelections.h"
+
+int main() {
+    // Outlives the session of the program that started it, and its terminal's Control-C.
+    setsid();
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGINT, SIG_IGN);
+    const auto connected = dovren::keeper::ClipboardSelections::connect();
+    if (!connected) {
+        return 1;
+    }
+    const auto& selections = *connected;
+    Display* display = selections.display();
+    const Window window = selections.window();
+    // The claim on the clipboard carries the time the keeper started: a program that takes the
+    // clipboard after that keeps it.
+    const Time started = selections.now();
+    if (started == CurrentTime) {
+        return 1;
+    }
+    const auto kept = selections.copyClipboard(started);
+    if (kept.empty()) {
+        return 0;
+    }
+    const Atom clipboard = selections.atom("CLIPBOARD");
+    XSetSelectionOwner(display, clipboard, window, started);
+    if (XGetSelectionOwner(display, clipboard) != window) {
+        return 0;
+    }
+    std::printf("KEPT %zu\n", kept.size());
+    std::fclose(stdout);
+    while (true) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == SelectionClear) {
+            return 0;  // another program took the clipboard: its contents are the user's now
+        }
+        if (event.type == SelectionRequest) {
+            selections.answer(event.xselectionrequest, kept, started);
+        }
+    }
+}
