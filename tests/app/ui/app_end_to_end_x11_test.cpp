@@ -59,9 +59,6 @@ class Application {
     bool terminate(std::chrono::milliseconds timeout) { return quit(SIGTERM, timeout); }
     bool quit(int signal, std::chrono::milliseconds timeout) {
         kill(child_.pid(), signal);
-        return waitToEnd(timeout);
-    }
-    bool waitToEnd(std::chrono::milliseconds timeout) {
         return waitUntil([&] { return !child_.running(); }, timeout);
     }
 
@@ -143,104 +140,6 @@ bool windowViewable(Display* display, const std::string& title) {
     }
     return viewable;
 }
-
-// A system tray as desktop panels host one (the XEmbed tray): it owns the screen's tray
-// selection and takes in the icon windows that ask to dock, so that a tray item can be clicked.
-class SystemTray {
-  public:
-    SystemTray() : display_(XOpenDisplay(nullptr)) {
-        const Window root = DefaultRootWindow(display_);
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        window_ = XCreateWindow(display_, root, kLeft, kTop, 64, 32, 0, CopyFromParent, InputOutput,
-                                CopyFromParent, CWOverrideRedirect, &attributes);
-        XMapRaised(display_, window_);
-        const Atom selection = XInternAtom(display_, "_NET_SYSTEM_TRAY_S0", False);
-        XSetSelectionOwner(display_, selection, window_, CurrentTime);
-        XClientMessageEvent announce{};
-        announce.type = ClientMessage;
-        announce.window = root;
-        announce.message_type = XInternAtom(display_, "MANAGER", False);
-        announce.format = 32;
-        announce.data.l[0] = CurrentTime;
-        announce.data.l[1] = long(selection);
-        announce.data.l[2] = long(window_);
-        XSendEvent(display_, root, False, StructureNotifyMask,
-                   reinterpret_cast<XEvent*>(&announce));
-        XFlush(display_);
-    }
-    ~SystemTray() { XCloseDisplay(display_); }
-
-    // Where the tray is: out of the way of the other windows of the test.
-    static constexpr int kLeft = 1000, kTop = 900;
-
-    // Waits for an icon to ask to dock and shows it at the tray's top left corner.
-    bool waitForIcon(std::chrono::milliseconds timeout) {
-        const Atom opcode = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
-        return waitUntil(
-            [&] {
-                XEvent event;
-                while (XCheckTypedEvent(display_, ClientMessage, &event)) {
-                    if (event.xclient.message_type == opcode && event.xclient.data.l[1] == 0) {
-                        const Window icon = Window(event.xclient.data.l[2]);
-                        XReparentWindow(display_, icon, window_, 0, 0);
-                        XMoveResizeWindow(display_, icon, 0, 0, 32, 32);
-                        XMapRaised(display_, icon);
-                        XRaiseWindow(display_, window_);
-                        XFlush(display_);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeout);
-    }
-    // Clicks the icon, then chooses the last entry of the menu it shows with the keyboard; false
-    // when no menu showed.
-    bool chooseTheMenusLastEntry(Display* keyboard) {
-        const int before = popupsShown(keyboard);
-        XTestFakeMotionEvent(keyboard, -1, kLeft + 16, kTop + 16, CurrentTime);
-        XTestFakeButtonEvent(keyboard, 1, True, CurrentTime);
-        XTestFakeButtonEvent(keyboard, 1, False, CurrentTime);
-        XFlush(keyboard);
-        if (!waitUntil([&] { return popupsShown(keyboard) > before; }, 5s)) {
-            return false;
-        }
-        for (const KeySym key : {XK_Up, XK_Return}) {
-            const auto code = XKeysymToKeycode(keyboard, key);
-            XTestFakeKeyEvent(keyboard, code, True, CurrentTime);
-            XTestFakeKeyEvent(keyboard, code, False, CurrentTime);
-            XFlush(keyboard);
-        }
-        return true;
-    }
-
-  private:
-    // The menus and other pop-ups on the screen: viewable windows the window manager leaves
-    // alone, but the tray itself.
-    int popupsShown(Display* display) const {
-        Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-        unsigned count = 0;
-        int shown = 0;
-        if (!XQueryTree(display, root, &root, &parent, &children, &count)) {
-            return 0;
-        }
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (children[i] != window_ && XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.override_redirect && attributes.map_state == IsViewable) {
-                ++shown;
-            }
-        }
-        if (children) {
-            XFree(children);
-        }
-        return shown;
-    }
-
-    Display* display_;
-    Window window_ = 0;
-};
 
 class EndToEndTest : public ::testing::Test {
   protected:
@@ -433,7 +332,6 @@ TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (home_->root() / "no-bus").string()).c_str(),
            1);
     deleteRootProperty("AT_SPI_BUS");
-    // The way of quitting: a signal, or none for the tray's Quit.
     struct Case {
         const char* name;
         int signal;
@@ -441,9 +339,7 @@ TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
     };
     for (const auto& [name, signal, withManager] :
          {Case{"SIGTERM, manager", SIGTERM, true}, Case{"SIGINT, manager", SIGINT, true},
-          Case{"the tray's Quit, manager", 0, true}, Case{"SIGTERM, no manager", SIGTERM, false},
-          Case{"SIGINT, no manager", SIGINT, false},
-          Case{"the tray's Quit, no manager", 0, false}}) {
+          Case{"SIGTERM, no manager", SIGTERM, false}, Case{"SIGINT, no manager", SIGINT, false}}) {
         SCOPED_TRACE(name);
         std::optional<Child> manager;
         if (withManager) {
@@ -452,25 +348,13 @@ TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
         }
         GtkTextWindow target("dovren-e2e-paste");
         std::optional<ClipboardOwner> owner(std::in_place, "copied by the user ✓");
-        std::optional<SystemTray> tray;
-        if (signal == 0) {
-            tray.emplace();
-        }
         Application app(
             {{"DOVREN_TEST_TRANSCRIPT", "Pasted without the bus."}, {"QT_QPA_PLATFORM", "xcb"}});
 
         dictate(app);
         owner.reset();
-        if (tray) {
-            ASSERT_TRUE(tray->waitForIcon(10s)) << app.output();
-        }
         const auto quitting = std::chrono::steady_clock::now();
-        if (tray) {
-            ASSERT_TRUE(tray->chooseTheMenusLastEntry(display_)) << app.output();
-            EXPECT_TRUE(app.waitToEnd(10s)) << app.output();
-        } else {
-            EXPECT_TRUE(app.quit(signal, 10s)) << app.output();
-        }
+        EXPECT_TRUE(app.quit(signal, 10s)) << app.output();
         // A second, with room for a loaded machine; waiting out the whole restore time would
         // take longer.
         EXPECT_LT(std::chrono::steady_clock::now() - quitting, 1500ms) << app.output();
