@@ -211,10 +211,13 @@ class EndToEndTest : public ::testing::Test {
     }
 
     // Whether a recognition pass has given a result (passes are told in the diagnostic log only).
-    bool speechRecognised() const {
+    // A pass's result in the diagnostic log past `from` (the log lasts across the
+    // applications a test starts in one home).
+    bool speechRecognised(std::size_t from = 0) const {
         return waitUntil(
             [&] {
-                return diagnosticLog().find("TranscriptionEngine: RESULT:") != std::string::npos;
+                return diagnosticLog().find("TranscriptionEngine: RESULT:", from) !=
+                       std::string::npos;
             },
             30s);
     }
@@ -223,6 +226,7 @@ class EndToEndTest : public ::testing::Test {
     void dictate(Application& app) {
         ASSERT_TRUE(app.waitForOutput("loaded successfully", 120s)) << app.output();
         ASSERT_TRUE(app.waitForOutput("Microphone Permission Granted: true", 30s)) << app.output();
+        const auto logBefore = diagnosticLog().size();
         key(true);
         ASSERT_TRUE(app.waitForOutput("startDictation() completed", 20s)) << app.output();
         EXPECT_TRUE(
@@ -230,7 +234,7 @@ class EndToEndTest : public ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return recorderRunning(); }, 10s));
         speak();
         // Let go once the engine has recognised some of the speech.
-        ASSERT_TRUE(speechRecognised()) << app.output();
+        ASSERT_TRUE(speechRecognised(logBefore)) << app.output();
         key(false);
         ASSERT_TRUE(app.waitForOutput("Dictation stop complete", 60s)) << app.output();
     }
