@@ -1,5 +1,7 @@
 #include "windows/HistoryWindow.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,7 +163,11 @@ void HistoryDetailView::refreshCopyButton() {
 HistoryView::HistoryView(SettingsContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(QStringLiteral("historyView"));
-    setMinimumSize(600, 400);
+    // An entry's date, facts and Copy button need about 18 em beside the list: at a large font
+    // the window grows by as much as that takes.
+    constexpr int kListWidth = 250;
+    setMinimumSize(
+        std::max(600, kListWidth + 18 * fontMetrics().horizontalAdvance(QLatin1Char('M'))), 400);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -169,7 +175,7 @@ HistoryView::HistoryView(SettingsContext& context, QWidget* parent)
     layout->addWidget(splitter);
 
     auto* sidebar = new QWidget;
-    sidebar->setMinimumWidth(250);
+    sidebar->setMinimumWidth(kListWidth);
     auto* side = new QVBoxLayout(sidebar);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(0);

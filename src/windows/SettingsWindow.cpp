@@ -45,11 +45,16 @@ SettingsWindow::SettingsWindow(SettingsContext& context, SettingsDestination ini
       selected_(initial),
       shownMode_(context.appState.settings->uiComplexity) {
     setObjectName(QStringLiteral("settingsView"));
-    setMinimumSize(kWidth, kHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeSidebar());
+    QWidget* sidebar = makeSidebar();
+    layout->addWidget(sidebar);
+    // The widest page's rows need about 32 em beside the sidebar: at a large font the window
+    // grows by as much as that takes, keeping its proportions.
+    const int pageWidth = 32 * fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    const int width = std::max(kWidth, sidebar->minimumWidth() + 1 + pageWidth);
+    setMinimumSize(width, kHeight * width / kWidth);
 
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::VLine);

@@ -25,7 +25,7 @@ UpdatesSettingsCard::UpdatesSettingsCard(UpdateManager& updateManager, QWidget* 
                               TextStyle::headline);
     version->setObjectName(QStringLiteral("versionLine"));
     texts->addWidget(version);
-    lastChecked_ = makeLabel(QString(), TextStyle::caption, TextTone::secondary);
+    lastChecked_ = makeWrappingLabel(QString(), TextStyle::caption, TextTone::secondary);
     lastChecked_->setObjectName(QStringLiteral("lastChecked"));
     texts->addWidget(lastChecked_);
     top->addLayout(texts, 1);

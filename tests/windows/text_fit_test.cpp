@@ -44,6 +44,7 @@ TEST_P(TextFitTest, EverySettingsPageShowsItsTextsWhole) {
         DovrenaSettings settings;
         settings.uiComplexity = mode;
         AppWindowsTestContext app(settings);
+        app.test.updater->lastCheck = app.test.scheduler.wallNow() - 1h;
         app.test.model.fail("The model file could not be downloaded.");
         app.test.appState->postNotice({UserNotice::kSpeechModelTopic, kModelNotice});
         for (const auto destination : visibleDestinations(mode)) {
@@ -94,7 +95,8 @@ TEST_P(TextFitTest, TheHistoryAndTheCommandReferenceShowTheirTextsWhole) {
     EXPECT_EQ(joined(clippedTexts(app.open(AppWindowKind::cheatSheet))), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(8.0, 10.0, 13.0, 14.0, 15.0),
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest,
+                         ::testing::Values(8.0, 10.0, 13.0, 14.0, 15.0, 18.0),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param)) + "pt";
                          });

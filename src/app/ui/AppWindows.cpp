@@ -53,7 +53,8 @@ QWidget& AppWindowSlot::show(bool showInTaskbar) {
     layout->addWidget(makeContent_ ? makeContent_(kind_) : new QWidget);
     // Not resizable.
     if (spec.size) {
-        window->setFixedSize(*spec.size);
+        // Content that needs more room at a larger font gets it.
+        window->setFixedSize(spec.size->expandedTo(window->minimumSizeHint()));
     } else {
         layout->setSizeConstraint(QLayout::SetFixedSize);
         window->adjustSize();
