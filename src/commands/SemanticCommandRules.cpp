@@ -7,6 +7,7 @@
 #include "commands/CommandText.h"
 #include "commands/SpokenLanguages.h"
 #include "core/Regex.h"
+#include "core/WordLists.h"
 
 namespace dovren::commands {
 namespace {
@@ -338,10 +339,6 @@ constexpr std::string_view kNotAWordToReplace[] = {
     "out",   "over",  "and",  "or",   "everything", "anything", "something", "nothing", "everyone"};
 constexpr std::string_view kPronouns[] = {"me", "you", "him", "her", "us", "them", "it"};
 
-bool isOneOf(std::string_view word, std::span<const std::string_view> list) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 std::string expandFragments(std::string_view pattern) {
     std::string text(pattern);
     // Fragments reference only those above them, so going from the last one back expands all.
@@ -455,8 +452,8 @@ std::optional<ParsedVoiceCommand> commandOf(const RuleSource& rule, const core::
             const auto target = splitAtSpaces(match.group(2));
             const auto replacement = splitAtSpaces(match.group(3));
             const bool namedAsWord = match.hasGroup(1);
-            if ((!namedAsWord && isOneOf(target.front(), kNotAWordToReplace)) ||
-                (replacement.size() == 1 && isOneOf(replacement.front(), kPronouns))) {
+            if ((!namedAsWord && core::isOneOf(target.front(), kNotAWordToReplace)) ||
+                (replacement.size() == 1 && core::isOneOf(replacement.front(), kPronouns))) {
                 return std::nullopt;
             }
             return command(match.group(2) + "|" + match.group(3));

@@ -8,6 +8,7 @@
 #include "core/TextCharacters.h"
 #include "core/TextSearch.h"
 #include "core/TextTrim.h"
+#include "core/WordLists.h"
 
 namespace dovren {
 
@@ -56,10 +57,6 @@ constexpr std::array<std::string_view, 6> kSubjectPronouns = {"i",    "you", "we
                                                               "they", "he",  "she"};
 constexpr std::array<std::string_view, 3> kArticles = {"a", "an", "the"};
 
-bool isOneOf(const std::string& word, const auto& list) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 }  // namespace
 
 FillerRemover& FillerRemover::shared() {
@@ -86,16 +83,16 @@ std::string FillerRemover::leftOver(std::string remaining) {
 bool FillerRemover::isFillerInContext(std::string_view word, std::string_view before,
                                       std::string_view after) {
     const std::string lowered = core::toLower(word);
-    if (isOneOf(lowered, kHesitationSounds)) {
+    if (core::isOneOf(lowered, kHesitationSounds)) {
         return true;
     }
     if (lowered != "like") {
         return false;
     }
-    if (isOneOf(core::toLower(before), kSubjectPronouns)) {
+    if (core::isOneOf(core::toLower(before), kSubjectPronouns)) {
         return false;
     }
-    return !isOneOf(core::toLower(after), kArticles);
+    return !core::isOneOf(core::toLower(after), kArticles);
 }
 
 }  // namespace dovren

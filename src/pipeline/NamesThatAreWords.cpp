@@ -4,6 +4,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "core/WordLists.h"
+
 namespace dovren::pipeline {
 
 namespace {
@@ -67,10 +69,6 @@ constexpr auto kTradeWords = std::to_array<std::string_view>(
      "services", "stock",         "shares",     "version",     "release",   "users",
      "platform"});
 
-bool inList(std::string_view word, const auto& list) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 bool isListJoin(std::string_view key) {
     return key == "and" || key == "or";
 }
@@ -92,11 +90,11 @@ std::optional<std::string_view> nameInContext(const std::vector<std::string>& ke
     const auto key = [&](std::size_t at) { return at < keys.size() ? keys[at] : std::string(); };
     const bool afterUse =
         name.afterUse && i > 0 &&
-        (inList(keys[i - 1], kUseVerbs) ||
+        (core::isOneOf(keys[i - 1], kUseVerbs) ||
          (i > 1 && std::find(kUsePhrases.begin(), kUsePhrases.end(),
                              std::pair<std::string_view, std::string_view>(
                                  keys[i - 2], keys[i - 1])) != kUsePhrases.end()));
-    const bool beforeTradeWord = inList(key(i + 1), kTradeWords);
+    const bool beforeTradeWord = core::isOneOf(key(i + 1), kTradeWords);
     // In a list with a name written before it ("Python and rust", "Python, rust"), or with one
     // of these names after it that the words after that show ("rust and python code").
     const bool listedAfterName = (i > 1 && isListJoin(keys[i - 1]) && named[i - 2]) ||
@@ -104,7 +102,7 @@ std::optional<std::string_view> nameInContext(const std::vector<std::string>& ke
     const bool listedBeforeName = (isListJoin(key(i + 1)) || separated[i]) && [&] {
         const std::size_t other = separated[i] && !isListJoin(key(i + 1)) ? i + 1 : i + 2;
         return other < keys.size() && names().contains(keys[other]) &&
-               inList(key(other + 1), kTradeWords);
+               core::isOneOf(key(other + 1), kTradeWords);
     }();
     if (afterUse || beforeTradeWord || listedAfterName || listedBeforeName) {
         return name.written;

@@ -7,6 +7,7 @@
 #include "core/SpokenCorrections.h"
 #include "core/TextCase.h"
 #include "core/TextTrim.h"
+#include "core/WordLists.h"
 #include "pipeline/CourseCorrectionWords.h"
 
 namespace dovren::pipeline {
@@ -38,10 +39,6 @@ constexpr auto kNoVerbs = std::to_array<std::string_view>(
 constexpr auto kCommonVerbs = std::to_array<std::string_view>(
     {"be", "buy", "call", "check", "do", "find", "get", "go", "have", "help", "make", "meet",
      "pick", "see", "take", "talk", "work"});
-
-bool inList(std::string_view word, const auto& list) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
 
 struct Word {
     core::TextRange range;
@@ -84,7 +81,7 @@ bool endsSentence(std::string_view word) {
 
 // Whether a word can be what a speaker replaces: no function word, time, number or adverb.
 bool isContentWord(const Word& word) {
-    return !word.key.empty() && !isFunctionWord(word.key) && !inList(word.key, kNoVerbs) &&
+    return !word.key.empty() && !isFunctionWord(word.key) && !core::isOneOf(word.key, kNoVerbs) &&
            !word.key.ends_with("ly") &&
            core::spokenItemKind(word.key) == core::SpokenItemKind::none;
 }
@@ -96,12 +93,12 @@ constexpr auto kClauseLeads = std::to_array<std::string_view>(
 // A clause for a clause: the same subject and verb open both ("it was blue | it was green").
 std::optional<std::size_t> restatedClause(const std::vector<Word>& before,
                                           const std::vector<Word>& after) {
-    if (after.size() < 3 || !inList(after[0].key, kSubjects)) {
+    if (after.size() < 3 || !core::isOneOf(after[0].key, kSubjects)) {
         return std::nullopt;
     }
     for (std::size_t i = before.size(); i-- > 0;) {
         const bool opensClause =
-            i == 0 || before[i - 1].endsClause || inList(before[i - 1].key, kClauseLeads);
+            i == 0 || before[i - 1].endsClause || core::isOneOf(before[i - 1].key, kClauseLeads);
         if (before.size() - i >= 3 && before[i].key == after[0].key &&
             before[i + 1].key == after[1].key && opensClause) {
             return before[i].range.begin;
@@ -121,9 +118,9 @@ std::optional<std::size_t> restatedPhrase(const std::vector<Word>& before,
                     [](const Word& word) { return word.endsClause; })) {
         return std::nullopt;
     }
-    const bool nounPhrase = inList(after[0].key, kDeterminers) && after.size() <= 3;
-    const bool placePhrase = inList(after[0].key, kPrepositions) &&
-                             !(after[0].key == "to" && inList(after[1].key, kCommonVerbs));
+    const bool nounPhrase = core::isOneOf(after[0].key, kDeterminers) && after.size() <= 3;
+    const bool placePhrase = core::isOneOf(after[0].key, kPrepositions) &&
+                             !(after[0].key == "to" && core::isOneOf(after[1].key, kCommonVerbs));
     if ((!nounPhrase && !placePhrase) || n < 2 || !isContentWord(before[n - 1]) ||
         before[n - 1].key == after.back().key) {
         return std::nullopt;
@@ -144,7 +141,7 @@ std::optional<std::size_t> restatedPhrase(const std::vector<Word>& before,
 std::optional<std::size_t> restatedVerb(const std::vector<Word>& before,
                                         const std::vector<Word>& after) {
     const std::size_t n = before.size();
-    if (n < 2 || !inList(before[n - 2].key, kVerbLeads) || before[n - 2].endsClause ||
+    if (n < 2 || !core::isOneOf(before[n - 2].key, kVerbLeads) || before[n - 2].endsClause ||
         !isContentWord(before[n - 1]) || !isContentWord(after[0]) ||
         before[n - 1].key == after[0].key) {
         return std::nullopt;

@@ -8,6 +8,7 @@
 #include "core/TextRange.h"
 #include "core/TextSearch.h"
 #include "core/TextTrim.h"
+#include "core/WordLists.h"
 
 namespace dovren::pipeline {
 
@@ -95,13 +96,9 @@ constexpr auto kClauseHeads = std::to_array<std::string_view>(
      "nobody",     "nothing", "one",       "place",    "possibility", "reason",     "sign",
      "somebody",   "someone", "something", "thing",    "things",      "way"});
 
-bool isOneOf(std::string_view word, const auto& list) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
-
 // A finite auxiliary or modal verb: after a subject, it makes the subject open a clause.
 bool isAuxiliary(std::string_view word) {
-    return isOneOf(word, kAskingAuxiliaries) || isOneOf(word, kPronounAuxiliaries);
+    return core::isOneOf(word, kAskingAuxiliaries) || core::isOneOf(word, kPronounAuxiliaries);
 }
 
 // The word lower-cased, with the punctuation around it trimmed and a typographic apostrophe
@@ -161,7 +158,7 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
         return true;
     }
     for (std::size_t i = 1; i <= 3 && !word(i).empty(); ++i) {
-        if (isOneOf(word(i), kPronounSubjects)) {
+        if (core::isOneOf(word(i), kPronounSubjects)) {
             // After a verb the pronoun is its object: "who called you".
             if (i >= 2 && looksLikeFiniteVerb(word(i - 1))) {
                 break;
@@ -177,7 +174,7 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
     const bool asksAsSubject = opening == "what" || opening == "who" || opening == "whose" ||
                                (opening == "which" && !looksLikeFiniteVerb(next)) ||
                                (opening == "how" && (next == "many" || next == "much"));
-    return asksAsSubject && next != "a" && next != "an" && !isOneOf(next, kNounPhraseOpeners);
+    return asksAsSubject && next != "a" && next != "an" && !core::isOneOf(next, kNounPhraseOpeners);
 }
 
 // Whether the sentence of words [first, end) opens as a question.
@@ -186,28 +183,29 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         return first + i < end ? std::string_view(words[first + i]) : std::string_view();
     };
     const auto opening = word(0);
-    if (isOneOf(opening, kQuestionContractions)) {
+    if (core::isOneOf(opening, kQuestionContractions)) {
         return true;
     }
-    if (isOneOf(opening, kQuestionWords)) {
+    if (core::isOneOf(opening, kQuestionWords)) {
         return questionWordAsks(words, first, end);
     }
-    if (isOneOf(opening, kOpeningConjunctions)) {
+    if (core::isOneOf(opening, kOpeningConjunctions)) {
         // "So do I" and "so is everyone who was there" say "also", not ask: after "so" an
         // auxiliary asks only before a personal pronoun that more words follow.
         const bool saysAlso =
             opening == "so" && isAuxiliary(word(1)) &&
-            ((!isOneOf(word(2), kClauseSubjects) && word(2) != "it") || end - first < 4);
+            ((!core::isOneOf(word(2), kClauseSubjects) && word(2) != "it") || end - first < 4);
         const auto asked = word(1);
-        const bool asks = isOneOf(asked, kQuestionWords) || isOneOf(asked, kQuestionContractions) ||
-                          isAuxiliary(asked);
+        const bool asks = core::isOneOf(asked, kQuestionWords) ||
+                          core::isOneOf(asked, kQuestionContractions) || isAuxiliary(asked);
         return asks && !saysAlso && questionFrom(words, first + 1, end);
     }
     const auto subject = word(1);
-    if (isOneOf(opening, kAskingAuxiliaries)) {
-        return isOneOf(subject, kPronounSubjects) || isOneOf(subject, kNounPhraseOpeners);
+    if (core::isOneOf(opening, kAskingAuxiliaries)) {
+        return core::isOneOf(subject, kPronounSubjects) ||
+               core::isOneOf(subject, kNounPhraseOpeners);
     }
-    return isOneOf(opening, kPronounAuxiliaries) && isOneOf(subject, kPronounSubjects);
+    return core::isOneOf(opening, kPronounAuxiliaries) && core::isOneOf(subject, kPronounSubjects);
 }
 
 // A question word whose auxiliary comes before the subject: "what time should we", "where did
@@ -216,16 +214,16 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
 bool asksWithInversion(const std::vector<std::string>& words, std::size_t first) {
     static constexpr auto kAskingWords =
         std::to_array<std::string_view>({"how", "what", "when", "where", "why"});
-    if (!isOneOf(words[first], kAskingWords)) {
+    if (!core::isOneOf(words[first], kAskingWords)) {
         return false;
     }
     for (std::size_t i = first + 1; i + 1 < words.size() && i <= first + 3; ++i) {
-        if (isOneOf(words[i], kPronounSubjects)) {
+        if (core::isOneOf(words[i], kPronounSubjects)) {
             return false;
         }
         if (isAuxiliary(words[i])) {
-            return isOneOf(words[i + 1], kPronounSubjects) ||
-                   isOneOf(words[i + 1], kNounPhraseOpeners);
+            return core::isOneOf(words[i + 1], kPronounSubjects) ||
+                   core::isOneOf(words[i + 1], kNounPhraseOpeners);
         }
     }
     return false;
@@ -252,21 +250,23 @@ bool endsInQuestion(const std::vector<std::string>& words) {
     const std::size_t end = words.size();
     const auto asksAt = [&](std::size_t k) {
         const auto& before = words[k - 1];
-        if (isOneOf(before, kClauseIntroducers) || isAuxiliary(before) ||
-            isOneOf(before, kPronounSubjects) || before == "that" || before == "this") {
+        if (core::isOneOf(before, kClauseIntroducers) || isAuxiliary(before) ||
+            core::isOneOf(before, kPronounSubjects) || before == "that" || before == "this") {
             return false;
         }
         const std::size_t length = end - k;
-        if (isOneOf(words[k], kAskingWords) && (length == 3 || length == 4) &&
+        if (core::isOneOf(words[k], kAskingWords) && (length == 3 || length == 4) &&
             isAuxiliary(words[k + 1])) {
             const auto& subject = words[k + 2];
-            return isOneOf(subject, kClauseSubjects) ||
-                   (isOneOf(subject, kDemonstratives) && isOneOf(words[k + 1], kIsWords));
+            return core::isOneOf(subject, kClauseSubjects) ||
+                   (core::isOneOf(subject, kDemonstratives) &&
+                    core::isOneOf(words[k + 1], kIsWords));
         }
-        if (length == 3 && isOneOf(words[k + 1], kDemonstratives)) {
-            return (isOneOf(words[k], kIsWords) && words[k + 1] != "it" &&
-                    isOneOf(words[k + 2], kJudgements)) ||
-                   (isOneOf(words[k], kDoingAuxiliaries) && isOneOf(words[k + 2], kVerbJudgements));
+        if (length == 3 && core::isOneOf(words[k + 1], kDemonstratives)) {
+            return (core::isOneOf(words[k], kIsWords) && words[k + 1] != "it" &&
+                    core::isOneOf(words[k + 2], kJudgements)) ||
+                   (core::isOneOf(words[k], kDoingAuxiliaries) &&
+                    core::isOneOf(words[k + 2], kVerbJudgements));
         }
         return false;
     };
@@ -284,9 +284,9 @@ bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::
     return std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
                            return isAuxiliary(word) || word == "it" ||
-                                  isOneOf(word, kClauseSubjects) ||
-                                  isOneOf(word, kSubjectContractions) ||
-                                  isOneOf(word, kClosingWords);
+                                  core::isOneOf(word, kClauseSubjects) ||
+                                  core::isOneOf(word, kSubjectContractions) ||
+                                  core::isOneOf(word, kClosingWords);
                        });
 }
 
@@ -300,8 +300,8 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
         {"a",    "all",  "an",  "any",   "her",  "him",   "his",  "it",    "me", "my",  "our",
          "some", "that", "the", "their", "them", "these", "this", "those", "us", "you", "your"});
-    const bool afterNounPhrase = (next >= 2 && isOneOf(words[next - 2], kDeterminers)) ||
-                                 (next >= 3 && isOneOf(words[next - 3], kDeterminers));
+    const bool afterNounPhrase = (next >= 2 && core::isOneOf(words[next - 2], kDeterminers)) ||
+                                 (next >= 3 && core::isOneOf(words[next - 3], kDeterminers));
     if (!afterNounPhrase) {
         return false;
     }
@@ -309,7 +309,7 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
         ++verb;
     }
-    return verb + 1 >= words.size() || !isOneOf(words[verb + 1], kObjectOpeners);
+    return verb + 1 >= words.size() || !core::isOneOf(words[verb + 1], kObjectOpeners);
 }
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
@@ -320,34 +320,35 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     };
     const auto last = word(next - 1);
     const auto first = word(next);
-    if (next - begin < 3 || next + 1 >= words.size() || isOneOf(last, kClauseIntroducers) ||
-        isOneOf(last, kClauseHeads) || isOneOf(last, kAlternativeLeads) || isAuxiliary(last)) {
+    if (next - begin < 3 || next + 1 >= words.size() || core::isOneOf(last, kClauseIntroducers) ||
+        core::isOneOf(last, kClauseHeads) || core::isOneOf(last, kAlternativeLeads) ||
+        isAuxiliary(last)) {
         return false;
     }
-    if (isOneOf(last, kClosingWords) && isOneOf(first, kClauseSubjects)) {
+    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return true;
     }
     // A subject and verb after words that hold no clause yet complete them: "to be honest | I
     // don't know", "one of the best films | I have seen".
-    const bool opensClause = holdsClause(words, begin, next) &&
-                             !isOneOf(word(begin), kSubordinators) &&
-                             !isOneOf(word(next - 2), kTellingVerbs) &&
-                             (isOneOf(first, kSubjectContractions) ||
-                              (isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
-                             !opensRelativeClause(words, next);
+    const bool opensClause =
+        holdsClause(words, begin, next) && !core::isOneOf(word(begin), kSubordinators) &&
+        !core::isOneOf(word(next - 2), kTellingVerbs) &&
+        (core::isOneOf(first, kSubjectContractions) ||
+         (core::isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
+        !opensRelativeClause(words, next);
     // "how much money | do you need" is one question.
-    const bool asks =
-        (isOneOf(first, kQuestionOpeningAuxiliaries) && isOneOf(word(next + 1), kClauseSubjects) &&
-         !isOneOf(word(begin), kQuestionWords)) ||
-        asksWithInversion(words, next);
+    const bool asks = (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+                       core::isOneOf(word(next + 1), kClauseSubjects) &&
+                       !core::isOneOf(word(begin), kQuestionWords)) ||
+                      asksWithInversion(words, next);
     // "we should leave early | however the bus is late"; "pay however you like" and "however
     // late it is" go on with the sentence.
     static constexpr auto kChoosingVerbs = std::to_array<std::string_view>(
         {"choose", "decide", "feel", "like", "look", "please", "prefer", "want", "wish"});
-    const bool turns = isOneOf(first, kSentenceAdverbs) &&
-                       (isOneOf(word(next + 1), kPronounSubjects) ||
-                        isOneOf(word(next + 1), kNounPhraseOpeners)) &&
-                       !(first == "however" && isOneOf(word(next + 2), kChoosingVerbs));
+    const bool turns = core::isOneOf(first, kSentenceAdverbs) &&
+                       (core::isOneOf(word(next + 1), kPronounSubjects) ||
+                        core::isOneOf(word(next + 1), kNounPhraseOpeners)) &&
+                       !(first == "however" && core::isOneOf(word(next + 2), kChoosingVerbs));
     // A question that a statement with its own object follows without a pause: "what do you
     // think about the new design | I like the colours", "did you get my message | I sent it".
     // "You" is as often the object of the question's verb ("what did they give you"), and a
@@ -357,9 +358,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         std::to_array<std::string_view>({"a", "all", "an", "any", "it", "my", "our", "some", "that",
                                          "the", "their", "these", "this", "those", "your"});
     const bool answersQuestion =
-        next - begin >= 5 && isOneOf(first, kClauseSubjects) && first != "you" &&
-        !isAuxiliary(word(next + 1)) && isOneOf(word(next + 2), kDirectObjectOpeners) &&
-        !isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
+        next - begin >= 5 && core::isOneOf(first, kClauseSubjects) && first != "you" &&
+        !isAuxiliary(word(next + 1)) && core::isOneOf(word(next + 2), kDirectObjectOpeners) &&
+        !core::isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
     return opensClause || asks || turns || answersQuestion;
 }
 

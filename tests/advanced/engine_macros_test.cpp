@@ -86,8 +86,9 @@ TEST_F(MacroSystemTest, FirstStartHoldsTheBuiltInsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
-// Every built-in step but the code format is an intent the engine carries out; that one ends in
-// the engine's "Command not implemented".
+// Every built-in step but the code format is an intent the engine carries out. The engine leaves
+// formatting as code to the editor: that step fails with the message the engine gives every
+// intent outside its set, and the macro run says so.
 TEST_F(MacroSystemTest, BuiltInStepsAreCarriedOutExceptTheCodeFormat) {
     for (const auto& macro : CommandMacroSystem::builtInMacros()) {
         for (const auto& step : macro.steps) {
