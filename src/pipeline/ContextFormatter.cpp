@@ -10,6 +10,7 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/CodeLines.h"
 #include "pipeline/LetterNames.h"
 #include "pipeline/ShellCommands.h"
 
@@ -33,8 +34,11 @@ core::RegexTable caseInsensitiveTable(const std::vector<core::RegexRule>& rules)
     return core::RegexTable(rules, core::RegexFlags::caseInsensitive);
 }
 
-core::RegexTable wholeWordTable(const Pairs& pairs) {
-    return caseInsensitiveTable(wholeWordRules(pairs));
+// The whole-word rules of the pairs, after the rules `first`.
+core::RegexTable wholeWordTable(const Pairs& pairs, std::vector<core::RegexRule> first = {}) {
+    const auto rules = wholeWordRules(pairs);
+    first.insert(first.end(), rules.begin(), rules.end());
+    return caseInsensitiveTable(first);
 }
 
 std::string trimmed(std::string_view text) {
@@ -57,39 +61,45 @@ ContextFormatter& ContextFormatter::shared() {
 
 const core::RegexTable& ContextFormatter::codeEditorTable() {
     // Longer phrases come before the phrases they contain, so that "greater than or equal to"
-    // becomes ">=" rather than "> || ==".
-    static const core::RegexTable table = wholeWordTable({
-        {"greater than or equal to", ">="},
-        {"greater than or equal", ">="},
-        {"less than or equal to", "<="},
-        {"less than or equal", "<="},
-        {"not equal to", "!="},
-        {"not equal", "!="},
-        {"equal to", "=="},
-        {"equals", "="},
-        {"greater than", ">"},
-        {"less than", "<"},
-        {"plus", "+"},
-        {"minus", "-"},
-        {"times", "*"},
-        {"divided by", "/"},
-        {"modulo", "%"},
-        {"and", "&&"},
-        {"or", "||"},
-        {"not", "!"},
-        {"fat arrow", "=>"},
-        {"arrow", "->"},
-        {"colon", ":"},
-        {"semicolon", ";"},
-        {"comma", ","},
-        {"dot", "."},
-        {"open paren", "("},
-        {"close paren", ")"},
-        {"open bracket", "["},
-        {"close bracket", "]"},
-        {"open brace", "{"},
-        {"close brace", "}"},
-    });
+    // becomes ">=" rather than "> || ==". A "dot" between two names joins them ("user.name"), and
+    // a comma follows its word at once ("a, b").
+    static const core::RegexTable table = wholeWordTable(
+        {
+            {"greater than or equal to", ">="},
+            {"greater than or equal", ">="},
+            {"less than or equal to", "<="},
+            {"less than or equal", "<="},
+            {"not equal to", "!="},
+            {"not equal", "!="},
+            {"equal to", "=="},
+            {"equals", "="},
+            {"greater than", ">"},
+            {"less than", "<"},
+            {"plus", "+"},
+            {"minus", "-"},
+            {"times", "*"},
+            {"divided by", "/"},
+            {"modulo", "%"},
+            {"and", "&&"},
+            {"or", "||"},
+            {"not", "!"},
+            {"fat arrow", "=>"},
+            {"arrow", "->"},
+            {"colon", ":"},
+            {"semicolon", ";"},
+            {"comma", ","},
+            {"dot", "."},
+            {"open paren", "("},
+            {"close paren", ")"},
+            {"open bracket", "["},
+            {"close bracket", "]"},
+            {"open brace", "{"},
+            {"close brace", "}"},
+        },
+        {
+            {R"((?<=[\w)\]])\s+dot\s+(?=[\p{L}_]))", ".", {"dot"}},
+            {R"(\s*\bcomma\b)", ",", {"comma"}},
+        });
     return table;
 }
 
@@ -221,20 +231,32 @@ const core::RegexTable& ContextFormatter::spreadsheetNumberTable() {
     return table;
 }
 
+namespace {
+
+// The unit words of the formula words, which a label writes as symbols too ("10 %").
+const Pairs& spreadsheetUnits() {
+    static const Pairs units = {{"percent", "%"}, {"dollar", "$"}};
+    return units;
+}
+
+}  // namespace
+
 const core::RegexTable& ContextFormatter::spreadsheetFormulaTable() {
-    static const core::RegexTable table = wholeWordTable({
-        {"equals", "="},
-        {"sum", "SUM"},
-        {"average", "AVERAGE"},
-        {"count", "COUNT"},
-        {"if", "IF"},
-        {"percent", "%"},
-        {"dollar", "$"},
-        {"plus", "+"},
-        {"minus", "-"},
-        {"times", "*"},
-        {"divided by", "/"},
-    });
+    static const core::RegexTable table = [] {
+        Pairs pairs = {
+            {"equals", "="},    {"sum", "SUM"}, {"average", "AVERAGE"},
+            {"count", "COUNT"}, {"if", "IF"},
+        };
+        pairs.insert(pairs.end(), spreadsheetUnits().begin(), spreadsheetUnits().end());
+        pairs.insert(pairs.end(),
+                     {{"plus", "+"}, {"minus", "-"}, {"times", "*"}, {"divided by", "/"}});
+        return wholeWordTable(pairs);
+    }();
+    return table;
+}
+
+const core::RegexTable& ContextFormatter::spreadsheetUnitTable() {
+    static const core::RegexTable table = wholeWordTable(spreadsheetUnits());
     return table;
 }
 
@@ -255,7 +277,9 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
     }
     switch (appContext.appCategory) {
         case AppCategory::textEditor:
-            co_return trimmed(codeEditorTable().apply(text));
+            // The operators only in code: "and", "or" and "not" in a comment stay words.
+            co_return trimmed(
+                writesCode(text, AppCategory::textEditor) ? codeEditorTable().apply(text) : text);
         case AppCategory::terminal:
             co_return formatForTerminal(text);
         case AppCategory::email:
@@ -269,9 +293,13 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
         }
         case AppCategory::notes:
             co_return notesTable().apply(capitalizeSentences(text));
-        case AppCategory::spreadsheet:
-            co_return trimmed(
-                spreadsheetFormulaTable().apply(spreadsheetNumberTable().apply(text)));
+        case AppCategory::spreadsheet: {
+            // Function names and operators only in a formula: a label such as "average order
+            // value" keeps its words.
+            const std::string numbers = spreadsheetNumberTable().apply(text);
+            co_return trimmed(opensFormula(numbers) ? spreadsheetFormulaTable().apply(numbers)
+                                                    : spreadsheetUnitTable().apply(numbers));
+        }
         case AppCategory::wordProcessor:
         case AppCategory::presentation:
             co_return documentTable().apply(ensureEndingPunctuation(capitalizeSentences(text)));
@@ -285,14 +313,48 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
 bool ContextFormatter::writesCode(std::string_view text, AppCategory category) {
     switch (category) {
         case AppCategory::textEditor:
-            return codeEditorTable().apply(text) != text || pipeline::holdsVariableI(text);
+            return pipeline::isWrittenCode(text) || pipeline::holdsVariableI(text) ||
+                   saysCode(text);
         case AppCategory::terminal:
             return terminalLine(text).command;
         case AppCategory::spreadsheet:
-            return isFormula(spreadsheetFormulaTable().apply(text));
+            return opensFormula(text);
         default:
             return false;
     }
+}
+
+bool ContextFormatter::keepsAsWritten(std::string_view text, AppCategory category) {
+    switch (category) {
+        case AppCategory::textEditor:
+            return pipeline::isWrittenCode(text);
+        case AppCategory::terminal:
+            return terminalLine(text).command;
+        case AppCategory::spreadsheet:
+            return isFormula(text);
+        default:
+            return false;
+    }
+}
+
+bool ContextFormatter::saysCode(std::string_view text) {
+    // Operators that no sentence says make code; "and", "or", "not", "plus", "times", "dot" and
+    // the like make code only without words of a sentence ("we should not block the thread").
+    static const core::Regex codeOnlyOperators(
+        R"(\b(?:equals|equal to|not equal|or equal|divided by|modulo|semicolon|fat arrow|)"
+        R"((?:open|close) (?:paren|bracket|brace))\b)",
+        core::RegexFlags::caseInsensitive);
+    if (codeOnlyOperators.contains(text)) {
+        return true;
+    }
+    const std::string symbols = codeEditorTable().apply(text);
+    return symbols != text && !pipeline::hasSentenceWords(symbols);
+}
+
+bool ContextFormatter::opensFormula(std::string_view text) {
+    static const core::Regex formulaStart(R"(^\s*(?:=|equals\b))",
+                                          core::RegexFlags::caseInsensitive);
+    return formulaStart.contains(text);
 }
 
 bool ContextFormatter::isFormula(std::string_view text) {
@@ -304,11 +366,12 @@ std::string ContextFormatter::formatForTerminal(std::string_view text) {
 }
 
 ContextFormatter::TerminalLine ContextFormatter::terminalLine(std::string_view text) {
-    // The recogniser's sentence marks go; a mark that stands alone ("ls .") is an argument.
+    // The recogniser's sentence marks go; a mark after a blank, a path or another mark is an
+    // argument ("git add .", "cd ..", "go test ./...").
     std::string_view body = core::trimSpacesAndTabs(core::trimCharacters(text, ",!?;:"));
     while (body.size() > 1 &&
            std::string_view(".,!?;:").find(body.back()) != std::string_view::npos &&
-           body[body.size() - 2] != ' ') {
+           std::string_view(" ./~-").find(body[body.size() - 2]) == std::string_view::npos) {
         body.remove_suffix(1);
     }
     std::string command(body);

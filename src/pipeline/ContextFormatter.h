@@ -33,15 +33,23 @@ class ContextFormatter {
     static const core::RegexTable& notesTable();
     static const core::RegexTable& spreadsheetNumberTable();
     static const core::RegexTable& spreadsheetFormulaTable();
+    // "percent" and "dollar", which become symbols in a label too.
+    static const core::RegexTable& spreadsheetUnitTable();
     static const core::RegexTable& documentTable();
 
     // Whether the formatter makes code, a command line or a formula of the text, which then
-    // gets no sentence capitals or marks: in a code editor a spoken operator becomes its symbol
-    // or a lone "i" names a variable; in a terminal a command is made; in a spreadsheet the
-    // text becomes a formula.
+    // gets no sentence capitals or marks: in a code editor the text is code already, a lone "i"
+    // names a variable or spoken operators make code (see saysCode); in a terminal a command is
+    // made; in a spreadsheet the text opens a formula.
     static bool writesCode(std::string_view text, AppCategory category);
+    // Whether the recogniser already wrote the text as code, a command line or a formula, which
+    // then keeps every character apart from the terminal's command phrases: code in symbols in a
+    // code editor, a command line in a terminal, a formula in a spreadsheet.
+    static bool keepsAsWritten(std::string_view text, AppCategory category);
     // Whether the text is a spreadsheet formula: it opens with "=".
     static bool isFormula(std::string_view text);
+    // Whether the text opens a spreadsheet formula, with "=" or a spoken "equals".
+    static bool opensFormula(std::string_view text);
 
     // Marks trimmed from both ends and the recogniser's capital taken from the first word; a
     // command phrase at the start becomes its command, and then "pipe", "redirect" and "and
@@ -55,6 +63,8 @@ class ContextFormatter {
     static std::string ensureEndingPunctuation(std::string_view text);
 
   private:
+    // Whether spoken operators make code of a line said into a code editor.
+    static bool saysCode(std::string_view text);
     struct TerminalLine {
         std::string text;
         bool command = false;

@@ -42,8 +42,12 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhance(
 core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
     std::string text, std::optional<AppContext> appContext, std::string enhancementLevel,
     std::optional<pipeline::RecognisedMarks> recognised) {
-    // The sentence enhancer writes prose; code and shell commands are left to the correction
-    // pipeline, which adds no marks or capitals to them.
+    // Code, a command line or a formula keeps its symbols and spacing as they are.
+    if (appContext && ContextFormatter::writesCode(text, appContext->appCategory)) {
+        co_return std::nullopt;
+    }
+    // The sentence enhancer writes prose; prose in a code editor or a terminal is left to the
+    // correction pipeline, which adds no marks or capitals to it.
     const bool codeOrCommand =
         appContext && (appContext->appCategory == AppCategory::textEditor ||
                        appContext->appCategory == AppCategory::terminal ||

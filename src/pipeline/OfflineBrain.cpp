@@ -99,26 +99,40 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
         }
     };
 
+    const auto writesCode = [&appContext](std::string_view text) {
+        return appContext && ContextFormatter::writesCode(text, appContext->appCategory);
+    };
+    // Code, a command line or a formula that the recogniser wrote as such keeps its characters.
+    const auto keepsAsWritten = [&appContext](std::string_view text) {
+        return appContext && ContextFormatter::keepsAsWritten(text, appContext->appCategory);
+    };
+    const bool asWritten = keepsAsWritten(working);
+
     // The recognised language decides only which English stages run; the pack lookups and the
-    // log use the language as given.
+    // log use the language as given. Code and formulas are written with English words, which
+    // short lines hold too few of to tell ("x equals y").
     const std::string resolved =
-        language == "auto" ? components_.naturalLanguage.dominantLanguage(working).value_or("en")
-                           : language;
+        language != "auto" ? language
+        : writesCode(working)
+            ? "en"
+            : components_.naturalLanguage.dominantLanguage(working).value_or("en");
     const bool isEnglish = resolved.starts_with("en");
     std::array<double, 7> sections{};
 
     auto sectionStart = Clock::now();
-    if (isEnglish && !working.empty() &&
+    if (isEnglish && !working.empty() && !asWritten &&
         (!components_.courseCorrectionEnabled || components_.courseCorrectionEnabled())) {
         apply(PipelineStage::courseCorrection, courseCorrector_.applyCourseCorrection(working));
     }
     sections[0] = millisecondsSince(sectionStart);
 
     sectionStart = Clock::now();
-    apply(PipelineStage::fillerRemoval, components_.fillerRemover.removeFillers(working));
+    if (!asWritten) {
+        apply(PipelineStage::fillerRemoval, components_.fillerRemover.removeFillers(working));
+    }
     sections[1] = millisecondsSince(sectionStart);
 
-    if (enableLanguagePack) {
+    if (enableLanguagePack && !asWritten) {
         sectionStart = Clock::now();
         if (const auto pack = co_await findPack(components_.languagePackManager, language)) {
             apply(PipelineStage::languagePack, co_await pack->applyCorrections(working));
@@ -127,18 +141,17 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
     }
 
     sectionStart = Clock::now();
-    if (isEnglish) {
+    const bool writtenCode = keepsAsWritten(working);
+    if (isEnglish && !writtenCode) {
         // Code, a command line or a formula gets no sentence capitals or marks.
-        const bool code =
-            appContext && ContextFormatter::writesCode(working, appContext->appCategory);
-        if (code) {
+        if (writesCode(working)) {
             apply(PipelineStage::grammar, co_await components_.grammarEngine.correctCode(working));
         } else {
             apply(PipelineStage::grammar,
                   co_await components_.grammarEngine.correctGrammar(working));
         }
     }
-    if (enableLanguagePack) {
+    if (enableLanguagePack && !writtenCode) {
         if (const auto pack = co_await findPack(components_.languagePackManager, language)) {
             apply(PipelineStage::normalization, co_await pack->applyITN(working));
         }

@@ -286,6 +286,13 @@ core::Task<std::string> TextProcessor::processText(std::string text) const {
     // formula is no sentence: no sentence marks, capitals or typographic quotes are added to it.
     const bool prose = category != AppCategory::textEditor && category != AppCategory::terminal &&
                        !(category == AppCategory::spreadsheet && ContextFormatter::isFormula(text));
+    if (ContextFormatter::writesCode(text, category)) {
+        // Code, a command line or a formula keeps its words and spacing; only the user's own
+        // snippets and dictionary apply.
+        text = applySnippets(text, settings.snippets);
+        co_return std::string(core::trimWhitespaceAndNewlines(
+            applyCustomDictionary(text, settings.customDictionary)));
+    }
 
     text = fixSpellingErrors(text);
     const bool hinglish = settings.language == "hinglish" ||

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -107,6 +108,59 @@ const std::set<std::string, std::less<>>& commonHallucinations() {
     return kPhrases;
 }
 
+bool isOperand(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ')' || c == ']' || c == '"' ||
+           c == '\'' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A star that is part of a glob, a pointer, a comment marker or a product ("rm *.log", "char**",
+// "x * y", "SELECT * FROM", "du -sh *"): what the recogniser wrote as code or a command line.
+// Its annotations hug a word ("*laughs*") or stand apart.
+bool isCodeStar(std::string_view text, std::size_t at) {
+    const char before = at > 0 ? text[at - 1] : ' ';
+    const char after = at + 1 < text.size() ? text[at + 1] : ' ';
+    constexpr std::string_view kCodeNeighbours = "./*_=(){}[]<>:-$0123456789";
+    if (kCodeNeighbours.find(before) != std::string_view::npos ||
+        kCodeNeighbours.find(after) != std::string_view::npos) {
+        return true;
+    }
+    const bool spacedBefore = before == ' ' && at > 1 && isOperand(text[at - 2]);
+    const bool spacedAfter = after == ' ' && at + 2 < text.size() && isOperand(text[at + 2]);
+    if ((isOperand(before) && isOperand(after)) || (spacedBefore && spacedAfter)) {
+        return true;
+    }
+    // The last argument of a command line.
+    return spacedBefore && at + 1 == text.size();
+}
+
+// An ellipsis inside a word ("main...feature") or after a path ("./...") is code.
+bool isCodeEllipsis(std::string_view text, std::size_t at, std::size_t length) {
+    const char before = at > 0 ? text[at - 1] : ' ';
+    const char after = at + length < text.size() ? text[at + length] : ' ';
+    return before == '/' || (before != ' ' && before != '.' && after != ' ' && after != '.');
+}
+
+// Removes the star or ellipsis `mark` wherever it is no part of code.
+std::string removeMarkOutsideCode(std::string_view text, std::string_view mark) {
+    std::string result;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(mark); at != std::string_view::npos;
+         at = text.find(mark, at + mark.size())) {
+        const bool code =
+            mark == "*" ? isCodeStar(text, at) : isCodeEllipsis(text, at, mark.size());
+        if (!code) {
+            result.append(text.substr(copied, at - copied));
+            copied = at + mark.size();
+        }
+    }
+    result.append(text.substr(copied));
+    return result;
+}
+
+bool isCodeMark(std::string_view literal) {
+    return literal == "*" || literal == "..." || literal == "\u2026";
+}
+
 bool mayHoldBracketedToken(std::string_view text) {
     return text.find_first_of("([") != std::string_view::npos;
 }
@@ -133,7 +187,9 @@ std::string filterSpecialTokens(std::string_view text) {
         if (folded.find(foldedLiterals()[i]) == std::string::npos) {
             continue;
         }
-        result = core::replaceAllCaseInsensitive(result, kSpecialTokenLiterals[i], "");
+        const auto literal = kSpecialTokenLiterals[i];
+        result = isCodeMark(literal) ? removeMarkOutsideCode(result, literal)
+                                     : core::replaceAllCaseInsensitive(result, literal, "");
         folded = core::foldCase(result);
     }
     if (mayHoldBracketedToken(result)) {

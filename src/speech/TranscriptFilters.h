@@ -8,7 +8,8 @@ namespace dovren {
 
 // The recogniser's non-speech annotations and foreign-language markers removed ("[BLANK_AUDIO]",
 // "(speaking in foreign language)", "...", "*"), runs of blanks collapsed and the ends trimmed;
-// empty when at most one character is left besides ".", ",", "!" and "?".
+// empty when at most one character is left besides ".", ",", "!" and "?". A star or an ellipsis
+// that is part of code or a command line stays ("rm *.log", "x * y", "git diff main...dev").
 std::string filterSpecialTokens(std::string_view text);
 
 // Why the text looks like a recogniser hallucination (a known artifact phrase, an n-gram

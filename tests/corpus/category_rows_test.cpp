@@ -222,10 +222,11 @@ TEST(CategoryRows, EachRowComesOutAsWrittenThroughTheApplicationsPath) {
     }
 }
 
-// The realistic dictations of realistic_dictations.txt, each group of a category in one run.
-TEST(CategoryRows, RealisticDictationsKeepTheirWords) {
-    std::ifstream data(fs::path(DOVREN_CORPUS_DIR) / "realistic_dictations.txt");
-    ASSERT_TRUE(data);
+// The rows of a corpus file (category, tab, spoken, tab, inserted), each group of a category in
+// one run with the language setting; at least `minimum` rows.
+void expectRowsOfFile(const std::string& name, const std::string& language, std::size_t minimum) {
+    std::ifstream data(fs::path(DOVREN_CORPUS_DIR) / name);
+    ASSERT_TRUE(data) << name;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> groups;
     std::size_t count = 0;
     for (std::string line; std::getline(data, line);) {
@@ -239,18 +240,30 @@ TEST(CategoryRows, RealisticDictationsKeepTheirWords) {
                                                    line.substr(second + 1));
         ++count;
     }
-    EXPECT_GE(count, 400u);
+    EXPECT_GE(count, minimum) << name;
     for (const auto& [category, rows] : groups) {
         std::vector<std::string> spoken;
         for (const auto& row : rows) {
             spoken.push_back(row.first);
         }
-        const auto lines = inserted(category, "en", spoken);
+        const auto lines = inserted(category, language, spoken);
         ASSERT_EQ(lines.size(), rows.size()) << category;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(lines[i], rows[i].second) << category << ": \"" << rows[i].first << '"';
         }
     }
+}
+
+TEST(CategoryRows, RealisticDictationsKeepTheirWords) {
+    expectRowsOfFile("realistic_dictations.txt", "en", 400);
+}
+
+// Command lines, code and formulas with the default language setting, which tells the language
+// of what was said.
+TEST(CategoryRows, CommandLinesCodeAndFormulasComeOutAsSaid) {
+    expectRowsOfFile("terminal_commands.txt", "auto", 150);
+    expectRowsOfFile("code_editor_lines.txt", "auto", 100);
+    expectRowsOfFile("spreadsheet_cells.txt", "auto", 60);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(ContextFormatterTest, EveryTableCompilesInFull) {
         const core::RegexTable& table;
         std::size_t rows;
     } tables[] = {
-        {"code editor", ContextFormatter::codeEditorTable(), 30},
+        {"code editor", ContextFormatter::codeEditorTable(), 32},
         {"terminal", ContextFormatter::terminalTable(), 8},
         {"terminal operators", ContextFormatter::terminalOperatorTable(), 4},
         {"email", ContextFormatter::emailTable(), 8},
@@ -25,6 +25,7 @@ TEST(ContextFormatterTest, EveryTableCompilesInFull) {
         {"notes", ContextFormatter::notesTable(), 11},
         {"spreadsheet numbers", ContextFormatter::spreadsheetNumberTable(), 11},
         {"spreadsheet formulas", ContextFormatter::spreadsheetFormulaTable(), 11},
+        {"spreadsheet units", ContextFormatter::spreadsheetUnitTable(), 2},
         {"document", ContextFormatter::documentTable(), 4},
     };
     for (const auto& [name, table, rows] : tables) {
@@ -56,20 +57,29 @@ TEST_P(FormatTest, Formats) {
 
 INSTANTIATE_TEST_SUITE_P(
     CodeEditor, FormatTest,
-    testing::Values(FormatCase{AppCategory::textEditor, "x equals y plus one", "x = y + one"},
-                    FormatCase{AppCategory::textEditor, "a greater than or equal b", "a >= b"},
-                    FormatCase{AppCategory::textEditor, "a greater than or equal to b", "a >= b"},
-                    FormatCase{AppCategory::textEditor, "a less than or equal to b", "a <= b"},
-                    FormatCase{AppCategory::textEditor, "a not equal to b", "a != b"},
-                    FormatCase{AppCategory::textEditor, "a not equal b", "a != b"},
-                    FormatCase{AppCategory::textEditor, "a equal to b", "a == b"},
-                    FormatCase{AppCategory::textEditor, "a greater than b or not c",
-                               "a > b || ! c"},
-                    FormatCase{AppCategory::textEditor, "fat arrow", "=>"},
-                    FormatCase{AppCategory::textEditor, "x arrow y", "x -> y"},
-                    FormatCase{AppCategory::textEditor, "semicolon", ";"},
-                    FormatCase{AppCategory::textEditor, "Open Paren", "("},
-                    FormatCase{AppCategory::textEditor, "  price times two  ", "price * two"}));
+    testing::Values(
+        FormatCase{AppCategory::textEditor, "x equals y plus one", "x = y + one"},
+        FormatCase{AppCategory::textEditor, "a greater than or equal b", "a >= b"},
+        FormatCase{AppCategory::textEditor, "a greater than or equal to b", "a >= b"},
+        FormatCase{AppCategory::textEditor, "a less than or equal to b", "a <= b"},
+        FormatCase{AppCategory::textEditor, "a not equal to b", "a != b"},
+        FormatCase{AppCategory::textEditor, "a not equal b", "a != b"},
+        FormatCase{AppCategory::textEditor, "a equal to b", "a == b"},
+        FormatCase{AppCategory::textEditor, "a greater than b or not c", "a > b || ! c"},
+        FormatCase{AppCategory::textEditor, "fat arrow", "=>"},
+        FormatCase{AppCategory::textEditor, "x arrow y", "x -> y"},
+        FormatCase{AppCategory::textEditor, "semicolon", ";"},
+        FormatCase{AppCategory::textEditor, "Open Paren", "("},
+        FormatCase{AppCategory::textEditor, "  price times two  ", "price * two"},
+        // A spoken "dot" between names joins them; a comma follows its word.
+        FormatCase{AppCategory::textEditor, "const name equals user dot name",
+                   "const name = user.name"},
+        FormatCase{AppCategory::textEditor, "add open paren a comma b close paren", "add ( a, b )"},
+        // "and", "or" and "not" in prose stay words.
+        FormatCase{AppCategory::textEditor, "we should not block the main thread",
+                   "we should not block the main thread"},
+        FormatCase{AppCategory::textEditor, "use a map or a set here", "use a map or a set here"},
+        FormatCase{AppCategory::textEditor, "return a or b", "return a || b"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Terminal, FormatTest,
@@ -85,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{AppCategory::terminal, "Make directory Documents", "mkdir Documents"},
         FormatCase{AppCategory::terminal, "SSH into the server.", "SSH into the server"},
         FormatCase{AppCategory::terminal, "ls .", "ls ."},
+        FormatCase{AppCategory::terminal, "cd ..", "cd .."},
+        FormatCase{AppCategory::terminal, "go test ./...", "go test ./..."},
+        FormatCase{AppCategory::terminal, "Git push.", "git push"},
         FormatCase{AppCategory::terminal, "I think so.", "I think so"},
         // A command line takes its operators; prose keeps its words.
         FormatCase{AppCategory::terminal, "git status pipe grep modified",
@@ -147,12 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "First, preheat the oven"},
                     FormatCase{AppCategory::notes, "second time lucky", "Second time lucky"}));
 
-INSTANTIATE_TEST_SUITE_P(Spreadsheet, FormatTest,
-                         testing::Values(FormatCase{AppCategory::spreadsheet,
-                                                    "equals sum of one to ten", "= SUM of 1 to 10"},
-                                         FormatCase{AppCategory::spreadsheet, "someone", "someone"},
-                                         FormatCase{AppCategory::spreadsheet, "five dollar ",
-                                                    "5 $"}));
+INSTANTIATE_TEST_SUITE_P(
+    Spreadsheet, FormatTest,
+    testing::Values(
+        FormatCase{AppCategory::spreadsheet, "equals sum of one to ten", "= SUM of 1 to 10"},
+        FormatCase{AppCategory::spreadsheet, "someone", "someone"},
+        FormatCase{AppCategory::spreadsheet, "five dollar ", "5 $"},
+        // Function names only in a formula.
+        FormatCase{AppCategory::spreadsheet, "average order value", "average order value"},
+        FormatCase{AppCategory::spreadsheet, "up by ten percent", "up by 10 %"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, FormatTest,
@@ -197,16 +213,52 @@ TEST(ContextFormatterTest, WritesCodeOnlyWhereTheTextBecomesCode) {
         {AppCategory::textEditor, "For i in list", true},
         {AppCategory::textEditor, "we should refactor this function tomorrow", false},
         {AppCategory::textEditor, "i think this is fine", false},
+        {AppCategory::textEditor, "print(\"hello\")", true},
+        {AppCategory::textEditor, "user dot name", true},
+        {AppCategory::textEditor, "return a and not b", true},
+        {AppCategory::textEditor, "handle the error and log it", false},
+        {AppCategory::textEditor, "use a map or a set here", false},
+        {AppCategory::terminal, "find . -name \"*.py\"", true},
+        {AppCategory::terminal, "./configure --prefix=/usr", true},
+        {AppCategory::terminal, "find the pipe in the garage", false},
         {AppCategory::terminal, "git status pipe grep modified", true},
         {AppCategory::terminal, "copy a and then paste", true},
         {AppCategory::terminal, "the pipe is broken in the kitchen", false},
         {AppCategory::spreadsheet, "equals sum of one to ten", true},
         {AppCategory::spreadsheet, "the sum equals ten", false},
+        {AppCategory::spreadsheet, "=SUM(A1:A10)", true},
         {AppCategory::unknown, "x equals y plus one", false},
         {AppCategory::email, "for i in list", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ContextFormatter::writesCode(c.text, c.category), c.code)
+            << toString(c.category) << ": " << c.text;
+    }
+}
+
+TEST(ContextFormatterTest, KeepsAsWrittenOnlyCodeCommandsAndFormulasInSymbols) {
+    struct Case {
+        AppCategory category;
+        const char* text;
+        bool kept;
+    };
+    const Case cases[] = {
+        {AppCategory::textEditor, "x = 5", true},
+        {AppCategory::textEditor, "def main():", true},
+        {AppCategory::textEditor, "// TODO: handle the empty case", true},
+        {AppCategory::textEditor, "import os", true},
+        {AppCategory::textEditor, "x equals y plus one", false},
+        {AppCategory::textEditor, "import the data from the old system", false},
+        {AppCategory::textEditor, "see readme.md for the details", false},
+        {AppCategory::terminal, "Git status.", true},
+        {AppCategory::terminal, "cd dot dot", true},
+        {AppCategory::terminal, "the pipe is broken in the kitchen", false},
+        {AppCategory::spreadsheet, "=A1*B1", true},
+        {AppCategory::spreadsheet, "equals a1 plus b1", false},
+        {AppCategory::unknown, "x = 5", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ContextFormatter::keepsAsWritten(c.text, c.category), c.kept)
             << toString(c.category) << ": " << c.text;
     }
 }

@@ -29,6 +29,16 @@ TEST(SpecialTokens, RemovesAnnotationsAndKeepsSpeech) {
         {"  Keep   this  ", "Keep this"},
         {"[Music] [APPLAUSE] (cough)", ""},
         {"Café déjà vu", "Café déjà vu"},
+        // Stars and ellipses that are part of code or a command line.
+        {"rm *.log", "rm *.log"},
+        {"ls -d */", "ls -d */"},
+        {"du -sh *", "du -sh *"},
+        {"x = y * 2", "x = y * 2"},
+        {"=A1*B1", "=A1*B1"},
+        {"int main(int argc, char** argv)", "int main(int argc, char** argv)"},
+        {"git diff main...feature", "git diff main...feature"},
+        {"go test ./...", "go test ./..."},
+        {"I *sighs* okay", "I sighs okay"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(filterSpecialTokens(c.input), c.output) << c.input;
