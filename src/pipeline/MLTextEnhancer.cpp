@@ -48,11 +48,8 @@ core::Task<std::optional<std::string>> MLTextEnhancer::enhanceWithRules(
     }
     // The sentence enhancer writes prose; prose in a code editor or a terminal is left to the
     // correction pipeline, which adds no marks or capitals to it.
-    const bool codeOrCommand =
-        appContext && (appContext->appCategory == AppCategory::textEditor ||
-                       appContext->appCategory == AppCategory::terminal ||
-                       (appContext->appCategory == AppCategory::spreadsheet &&
-                        ContextFormatter::isFormula(text)));
+    const bool codeOrCommand = appContext && (appContext->appCategory == AppCategory::textEditor ||
+                                              appContext->appCategory == AppCategory::terminal);
     if (enhancementLevel == "minimal") {
         if (codeOrCommand) {
             co_return std::nullopt;

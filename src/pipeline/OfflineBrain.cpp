@@ -99,21 +99,21 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
         }
     };
 
-    const auto writesCode = [&appContext](std::string_view text) {
+    const auto becomesCode = [&appContext](std::string_view text) {
         return appContext && ContextFormatter::writesCode(text, appContext->appCategory);
     };
     // Code, a command line or a formula that the recogniser wrote as such keeps its characters.
-    const auto keepsAsWritten = [&appContext](std::string_view text) {
+    const auto keptAsWritten = [&appContext](std::string_view text) {
         return appContext && ContextFormatter::keepsAsWritten(text, appContext->appCategory);
     };
-    const bool asWritten = keepsAsWritten(working);
+    const bool asWritten = keptAsWritten(working);
 
     // The recognised language decides only which English stages run; the pack lookups and the
     // log use the language as given. Code and formulas are written with English words, which
     // short lines hold too few of to tell ("x equals y").
     const std::string resolved =
         language != "auto" ? language
-        : writesCode(working)
+        : becomesCode(working)
             ? "en"
             : components_.naturalLanguage.dominantLanguage(working).value_or("en");
     const bool isEnglish = resolved.starts_with("en");
@@ -141,10 +141,11 @@ core::Task<OfflineBrain::ProcessingResult> OfflineBrain::process(
     }
 
     sectionStart = Clock::now();
-    const bool writtenCode = keepsAsWritten(working);
+    // The earlier stages may have left a command line ("um git status").
+    const bool writtenCode = asWritten || keptAsWritten(working);
     if (isEnglish && !writtenCode) {
         // Code, a command line or a formula gets no sentence capitals or marks.
-        if (writesCode(working)) {
+        if (becomesCode(working)) {
             apply(PipelineStage::grammar, co_await components_.grammarEngine.correctCode(working));
         } else {
             apply(PipelineStage::grammar,

@@ -282,10 +282,6 @@ core::Task<std::string> TextProcessor::processText(std::string text) const {
     // One snapshot per call: later changes to the settings do not affect this call.
     const DovrenaSettings settings = settings_();
     const AppCategory category = category_ ? category_() : AppCategory::unknown;
-    // What goes into a code editor or a terminal is code or a command, and a spreadsheet
-    // formula is no sentence: no sentence marks, capitals or typographic quotes are added to it.
-    const bool prose = category != AppCategory::textEditor && category != AppCategory::terminal &&
-                       !(category == AppCategory::spreadsheet && ContextFormatter::isFormula(text));
     if (ContextFormatter::writesCode(text, category)) {
         // Code, a command line or a formula keeps its words and spacing; only the user's own
         // snippets and dictionary apply.
@@ -293,6 +289,9 @@ core::Task<std::string> TextProcessor::processText(std::string text) const {
         co_return std::string(core::trimWhitespaceAndNewlines(
             applyCustomDictionary(text, settings.customDictionary)));
     }
+    // Prose in a code editor or a terminal, a comment or a note, has its capitals and marks from
+    // the earlier stages: none are added to it here.
+    const bool prose = category != AppCategory::textEditor && category != AppCategory::terminal;
 
     text = fixSpellingErrors(text);
     const bool hinglish = settings.language == "hinglish" ||
