@@ -11,6 +11,18 @@
 
 namespace dovren {
 
+namespace {
+
+// Whether the command, carried out, changes the field's text or format (a step of its undo
+// history); selections, undo and redo do not.
+bool changesText(VoiceCommandType type) {
+    using enum VoiceCommandType;
+    return type != undo && type != redo && type != selectAll && type != selectLastSentence &&
+           type != selectLastParagraph;
+}
+
+}  // namespace
+
 core::Task<bool> checkMicrophone(AudioEngine& audio, AppState& state) {
     const bool granted = co_await audio.requestPermission();
     state.setMicrophoneProblem(granted ? std::string() : audio.unavailableMessage());
@@ -61,10 +73,24 @@ std::optional<SpokenCommand> VoiceCommandParserAdapter::parse(const std::string&
 }
 
 core::Task<SpokenCommandOutcome> CommandExecutorAdapter::execute(const SpokenCommand& command,
-                                                                 std::string context) {
+                                                                 std::string context,
+                                                                 std::string contextInField) {
+    using Step = SpokenCommandOutcome::Step;
     auto parsed = std::any_cast<ParsedVoiceCommand>(command.parsed);
-    const auto outcome = co_await executor_.run(std::move(parsed), std::move(context));
-    co_return SpokenCommandOutcome{outcome.succeeded, outcome.rewroteContext};
+    const auto type = parsed.type;
+    auto outcome =
+        co_await executor_.run(std::move(parsed), std::move(context), std::move(contextInField));
+    // A rewrite that went in is a step even when the provider failed and the local one stood in.
+    Step step = Step::none;
+    if (outcome.rewroteContext || (outcome.succeeded && changesText(type))) {
+        step = Step::edit;
+    } else if (outcome.succeeded && type == VoiceCommandType::undo) {
+        step = Step::undo;
+    } else if (outcome.succeeded && type == VoiceCommandType::redo) {
+        step = Step::redo;
+    }
+    co_return SpokenCommandOutcome{outcome.succeeded, outcome.rewroteContext, step,
+                                   std::move(outcome.rewrite)};
 }
 
 DovrenaSettings AppStateEngineHost::settings() const {

@@ -65,8 +65,8 @@ class VoiceCommandParserAdapter final : public SpokenCommandParser {
 class CommandExecutorAdapter final : public SpokenCommandExecutor {
   public:
     explicit CommandExecutorAdapter(CommandExecutor& executor) : executor_(executor) {}
-    core::Task<SpokenCommandOutcome> execute(const SpokenCommand& command,
-                                             std::string context) override;
+    core::Task<SpokenCommandOutcome> execute(const SpokenCommand& command, std::string context,
+                                             std::string contextInField) override;
 
   private:
     CommandExecutor& executor_;

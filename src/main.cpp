@@ -54,6 +54,7 @@
 #include "linux/HunspellSpellChecker.h"
 #include "linux/NaturalLanguageAnalyzer.h"
 #include "linux/PortAudioCapture.h"
+#include "linux/QtPrimarySelection.h"
 #include "linux/QtScheduler.h"
 #include "linux/SecretServiceStore.h"
 #include "linux/X11KeySynthesizer.h"
@@ -143,6 +144,7 @@ int run(int argc, char** argv) {
     desktop::X11KeySynthesizer keys(scheduler, workspace);
     desktop::AtspiAccessibility accessibility(scheduler, workspace);
     desktop::ClipboardPasteboard pasteboard;
+    desktop::QtPrimarySelection primarySelection;
     desktop::CanberraSystemSounds sounds;
     desktop::CurlHttpClient http(scheduler);
     desktop::HardwareInfoLinux hardware;
@@ -182,7 +184,7 @@ int run(int argc, char** argv) {
     auto& commandExecutor = CommandExecutor::makeShared(
         {scheduler, keys, pasteboard, workspace, sounds, actionHistory, llm, showError,
          [&state] { return !state || state->settings->playSounds; },
-         commands::CommandLog::executor(&log, &std::cout)});
+         commands::CommandLog::executor(&log, &std::cout), &primarySelection});
     auto& commandParser =
         VoiceCommandParser::makeShared([&workspace] { return AppContext::current(workspace); },
                                        commands::CommandLog::parser(&log, &std::cout));

@@ -114,7 +114,7 @@ core::Task<void> DictationController::startDictation() {
         }
     }
 
-    replacedDictation_.reset();
+    rewrites_.clear();
     chooseTarget();
     log("Showing dictation bar...");
     showBar();
@@ -237,19 +237,28 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
 
     auto text = engine_.currentText();
     logText("Got transcribed text: '", text);
-    if (const auto replaced = std::exchange(replacedDictation_, std::nullopt)) {
-        const auto after = extractCommandText(*replaced, text);
+    // The rewrite standing in the dictation's place is the dictation's history entry, with what
+    // was said after it.
+    std::optional<std::string> rewrite;
+    if (const auto* standing = rewrites_.standing()) {
+        const auto after = extractCommandText(standing->dictation, text);
         if (after.source != CommandTextSource::freshBuffer) {
             log("A command put its rewrite in place of the dictation; inserting only what "
                 "followed it");
+            rewrite = standing->text;
             text = after.text;
-            if (text.empty()) {
-                engine_.clearText();
-            }
         }
     }
+    rewrites_.clear();
+    const auto keepRewrite = [&] {
+        if (rewrite) {
+            state_.addToHistory(*rewrite, false);
+            engine_.clearText();
+        }
+    };
     if (text.empty()) {
         log("No text to insert (empty transcription)");
+        keepRewrite();
         finishFinalization();
         co_return;
     }
@@ -260,8 +269,9 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
     }
     logText("Cleaned text: '", cleaned);
     if (cleaned.empty()) {
-        // Nothing is left to insert: neither the clipboard nor the history is touched.
+        // Nothing is left to insert: the clipboard is not touched.
         log("No text to insert (empty after clean-up)");
+        keepRewrite();
         engine_.clearText();
         finishFinalization();
         co_return;
@@ -284,7 +294,7 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
         pasteboard_.setString(cleaned);
         state_.showError(kInsertionFailedMessage);
     }
-    state_.addToHistory(cleaned, false);
+    state_.addToHistory(rewrite ? *rewrite + " " + cleaned : cleaned, false);
     engine_.clearText();
     finishFinalization();
 }
@@ -536,14 +546,32 @@ void DictationController::processVoiceCommand(const std::string& commandText) {
 
 core::Task<void> DictationController::executeCommand(SpokenCommand command) {
     const auto alive = std::weak_ptr(self_);
-    const auto context = commandModeStartText_;
+    const auto dictation = commandModeStartText_;
+    // Where a rewrite already stands in the dictation's place, a command works on it and on what
+    // was dictated since, and a new rewrite replaces it.
+    std::string context = dictation;
+    std::string inField;
+    if (const auto* standing = rewrites_.standing()) {
+        const auto after = extractCommandText(standing->dictation, dictation);
+        if (after.source != CommandTextSource::freshBuffer) {
+            inField = standing->text;
+            context = after.text.empty() ? inField : inField + " " + after.text;
+        }
+    }
     logText("Executing command with context: '", context);
-    const auto outcome = co_await commandExecutor_.execute(command, context).value();
+    const auto outcome = co_await commandExecutor_.execute(command, context, inField).value();
     if (alive.expired()) {
         co_return;
     }
+    using Step = SpokenCommandOutcome::Step;
     if (outcome.replacedDictation) {
-        replacedDictation_ = context;
+        rewrites_.edited(DictationRewrites::Rewrite{dictation, outcome.rewrite});
+    } else if (outcome.step == Step::edit) {
+        rewrites_.edited();
+    } else if (outcome.step == Step::undo) {
+        rewrites_.undone();
+    } else if (outcome.step == Step::redo) {
+        rewrites_.redone();
     }
     if (outcome.succeeded) {
         log("Command executed successfully!");

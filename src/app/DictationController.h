@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/DictationRewrites.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
 #include "platform/Workspace.h"
@@ -165,9 +166,10 @@ class DictationController {
     // The running command, which a finalisation waits for: it may put a rewrite of the
     // dictation in the dictation's place.
     std::optional<core::Task<void>> commandExecution_;
-    // The dictation up to a command that replaced it with its rewrite; the finalisation inserts
-    // only what was said after it.
-    std::optional<std::string> replacedDictation_;
+    // The commands' steps in the field during this dictation: where a rewrite stands in the
+    // dictation's place, the finalisation inserts only what was said after it, and the history
+    // keeps the rewrite.
+    DictationRewrites rewrites_;
     // Dropped first on destruction; tasks hold it weakly.
     std::shared_ptr<DictationController*> self_;
 };

@@ -28,21 +28,36 @@ class SpokenCommandParser {
 
 // What carrying out a command did.
 struct SpokenCommandOutcome {
+    // How the command stands in the field's undo history.
+    enum class Step {
+        none,  // it changed nothing there (a selection, a failure)
+        edit,  // it is the newest step
+        undo,  // it took the newest step back
+        redo,  // it put the step last taken back in again
+    };
+
     // The executor reports its own failures to the user.
     bool succeeded = false;
     // The dictated text (the context) was rewritten and the rewrite put in its place: the
     // dictation up to the command is not to be inserted.
     bool replacedDictation = false;
+    Step step = Step::none;
+    // The rewrite that took the dictation's place, as it went in.
+    std::string rewrite;
 };
 
 // The command executor. Main thread.
 class SpokenCommandExecutor {
   public:
     virtual ~SpokenCommandExecutor() = default;
-    // Performs the command in the frontmost application; `context` is the transcript at the
-    // moment command mode was entered (what AI rewrites transform when nothing is selected).
+    // Performs the command in the frontmost application. `context` is what AI rewrites transform
+    // when nothing is selected: the dictation up to the command, or the rewrite standing in its
+    // place followed by what was dictated since. `contextInField` is that rewrite, which stands
+    // just before the caret and which a new rewrite replaces; empty when the dictation is not in
+    // the field.
     virtual core::Task<SpokenCommandOutcome> execute(const SpokenCommand& command,
-                                                     std::string context) = 0;
+                                                     std::string context,
+                                                     std::string contextInField) = 0;
 };
 
 }  // namespace dovren

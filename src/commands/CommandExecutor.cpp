@@ -8,9 +8,11 @@
 #include "core/Regex.h"
 #include "core/RegexEscape.h"
 #include "core/TextCase.h"
+#include "core/TextGraphemes.h"
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "platform/KeySynthesizer.h"
+#include "platform/PrimarySelection.h"
 #include "platform/SystemSounds.h"
 #include "platform/Workspace.h"
 
@@ -117,7 +119,8 @@ CommandExecutor::CommandExecutor(Collaborators collaborators)
       llm_(collaborators.llm),
       showError_(std::move(collaborators.showError)),
       playSounds_(std::move(collaborators.playSounds)),
-      log_(std::move(collaborators.log)) {}
+      log_(std::move(collaborators.log)),
+      primarySelection_(collaborators.primarySelection) {}
 
 CommandExecutor& CommandExecutor::shared() {
     auto& instance = sharedCommandExecutor();
@@ -148,25 +151,29 @@ core::Task<bool> CommandExecutor::execute(ParsedVoiceCommand command, std::strin
 }
 
 core::Task<CommandExecutor::Outcome> CommandExecutor::run(ParsedVoiceCommand command,
-                                                          std::string context) {
+                                                          std::string context,
+                                                          std::string contextInField) {
     isExecuting.set(true);
     updateContext();
     const AppContext app = *currentAppContext.get();
     cmdLog(LogMessage("Executing: ", displayName(command.type), " with context='",
                       UserText{context}, "' in app=", app.appName));
     Outcome outcome;
+    const auto type = command.type;
     try {
-        outcome.succeeded =
-            co_await perform(std::move(command), std::move(context), app, outcome.rewroteContext);
+        outcome.succeeded = co_await perform(std::move(command), std::move(context),
+                                             std::move(contextInField), app, outcome);
     } catch (const std::exception& error) {
         cmdLog(LogMessage("Command failed: ", error.what()));
     }
+    lastPerformed_ = outcome.succeeded && type != undo ? std::optional(type) : std::nullopt;
     isExecuting.set(false);
     co_return outcome;
 }
 
 core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::string context,
-                                          AppContext app, bool& rewroteContext) {
+                                          std::string contextInField, AppContext app,
+                                          Outcome& outcome) {
     if (app.appCategory == AppCategory::terminal && !worksInTerminal(command.type)) {
         cmdLog(LogMessage("Refusing ", displayName(command.type), " in terminal ", app.appName));
         showError_(std::string(displayName(command.type)) + " isn't available in a terminal.");
@@ -176,7 +183,8 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         const bool spoken = (command.type == VoiceCommandType::translateTo ||
                              command.type == VoiceCommandType::improveGrammar) &&
                             command.argument.has_value();
-        co_return co_await processWithAI(std::move(context), *instruction, spoken, rewroteContext);
+        co_return co_await processWithAI(std::move(context), std::move(contextInField),
+                                         *instruction, spoken, outcome);
     }
     switch (command.type) {
         case VoiceCommandType::eraseLastWords: {
@@ -203,7 +211,7 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
             log_.console(LogMessage("Unknown command"));
             co_return false;
         case VoiceCommandType::undo:
-            co_return simulateUndo();
+            co_return command.argument ? undoCommandNamed(*command.argument) : simulateUndo();
         case VoiceCommandType::redo:
             co_return simulateKeyPress(key::z, kCommandShift);
         case VoiceCommandType::newLine:
@@ -338,8 +346,9 @@ core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string re
     co_return true;
 }
 
-core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string instruction,
-                                                bool instructionHasUserText, bool& rewroteText) {
+core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string textInField,
+                                                std::string instruction,
+                                                bool instructionHasUserText, Outcome& outcome) {
     cmdLog(instructionHasUserText
                ? LogMessage("processWithAI - instruction: '", UserText{instruction}, "'")
                : LogMessage("processWithAI - instruction: '", instruction, "'"));
@@ -363,13 +372,12 @@ core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string in
 
     cmdLog(LogMessage("Calling LLMService..."));
     const LLMResult result = co_await llm_.process(source, instruction);
-    if (result.providerError) {
-        fail("The AI provider failed (" + *result.providerError +
-             "). The local rewrite was used instead.");
-    }
     if (!result.text) {
         cmdLog(LogMessage("ERROR: LLMService returned nil"));
-        if (result.fromLocalProcessor() && !result.providerError) {
+        if (result.providerError) {
+            fail("The AI provider failed (" + *result.providerError +
+                 "). Please check your AI settings or try again.");
+        } else if (result.fromLocalProcessor()) {
             showError_(
                 "This request needs an AI provider: the rewrite on this computer can't do it. "
                 "Set up a provider on the AI & Commands page of the settings.");
@@ -377,6 +385,10 @@ core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string in
             showError_("AI processing failed. Please check your AI settings or try again.");
         }
         co_return false;
+    }
+    if (result.providerError) {
+        fail("The AI provider failed (" + *result.providerError +
+             "). The local rewrite was used instead.");
     }
     cmdLog(LogMessage("AI result: '", UserText{*result.text}, "'",
                       result.fromLocalProcessor() ? " (local rewrite)" : ""));
@@ -392,15 +404,55 @@ core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string in
             "the clipboard.");
         co_return false;
     }
+    // An earlier rewrite of the dictation stands before the caret: this one takes its place.
+    bool inPlace = true;
+    if (!rewritesSelection && !textInField.empty()) {
+        inPlace = co_await selectBeforeCaret(textInField);
+    }
+    if (!inPlace) {
+        pasteboard_.clearContents();
+        pasteboard_.setString(*result.text);
+        fail(
+            "The earlier rewrite was no longer before the cursor, so this one was copied to the "
+            "clipboard.");
+        co_return false;
+    }
     if (!insertText(*result.text, false, "Insert Text")) {
         co_return false;
     }
-    rewroteText = !rewritesSelection;
+    if (!rewritesSelection) {
+        outcome.rewroteContext = true;
+        outcome.rewrite = *result.text;
+    }
     record(ActionType::aiTransform, source, *result.text, instruction);
     cmdLog(LogMessage("Text replaced successfully"));
     // The local rewrite stood in for a provider that failed: the command still failed, and the
     // caller must not sound success beside the failure message.
     co_return !result.providerError;
+}
+
+core::Task<bool> CommandExecutor::selectBeforeCaret(const std::string& expected) {
+    if (!simulateKeyPress(key::leftArrow, modifier::shift,
+                          static_cast<int>(core::graphemeCount(expected)))) {
+        co_return false;
+    }
+    const auto selected = co_await copyFromApplication();
+    if (selected != expected) {
+        // The caret moved since: leave the text there as it was, unselected.
+        simulateKeyPress(key::rightArrow, 0);
+        co_return false;
+    }
+    co_return true;
+}
+
+bool CommandExecutor::undoCommandNamed(const std::string& rawName) {
+    const auto named = voiceCommandTypeFromRawValue(rawName);
+    if (!named || named != lastPerformed_) {
+        const std::string what = named ? std::string(displayName(*named)) : rawName;
+        fail("Nothing was undone: the last command was not " + what + ".");
+        return false;
+    }
+    return simulateUndo();
 }
 
 bool CommandExecutor::simulateUndo() {
@@ -440,6 +492,20 @@ core::Task<std::optional<std::string>> CommandExecutor::getSelectedText() {
 }
 
 core::Task<std::optional<std::string>> CommandExecutor::copySelection() {
+    auto copied = co_await copyFromApplication();
+    if (copied && !copied->empty() && primarySelection_ != nullptr) {
+        // Without a selection some applications copy the current line; the primary selection
+        // holds what is selected.
+        if (const auto selected = primarySelection_->selectedText();
+            selected && *selected != *copied) {
+            cmdLog(LogMessage("The application copied without a selection; nothing is selected"));
+            co_return std::nullopt;
+        }
+    }
+    co_return copied;
+}
+
+core::Task<std::optional<std::string>> CommandExecutor::copyFromApplication() {
     const auto userClipboard = pasteboard_.entries();
     pasteboard_.clearContents();
     const auto cleared = pasteboard_.changeCount();

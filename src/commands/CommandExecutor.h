@@ -20,6 +20,7 @@
 
 namespace dovren::platform {
 class KeySynthesizer;
+class PrimarySelection;
 class SystemSounds;
 class Workspace;
 }  // namespace dovren::platform
@@ -56,6 +57,9 @@ class CommandExecutor {
         // The playSounds setting, read each time a sound is due.
         std::function<bool()> playSounds;
         commands::CommandLog log;
+        // Tells a selection from what an application copies without one; none: every copy is
+        // taken for a selection.
+        platform::PrimarySelection* primarySelection = nullptr;
     };
 
     explicit CommandExecutor(Collaborators collaborators);
@@ -81,11 +85,17 @@ class CommandExecutor {
         // An AI rewrite of `context` (nothing was selected) went in at the caret: the dictated
         // text must not be inserted as well.
         bool rewroteContext = false;
+        // That rewrite, as it went in.
+        std::string rewrite;
     };
 
     // Performs the command (its type and argument); `context` is the dictated text that the AI
-    // rewrites work on when nothing is selected.
-    core::Task<Outcome> run(ParsedVoiceCommand command, std::string context);
+    // rewrites work on when nothing is selected. `contextInField` is the opening of `context`
+    // that already stands in the field just before the caret (an earlier rewrite of the
+    // dictation): a rewrite of `context` takes its place there. An undo whose argument names a
+    // command (its raw name) takes back only that command, when it was the last one performed.
+    core::Task<Outcome> run(ParsedVoiceCommand command, std::string context,
+                            std::string contextInField = "");
     // run, answering only whether the command was carried out.
     core::Task<bool> execute(ParsedVoiceCommand command, std::string context);
     // The selection of the application in front, copied through the clipboard, which is given
@@ -93,14 +103,20 @@ class CommandExecutor {
     core::Task<std::optional<std::string>> getSelectedText();
 
   private:
-    core::Task<bool> perform(ParsedVoiceCommand command, std::string context, AppContext app,
-                             bool& rewroteContext);
+    core::Task<bool> perform(ParsedVoiceCommand command, std::string context,
+                             std::string contextInField, AppContext app, Outcome& outcome);
     core::Task<bool> eraseLastWords(std::int64_t count);
     core::Task<bool> eraseLastSentence();
     bool eraseAll();
     core::Task<bool> replaceWord(std::string target, std::string replacement);
-    core::Task<bool> processWithAI(std::string text, std::string instruction,
-                                   bool instructionHasUserText, bool& rewroteText);
+    core::Task<bool> processWithAI(std::string text, std::string textInField,
+                                   std::string instruction, bool instructionHasUserText,
+                                   Outcome& outcome);
+    // Selects the text just before the caret when it is `expected`; false (nothing selected)
+    // when the text there is another.
+    core::Task<bool> selectBeforeCaret(const std::string& expected);
+    // The undo of the named command (a raw name), refused unless it was the last one performed.
+    bool undoCommandNamed(const std::string& rawName);
     bool simulateUndo();
     bool insertText(const std::string& text, bool recordInHistory, const std::string& commandName);
 
@@ -108,8 +124,10 @@ class CommandExecutor {
     // later unless something else was copied meanwhile.
     bool paste(const std::string& text, std::vector<platform::PasteboardEntry> restore);
     void restorePasteboard(const std::vector<platform::PasteboardEntry>& entries);
-    // Copies the selection into a cleared clipboard and gives the clipboard back.
+    // The selection, copied; nothing when nothing is selected.
     core::Task<std::optional<std::string>> copySelection();
+    // What the application copies into a cleared clipboard, which is given back afterwards.
+    core::Task<std::optional<std::string>> copyFromApplication();
     bool simulateKeyPress(platform::KeyCode key, platform::ModifierFlags flags, int count = 1);
     std::optional<std::int32_t> frontmostProcess() const;
     void record(ActionType type, std::string originalText, std::string newText,
@@ -129,6 +147,9 @@ class CommandExecutor {
     std::function<void(const std::string&)> showError_;
     std::function<bool()> playSounds_;
     commands::CommandLog log_;
+    platform::PrimarySelection* primarySelection_;
+    // The last command carried out, which a removal request may take back.
+    std::optional<VoiceCommandType> lastPerformed_;
     // Deferred work (sounds, clipboard restores) checks that the executor still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -32,10 +32,18 @@ const PatternGroup kPatternGroups[] = {
     {eraseLastWords,
      "3",
      {"erase last three words", "delete last three words", "get rid of that", "take that back"}},
+    {eraseLastWords, "5", {"never mind"}},
+    {eraseLastWords, "1", {"oops", "whoops", "nope", "wrong"}},
     {eraseLastWords, "3", {"remove that", "kill that"}},
     {eraseLastWords, "1", {"backspace", "back space"}},
+    {eraseLastWords, "3", {"no no no"}},
+    {eraseLastWords, "2", {"wait wait", "not that"}},
     {eraseLastWords, "3", {"delete this", "remove this", "clear that"}},
+    // "wrong" in it decides its count.
+    {eraseLastWords, "1", {"that's wrong"}},
     {eraseLastWords, "3", {"forget that", "ignore that", "hata do", "mita do", "delete kar do"}},
+    {eraseLastWords, "2", {"ye nahi"}},
+    {eraseLastWords, "1", {"galat"}},
     {eraseLastWords, "3", {"cancel karo", "hata de", "nikal do"}},
     {undo,
      std::nullopt,
@@ -227,6 +235,14 @@ std::optional<int> numberWordValue(std::string_view word) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<std::string_view> numberWords() {
+    std::vector<std::string_view> words;
+    for (const auto& entry : kNumberWords) {
+        words.push_back(entry.word);
+    }
+    return words;
 }
 
 std::optional<int> cardinalNumberValue(std::string_view word) {

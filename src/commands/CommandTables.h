@@ -46,6 +46,8 @@ const std::unordered_map<std::string, std::vector<Trigger>>& triggerSoundexMap()
 
 // The count a word stands for in an erase command ("three" 3, "couple" 2, "few" 3, ...).
 std::optional<int> numberWordValue(std::string_view word);
+// Every word numberWordValue reads, in table order.
+std::vector<std::string_view> numberWords();
 // The count of a cardinal number word "one" to "fifteen" or "twenty", which a speaker uses
 // only to give a count (unlike "to", "for" or "a", which numberWordValue also reads).
 std::optional<int> cardinalNumberValue(std::string_view word);

@@ -50,7 +50,15 @@ constexpr Keyword kKeywords[] = {
     {"next paragraph", newParagraph},
 };
 
-bool leavesWordsAsTheyAre(VoiceCommandType type) {
+// Words that ask for something to be taken away wherever they stand; "clear" only where it opens
+// the request ("make the heading clear" asks for no removal).
+constexpr std::string_view kRemovalWords[] = {"erase",     "delete",     "remove",   "scratch",
+                                              "undo",      "get rid of", "take out", "take off",
+                                              "take away", "cut out",    "strip"};
+
+// The commands found inside a longer utterance: they leave the words as they are and select
+// nothing.
+bool isFoundInside(VoiceCommandType type) {
     switch (type) {
         case summarize:
         case expandText:
@@ -61,9 +69,6 @@ bool leavesWordsAsTheyAre(VoiceCommandType type) {
         case translateTo:
         case newLine:
         case newParagraph:
-        case selectAll:
-        case selectLastSentence:
-        case selectLastParagraph:
         case makeBold:
         case makeItalic:
         case makeHeading:
@@ -84,7 +89,7 @@ const std::vector<Tier>& tiers() {
     static const auto all = [] {
         Tier phrases{{}, true, CommandConfidence::high};
         for (const auto& row : naturalLanguagePatterns()) {
-            if (leavesWordsAsTheyAre(row.type) && !row.argument) {
+            if (isFoundInside(row.type) && !row.argument) {
                 phrases.keywords.push_back({row.phrase, row.type});
             }
         }
@@ -93,7 +98,7 @@ const std::vector<Tier>& tiers() {
         // the meeting"); "translate" does.
         Tier triggers{{}, true, CommandConfidence::medium};
         for (const auto& trigger : allTriggers()) {
-            if (leavesWordsAsTheyAre(trigger.type) &&
+            if (isFoundInside(trigger.type) &&
                 (trigger.type != translateTo || trigger.phrase.starts_with("translate"))) {
                 triggers.keywords.push_back({trigger.phrase, trigger.type});
             }
@@ -135,9 +140,8 @@ std::optional<std::string> languageAfter(std::string_view rest) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<ParsedVoiceCommand> containedCommand(const std::string& text) {
+// The first command found inside the text, by tier.
+std::optional<ParsedVoiceCommand> commandNamedIn(const std::string& text) {
     for (const auto& tier : tiers()) {
         const Keyword* first = nullptr;
         std::size_t firstAt = 0;
@@ -161,6 +165,23 @@ std::optional<ParsedVoiceCommand> containedCommand(const std::string& text) {
         return ParsedVoiceCommand{first->type, std::move(argument), text, tier.confidence};
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+bool asksForRemoval(const std::string& text) {
+    return text.starts_with("clear ") ||
+           std::any_of(std::begin(kRemovalWords), std::end(kRemovalWords),
+                       [&](std::string_view words) { return containsWholeWords(text, words); });
+}
+
+std::optional<ParsedVoiceCommand> containedCommand(const std::string& text, bool removal) {
+    auto named = commandNamedIn(text);
+    if (named && removal) {
+        return ParsedVoiceCommand{undo, std::string(rawValue(named->type)), text,
+                                  CommandConfidence::medium};
+    }
+    return named;
 }
 
 }  // namespace dovren::commands

@@ -8,12 +8,22 @@
 namespace dovren::commands {
 
 // The parser's last exact stage: a command that leaves the words as they are (a rewrite, a
-// format, a line break, a selection, a translation) named anywhere in what the user said while
+// format, a line break, a translation) named anywhere in what the user said while
 // holding the command key, also with a reason after it ("make it bold so it stands out",
 // "summarize this for the client"). Tried in three tiers, each giving the command named first in
 // the text: the natural-language phrases, the rewrite and format keywords (which may begin a
 // longer word: "summar" in "summary"), then the trigger phrases. Commands that erase, replace,
-// undo or redo are never found here: they must be the whole command.
-std::optional<ParsedVoiceCommand> containedCommand(const std::string& text);
+// undo, redo or select are never found here: they must be the whole command ("select all the
+// applicants who speak Spanish" selects nothing).
+//
+// In a request to remove something (`removal`: "remove the heading", "delete the summary",
+// "undo the bold") the command named is the one to take back: the result is an undo whose argument
+// is the raw name of that command, which the executor carries out only when that command was the
+// last one it performed.
+std::optional<ParsedVoiceCommand> containedCommand(const std::string& text, bool removal = false);
+
+// True when the words ask for something to be taken away ("remove", "delete", "get rid of",
+// "undo", ...). Such a request is never taken for a command that adds what it names.
+bool asksForRemoval(const std::string& text);
 
 }  // namespace dovren::commands

@@ -57,13 +57,13 @@ const std::pair<std::string_view, std::string_view> kFragments[] = {
      "(?:it|this|that|these|those|them|everything|all of (?:it|this|that)|"
      "(?:{det} )?(?:{mod} )?{noun}(?: (?:above|below|here|there))?|"
      "what i (?:just )?(?:wrote|said|typed|dictated))"},
+    // What the words to erase are: the user's own ("the last five words i said").
+    {"said", "(?: (?:that |which )?i (?:just )?(?:wrote|said|dictated|typed))?"},
     {"degree",
      "(?:(?:a lot|a bit|a little|a little bit|a touch|a tad|much|way|even|slightly|somewhat|far) "
      ")?"},
-    {"count",
-     "(\\d+|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|"
-     "fifteen|twenty|a couple of|couple of|a couple|couple|a few|few|several|some|to|too|for|"
-     "won|tree)"},
+    // A spoken count: digits or any count word ("a couple of", "paanch", "a bunch of").
+    {"count", "(\\d+|(?:a |the )?{countWord}(?: of)?)"},
     {"formalWord",
      "(?:formal|professional|businesslike|business like|polite|corporate|respectful|courteous|"
      "diplomatic|sophisticated)"},
@@ -131,7 +131,7 @@ const RuleSource kRules[] = {
     // Removing or replacing a named word, before the erase rules that share the verbs.
     {replaceWord,
      "(?:remove|delete|erase|scratch|cut|drop|kill|get rid of|take out) (?:the |that |this )?"
-     "words? {word}",
+     "words? {word}(?: (?:from|in|out of) {target})?",
      Argument::removal},
     {replaceWord, "replace (the words? )?{word} (?:with|by) (?:the words? )?{word}",
      Argument::replacement},
@@ -153,13 +153,13 @@ const RuleSource kRules[] = {
      "the whole thing|the page))?|scrap (?:it all|everything|all of it|the whole thing)"},
     {eraseLastSentence,
      "{erase}(?: (?:the|that|this|my))?(?: (?:last|previous|final|whole|entire|current))*"
-     "(?: {count})? (?:sentences?|paragraphs?)(?: i (?:just )?(?:wrote|said|dictated|typed))?"},
+     "(?: {count})? (?:sentences?|paragraphs?){said}"},
     {eraseLastWords,
      "{erase}(?: (?:the|my|that|this|those|these))?(?: (?:last|previous|final|past))?"
-     "(?: {count})? words?",
+     "(?: {count})? words?{said}",
      Argument::count, "1"},
-    {eraseLastWords, "{erase}(?: the)? (?:last|previous|final|past)(?: {count})?", Argument::count,
-     "1"},
+    {eraseLastWords, "{erase}(?: the)? (?:last|previous|final|past)(?: {count})?{said}",
+     Argument::count, "1"},
     {eraseLastWords, "{erase} {count}", Argument::count},
     {eraseLastWords, "(?:press |hit )?back ?space(?: {count}(?: times)?)?", Argument::count, "1"},
     {eraseLastWords, "erase that", Argument::fixed, "5"},
@@ -338,17 +338,37 @@ constexpr std::string_view kNotAWordToReplace[] = {
     "at",    "for",   "to",   "with", "by",         "from",     "about",     "up",      "down",
     "out",   "over",  "and",  "or",   "everything", "anything", "something", "nothing", "everyone"};
 constexpr std::string_view kPronouns[] = {"me", "you", "him", "her", "us", "them", "it"};
+constexpr std::string_view kSkipWords[] = {"a", "the", "last"};
+
+// Every word that gives a count, longest first; "a", "the" and "last" give one only as part of a
+// longer phrase.
+std::string countWordPattern() {
+    auto words = numberWords();
+    std::erase_if(words, [](std::string_view word) { return core::isOneOf(word, kSkipWords); });
+    std::stable_sort(words.begin(), words.end(),
+                     [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    std::string pattern = "(?:";
+    for (const auto word : words) {
+        pattern += std::string(pattern.size() > 3 ? "|" : "") + std::string(word);
+    }
+    return pattern + ")";
+}
+
+void replaceReferences(std::string& text, std::string_view name, std::string_view replacement) {
+    const std::string reference = "{" + std::string(name) + "}";
+    for (auto at = text.find(reference); at != std::string::npos; at = text.find(reference, at)) {
+        text.replace(at, reference.size(), replacement);
+    }
+}
 
 std::string expandFragments(std::string_view pattern) {
+    static const std::string countWord = countWordPattern();
     std::string text(pattern);
     // Fragments reference only those above them, so going from the last one back expands all.
     for (auto fragment = std::rbegin(kFragments); fragment != std::rend(kFragments); ++fragment) {
-        const std::string reference = "{" + std::string(fragment->first) + "}";
-        for (auto at = text.find(reference); at != std::string::npos;
-             at = text.find(reference, at)) {
-            text.replace(at, reference.size(), fragment->second);
-        }
+        replaceReferences(text, fragment->first, fragment->second);
     }
+    replaceReferences(text, "countWord", countWord);
     return text;
 }
 

@@ -80,13 +80,20 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::parse(
         command = recogniseWithoutAsides(said, context);
     }
     if (!command) {
-        command = commands::containedCommand(
-            CommandNormalizer::correctMishearingsInside(CommandNormalizer::withoutFillers(said)));
+        command = recogniseBeforeRemark(text);
     }
+    // Asked of the words as said: "deleted" in "the deleted scenes" asks for no removal.
+    const std::string withoutFillers = CommandNormalizer::withoutFillers(said);
+    const bool removal = commands::asksForRemoval(withoutFillers);
     if (!command) {
+        command = commands::containedCommand(
+            CommandNormalizer::correctMishearingsInside(withoutFillers), removal);
+    }
+    // A near miss of what a removal request names would add it.
+    if (!command && !removal) {
         command = fuzzyMatchCommand(corrected);
     }
-    if (!command) {
+    if (!command && !removal) {
         command = phoneticMatchCommand(corrected);
     }
     if (!command) {
@@ -144,6 +151,23 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseWithoutAsides(
             if (auto command = recognise(corrected, context); complete(command)) {
                 return command;
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseBeforeRemark(
+    std::string_view text) const {
+    // Only the phrase rules, which name what goes: "never mind, I found it" is a remark itself.
+    // Longest first: "okay, delete the last word, it's a typo" is "delete the last word".
+    const commands::SemanticCommandRules rules(log_);
+    for (auto comma = text.rfind(','); comma != std::string_view::npos && comma > 0;
+         comma = text.rfind(',', comma - 1)) {
+        const std::string head =
+            CommandNormalizer::withoutFillers(CommandNormalizer::clean(text.substr(0, comma)));
+        if (auto command = rules.parseSemanticCommand(head);
+            command && destroysText(command->type)) {
+            return command;
         }
     }
     return std::nullopt;

@@ -24,7 +24,8 @@ namespace dovren {
 // The text is cleaned (CommandNormalizer) and tried with the exact stages in order, first as
 // said and then with the common mis-hearings of command words corrected: natural-language
 // phrases, application hints, phrase rules, trigger phrases. Then the same without filler words
-// and without a closing clause of purpose, then the commands named inside the utterance. Only
+// and without a closing clause of purpose, then an erase before a remark after a comma, then the
+// commands named inside the utterance. Only
 // then are near misses taken (fuzzy, then phonetic trigger match), and never for a command that
 // destroys text. Main thread only.
 class VoiceCommandParser {
@@ -59,6 +60,9 @@ class VoiceCommandParser {
     // The utterance without its filler words or a closing clause of purpose, as a whole command.
     std::optional<ParsedVoiceCommand> recogniseWithoutAsides(const std::string& said,
                                                              const AppContext& context) const;
+    // An erase, replacement or undo said before a remark after a comma ("take out the last
+    // word, it's a typo").
+    std::optional<ParsedVoiceCommand> recogniseBeforeRemark(std::string_view text) const;
     std::optional<ParsedVoiceCommand> parseNaturalLanguage(const std::string& text) const;
     std::optional<ParsedVoiceCommand> checkAppSpecificCommand(const std::string& text,
                                                               const AppContext& context) const;

@@ -86,22 +86,36 @@ TEST_F(MacroSystemTest, FirstStartHoldsTheBuiltInsAndWritesNothing) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
-// Every built-in step but the code format is an intent the engine carries out. The engine leaves
-// formatting as code to the editor: that step fails with the message the engine gives every
-// intent outside its set, and the macro run says so.
-TEST_F(MacroSystemTest, BuiltInStepsAreCarriedOutExceptTheCodeFormat) {
+// Every built-in step but the code format and the simplification is an intent the engine
+// carries out. The engine leaves those to the editor and the AI: such a step fails with the
+// message the engine gives every intent outside its set, and the macro run says so.
+TEST_F(MacroSystemTest, BuiltInStepsAreCarriedOutExceptTheCodeFormatAndSimplify) {
     for (const auto& macro : CommandMacroSystem::builtInMacros()) {
         for (const auto& step : macro.steps) {
-            EXPECT_EQ(IntentExecutor::isCarriedOut(step.intent), step.intent != codeBlock)
+            EXPECT_EQ(IntentExecutor::isCarriedOut(step.intent),
+                      step.intent != codeBlock && step.intent != simplify)
                 << macro.name << ": " << rawValue(step.intent);
         }
     }
     auto system = makeSystem();
-    const auto comment = system->checkMacro("comment this");
-    ASSERT_TRUE(comment);
-    EXPECT_EQ(comment->name, "Code Comment");
-    ASSERT_EQ(comment->steps.size(), 1u);
-    EXPECT_EQ(comment->steps[0].intent, codeBlock);
+    struct Row {
+        std::string spoken;
+        std::string name;
+        std::vector<CommandIntent> intents;
+    };
+    const Row rows[] = {{"comment this", "Code Comment", {codeBlock}},
+                        {"tldr please", "Quick Summary", {summarize, simplify}}};
+    for (const auto& row : rows) {
+        const auto macro = system->checkMacro(row.spoken);
+        ASSERT_TRUE(macro) << row.spoken;
+        EXPECT_EQ(macro->name, row.name);
+        std::vector<CommandIntent> intents;
+        for (const auto& step : macro->steps) {
+            intents.push_back(step.intent);
+        }
+        EXPECT_EQ(intents, row.intents);
+    }
+    EXPECT_EQ(find(*system, "Quick Summary").steps.back().delayAfter, 100);
 }
 
 TEST_F(MacroSystemTest, ATriggerMatchCountsTheUseAndSaves) {

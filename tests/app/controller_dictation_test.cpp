@@ -127,8 +127,13 @@ class FakeInserter final : public dovren::TextInsertion {
     };
     bool succeeds = true;
     std::vector<Insertion> insertions;
+    // Where inserted text goes, when it goes somewhere.
+    dovren::testing_support::FakeTextField* field = nullptr;
 
     Task<bool> insertText(std::string text, std::optional<std::int32_t> target) override {
+        if (field && succeeds) {
+            field->type(text);
+        }
         insertions.push_back({std::move(text), target});
         co_return succeeds;
     }
@@ -165,13 +170,16 @@ class FakeCommands final : public dovren::SpokenCommandParser,
         return dovren::SpokenCommand{"Erase Last Words", std::nullopt, text};
     }
     Task<dovren::SpokenCommandOutcome> execute(const dovren::SpokenCommand& command,
-                                               std::string context) override {
+                                               std::string context,
+                                               std::string contextInField) override {
         if (executor) {
             executed.emplace_back(command.displayName, context);
-            co_return co_await executor->execute(command, std::move(context)).value();
+            co_return co_await executor
+                ->execute(command, std::move(context), std::move(contextInField))
+                .value();
         }
         executed.emplace_back(std::any_cast<std::string>(command.parsed), std::move(context));
-        co_return dovren::SpokenCommandOutcome{executionSucceeds, false};
+        co_return dovren::SpokenCommandOutcome{executionSucceeds};
     }
 };
 
@@ -679,6 +687,14 @@ class DictationControllerRewriteTest : public DictationControllerTest {
         controller.enterCommandMode();
         engine.forcedTexts = {"gonna be late make it formal"};
     }
+    // Says the command with the command key held, while the transcript is `dictated`.
+    void sayCommand(const std::string& dictated, const std::string& command) {
+        engine.text = dictated;
+        controller.enterCommandMode();
+        engine.forcedTexts = {dictated + " " + command};
+        controller.exitCommandMode();
+        scheduler.runAll();
+    }
 
     dovren::fakes::FakeKeySynthesizer keys;
     dovren::testing_support::RecordingTextEnhancer enhancer;
@@ -696,7 +712,7 @@ class DictationControllerRewriteTest : public DictationControllerTest {
     dovren::CommandExecutor executor{
         {scheduler, keys, pasteboard, workspace, sounds, actionHistory, llm,
          [this](const std::string& message) { errors.push_back(message); }, [] { return true; },
-         dovren::commands::CommandLog::silent()}};
+         dovren::commands::CommandLog::silent(), &field}};
     dovren::VoiceCommandParserAdapter parserAdapter{parser};
     dovren::CommandExecutorAdapter executorAdapter{executor};
     dovren::testing_support::FakeTextField field{pasteboard};
@@ -847,4 +863,93 @@ TEST_F(DictationControllerTest, ExitFromInsideTheEventLoopKeepsTheDictation) {
     controller.saveInterruptedDictationAtExit();
     EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
     EXPECT_TRUE(logged("Kept in the history as transcribed so far: '<12 characters>'"));
+}
+
+// Every sequence of dictation, commands and undo leaves the dictated words in the field once,
+// as said or as their rewrite, and in the history. The inserter types into the field.
+TEST_F(DictationControllerRewriteTest, TheDictationEndsInTheFieldOnceAndInTheHistory) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> commands;
+        std::string field;
+        Strings history;
+    };
+    const std::vector<Case> cases = {
+        {"one rewrite",
+         {"make it formal"},
+         "Dear team, going to be late [enhanced].",
+         {"going to be late [enhanced]."}},
+        {"a second rewrite works on the first and takes its place",
+         {"make it formal", "fix the grammar"},
+         "Dear team, going to be late [enhanced]. [enhanced]",
+         {"going to be late [enhanced]. [enhanced]"}},
+        {"an undone rewrite gives the dictation back",
+         {"make it formal", "undo"},
+         "Dear team, gonna be late",
+         {"gonna be late"}},
+        {"an undone second rewrite leaves the first",
+         {"make it formal", "fix the grammar", "undo"},
+         "Dear team, going to be late [enhanced].",
+         {"going to be late [enhanced]."}},
+        {"a redone rewrite stands again",
+         {"make it formal", "undo", "redo"},
+         "Dear team, going to be late [enhanced].",
+         {"going to be late [enhanced]."}},
+        {"an undo takes back the newest step only",
+         {"make it formal", "new line", "undo"},
+         "Dear team, going to be late [enhanced].",
+         {"going to be late [enhanced]."}},
+        {"select all inside a sentence selects nothing",
+         {"select all the applicants who speak Spanish"},
+         "Dear team, gonna be late",
+         {"gonna be late"}},
+    };
+    inserter.field = &field;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.history.set({});
+        field.setWithCaretAtEnd("Dear team, ");
+        start();
+        for (const auto& command : c.commands) {
+            sayCommand("gonna be late", command);
+        }
+        stopAndFinish();
+        EXPECT_EQ(field.text, c.field);
+        EXPECT_EQ(history(), c.history);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+    }
+}
+
+TEST_F(DictationControllerRewriteTest, WhatIsDictatedAfterARewriteJoinsItInTheHistory) {
+    field.setWithCaretAtEnd("Dear team, ");
+    inserter.field = &field;
+    start();
+    sayCommand("gonna be late", "make it formal");
+    engine.text = "gonna be late see you soon";
+    stopAndFinish();
+    EXPECT_EQ(field.text, "Dear team, going to be late [enhanced].see you soon");
+    EXPECT_EQ(history(), Strings{"going to be late [enhanced]. see you soon"});
+}
+
+// A code editor copies the caret's line when nothing is selected: that line is no selection, so
+// the dictation is rewritten in its place and the line is left alone.
+TEST_F(DictationControllerRewriteTest, ALineCopiedWithoutASelectionIsNoSelection) {
+    inserter.field = &field;
+    field.copiesLineWithoutSelection = true;
+    field.setWithCaretAtEnd("int total = 0;\n");
+    start();
+    sayCommand("gonna be late", "make it formal");
+    stopAndFinish();
+    EXPECT_EQ(enhancer.received, Strings{"gonna be late"});
+    EXPECT_EQ(field.text, "int total = 0;\ngoing to be late [enhanced].");
+    EXPECT_EQ(history(), Strings{"going to be late [enhanced]."});
+
+    // A selection made earlier and gone is no selection either.
+    state.history.set({});
+    field.set("int total = 0;\nreturn total;", 0, 3);
+    field.setWithCaretAtEnd(field.text);
+    start();
+    sayCommand("gonna be late", "make it formal");
+    stopAndFinish();
+    EXPECT_EQ(field.text, "int total = 0;\nreturn total;going to be late [enhanced].");
 }

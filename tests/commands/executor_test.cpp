@@ -334,6 +334,25 @@ TEST_F(CommandExecutorTest, UndoSendsTheChordAndDropsTheNewestRecord) {
     EXPECT_EQ(sounds.names(), std::vector<std::string>{"Pop"});
 }
 
+// "Remove the heading" takes the heading back only when it was the last command carried out;
+// otherwise nothing is sent and the user reads why.
+TEST_F(CommandExecutorTest, AnUndoNamingACommandTakesBackOnlyThatCommand) {
+    EXPECT_TRUE(run(makeHeading));
+    keys.keyPresses.clear();
+    EXPECT_FALSE(run(undo, "make_bold"));
+    EXPECT_TRUE(keys.keyPresses.empty());
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"Nothing was undone: the last command was not Make Bold."});
+
+    errors.clear();
+    EXPECT_TRUE(run(makeHeading));
+    EXPECT_TRUE(run(undo, "make_heading"));
+    EXPECT_EQ(keys.keyPresses.back(), (KeyPress{key::z, modifier::command}));
+    // Taken back once: the same request again finds no heading to take back.
+    EXPECT_FALSE(run(undo, "make_heading"));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(CommandExecutorTest, TerminalsGetNoJobControlChordsAndHearWhyNot) {
     workspace.frontmost = kTerminal;
     for (auto type : {undo, redo, eraseLastWords, eraseAll, replaceWord, selectAll, makeBold,
@@ -483,6 +502,21 @@ TEST_F(CommandExecutorTest, ProviderFailureIsReportedAndTheLocalRewriteUsed) {
     EXPECT_EQ(errors, std::vector<std::string>{
                           "The AI provider failed (requestFailed). The local rewrite was used "
                           "instead."});
+}
+
+// A request the local rewrite cannot do fails with the provider's failure, said once.
+TEST_F(CommandExecutorTest, ProviderFailureWithoutALocalRewriteIsToldOnce) {
+    llm.configure(LLMProvider::local, std::nullopt, std::nullopt, std::nullopt);
+    for (auto type : {translateTo, expandText}) {
+        SCOPED_TRACE(std::string(displayName(type)));
+        errors.clear();
+        http.queueResponse(500, "overloaded");
+        field.setWithCaretAtEnd("");
+        EXPECT_FALSE(run(type, std::nullopt, "Short."));
+        EXPECT_EQ(field.text, "");
+        EXPECT_EQ(errors, std::vector<std::string>{"The AI provider failed (requestFailed). Please "
+                                                   "check your AI settings or try again."});
+    }
 }
 
 TEST_F(CommandExecutorTest, AProviderAnswerSucceeds) {

@@ -88,8 +88,20 @@ TEST_F(ParserPhrasingsTest, SpokenCommandsInVariedPhrasings) {
     }
 }
 
-// An ordinary sentence never takes words away; one that names a command that leaves them is
-// that command, and every other is none.
+// A request to remove something takes back the command that adds what it names (an undo naming
+// it), erases, removes a named word, or is not understood; its neighbours keep their commands.
+TEST_F(ParserPhrasingsTest, RemovalRequestsNeverAddWhatTheyName) {
+    const auto lines = linesOf(kTables / "removal_requests.tsv");
+    ASSERT_GE(lines.size(), 40u);
+    for (const auto& line : lines) {
+        const auto fields = tabFields(line);
+        ASSERT_EQ(fields.size(), 3u) << line;
+        EXPECT_EQ(outcome(fields[0]), fields[1] + "\t" + fields[2]) << fields[0];
+    }
+}
+
+// An ordinary sentence never takes words away or selects; one that names a command that leaves them
+// is that command, and every other is none.
 TEST_F(ParserPhrasingsTest, OrdinarySentencesNeverTakeWordsAway) {
     const auto lines = linesOf(kTables / "ordinary_sentences.txt");
     ASSERT_GE(lines.size(), 200u);
@@ -101,6 +113,7 @@ TEST_F(ParserPhrasingsTest, OrdinarySentencesNeverTakeWordsAway) {
         const auto parsed = parser.parse(sentence);
         EXPECT_EQ(parsed ? std::string(rawValue(parsed->type)) : "none", expected) << sentence;
         EXPECT_FALSE(parsed && takesWordsAway(parsed->type)) << sentence;
+        EXPECT_FALSE(parsed && rawValue(parsed->type).starts_with("select")) << sentence;
     }
 }
 

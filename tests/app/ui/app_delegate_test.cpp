@@ -67,8 +67,9 @@ class IdleParts final : public TextInsertion,
     }
     core::Task<std::string> processText(std::string text) override { co_return text; }
     std::optional<SpokenCommand> parse(const std::string&) override { return std::nullopt; }
-    core::Task<SpokenCommandOutcome> execute(const SpokenCommand&, std::string) override {
-        co_return SpokenCommandOutcome{true, false};
+    core::Task<SpokenCommandOutcome> execute(const SpokenCommand&, std::string,
+                                             std::string) override {
+        co_return SpokenCommandOutcome{true};
     }
     std::size_t runWarning(const AlertContent&) override { return 0; }
 
