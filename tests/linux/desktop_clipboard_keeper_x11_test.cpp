@@ -44,15 +44,8 @@ class Keeper {
     // What it said after KEPT until it ended (once another program took the clipboard): nothing
     // but its errors, if any.
     std::string saidUntilItEnded() {
+        const bool ended = waitUntil([&] { return !child_.running(); }, 10s, pump);
         std::string said;
-        const bool ended = waitUntil(
-            [&] {
-                while (const auto line = child_.readLine(0ms)) {
-                    said += *line + "\n";
-                }
-                return !child_.running();
-            },
-            10s, pump);
         while (const auto line = child_.readLine(100ms)) {
             said += *line + "\n";
         }
@@ -277,7 +270,8 @@ TEST_F(KeeperTest, MultipleConvertsEveryPair) {
 // own.
 class SlowOwner {
   public:
-    SlowOwner(std::map<std::string, std::pair<std::string, std::chrono::milliseconds>> types)
+    explicit SlowOwner(
+        std::map<std::string, std::pair<std::string, std::chrono::milliseconds>> types)
         : types_(std::move(types)), thread_([this] { serve(); }) {}
     ~SlowOwner() {
         stop_ = true;
@@ -377,7 +371,7 @@ TEST_F(KeeperTest, ALateAnswerIsNotFiledUnderTheNextType) {
     Requestor requestor;
     EXPECT_EQ(requestor.read("text/plain"), "plain text");
     const auto late = requestor.read("application/x-late");
-    EXPECT_TRUE(!late || *late == "late data") << *late;
+    EXPECT_TRUE(!late || *late == "late data") << late.value_or("");
 }
 
 }  // namespace
