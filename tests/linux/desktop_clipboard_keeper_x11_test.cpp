@@ -137,10 +137,6 @@ class KeeperTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { application(); }
 
-    // The clipboard holds these types of this application until the keeper takes them.
-    void copy(const std::vector<platform::PasteboardEntry>& entries) {
-        pasteboard.writeEntries(entries);
-    }
     void TearDown() override {
         // Another program's copy ends the keeper; what it said by then were its errors.
         pasteboard.setString("copied next");
@@ -153,14 +149,9 @@ class KeeperTest : public ::testing::Test {
     std::optional<Keeper> keeper;
 };
 
-const std::vector<platform::PasteboardEntry> kCopied{
-    {"text/plain", "kept ✓"},
-    {"text/html", "<b>kept</b>"},
-};
-
 TEST_F(KeeperTest, ATypeLargerThanOneRequestIsReadBackWhole) {
     const auto image = largeImage();
-    copy({{"text/plain", "kept ✓"}, {"image/png", image}});
+    pasteboard.writeEntries({{"text/plain", "kept ✓"}, {"image/png", image}});
     keeper.emplace();
     ASSERT_TRUE(keeper->kept());
 
@@ -176,7 +167,7 @@ TEST_F(KeeperTest, ATypeLargerThanOneRequestIsReadBackWhole) {
 // A requestor that goes away before the keeper answers, or names a window that is not there,
 // leaves the keeper serving the next one.
 TEST_F(KeeperTest, RequestorsThatGoAwayLeaveItServing) {
-    copy({{"text/plain", "kept ✓"}, {"image/png", largeImage()}});
+    pasteboard.writeEntries({{"text/plain", "kept ✓"}, {"image/png", largeImage()}});
     keeper.emplace();
     ASSERT_TRUE(keeper->kept());
     const std::map<std::string, std::function<void()>> ways{
@@ -233,7 +224,7 @@ TEST_F(KeeperTest, RequestorsThatGoAwayLeaveItServing) {
 // Several types in one request: each pair's property holds its type, and a type the keeper
 // does not have is marked as refused.
 TEST_F(KeeperTest, MultipleConvertsEveryPair) {
-    copy(kCopied);
+    pasteboard.writeEntries({{"text/plain", "kept ✓"}, {"text/html", "<b>kept</b>"}});
     keeper.emplace();
     ASSERT_TRUE(keeper->kept());
 
