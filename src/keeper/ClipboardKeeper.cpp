@@ -4,15 +4,17 @@
 // what the user copied outlives Dovren with or without a clipboard manager, as command-line
 // clipboard tools keep what they were given.
 //
-// Prints "KEPT <n>" once it owns the clipboard with n types and closes its standard output;
-// ends without taking the clipboard when there is nothing to keep, or when another program took
-// the clipboard after the keeper started (the server then refuses the older claim).
+// Prints "COPYING" as each part of the contents arrives, "KEPT <n>" once it owns the clipboard
+// with n types, and closes its standard output; ends without taking the clipboard when there is
+// nothing to keep, or when another program took the clipboard after the keeper started (the server
+// then refuses the older claim).
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "keeper/ClipboardSelections.h"
+#include "keeper/ClipboardServer.h"
 
 int main() {
     // Outlives the session of the program that started it, and its terminal's Control-C.
@@ -32,8 +34,13 @@ int main() {
     if (started == CurrentTime) {
         return 1;
     }
-    const auto kept = selections.copyClipboard(started);
-    if (kept.empty()) {
+    const auto copying = [] {
+        std::puts("COPYING");
+        std::fflush(stdout);
+    };
+    dovren::keeper::ClipboardServer server(selections, selections.copyClipboard(started, copying),
+                                           started);
+    if (server.size() == 0) {
         return 0;
     }
     const Atom clipboard = selections.atom("CLIPBOARD");
@@ -41,16 +48,16 @@ int main() {
     if (XGetSelectionOwner(display, clipboard) != window) {
         return 0;
     }
-    std::printf("KEPT %zu\n", kept.size());
+    std::printf("KEPT %zu\n", server.size());
     std::fclose(stdout);
     while (true) {
         XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == SelectionClear) {
-            return 0;  // another program took the clipboard: its contents are the user's now
+        if (selections.nextEvent(event, std::chrono::seconds(1))) {
+            if (event.type == SelectionClear) {
+                return 0;  // another program took the clipboard: its contents are the user's now
+            }
+            server.handle(event);
         }
-        if (event.type == SelectionRequest) {
-            selections.answer(event.xselectionrequest, kept, started);
-        }
+        server.dropStalled();
     }
 }

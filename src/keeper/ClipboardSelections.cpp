@@ -4,20 +4,40 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace dovren::keeper {
+
+namespace {
+
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+constexpr std::chrono::milliseconds kReplyWait(1000);
+
+}  // namespace
 
 std::optional<ClipboardSelections> ClipboardSelections::connect() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         return std::nullopt;
     }
+    XSetErrorHandler(ignoreError);
     const Window window =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display, window, PropertyChangeMask);
     return ClipboardSelections(display, window);
 }
+
+ClipboardSelections::~ClipboardSelections() {
+    if (display_) {
+        XCloseDisplay(display_);
+    }
+}
+
+ClipboardSelections::ClipboardSelections(ClipboardSelections&& other) noexcept
+    : display_(std::exchange(other.display_, nullptr)), window_(other.window_) {}
 
 Atom ClipboardSelections::atom(const char* name) const {
     return XInternAtom(display_, name, False);
@@ -34,6 +54,18 @@ bool ClipboardSelections::waitFor(int type, XEvent& event,
         poll(&descriptor, 1, 20);
     }
     return false;
+}
+
+bool ClipboardSelections::nextEvent(XEvent& event, std::chrono::milliseconds timeout) const {
+    if (!XPending(display_)) {
+        pollfd descriptor{ConnectionNumber(display_), POLLIN, 0};
+        poll(&descriptor, 1, int(timeout.count()));
+        if (!XPending(display_)) {
+            return false;
+        }
+    }
+    XNextEvent(display_, &event);
+    return true;
 }
 
 Time ClipboardSelections::now() const {
@@ -64,16 +96,34 @@ bool ClipboardSelections::takeProperty(Atom property, SelectionContents& content
     return true;
 }
 
-bool ClipboardSelections::convert(Atom target, SelectionContents& contents, Time time) const {
-    const Atom property = atom("DOVREN_CLIPBOARD_COPY");
-    XEvent event;
-    while (XCheckTypedWindowEvent(display_, window_, PropertyNotify, &event)) {
-        // notices of earlier transfers
+bool ClipboardSelections::waitForReply(Atom target, Atom property, XEvent& event) const {
+    const auto end = std::chrono::steady_clock::now() + kReplyWait;
+    while (waitFor(SelectionNotify, event,
+                   std::chrono::duration_cast<std::chrono::milliseconds>(
+                       end - std::chrono::steady_clock::now()))) {
+        const auto& reply = event.xselection;
+        if (reply.selection == atom("CLIPBOARD") && reply.target == target &&
+            (reply.property == property || reply.property == None)) {
+            return true;
+        }
     }
+    return false;
+}
+
+bool ClipboardSelections::convert(Atom target, SelectionContents& contents, Time time,
+                                  const std::function<void()>& progress) const {
+    // Each type comes in a property named after it, so that an owner's late answer to an earlier
+    // request, written after this one was made, cannot be read as this one's.
+    const Atom property = target;
+    XDeleteProperty(display_, window_, property);
     XConvertSelection(display_, atom("CLIPBOARD"), target, property, window_, time);
-    if (!waitFor(SelectionNotify, event, std::chrono::seconds(1)) ||
-        event.xselection.property == None || !takeProperty(property, contents)) {
+    XEvent event;
+    if (!waitForReply(target, property, event) || event.xselection.property == None ||
+        !takeProperty(property, contents)) {
         return false;
+    }
+    if (progress) {
+        progress();
     }
     if (contents.type != atom("INCR")) {
         return true;
@@ -81,7 +131,7 @@ bool ClipboardSelections::convert(Atom target, SelectionContents& contents, Time
     // Large data comes in parts: each new value of the property is the next part, an empty one
     // ends it.
     contents.bytes.clear();
-    while (waitFor(PropertyNotify, event, std::chrono::seconds(1))) {
+    while (waitFor(PropertyNotify, event, kReplyWait)) {
         SelectionContents part;
         if (event.xproperty.atom != property || event.xproperty.state != PropertyNewValue ||
             !takeProperty(property, part)) {
@@ -93,11 +143,15 @@ bool ClipboardSelections::convert(Atom target, SelectionContents& contents, Time
             return true;
         }
         contents.bytes += part.bytes;
+        if (progress) {
+            progress();
+        }
     }
     return false;
 }
 
-KeptContents ClipboardSelections::copyClipboard(Time time) const {
+KeptContents ClipboardSelections::copyClipboard(Time time,
+                                                const std::function<void()>& progress) const {
     KeptContents kept;
     SelectionContents targets;
     if (!convert(atom("TARGETS"), targets, time) || targets.format != 32) {
@@ -110,48 +164,11 @@ KeptContents ClipboardSelections::copyClipboard(Time time) const {
         const Atom target = Atom(list[i]);
         SelectionContents contents;
         if (std::find(std::begin(meta), std::end(meta), target) == std::end(meta) &&
-            !kept.contains(target) && convert(target, contents, time)) {
+            !kept.contains(target) && convert(target, contents, time, progress)) {
             kept[target] = std::move(contents);
         }
     }
     return kept;
-}
-
-void ClipboardSelections::answer(const XSelectionRequestEvent& request, const KeptContents& kept,
-                                 Time since) const {
-    // A reply larger than one request could carry is refused rather than cut.
-    const long words = XExtendedMaxRequestSize(display_) > 0 ? XExtendedMaxRequestSize(display_)
-                                                             : XMaxRequestSize(display_);
-    const std::size_t largest = std::size_t(words) * 4 - 1024;
-    XSelectionEvent reply{
-        SelectionNotify, 0,    True,        display_, request.requestor, request.selection,
-        request.target,  None, request.time};
-    const Atom property = request.property != None ? request.property : request.target;
-    const auto found = kept.find(request.target);
-    if (request.selection != atom("CLIPBOARD")) {
-    } else if (request.target == atom("TARGETS")) {
-        std::vector<long> targets{long(atom("TARGETS")), long(atom("TIMESTAMP"))};
-        for (const auto& entry : kept) {
-            targets.push_back(long(entry.first));
-        }
-        XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(targets.data()), int(targets.size()));
-        reply.property = property;
-    } else if (request.target == atom("TIMESTAMP")) {
-        long time = long(since);
-        XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&time), 1);
-        reply.property = property;
-    } else if (found != kept.end() && found->second.bytes.size() <= largest) {
-        const auto& contents = found->second;
-        XChangeProperty(display_, request.requestor, property, contents.type, contents.format,
-                        PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(contents.bytes.data()),
-                        int(contents.bytes.size() / contents.unit()));
-        reply.property = property;
-    }
-    XSendEvent(display_, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
-    XFlush(display_);
 }
 
 }  // namespace dovren::keeper

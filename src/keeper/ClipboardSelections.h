@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,13 +22,20 @@ struct SelectionContents {
 
 using KeptContents = std::map<Atom, SelectionContents>;
 
-// Copying the clipboard from its owner and serving a copy, through one window of a connection
-// of its own (for a program that keeps or manages the clipboard).
+// Copying the clipboard from its owner, through one window of a connection of its own (for a
+// program that keeps or manages the clipboard). The connection ignores the errors the server
+// reports: what fails here is done on behalf of another program (its window, its property), and
+// a program that asked and went away, or named a window that does not exist, must not end this
+// one.
 class ClipboardSelections {
   public:
     // A connection of its own (to the display DISPLAY names) with a window of its own;
     // nullopt when there is no display.
     static std::optional<ClipboardSelections> connect();
+    ~ClipboardSelections();
+    ClipboardSelections(ClipboardSelections&& other) noexcept;
+    ClipboardSelections(const ClipboardSelections&) = delete;
+    ClipboardSelections& operator=(const ClipboardSelections&) = delete;
 
     Display* display() const { return display_; }
     Window window() const { return window_; }
@@ -35,20 +43,23 @@ class ClipboardSelections {
     Atom atom(const char* name) const;
     // Waits for the next event of this type to the window; false when none came in time.
     bool waitFor(int type, XEvent& event, std::chrono::milliseconds timeout) const;
+    // Waits for the next event of any kind to any window; false when none came in time.
+    bool nextEvent(XEvent& event, std::chrono::milliseconds timeout) const;
     // A server time stamp of now (of a property change on the window); CurrentTime when none.
     Time now() const;
     // Asks the clipboard's owner for one target, also one that comes in parts (INCR); false when
-    // the owner does not give it within a second.
-    bool convert(Atom target, SelectionContents& contents, Time time) const;
-    // Every type the owner offers, but those about the selection rather than its contents.
-    KeptContents copyClipboard(Time time) const;
-    // Answers a request for the clipboard from the copy (its types, TARGETS and TIMESTAMP, the
-    // copy's time), refusing anything else and any type too large for one reply.
-    void answer(const XSelectionRequestEvent& request, const KeptContents& kept, Time since) const;
+    // the owner does not answer this request within a second (an answer to another request,
+    // also a late one to an earlier request, is not taken for it). progress runs on each part.
+    bool convert(Atom target, SelectionContents& contents, Time time,
+                 const std::function<void()>& progress = {}) const;
+    // Every type the owner offers, but those about the selection rather than its contents;
+    // progress runs on each part copied.
+    KeptContents copyClipboard(Time time, const std::function<void()>& progress = {}) const;
 
   private:
     ClipboardSelections(Display* display, Window window) : display_(display), window_(window) {}
     bool takeProperty(Atom property, SelectionContents& contents) const;
+    bool waitForReply(Atom target, Atom property, XEvent& event) const;
 
     Display* display_;
     Window window_;

@@ -32,7 +32,8 @@ std::filesystem::path ClipboardHandOver::besideApplication() {
            "dovren-clipboard-keeper";
 }
 
-ClipboardHandOver::ClipboardHandOver(std::filesystem::path keeper) : keeper_(std::move(keeper)) {}
+ClipboardHandOver::ClipboardHandOver(std::filesystem::path keeper, int errorOutput)
+    : keeper_(std::move(keeper)), errorOutput_(errorOutput) {}
 
 ClipboardHandOver::~ClipboardHandOver() = default;
 
@@ -52,8 +53,9 @@ void ClipboardHandOver::handOver(std::function<void()> done) {
     char* argv[] = {program.data(), nullptr};
     int output = -1;
     GError* error = nullptr;
-    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr,
-                                  nullptr, nullptr, nullptr, &output, nullptr, &error)) {
+    if (!g_spawn_async_with_pipes_and_fds(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr,
+                                          -1, -1, errorOutput_, nullptr, nullptr, 0, nullptr,
+                                          nullptr, &output, nullptr, &error)) {
         std::cerr << "ClipboardHandOver: could not start " << program << ": " << error->message
                   << "; the clipboard goes with Dovren\n";
         g_error_free(error);
@@ -82,17 +84,22 @@ void ClipboardHandOver::handOver(std::function<void()> done) {
     };
     run_->notifier = std::make_unique<QSocketNotifier>(output, QSocketNotifier::Read);
     QObject::connect(run_->notifier.get(), &QSocketNotifier::activated, [this, keeperDone] {
-        char buffer[64];
+        char buffer[256];
         const auto count = read(run_->output, buffer, sizeof buffer);
-        if (count > 0) {
-            run_->said.append(buffer, std::size_t(count));
+        if (count <= 0) {
+            finish();  // ended without a word that it keeps the clipboard: it stays ours
+            return;
         }
-        if (count == 0 || run_->said.find('\n') != std::string::npos) {
-            if (run_->said.rfind("KEPT", 0) != 0) {
-                finish();  // nothing kept: the clipboard stays ours and goes with us
+        run_->said.append(buffer, std::size_t(count));
+        for (auto end = run_->said.find('\n'); end != std::string::npos;
+             end = run_->said.find('\n')) {
+            const auto line = run_->said.substr(0, end);
+            run_->said.erase(0, end + 1);
+            if (line.rfind("KEPT", 0) == 0) {
+                keeperDone();
                 return;
             }
-            keeperDone();
+            run_->timeout.start(kTimeout);  // still copying
         }
     });
 }

@@ -15,19 +15,23 @@ namespace dovren::desktop {
 // application.
 class ClipboardHandOver {
   public:
-    // How long quitting waits at most for the keeper to take the clipboard over.
+    // How long quitting waits at most for the keeper's next word: it says so as each part of
+    // what it copies arrives, so a large clipboard is given the time its copy takes.
     static constexpr auto kTimeout = std::chrono::seconds(2);
 
     // The keeper program: dovren-clipboard-keeper beside the running application.
     static std::filesystem::path besideApplication();
 
-    explicit ClipboardHandOver(std::filesystem::path keeper);
+    // The keeper writes its errors to errorOutput (a file descriptor), by default to this
+    // application's standard error.
+    explicit ClipboardHandOver(std::filesystem::path keeper, int errorOutput = 2);
     ~ClipboardHandOver();
     ClipboardHandOver(const ClipboardHandOver&) = delete;
     ClipboardHandOver& operator=(const ClipboardHandOver&) = delete;
 
     // Runs done once what this application holds on the clipboard is the keeper's: at once when
-    // it holds nothing there, or when the keeper cannot take it (then after kTimeout at most).
+    // it holds nothing there, or when the keeper cannot take it (then after kTimeout at most
+    // without a word from it).
     void handOver(std::function<void()> done);
 
   private:
@@ -35,6 +39,7 @@ class ClipboardHandOver {
     void finish();
 
     std::filesystem::path keeper_;
+    int errorOutput_;
     std::shared_ptr<Run> run_;
     std::vector<std::function<void()>> waiting_;
 };

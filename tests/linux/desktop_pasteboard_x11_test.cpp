@@ -142,10 +142,29 @@ TEST_F(PasteboardTest, AnotherProgramsContentSurvivesASnapshotAndRestore) {
     EXPECT_EQ(pastedElsewhere(), "theirs");
 }
 
-// What the application holds as it quits outlives it: every type, a large one too (it comes in
-// parts), is there to paste once the keeper has it, until another program copies something.
+// Everything written to the descriptor until its writers closed it; marked when time ran out.
+std::string readToEnd(int descriptor, std::chrono::milliseconds timeout) {
+    std::string text;
+    const bool ended = waitUntil(
+        [&] {
+            pollfd ready{descriptor, POLLIN, 0};
+            char buffer[4096];
+            ssize_t count = 1;
+            while (poll(&ready, 1, 0) > 0 &&
+                   (count = read(descriptor, buffer, sizeof buffer)) > 0) {
+                text.append(buffer, std::size_t(count));
+            }
+            return count == 0;
+        },
+        timeout, pump);
+    return ended ? text : text + "(still open)";
+}
+
+// What the application holds as it quits outlives it: every type, one larger than a request can
+// carry too (it comes in parts), is there to paste once the keeper has it, until another program
+// copies something. The keeper says nothing on its standard error meanwhile.
 TEST_F(PasteboardTest, TheKeeperServesEveryTypeAfterTheHandOver) {
-    std::string large(3 << 20, '\0');
+    std::string large(20 << 20, '\0');
     for (std::size_t i = 0; i < large.size(); ++i) {
         large[i] = static_cast<char>(i * 7 % 251);
     }
@@ -155,10 +174,14 @@ TEST_F(PasteboardTest, TheKeeperServesEveryTypeAfterTheHandOver) {
         {"image/png", large},
     };
     pasteboard.writeEntries(original);
-    ClipboardHandOver handOver(DOVREN_CLIPBOARD_KEEPER);
+    int errors[2];
+    ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    ClipboardHandOver handOver(DOVREN_CLIPBOARD_KEEPER, errors[1]);
     bool done = false;
     handOver.handOver([&] { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }, ClipboardHandOver::kTimeout + 1s, pump));
+    close(errors[1]);
+    // The hand-over bounds its own wait by the keeper's progress.
+    ASSERT_TRUE(waitUntil([&] { return done; }, 60s, pump));
     EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard()) << "the keeper holds it now";
 
     auto kept = byType(pasteboard.entries());
@@ -171,6 +194,8 @@ TEST_F(PasteboardTest, TheKeeperServesEveryTypeAfterTheHandOver) {
     Child writer(clipboardTool("set", "copied next"));
     ASSERT_TRUE(writer.waitForLine("READY", 10s, pump));
     EXPECT_EQ(pastedElsewhere(), "copied next");
+    EXPECT_EQ(readToEnd(errors[0], 10s), "") << "the keeper's standard error, up to its end";
+    close(errors[0]);
 }
 
 TEST_F(PasteboardTest, NothingHeldIsHandedOverAtOnce) {
