@@ -31,6 +31,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // Opens the page's collapsed sections, whose texts must fit too.
 void openCollapsedSections(QWidget& window) {
+    settleLayouts();
     for (auto* widget : window.findChildren<QWidget*>()) {
         auto* section = dynamic_cast<VoiceCommandsReference*>(widget);
         if (section != nullptr && section->isVisibleTo(&window) && !section->isExpanded()) {
