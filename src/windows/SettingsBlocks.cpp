@@ -50,6 +50,43 @@ QColor borderColor(const QPalette& palette) {
     return withAlpha(palette.color(QPalette::WindowText), 0.07);
 }
 
+// The last line drawn of a longer text `rest`: up to its own line break, ended with "…".
+QString lastShownLine(const QString& rest, const QFontMetrics& metrics, int width) {
+    const qsizetype lineBreak = rest.indexOf(QChar::LineSeparator);
+    if (lineBreak < 0) {
+        return metrics.elidedText(rest, Qt::ElideRight, width);
+    }
+    const QString ellipsis(QChar(0x2026));
+    QString shown = metrics.elidedText(rest.left(lineBreak), Qt::ElideRight,
+                                       width - metrics.horizontalAdvance(ellipsis));
+    if (!shown.endsWith(ellipsis)) {
+        shown += ellipsis;
+    }
+    return shown;
+}
+
+// Whether `text` fits `width` in at most `maxLines` lines in `font`, broken between words only.
+bool fitsWhole(const QString& text, const QFont& font, int width, int maxLines) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    bool fits = true;
+    for (QTextLine line = layout.createLine(); line.isValid() && fits; line = layout.createLine()) {
+        line.setLineWidth(width);
+        fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
+    }
+    layout.endLayout();
+    return fits;
+}
+
+// The text with its line breaks as the text layout takes them.
+QString withLineSeparators(QString text) {
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 }  // namespace
 
 QFont systemFont(double points, QFont::Weight weight) {
@@ -158,46 +195,9 @@ int ElidedTextLabel::heightForWidth(int width) const {
     return lines * metrics.lineSpacing();
 }
 
-namespace {
-
-// The last line drawn of a longer text `rest`: up to its own line break, ended with "…".
-QString lastShownLine(const QString& rest, const QFontMetrics& metrics, int width) {
-    const qsizetype lineBreak = rest.indexOf(QChar::LineSeparator);
-    if (lineBreak < 0) {
-        return metrics.elidedText(rest, Qt::ElideRight, width);
-    }
-    const QString ellipsis(QChar(0x2026));
-    QString shown = metrics.elidedText(rest.left(lineBreak), Qt::ElideRight,
-                                       width - metrics.horizontalAdvance(ellipsis));
-    if (!shown.endsWith(ellipsis)) {
-        shown += ellipsis;
-    }
-    return shown;
-}
-
-// Whether `text` fits `width` in at most `maxLines` lines in `font`, broken between words only.
-bool fitsWhole(const QString& text, const QFont& font, int width, int maxLines) {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    bool fits = true;
-    for (QTextLine line = layout.createLine(); line.isValid() && fits; line = layout.createLine()) {
-        line.setLineWidth(width);
-        fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
-    }
-    layout.endLayout();
-    return fits;
-}
-
-}  // namespace
-
 QFont ElidedTextLabel::shownFont(int width) const {
     QFont shown = font();
-    QString flattened = text_;
-    flattened.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString flattened = withLineSeparators(text_);
     const double full = shown.pointSizeF();
     for (double scale = 1.0;
          scale > minimumFontScale_ && !fitsWhole(flattened, shown, std::max(width, 1), maxLines_);
@@ -216,8 +216,7 @@ void ElidedTextLabel::setMinimumFontScale(double scale) {
 QStringList ElidedTextLabel::shownLines() const {
     const QFont shown = shownFont(width());
     const QFontMetrics metrics(shown);
-    QString flattened = text_;
-    flattened.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    const QString flattened = withLineSeparators(text_);
     QTextLayout layout(flattened, shown);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
