@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "app/AppState.h"
+#include "app/ui/ColorContrast.h"
 #include "windows/SegmentedControl.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SymbolIcons.h"
@@ -180,7 +181,10 @@ QWidget* AICommandsSettingsView::makeProviderCard() {
     auto* disclosure = new QHBoxLayout;
     disclosure->addWidget(makeSymbolLabel("lock.shield", 14, systemColor(SystemColor::orange)));
     auto* disclosureTitle = fieldTitle("Cloud Privacy Disclosure");
-    setLabelColor(disclosureTitle, systemColor(SystemColor::orange));
+    disclosureTitle->setObjectName("cloudDisclosureTitle");
+    const QColor orange = systemColor(SystemColor::orange);
+    setLabelColor(disclosureTitle,
+                  readableTextColor(orange, disclosureTitle->palette(), {withAlpha(orange, 0.05)}));
     disclosure->addWidget(disclosureTitle);
     disclosure->addStretch();
     consentLayout->addLayout(disclosure);

@@ -132,7 +132,9 @@ void DictationPage::buildModelSection(QVBoxLayout* page) {
     modelMenu_ = new QComboBox;
     modelMenu_->setObjectName(QStringLiteral("modelPicker"));
     modelMenu_->setAccessibleName(QStringLiteral("Whisper Model"));
-    modelMenu_->setFixedWidth(220);
+    // At least 220 points, and wide enough for the longest model name at the font in use.
+    modelMenu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    modelMenu_->setMinimumWidth(220);
     connect(modelMenu_, &QComboBox::activated, this, [this](int index) {
         const std::string model = modelMenu_->itemText(index).toStdString();
         modifySettings(context_.appState,

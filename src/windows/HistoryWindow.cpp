@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/ui/ColorContrast.h"
 #include "platform/Pasteboard.h"
 #include "windows/HistoryLogic.h"
 #include "windows/PageTexts.h"
@@ -113,7 +114,7 @@ HistoryDetailView::HistoryDetailView(const DictationEntry& entry, SettingsContex
         facts->addWidget(makeSymbolLabel("xmark.circle", 12, orange));
         auto* cancelled = makeLabel(QStringLiteral("Cancelled"), TextStyle::caption);
         cancelled->setObjectName(QStringLiteral("detailCancelled"));
-        setLabelColor(cancelled, orange);
+        setLabelColor(cancelled, readableTextColor(orange, cancelled->palette()));
         facts->addWidget(cancelled);
     }
     facts->addStretch(1);

@@ -9,12 +9,18 @@
 #include <QVBoxLayout>
 
 #include "app/HotkeyDisplayName.h"
+#include "app/ui/ColorContrast.h"
 #include "windows/SettingsBlocks.h"
 #include "windows/SymbolIcons.h"
 #include "windows/VoiceCommandsReference.h"
 
 namespace dovren {
 namespace {
+
+// The faint fill behind each hotkey's row.
+QColor rowFill(const QPalette& palette) {
+    return withAlpha(toneColor(palette, TextTone::secondary), 0.05);
+}
 
 QWidget* sectionHeader(const char* title, SymbolName icon) {
     auto* header = new QWidget;
@@ -61,7 +67,8 @@ HotkeySettingsView::HotkeySettingsView(core::DefaultsStore& defaults,
     conflict_ = makeWrappingLabel({}, TextStyle::caption);
     conflict_->setObjectName("conflictMessage");
     conflict_->setContentsMargins(34, 0, 0, 0);
-    setLabelColor(conflict_, systemColor(SystemColor::orange));
+    setLabelColor(conflict_, readableTextColor(systemColor(SystemColor::orange),
+                                               conflict_->palette(), {rowFill(palette())}));
 
     const auto& sections = HotkeySettingsModel::sections();
     for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -99,9 +106,7 @@ HotkeySettingsView::HotkeySettingsView(core::DefaultsStore& defaults,
 QWidget* HotkeySettingsView::makeRow(const HotkeySettingsModel::Row& row) {
     const std::string action = row.action;
     auto* panel = new RoundedPanel;
-    panel->setFill([](const QPalette& palette) {
-        return withAlpha(toneColor(palette, TextTone::secondary), 0.05);
-    });
+    panel->setFill(rowFill);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(6);
@@ -147,7 +152,10 @@ void HotkeySettingsView::refresh() {
         row.recorder->setStyleSheet(
             recording ? QString("QPushButton { color: %1; background: %2; border: 2px solid %1; "
                                 "border-radius: 6px; padding: 6px 12px; }")
-                            .arg(orange.name(), withAlpha(orange, 0.2).name(QColor::HexArgb))
+                            .arg(readableTextColor(orange, palette(),
+                                                   {rowFill(palette()), withAlpha(orange, 0.2)})
+                                     .name(),
+                                 withAlpha(orange, 0.2).name(QColor::HexArgb))
                       : QString("QPushButton { background: %1; border: 2px solid transparent; "
                                 "border-radius: 6px; padding: 6px 12px; }")
                             .arg(withAlpha(toneColor(palette(), TextTone::secondary), 0.15)

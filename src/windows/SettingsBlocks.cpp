@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include "app/ui/ColorContrast.h"
 #include "windows/SymbolIcons.h"
 
 namespace dovren {
@@ -47,6 +48,43 @@ StyleMetrics metricsOf(TextStyle style) {
 
 QColor borderColor(const QPalette& palette) {
     return withAlpha(palette.color(QPalette::WindowText), 0.07);
+}
+
+// The last line drawn of a longer text `rest`: up to its own line break, ended with "…".
+QString lastShownLine(const QString& rest, const QFontMetrics& metrics, int width) {
+    const qsizetype lineBreak = rest.indexOf(QChar::LineSeparator);
+    if (lineBreak < 0) {
+        return metrics.elidedText(rest, Qt::ElideRight, width);
+    }
+    const QString ellipsis(QChar(0x2026));
+    QString shown = metrics.elidedText(rest.left(lineBreak), Qt::ElideRight,
+                                       width - metrics.horizontalAdvance(ellipsis));
+    if (!shown.endsWith(ellipsis)) {
+        shown += ellipsis;
+    }
+    return shown;
+}
+
+// Whether `text` fits `width` in at most `maxLines` lines in `font`, broken between words only.
+bool fitsWhole(const QString& text, const QFont& font, int width, int maxLines) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    bool fits = true;
+    for (QTextLine line = layout.createLine(); line.isValid() && fits; line = layout.createLine()) {
+        line.setLineWidth(width);
+        fits = ++lines <= maxLines && line.naturalTextWidth() <= width;
+    }
+    layout.endLayout();
+    return fits;
+}
+
+// The text with its line breaks as the text layout takes them.
+QString withLineSeparators(QString text) {
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
 }
 
 }  // namespace
@@ -149,7 +187,7 @@ QSize ElidedTextLabel::minimumSizeHint() const {
 }
 
 int ElidedTextLabel::heightForWidth(int width) const {
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(shownFont(width));
     const QRect bounds =
         metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, text_);
     const int lines =
@@ -157,11 +195,29 @@ int ElidedTextLabel::heightForWidth(int width) const {
     return lines * metrics.lineSpacing();
 }
 
+QFont ElidedTextLabel::shownFont(int width) const {
+    QFont shown = font();
+    const QString flattened = withLineSeparators(text_);
+    const double full = shown.pointSizeF();
+    for (double scale = 1.0;
+         scale > minimumFontScale_ && !fitsWhole(flattened, shown, std::max(width, 1), maxLines_);
+         scale -= 0.05) {
+        shown.setPointSizeF(full * std::max(scale - 0.05, minimumFontScale_));
+    }
+    return shown;
+}
+
+void ElidedTextLabel::setMinimumFontScale(double scale) {
+    minimumFontScale_ = scale;
+    updateGeometry();
+    update();
+}
+
 QStringList ElidedTextLabel::shownLines() const {
-    const QFontMetrics metrics(font());
-    QString flattened = text_;
-    flattened.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(flattened, font());
+    const QFont shown = shownFont(width());
+    const QFontMetrics metrics(shown);
+    const QString flattened = withLineSeparators(text_);
+    QTextLayout layout(flattened, shown);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -173,14 +229,12 @@ QStringList ElidedTextLabel::shownLines() const {
             break;
         }
         line.setLineWidth(width());
-        const QString lineText = flattened.mid(line.textStart(), line.textLength());
-        const bool last =
+        const bool cut =
             lineNumber == maxLines_ - 1 && line.textStart() + line.textLength() < flattened.size();
-        QString shown =
-            last ? metrics.elidedText(flattened.mid(line.textStart()), Qt::ElideRight, width())
-                 : lineText;
-        shown.replace(QChar::LineSeparator, QLatin1Char(' '));
-        lines << shown.trimmed();
+        QString lineText = cut ? lastShownLine(flattened.mid(line.textStart()), metrics, width())
+                               : flattened.mid(line.textStart(), line.textLength());
+        lineText.replace(QChar::LineSeparator, QLatin1Char(' '));
+        lines << lineText.trimmed();
     }
     layout.endLayout();
     return lines;
@@ -189,7 +243,8 @@ QStringList ElidedTextLabel::shownLines() const {
 void ElidedTextLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetrics metrics(font());
+    painter.setFont(shownFont(width()));
+    const QFontMetrics metrics(painter.font());
     int y = 0;
     for (const QString& line : shownLines()) {
         painter.drawText(QPoint(0, y + metrics.ascent()), line);
@@ -266,6 +321,8 @@ SettingsSidebarItem::SettingsSidebarItem(const QString& title, SymbolName icon, 
                                          std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent), title_(title), icon_(icon), selected_(isSelected) {
     setText(title);
+    // Said as written: a name taken from the text drops "&" as a shortcut marker.
+    setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
@@ -474,7 +531,7 @@ void StatusPill::paintEvent(QPaintEvent*) {
     const QRectF box(rect());
     capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.fillPath(capsule, withAlpha(color_, 0.16));
-    painter.setPen(color_);
+    painter.setPen(readableTextColor(color_, palette(), {withAlpha(color_, 0.16)}));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
@@ -488,11 +545,13 @@ MetricTile::MetricTile(const QString& title, const QString& value, SymbolName ic
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
     layout->addWidget(makeSymbolLabel(icon, 18, toneColor(palette(), TextTone::secondary)));
-    // Two lines, so that a long model name ("large-v3-turbo-quantized") shows whole.
+    // Two lines, in a smaller font where needed, so that a long model name
+    // ("large-v3-turbo-quantized") shows whole in a narrow tile.
     value_ = new ElidedTextLabel(value, 2);
     QFont font = textStyleFont(TextStyle::title3);
     font.setWeight(QFont::Bold);
     value_->setFont(font);
+    value_->setMinimumFontScale(0.5);
     value_->setToolTip(value);
     layout->addWidget(value_);
     layout->addWidget(makeLabel(title, TextStyle::caption, TextTone::secondary));

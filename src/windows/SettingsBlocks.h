@@ -63,6 +63,10 @@ class ElidedTextLabel final : public QWidget {
     int heightForWidth(int width) const override;
     // The lines as drawn at the current width, the last one cut with "…" when the text is longer.
     QStringList shownLines() const;
+    // Lets the font shrink down to this share of its size where the text would be cut otherwise.
+    void setMinimumFontScale(double scale);
+    // The font the text is drawn in at that width.
+    QFont shownFont(int width) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +74,7 @@ class ElidedTextLabel final : public QWidget {
   private:
     QString text_;
     int maxLines_;
+    double minimumFontScale_ = 1.0;
 };
 
 // A widget that paints a rounded, optionally bordered background behind its children.

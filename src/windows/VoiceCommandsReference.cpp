@@ -1,6 +1,8 @@
 #include "windows/VoiceCommandsReference.h"
 
-#include <QGridLayout>
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +15,21 @@
 namespace dovren {
 namespace {
 
-QWidget* categoryView(const ReferenceCategory& category) {
+// The name column: 140 points, or wider where the font makes a name longer, the same for every
+// category so that the examples line up.
+int nameColumnWidth() {
+    const QFontMetrics metrics(textStyleFont(TextStyle::caption));
+    int width = 140;
+    for (const auto& category : voiceCommandsReference()) {
+        for (const auto& command : category.commands) {
+            width = std::max(width,
+                             metrics.horizontalAdvance(QString::fromStdString(command.first)) + 1);
+        }
+    }
+    return width;
+}
+
+QWidget* categoryView(const ReferenceCategory& category, int nameWidth) {
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,12 +44,12 @@ QWidget* categoryView(const ReferenceCategory& category) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         auto* nameLabel = makeLabel(QString::fromStdString(name), TextStyle::caption);
-        nameLabel->setFixedWidth(140);
+        nameLabel->setFixedWidth(nameWidth);
         row->addWidget(nameLabel, 0, Qt::AlignTop);
-        // One line each: a wrapping label would be given room for two in a scroll area.
-        row->addWidget(
-            makeLabel(QString::fromStdString(examples), TextStyle::caption, TextTone::secondary), 1,
-            Qt::AlignTop);
+        // The examples wrap where the page is narrow (a large font).
+        row->addWidget(makeWrappingLabel(QString::fromStdString(examples), TextStyle::caption,
+                                         TextTone::secondary),
+                       1);
         layout->addLayout(row);
     }
     return view;
@@ -72,8 +88,9 @@ VoiceCommandsReference::VoiceCommandsReference(QWidget* parent) : QWidget(parent
     auto* list = new QVBoxLayout(categories_);
     list->setContentsMargins(16, 0, 0, 0);
     list->setSpacing(16);
+    const int nameWidth = nameColumnWidth();
     for (const auto& category : voiceCommandsReference()) {
-        list->addWidget(categoryView(category));
+        list->addWidget(categoryView(category, nameWidth));
     }
     layout->addWidget(categories_);
     refresh();

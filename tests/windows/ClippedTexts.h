@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -85,9 +88,9 @@ inline bool overlapsASibling(const QWidget& widget) {
 
 }  // namespace clipped_texts_detail
 
-// The texts of the window's shown labels, buttons and sidebar rows that do not fit the space
-// their widget was given: cut at the end, cut at the top and bottom of a wrapped text, outside
-// the widget's parent or under a sibling.
+// The texts of the window's shown labels, buttons, choice boxes and sidebar rows that do not fit
+// the space their widget was given: cut at the end, cut at the top and bottom of a wrapped text,
+// outside the widget's parent or under a sibling.
 inline std::vector<std::string> clippedTexts(QWidget& window) {
     using clipped_texts_detail::describe;
     settleLayouts();
@@ -118,6 +121,14 @@ inline std::vector<std::string> clippedTexts(QWidget& window) {
             }
             fits = button->width() >= button->sizeHint().width() &&
                    button->height() >= button->minimumSizeHint().height();
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            text = combo->currentText();
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            fits = field.width() >= combo->fontMetrics().horizontalAdvance(text);
         } else if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
             text = QStringLiteral("(content scrolls sideways)");
             fits = scroll->widget()->width() <= scroll->viewport()->width();

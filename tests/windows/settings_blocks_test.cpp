@@ -61,6 +61,32 @@ TEST(SettingsBlocksTest, SidebarItemReactsAnywhereInItsRow) {
     EXPECT_EQ(clicks, 3);
 }
 
+// At most two lines, each up to its own line break; "…" where the text goes on.
+TEST(SettingsBlocksTest, AnElidedTextKeepsItsLineBreaksAndMarksWhereItIsCut) {
+    windowsTestApp();
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        QString text;
+        QStringList shown;
+    } cases[] = {
+        {"Best regards,\nAsha Verma", {"Best regards,", "Asha Verma"}},
+        {"Best regards,\nAsha Verma\nDovren team", {"Best regards,", "Asha Verma" + ellipsis}},
+        {"Best regards,\n\nAsha Verma", {"Best regards,", ellipsis}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ElidedTextLabel label(c.text, 2);
+        label.resize(400, 100);
+        EXPECT_EQ(label.shownLines(), c.shown);
+    }
+    ElidedTextLabel wrapped(QStringLiteral("one two three four five six seven eight nine ten"), 2);
+    wrapped.resize(QFontMetrics(wrapped.font()).horizontalAdvance("one two three "), 100);
+    const QStringList lines = wrapped.shownLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.front(), "one two three");
+    EXPECT_TRUE(lines.back().endsWith(ellipsis)) << lines.back().toStdString();
+}
+
 // A plain ring, as a symbol without a drawing of its own used to show.
 QImage genericRing(int side) {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);

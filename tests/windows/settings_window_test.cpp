@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -14,6 +15,7 @@ using D = SettingsDestination;
 
 namespace {
 
+// The shown rows' names as a screen reader says them.
 std::vector<std::string> sidebarRows(SettingsWindow& window) {
     std::vector<std::string> titles;
     for (const auto destination : kAllSettingsDestinations) {
@@ -21,7 +23,9 @@ std::vector<std::string> sidebarRows(SettingsWindow& window) {
             QStringLiteral("sidebar_") + QString::fromLatin1(destinationKey(destination));
         for (auto* row : window.findChildren<SettingsSidebarItem*>(name)) {
             if (!row->isHidden()) {
-                titles.push_back(row->text().toStdString());
+                titles.push_back(QAccessible::queryAccessibleInterface(row)
+                                     ->text(QAccessible::Name)
+                                     .toStdString());
             }
         }
     }

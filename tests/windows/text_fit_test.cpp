@@ -8,6 +8,7 @@
 #include "ClippedTexts.h"
 #include "windows/OnboardingView.h"
 #include "windows/SettingsWindow.h"
+#include "windows/VoiceCommandsReference.h"
 
 using namespace dovren;
 using namespace dovren::testing_support;
@@ -28,6 +29,17 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Opens the page's collapsed sections, whose texts must fit too.
+void openCollapsedSections(QWidget& window) {
+    settleLayouts();
+    for (auto* widget : window.findChildren<QWidget*>()) {
+        auto* section = dynamic_cast<VoiceCommandsReference*>(widget);
+        if (section != nullptr && section->isVisibleTo(&window) && !section->isExpanded()) {
+            click(section->headerButton());
+        }
+    }
+}
+
 // Every window at the font the desktop gives and at larger ones a user may choose.
 class TextFitTest : public ::testing::TestWithParam<double> {
   protected:
@@ -43,6 +55,7 @@ TEST_P(TextFitTest, EverySettingsPageShowsItsTextsWhole) {
     for (const auto mode : {UIComplexity::simple, UIComplexity::powerUser}) {
         DovrenaSettings settings;
         settings.uiComplexity = mode;
+        settings.whisperModel = "large-v3-turbo-quantized";
         AppWindowsTestContext app(settings);
         app.test.updater->lastCheck = app.test.scheduler.wallNow() - 1h;
         app.test.model.fail("The model file could not be downloaded.");
@@ -51,7 +64,15 @@ TEST_P(TextFitTest, EverySettingsPageShowsItsTextsWhole) {
             SCOPED_TRACE(destinationKey(destination));
             QWidget& window = app.open(AppWindowKind::settings);
             click(child(&window, ("sidebar_" + std::string(destinationKey(destination))).c_str()));
+            openCollapsedSections(window);
             EXPECT_EQ(joined(clippedTexts(window)), "");
+            if (destination == SettingsDestination::overview) {
+                // The tile's name is drawn by the tile itself, cut with "…" where it must be.
+                settleLayouts();
+                const auto& name = child<MetricTile>(&window, "modelTile")->valueLabel();
+                EXPECT_EQ(name.shownLines().join(QString()).remove(QChar(' ')),
+                          QStringLiteral("large-v3-turbo-quantized"));
+            }
             window.close();
         }
     }

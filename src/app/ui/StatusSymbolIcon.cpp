@@ -1,5 +1,8 @@
 #include "app/ui/StatusSymbolIcon.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -24,26 +27,20 @@ void paintWaveformBars(QPainter& painter, double u, double scale, const QColor& 
     }
 }
 
-}  // namespace
-
-QColor untintedSymbolColor() {
-    return QColor(154, 154, 154);
-}
-
-QImage renderStatusSymbol(const StatusSymbol& symbol, int size) {
+// The symbol's shape in one colour.
+QImage drawSymbol(const std::string& name, int size, const QColor& color) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const double u = size / 32.0;
-    const QColor color = symbol.tint.value_or(untintedSymbolColor());
 
-    if (symbol.symbol == "waveform.circle.fill") {
+    if (name == "waveform.circle.fill") {
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawEllipse(QPointF(16 * u, 16 * u), 15 * u, 15 * u);
         paintWaveformBars(painter, u, 0.7, Qt::white);
-    } else if (symbol.symbol == "arrow.clockwise") {
+    } else if (name == "arrow.clockwise") {
         QPen pen(color, 3 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         painter.setPen(pen);
         const QRectF circle(5 * u, 5 * u, 22 * u, 22 * u);
@@ -56,7 +53,7 @@ QImage renderStatusSymbol(const StatusSymbol& symbol, int size) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(color);
         painter.drawPath(head);
-    } else if (symbol.symbol == "exclamationmark.triangle") {
+    } else if (name == "exclamationmark.triangle") {
         QPainterPath triangle;
         triangle.moveTo(16 * u, 3 * u);
         triangle.lineTo(30 * u, 28 * u);
@@ -71,6 +68,29 @@ QImage renderStatusSymbol(const StatusSymbol& symbol, int size) {
     } else {
         paintWaveformBars(painter, u, 1.0, color);
     }
+    return image;
+}
+
+}  // namespace
+
+QImage renderStatusSymbol(const StatusSymbol& symbol, int size, const QPalette& palette) {
+    if (symbol.tint) {
+        return drawSymbol(symbol.symbol, size, *symbol.tint);
+    }
+    // The panel behind the tray may be lighter or darker than the theme's windows: the shape in
+    // the text colour, ringed with the window colour, shows on both.
+    const QImage shape = drawSymbol(symbol.symbol, size, palette.color(QPalette::WindowText));
+    const QImage ring = drawSymbol(symbol.symbol, size, palette.color(QPalette::Window));
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const int width = std::max(1, size / 22);
+    for (int dy = -width; dy <= width; ++dy) {
+        for (int dx = -width; dx <= width; ++dx) {
+            painter.drawImage(dx, dy, ring);
+        }
+    }
+    painter.drawImage(0, 0, shape);
     return image;
 }
 

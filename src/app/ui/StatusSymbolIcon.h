@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 
@@ -7,11 +8,10 @@
 
 namespace dovren {
 
-// The colour of an untinted symbol: a mid grey that reads on light and dark panels.
-QColor untintedSymbolColor();
-
-// The symbol drawn on a transparent square image of side `size` pixels.
-QImage renderStatusSymbol(const StatusSymbol& symbol, int size);
+// The symbol drawn on a transparent square image of side `size` pixels, in its tint; an untinted
+// symbol in the palette's text colour, ringed with its window colour.
+QImage renderStatusSymbol(const StatusSymbol& symbol, int size,
+                          const QPalette& palette = QGuiApplication::palette());
 // The symbol at the sizes panels ask for.
 QIcon statusSymbolIcon(const StatusSymbol& symbol);
 

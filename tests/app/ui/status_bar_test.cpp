@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/ui/ColorContrast.h"
 #include "app/ui/DictationBarLogic.h"
 #include "app/ui/ModelStatusText.h"
 #include "app/ui/QtTestApp.h"
 #include "app/ui/StatusBarController.h"
 #include "app/ui/StatusSymbolIcon.h"
 #include "core/ManualScheduler.h"
+#include "windows/DarkPalette.h"
 
 namespace dovren {
 namespace {
@@ -92,7 +94,8 @@ TEST(StatusBarSymbols, EverySymbolDrawsInItsTint) {
     for (const auto& symbol : {plainStatusSymbol(), dictationStatusSymbol(true),
                                modelStatusSymbol(Kind::loading), modelStatusSymbol(Kind::error)}) {
         const QImage image = renderStatusSymbol(symbol, 64);
-        const QColor expected = symbol.tint.value_or(untintedSymbolColor());
+        const QColor expected =
+            symbol.tint.value_or(QGuiApplication::palette().color(QPalette::WindowText));
         int matching = 0;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
@@ -100,6 +103,34 @@ TEST(StatusBarSymbols, EverySymbolDrawsInItsTint) {
             }
         }
         EXPECT_GT(matching, 64) << symbol.symbol;
+    }
+}
+
+// The tray's panel may be lighter or darker than the theme's windows: whichever the theme, the
+// plain symbol stands out from both by a text's contrast over a good part of its shape.
+TEST(StatusBarSymbols, ThePlainSymbolReadsOnLightAndDarkPanels) {
+    testing_support::qtTestApp();
+    const QColor panels[] = {QColor(220, 218, 213), QColor(0x30, 0x30, 0x30), Qt::white, Qt::black};
+    QPalette light;
+    light.setColor(QPalette::WindowText, Qt::black);
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    for (const auto& [theme, palette] :
+         {std::pair{"light", light}, std::pair{"dark", testing_support::darkPalette()}}) {
+        const QImage image = renderStatusSymbol(plainStatusSymbol(), 22, palette);
+        for (const QColor& panel : panels) {
+            SCOPED_TRACE(std::string(theme) + " theme on " + panel.name().toStdString());
+            int covered = 0;
+            int standingOut = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    covered += pixel.alpha() > 0;
+                    standingOut +=
+                        contrastRatio(composited(pixel, panel), panel) >= kReadableTextContrast;
+                }
+            }
+            EXPECT_GE(standingOut * 4, covered) << standingOut << " of " << covered;
+        }
     }
 }
 
