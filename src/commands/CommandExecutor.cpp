@@ -493,12 +493,15 @@ core::Task<std::optional<std::string>> CommandExecutor::getSelectedText() {
 
 core::Task<std::optional<std::string>> CommandExecutor::copySelection() {
     auto copied = co_await copyFromApplication();
-    if (copied && !copied->empty() && primarySelection_ != nullptr) {
-        // Without a selection some applications copy the current line; the primary selection
-        // holds what is selected.
+    // Without a selection, code editors copy the caret's whole line with its line break; an
+    // application claims the primary selection only for what the user selected. A copy of that
+    // form that is not the primary selection is no selection.
+    if (copied && copied->ends_with('\n') && primarySelection_ != nullptr) {
         if (const auto selected = primarySelection_->selectedText();
             selected && *selected != *copied) {
-            cmdLog(LogMessage("The application copied without a selection; nothing is selected"));
+            cmdLog(
+                LogMessage("The application copied a line without a selection; nothing is "
+                           "selected"));
             co_return std::nullopt;
         }
     }

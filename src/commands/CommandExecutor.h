@@ -57,8 +57,8 @@ class CommandExecutor {
         // The playSounds setting, read each time a sound is due.
         std::function<bool()> playSounds;
         commands::CommandLog log;
-        // Tells a selection from what an application copies without one; none: every copy is
-        // taken for a selection.
+        // Tells a selection from the line a code editor copies without one; none: every copy
+        // is taken for a selection.
         platform::PrimarySelection* primarySelection = nullptr;
     };
 

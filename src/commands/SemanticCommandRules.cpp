@@ -347,11 +347,11 @@ std::string countWordPattern() {
     std::erase_if(words, [](std::string_view word) { return core::isOneOf(word, kSkipWords); });
     std::stable_sort(words.begin(), words.end(),
                      [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
-    std::string pattern = "(?:";
+    std::string alternatives;
     for (const auto word : words) {
-        pattern += std::string(pattern.size() > 3 ? "|" : "") + std::string(word);
+        alternatives += (alternatives.empty() ? "" : "|") + std::string(word);
     }
-    return pattern + ")";
+    return "(?:" + alternatives + ")";
 }
 
 void replaceReferences(std::string& text, std::string_view name, std::string_view replacement) {

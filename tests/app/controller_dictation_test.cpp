@@ -952,4 +952,13 @@ TEST_F(DictationControllerRewriteTest, ALineCopiedWithoutASelectionIsNoSelection
     sayCommand("gonna be late", "make it formal");
     stopAndFinish();
     EXPECT_EQ(field.text, "int total = 0;\nreturn total;going to be late [enhanced].");
+
+    // A whole line selected with its line break is a selection.
+    enhancer.received.clear();
+    field.set("keep\ngonna fix that\nkeep", 5, 20);
+    start();
+    sayCommand("gonna be late", "make it formal");
+    stopAndFinish();
+    EXPECT_EQ(enhancer.received, Strings{"gonna fix that\n"});
+    EXPECT_EQ(inserter.insertions.back().text, "gonna be late");
 }
