@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -13,6 +14,31 @@ namespace dovren {
 
 namespace names = platform::notification_names;
 
+namespace {
+
+// Calls back when the application's palette changes: the desktop switched between a light and a
+// dark theme while the application runs.
+class PaletteWatcher final : public QObject {
+  public:
+    PaletteWatcher(QObject* parent, std::function<void()> changed)
+        : QObject(parent), changed_(std::move(changed)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() &&
+            event->type() == QEvent::ApplicationPaletteChange) {
+            changed_();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> changed_;
+};
+
+}  // namespace
+
 StatusBarController::StatusBarController(platform::NotificationBus& notifications,
                                          StatusBarSources sources, StatusBarActions actions)
     : notifications_(notifications),
@@ -22,6 +48,8 @@ StatusBarController::StatusBarController(platform::NotificationBus& notification
     menu_->setObjectName("statusmenu");
     // The status line and the enabled states are computed when the menu opens.
     QObject::connect(menu_.get(), &QMenu::aboutToShow, menu_.get(), [this] { updateMenu(); });
+    // The plain symbol is drawn in the theme's colours.
+    new PaletteWatcher(menu_.get(), [this] { setSymbol(symbol_); });
     updateVisibility();
     observeState();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -187,6 +188,18 @@ class StatusBarControllerTest : public ::testing::Test {
     core::Published<bool> isModelLoading{false};
     core::Published<double> loadingProgress{0.0};
 };
+
+// The plain symbol follows a switch to a dark theme while the application runs.
+TEST_F(StatusBarControllerTest, ThePlainSymbolFollowsTheThemesColours) {
+    modelState.set(ModelState::of(Kind::ready));
+    auto controller = make();
+    const QPalette before = QGuiApplication::palette();
+    QApplication::setPalette(testing_support::darkPalette());
+    const QImage shown = controller->statusItem()->icon().pixmap(32, 32).toImage();
+    QApplication::setPalette(before);
+    EXPECT_EQ(shown, renderStatusSymbol(plainStatusSymbol(), 32, testing_support::darkPalette())
+                         .convertToFormat(shown.format()));
+}
 
 // A build without an update feed offers no check that could only fail.
 TEST_F(StatusBarControllerTest, WithoutAnUpdateFeedTheMenuOffersNoCheck) {
