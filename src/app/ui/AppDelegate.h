@@ -12,6 +12,7 @@
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
+#include "platform/Accessibility.h"
 #include "platform/NotificationBus.h"
 #include "platform/Workspace.h"
 
@@ -66,9 +67,9 @@ class AppDelegate {
         AppWindowContentFactory windowContent;
         std::ostream& out = std::cout;
         std::ostream& systemLog = std::cerr;
-        // Turns on the session's accessibility switch; the answer is whether the bus can be
-        // reached then. Null: there is none to turn on.
-        std::function<bool()> requestAccessibility = {};
+        // Turns on the session's accessibility switch and tells what came of it. Null: there is
+        // none to turn on.
+        std::function<core::Task<platform::AccessibilityRequest>()> requestAccessibility = {};
     };
 
     explicit AppDelegate(Collaborators collaborators);
@@ -110,7 +111,8 @@ class AppDelegate {
     void startAccessibilityPolling();
     // Takes a new answer about the accessibility bus: the flag, a log line and the offer.
     void noteAccessibility(bool trusted);
-    void turnOnAccessibility();
+    // Turns accessibility on as the user asked and tells them what came of it.
+    static core::Task<void> turnOnAccessibility(AppDelegate* self, std::weak_ptr<bool> alive);
     void stopMicrophonePermissionPolling();
     void startDictation();
     AppWindowSlot& slot(AppWindowKind kind);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QWidget>
 
@@ -267,12 +268,34 @@ TEST_F(AppDelegateTest, AccessibilityFollowsTheBusAndIsTurnedOnOnlyWhenAsked) {
     scheduler.advanceBy(10s);
     EXPECT_EQ(systemLog.str(), lines) << "a line when the state changes, not at every check";
 
-    // The user asks for it on the Dictation page.
-    accessibility.grantsOnRequest = true;
+    // The user asks for it on the Dictation page and is told what came of it: why it could not
+    // be turned on, or which open applications need a restart.
+    const auto told = [this] {
+        return state.notices->empty() ? std::string() : state.notices->front().text;
+    };
     notifications.post("TurnOnAccessibility");
     scheduler.runUntilIdle();
     EXPECT_EQ(accessibility.trustRequests, 1);
+    EXPECT_FALSE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 1);
+    EXPECT_EQ(told(),
+              "Accessibility could not be turned on: the session bus could not start the "
+              "accessibility service. Dovren goes on pasting text instead of inserting it "
+              "directly.");
+
+    accessibility.grantsOnRequest = true;
+    accessibility.needRestart = {"Gedit", "XTerm"};
+    notifications.post("TurnOnAccessibility");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(accessibility.trustRequests, 2);
     EXPECT_TRUE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 1);
+    EXPECT_THAT(told(), ::testing::StartsWith("Accessibility is on for this session"));
+    EXPECT_THAT(told(), ::testing::EndsWith("restart them so that text goes into them directly "
+                                            "(until then it is pasted): Gedit, XTerm."));
+    // Dismissed, it stays away while nothing changes.
+    state.withdrawNotice(UserNotice::kAccessibilityTopic);
+    scheduler.advanceBy(10s);
     EXPECT_EQ(offered(), 0);
 }
 
