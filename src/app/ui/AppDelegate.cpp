@@ -53,7 +53,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     requestPermissions(this, alive_);
     cancellables_.push_back(c_.state.settings.subscribe(
         [this](const DovrenaSettings& settings) { applyTaskbarRule(settings.showDockIcon); }));
-    // A microphone lost later (its device or the sound server gone) is looked for again.
+    // A microphone lost later (its device or the sound server gone, during a dictation, at its
+    // start or between dictations) is looked for again.
     microphoneGranted_ = c_.state.hasMicrophonePermission.get();
     cancellables_.push_back(c_.state.hasMicrophonePermission.onChange([this](bool granted) {
         const bool lost = microphoneGranted_ && !granted;
@@ -64,6 +65,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             startMicrophonePermissionPolling();
         }
     }));
+    watchMicrophone();
     setupNotificationObservers();
     observeFrontmostApp();
     startModel(this);
@@ -197,6 +199,19 @@ void AppDelegate::startMicrophonePermissionPolling() {
     });
 }
 
+void AppDelegate::watchMicrophone() {
+    if (!c_.soundServerPresent) {
+        return;
+    }
+    // During a dictation the capture itself tells a loss.
+    microphoneWatch_ = c_.scheduler.repeat(kMicrophonePollInterval, [this] {
+        if (c_.state.hasMicrophonePermission.get() && !c_.state.isDictating.get() &&
+            !c_.soundServerPresent()) {
+            c_.state.hasMicrophonePermission.set(false);
+        }
+    });
+}
+
 void AppDelegate::stopMicrophonePermissionPolling() {
     micPermissionTimer_.cancel();
     micPermissionTimer_ = {};
@@ -318,6 +333,8 @@ void AppDelegate::applicationWillTerminate() {
     workspaceObserver_.cancel();
     requestObservers_.clear();
     stopMicrophonePermissionPolling();
+    microphoneWatch_.cancel();
+    microphoneWatch_ = {};
     accessibilityTimer_.cancel();
     accessibilityTimer_ = {};
 }

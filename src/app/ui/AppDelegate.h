@@ -70,6 +70,9 @@ class AppDelegate {
         // Turns on the session's accessibility switch and tells what came of it. Null: there is
         // none to turn on.
         std::function<core::Task<platform::AccessibilityRequest>()> requestAccessibility = {};
+        // Whether the sound server that recording goes through is still there (a cheap check
+        // that opens nothing). Null: nothing is watched between dictations.
+        std::function<bool()> soundServerPresent = {};
     };
 
     explicit AppDelegate(Collaborators collaborators);
@@ -108,6 +111,8 @@ class AppDelegate {
     void observeFrontmostApp();
     void noteFrontmost(const platform::RunningApplication& application);
     void startMicrophonePermissionPolling();
+    // Between dictations, looks every few seconds whether the sound server has gone.
+    void watchMicrophone();
     void startAccessibilityPolling();
     // Takes a new answer about the accessibility bus: the flag, a log line and the offer.
     void noteAccessibility(bool trusted);
@@ -130,6 +135,7 @@ class AppDelegate {
     std::vector<core::Subscription> requestObservers_;
     core::Subscription workspaceObserver_;
     core::TimerHandle micPermissionTimer_;
+    core::TimerHandle microphoneWatch_;
     core::TimerHandle accessibilityTimer_;
     bool micRequestInFlight_ = false;
     // The microphone flag as last seen, to tell a lost microphone from a refusal.

@@ -134,6 +134,7 @@ class AppDelegateTest : public ::testing::Test {
             out,
             systemLog,
             [this] { return accessibility.requestTrust(); },
+            [this] { return soundServerPresent; },
         });
         return *delegate;
     }
@@ -149,6 +150,7 @@ class AppDelegateTest : public ::testing::Test {
         state.settings.set(settings);
     }
 
+    bool soundServerPresent = true;
     core::ManualScheduler scheduler;
     platform::NotificationBus notifications{scheduler};
     core::DefaultsStoreInMemory defaults;
@@ -316,6 +318,34 @@ TEST_F(AppDelegateTest, ALostMicrophoneIsLookedForAgainUntilItIsBack) {
     EXPECT_EQ(microphoneRequests, before + 2);
     EXPECT_FALSE(state.hasMicrophonePermission.get());
 
+    microphoneAnswer = true;
+    scheduler.advanceBy(3s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+}
+
+// The sound server going away between dictations is seen within the poll interval, as a loss
+// during a dictation is; during a dictation the capture tells it instead.
+TEST_F(AppDelegateTest, ASoundServerGoneBetweenDictationsIsSeenAndLookedForAgain) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(state.hasMicrophonePermission.get());
+
+    soundServerPresent = false;
+    state.isDictating.set(true);
+    scheduler.advanceBy(6s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+
+    state.isDictating.set(false);
+    microphoneAnswer = false;
+    scheduler.advanceBy(3s);
+    EXPECT_FALSE(state.hasMicrophonePermission.get());
+    EXPECT_TRUE(delegate->isPollingMicrophone());
+    EXPECT_NE(systemLog.str().find("The microphone is no longer available. Polling..."),
+              std::string::npos);
+
+    soundServerPresent = true;
     microphoneAnswer = true;
     scheduler.advanceBy(3s);
     EXPECT_TRUE(state.hasMicrophonePermission.get());
