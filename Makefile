@@ -36,6 +36,11 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@scripts/run-tests $(SANITIZE_DIR)
 
+# A complete model small enough for the whisper_model harness to run (445 KB, made rather than
+# kept in the seed folder).
+SMALL_RUNNABLE_MODEL := /usr/bin/python3 tests/whisper/whisper_fixtures.py model --width 4 \
+	--heads 1 --layers 1 --text-layers 1 --text-ctx 8 --mels 2 --tokens 0
+
 # The libFuzzer harnesses of tests/fuzz, built with clang in a folder of their own; each runs
 # FUZZ_SECONDS on a copy of its seed corpus (with its dictionary, when it has one); the code's
 # own output to standard output is dropped. A finding stops the run and stays in
@@ -48,6 +53,7 @@ fuzz: deps
 	@for f in $(FUZZERS); do \
 		run=$(FUZZ_DIR)/runs/$$f; rm -rf $$run; mkdir -p $$run; \
 		cp -r tests/fuzz/corpus/$$f $$run/corpus; \
+		[ $$f != whisper_model ] || $(SMALL_RUNNABLE_MODEL) $$run/corpus/small_runnable_model; \
 		echo "fuzz_$$f: $(FUZZ_SECONDS) s"; \
 		dict=$(CURDIR)/tests/fuzz/$$f.dict; [ -f $$dict ] && dict=-dict=$$dict || dict=; \
 		(cd $$run && $(abspath $(FUZZ_DIR))/tests/fuzz/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) \

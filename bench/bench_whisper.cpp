@@ -295,6 +295,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no model file %s\n", file.c_str());
             return 1;
         }
+        // A file the recogniser refuses is told once, with the loader's reason.
+        try {
+            const whisper::Model model(file);
+        } catch (const platform::SpeechRecognizerError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 1;
+        }
         for (const int threads : {1, allCores()}) {
             registerModel({file.filename().string(), [file] { return file; }}, threads);
         }

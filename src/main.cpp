@@ -303,6 +303,7 @@ int run(int argc, char** argv) {
         std::cout,
         std::cerr,
         [&accessibility] { return accessibility.requestTrust(); },
+        [&capture] { return capture.soundServerPresent(); },
     });
     instance.onReopen = [&delegate] { delegate.applicationShouldHandleReopen(); };
     QObject::connect(&app, &QApplication::aboutToQuit,

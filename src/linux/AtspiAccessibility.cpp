@@ -1,11 +1,17 @@
 #include "linux/AtspiAccessibility.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <set>
+#include <thread>
 
 #include "linux/AtspiBus.h"
 #include "linux/AtspiWorker.h"
+#include "linux/X11Connection.h"
 
 namespace dovren::desktop {
 
@@ -20,6 +26,32 @@ constexpr auto searchBudget = 1500ms;
 constexpr auto searchDeadline = 2s;
 // How long the caller of a text operation waits (each of its calls has its own time-out).
 constexpr auto textDeadline = 2s;
+// After the switch is set, how long running toolkits that follow it are given to show
+// themselves on the bus before the others are named for a restart.
+constexpr auto registrationWait = 1500ms;
+// How long the caller of a request to turn accessibility on waits.
+constexpr auto requestDeadline = 8s;
+
+// The class names of the applications with a managed window on the X display whose process is
+// not among these (nor this one), sorted and once each.
+std::vector<std::string> applicationsOutside(const std::vector<std::int32_t>& processes) {
+    std::set<std::string> names;
+    auto x = X11Connection::open();
+    if (!x) {
+        return {};
+    }
+    const auto clients = x->cardinals(x->root(), "_NET_CLIENT_LIST", XA_WINDOW);
+    for (const unsigned long client : clients.value_or(std::vector<unsigned long>{})) {
+        const auto window = static_cast<Window>(client);
+        const std::int32_t pid = x->processIdOfWindow(window);
+        const auto windowClass = x->windowClass(window);
+        if (pid > 0 && pid != getpid() && !std::ranges::count(processes, pid) && windowClass &&
+            !windowClass->second.empty()) {
+            names.insert(windowClass->second);
+        }
+    }
+    return {names.begin(), names.end()};
+}
 
 }  // namespace
 
@@ -121,9 +153,27 @@ bool AtspiAccessibility::isProcessTrusted() {
     return bus_->reachable;
 }
 
-bool AtspiAccessibility::requestTrust() {
-    worker_->post([bus = bus_] { bus->client.enableAccessibility(); });
-    return isProcessTrusted();
+core::Task<platform::AccessibilityRequest> AtspiAccessibility::requestTrust() {
+    std::function<platform::AccessibilityRequest()> job = [bus = bus_] {
+        platform::AccessibilityRequest request;
+        request.problem = bus->client.enableAccessibility();
+        if (request.problem.empty()) {
+            std::this_thread::sleep_for(registrationWait);
+        }
+        // A bus that another program started serves even where the switch could not be set.
+        request.trusted = bus->client.isReachable();
+        bus->reachable = request.trusted;
+        if (request.trusted) {
+            request.problem.clear();
+            request.needRestart = applicationsOutside(bus->client.applicationProcesses());
+        } else if (request.problem.empty()) {
+            request.problem = "the accessibility service started, but its bus cannot be reached";
+        }
+        return request;
+    };
+    return boundedCall<platform::AccessibilityRequest>(
+        worker_, std::move(job), requestDeadline,
+        {false, "the accessibility service did not answer in time", {}});
 }
 
 core::Task<platform::FocusedElementLookup> AtspiAccessibility::focusedElement() {

@@ -21,8 +21,8 @@ class AtspiAccessibility final : public platform::Accessibility {
 
     bool isProcessTrusted() override;
     // Also turns on the session's accessibility switch, on which Qt applications start to
-    // expose their windows.
-    bool requestTrust() override;
+    // expose their windows, and names the applications on the display that still do not.
+    core::Task<platform::AccessibilityRequest> requestTrust() override;
     core::Task<platform::FocusedElementLookup> focusedElement() override;
 
     struct Bus;

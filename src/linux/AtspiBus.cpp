@@ -13,6 +13,7 @@ namespace {
 
 // Every call is bounded: an application that does not answer within this is given up on.
 constexpr int callTimeoutMs = 500;
+constexpr int serviceStartTimeoutMs = 3000;
 // The most objects looked at in one search for the focus.
 constexpr int searchLimit = 5000;
 
@@ -128,22 +129,48 @@ bool AtspiBus::isReachable() {
     return connection() != nullptr;
 }
 
-bool AtspiBus::enableAccessibility() {
+std::string AtspiBus::enableAccessibility() {
     GDBusConnection* session = openSessionBus();
     if (!session) {
-        return false;
+        return "this session has no session bus (D-Bus) to start the accessibility service on";
     }
     ErrorHolder holder;
+    // Starting the service may take a moment longer than an ordinary call.
     GVariant* reply = g_dbus_connection_call_sync(
         session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
         g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
-        nullptr, G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, &holder.error);
+        nullptr, G_DBUS_CALL_FLAGS_NONE, serviceStartTimeoutMs, nullptr, &holder.error);
     closeBus(session);
     if (!reply) {
-        return false;
+        g_dbus_error_strip_remote_error(holder.error);
+        return std::string("the session bus could not start the accessibility service (") +
+               holder.error->message + ")";
     }
     g_variant_unref(reply);
-    return true;
+    return {};
+}
+
+std::vector<std::int32_t> AtspiBus::applicationProcesses() {
+    std::vector<std::int32_t> processes;
+    const auto applications = children(AtspiRef{ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT});
+    for (const auto& application : applications.value_or(std::vector<AtspiRef>{})) {
+        if (const auto pid = processOf(application)) {
+            processes.push_back(*pid);
+        }
+    }
+    return processes;
+}
+
+std::optional<std::int32_t> AtspiBus::processOf(const AtspiRef& application) {
+    auto reply = call(AtspiRef{"org.freedesktop.DBus", "/org/freedesktop/DBus"},
+                      "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                      g_variant_new("(s)", application.busName.c_str()), "(u)");
+    if (!reply) {
+        return std::nullopt;
+    }
+    guint32 pid = 0;
+    g_variant_get(reply.get(), "(u)", &pid);
+    return static_cast<std::int32_t>(pid);
 }
 
 AtspiBus::Variant AtspiBus::call(const AtspiRef& ref, const char* interface, const char* method,
@@ -279,17 +306,8 @@ AtspiBus::Focus AtspiBus::focusedElement(std::int32_t processId,
     }
     bool applicationFound = false;
     for (const auto& application : *applications) {
-        if (processId > 0) {
-            auto reply = call(AtspiRef{"org.freedesktop.DBus", "/org/freedesktop/DBus"},
-                              "org.freedesktop.DBus", "GetConnectionUnixProcessID",
-                              g_variant_new("(s)", application.busName.c_str()), "(u)");
-            guint32 pid = 0;
-            if (reply) {
-                g_variant_get(reply.get(), "(u)", &pid);
-            }
-            if (static_cast<std::int32_t>(pid) != processId) {
-                continue;
-            }
+        if (processId > 0 && processOf(application).value_or(0) != processId) {
+            continue;
         }
         applicationFound = true;
         if (auto found = searchFocused(application, deadline)) {

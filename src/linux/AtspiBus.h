@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "linux/AtspiText.h"
 #include "platform/Accessibility.h"
@@ -30,8 +31,11 @@ class AtspiBus {
     // Connects when needed; false when the accessibility bus cannot be reached.
     bool isReachable();
     // Sets the session's accessibility switch (org.a11y.Status IsEnabled), on which toolkits
-    // such as Qt start to expose their windows.
-    bool enableAccessibility();
+    // such as Qt start to expose their windows; the bus's service starts on the way. Empty when
+    // it is set, else why not, in words for the user.
+    std::string enableAccessibility();
+    // The processes of the applications that show themselves on the bus.
+    std::vector<std::int32_t> applicationProcesses();
 
     struct Focus {
         AtspiRef element;
@@ -63,6 +67,8 @@ class AtspiBus {
                  GVariant* parameters, const char* replyType);
     Variant property(const AtspiRef& ref, const char* interface, const char* name);
     std::uint64_t states(const AtspiRef& ref);
+    // The process of an application's connection to the bus.
+    std::optional<std::int32_t> processOf(const AtspiRef& application);
     std::optional<std::vector<AtspiRef>> children(const AtspiRef& ref);
     bool hasInterface(const AtspiRef& ref, const char* interface);
     std::optional<AtspiRef> searchFocused(const AtspiRef& root,

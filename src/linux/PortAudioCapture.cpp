@@ -1,9 +1,15 @@
 #include "linux/PortAudioCapture.h"
 
 #include <portaudio.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -202,6 +208,65 @@ bool PortAudioCapture::canOpenDefaultInput() {
     return PortAudioSystem::tryOpening(parametersOf(input), input.format.sampleRate) == paNoError;
 }
 
+namespace {
+
+// The sockets of the session's sound servers: PulseAudio's (or PipeWire's stand-in for it), as
+// PULSE_SERVER names it or in the runtime folder, and PipeWire's own.
+std::vector<std::string> soundServerSockets() {
+    std::vector<std::string> sockets;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime && *runtime ? runtime : "";
+    const char* pulse = std::getenv("PULSE_SERVER");
+    if (pulse && *pulse) {
+        std::string_view first(pulse);
+        first = first.substr(0, first.find(' '));
+        if (first.starts_with("unix:")) {
+            sockets.emplace_back(first.substr(5));
+        } else if (first.starts_with("/")) {
+            sockets.emplace_back(first);
+        }
+    } else if (!folder.empty()) {
+        sockets.push_back(folder + "/pulse/native");
+    }
+    if (!folder.empty()) {
+        sockets.push_back(folder + "/pipewire-0");
+    }
+    return sockets;
+}
+
+// Whether a server listens on the socket. A full backlog counts as listening.
+bool listening(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof(address.sun_path)) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return true;  // nothing known
+    }
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 ||
+        errno == EAGAIN || errno == EINPROGRESS;
+    ::close(fd);
+    return connected;
+}
+
+}  // namespace
+
+bool PortAudioCapture::soundServerPresent() {
+    bool present = true;
+    for (const auto& socket : soundServerSockets()) {
+        if (listening(socket)) {
+            serversSeen_.insert(socket);
+        } else if (serversSeen_.contains(socket)) {
+            present = false;
+        }
+    }
+    return present;
+}
+
 std::string PortAudioCapture::unavailableReason() const {
     return PortAudioSystem::instance().configurationProblem();
 }
@@ -209,6 +274,12 @@ std::string PortAudioCapture::unavailableReason() const {
 core::Task<bool> PortAudioCapture::requestPermission() {
     auto probe = core::onWorker(scheduler_, [] { return canOpenDefaultInput(); });
     const bool granted = co_await probe;
+    if (granted) {
+        // The servers the microphone is found through now are the ones to watch: one that went
+        // away without taking the microphone with it is no longer looked for.
+        serversSeen_.clear();
+        soundServerPresent();
+    }
     co_return granted;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "core/Scheduler.h"
 #include "platform/AudioCapture.h"
 
@@ -17,12 +20,16 @@ class PortAudioCapture final : public platform::AudioCapture {
     // Granted when the default input device can be opened; probed on a worker.
     core::Task<bool> requestPermission() override;
     std::string unavailableReason() const override;
+    // Whether each sound server socket of this session (PulseAudio's or PipeWire's) that
+    // answered when the microphone was last found, or since, still accepts a connection.
+    bool soundServerPresent() override;
 
     // The probe itself, blocking.
     static bool canOpenDefaultInput();
 
   private:
     core::Scheduler& scheduler_;
+    std::set<std::string> serversSeen_;
 };
 
 }  // namespace dovren::desktop

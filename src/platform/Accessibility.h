@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Task.h"
 
@@ -79,6 +80,16 @@ struct FocusedElementLookup {
 inline constexpr std::string_view kNoAccessibilityBusMessage =
     "Accessibility bus not found: text is pasted instead of inserted directly";
 
+// What came of asking for accessibility to be turned on.
+struct AccessibilityRequest {
+    bool trusted = false;
+    // Why it could not be turned on, in words for the user; empty when it is on.
+    std::string problem;
+    // The applications with windows open that do not show themselves to it even now that it is
+    // on (they were started before): their names, for a restart.
+    std::vector<std::string> needRestart;
+};
+
 class Accessibility {
   public:
     virtual ~Accessibility() = default;
@@ -87,8 +98,9 @@ class Accessibility {
     // accessibility bus). Without it, text is pasted or typed instead of inserted directly; the
     // keyboard can be watched and keys sent all the same.
     virtual bool isProcessTrusted() = 0;
-    // The same question, asking the system to grant what it can on the way.
-    virtual bool requestTrust() = 0;
+    // The same question, asking the system to grant what it can on the way, with what came of
+    // asking.
+    virtual core::Task<AccessibilityRequest> requestTrust() = 0;
     // The focused element of the application in front.
     virtual core::Task<FocusedElementLookup> focusedElement() = 0;
 };

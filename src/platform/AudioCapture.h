@@ -135,6 +135,10 @@ class AudioCapture {
     // Why there is no input when the sound system knows it beyond "no device" (a configuration
     // that cannot be loaded), in words for the user; empty otherwise.
     virtual std::string unavailableReason() const { return {}; }
+    // A check cheap enough for every few seconds, made without opening the device: false once
+    // a sound server that recording went through has gone away. True while nothing says
+    // otherwise (no sound server in use, or one that has not gone).
+    virtual bool soundServerPresent() { return true; }
 };
 
 }  // namespace dovren::platform

@@ -22,8 +22,8 @@ class EngineHost {
     // A problem the user has to act on (AppState::postNotice), and its end.
     virtual void postNotice(const UserNotice& notice) = 0;
     virtual void withdrawNotice(const std::string& topic) = 0;
-    // The microphone stopped delivering audio during a dictation: recording is not possible
-    // until a check finds a microphone again.
+    // The microphone could not start, or stopped delivering audio during a dictation:
+    // recording is not possible until a check finds a microphone again.
     virtual void microphoneLost() {}
     virtual AppContext currentAppContext() const = 0;
 };

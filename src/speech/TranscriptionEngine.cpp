@@ -30,13 +30,14 @@ TranscriptionEngine::TranscriptionEngine(Dependencies dependencies)
       host_(dependencies.host),
       services_(dependencies.services),
       log_(std::move(dependencies.log)),
+      repeatedLines_(log_),
       lastTranscriptionTime_(scheduler_.now()) {
     log_.sys("TranscriptionEngine: Initialized with the on-device Whisper speech recognizer");
 }
 
-bool TranscriptionEngine::detectHallucination(std::string_view text) const {
+bool TranscriptionEngine::detectHallucination(std::string_view text) {
     if (const auto reason = hallucinationReason(text, confirmedText_)) {
-        log_.sys(*reason);
+        repeatedLines_.sys(*reason);
         return true;
     }
     return false;

@@ -23,6 +23,7 @@
 #include "speech/EngineWaits.h"
 #include "speech/InlineCorrections.h"
 #include "speech/LoadedRecognizer.h"
+#include "speech/RepeatedLogLines.h"
 #include "speech/SpeechLog.h"
 #include "speech/SpeechServices.h"
 
@@ -123,7 +124,7 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     void clearText();
 
     // Transcript filters and the context prompt.
-    bool detectHallucination(std::string_view text) const;
+    bool detectHallucination(std::string_view text);
     core::Task<std::optional<std::string>> buildDynamicPrompt();
 
     // Inline spoken corrections of the final text.
@@ -227,6 +228,8 @@ class TranscriptionEngine : public std::enable_shared_from_this<TranscriptionEng
     EngineHost& host_;
     speech::Services services_;
     SpeechLog log_;
+    // Lines that a pass may write at every poll of a dictation.
+    RepeatedLogLines repeatedLines_;
 
     std::shared_ptr<LoadedRecognizer> whisperRecognizer_;
     std::unique_ptr<platform::AudioInput> audioInput_;

@@ -88,6 +88,7 @@ bool TranscriptionEngine::openMicrophone() {
             "TranscriptionEngine: ERROR - No input device: no microphone or sound server is "
             "available.",
             platform::noAudioInputMessage(audioCapture_.unavailableReason()));
+        host_.microphoneLost();
         return false;
     }
     auto converter = audioCapture_.makeConverter(format);
@@ -116,6 +117,7 @@ bool TranscriptionEngine::openMicrophone() {
         failMicrophone(
             std::string("TranscriptionEngine: ERROR starting audio engine: ") + error.what(),
             std::string("Could not start microphone capture: ") + error.what());
+        host_.microphoneLost();
         return false;
     }
     // A microphone lost in an earlier dictation works again.

@@ -247,7 +247,7 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
 
     // 1. Guards.
     if (!whisperRecognizer_ || isReloadingModel()) {
-        log_.sys(
+        repeatedLines_.sys(
             "TranscriptionEngine: transcribeCurrentBuffer - recognizer not loaded or model "
             "reloading, skipping");
         co_return;
@@ -451,8 +451,9 @@ core::Task<void> TranscriptionEngine::transcribeCurrentBuffer(bool isFinal, core
     }
     auto text = filterSpecialTokens(core::trimWhitespaceAndNewlines(result.text));
     if (detectHallucination(text)) {
-        log_.sys(formatted("TranscriptionEngine: Skipping hallucinated text (%zu characters)",
-                           core::graphemeCount(text)));
+        repeatedLines_.sys(
+            formatted("TranscriptionEngine: Skipping hallucinated text (%zu characters)",
+                      core::graphemeCount(text)));
         releaseRecognizer();
         co_return;
     }

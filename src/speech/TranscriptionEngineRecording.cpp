@@ -149,6 +149,7 @@ void TranscriptionEngine::stopRecording() {
     }
     closeMicrophone();
     savedDictationBuffer_.reset();
+    repeatedLines_.summarize();
 }
 
 void TranscriptionEngine::startRealtimeTranscription() {

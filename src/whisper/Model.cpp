@@ -88,11 +88,6 @@ class Builder {
                 linear(prefix + ".value", width, width), linear(prefix + ".out", width, width)};
     }
 
-    // The hidden width of a block's feed-forward layer, from its first bias.
-    int mlpWidth(const std::string& prefix) {
-        return int(file_.tensor(prefix + ".mlp.0.bias").elements());
-    }
-
   private:
     Matrix view(const TensorView& t, int rows, int cols) {
         return {t.type, rows, cols, t.data, rowBytes(t.type, std::size_t(cols))};
@@ -131,10 +126,16 @@ Model::Model(const std::filesystem::path& path)
     if (h.nAudioState != h.nTextState) {
         file_->fail("the encoder and decoder widths differ");
     }
+    if (h.nAudioHead != h.nTextHead) {
+        file_->fail("the encoder and decoder head counts differ");
+    }
 
     Builder b(*file_);
     const int audio = h.nAudioState;
     const int text = h.nTextState;
+    // Every feed-forward layer is four times as wide as the model: the encoder's working space
+    // is sized for that, and each weight and bias is checked against it.
+    const int hidden = kFeedForwardFactor * audio;
 
     conv1 = {b.convolution("encoder.conv1.weight", audio, h.nMels),
              b.vector("encoder.conv1.bias", audio)};
@@ -143,7 +144,6 @@ Model::Model(const std::filesystem::path& path)
     audioPositions = b.matrix("encoder.positional_embedding", kAudioContext, audio);
     for (int i = 0; i < h.nAudioLayer; ++i) {
         const std::string p = "encoder.blocks." + std::to_string(i);
-        const int hidden = b.mlpWidth(p);
         encoderBlocks.push_back({b.norm(p + ".attn_ln", audio), b.attention(p + ".attn", audio),
                                  b.norm(p + ".mlp_ln", audio),
                                  b.linear(p + ".mlp.0", hidden, audio),
@@ -155,7 +155,6 @@ Model::Model(const std::filesystem::path& path)
     textPositions = b.matrix("decoder.positional_embedding", h.nTextCtx, text);
     for (int i = 0; i < h.nTextLayer; ++i) {
         const std::string p = "decoder.blocks." + std::to_string(i);
-        const int hidden = b.mlpWidth(p);
         decoderBlocks.push_back({b.norm(p + ".attn_ln", text), b.attention(p + ".attn", text),
                                  b.norm(p + ".cross_attn_ln", text),
                                  b.attention(p + ".cross_attn", text), b.norm(p + ".mlp_ln", text),

@@ -71,6 +71,8 @@ class Model {
     static constexpr int kHop = 160;
     static constexpr int kWindowFrames = 3000;
     static constexpr int kAudioContext = 1500;
+    // The hidden width of every feed-forward layer, in model widths.
+    static constexpr int kFeedForwardFactor = 4;
 
     // Throws platform::SpeechRecognizerError when the file is unreadable or not a Whisper
     // model of a known shape.

@@ -39,12 +39,13 @@ core::Task<bool> FakeAccessibleElement::replaceText(platform::TextRange range,
     co_return true;
 }
 
-bool FakeAccessibility::requestTrust() {
+core::Task<platform::AccessibilityRequest> FakeAccessibility::requestTrust() {
     ++trustRequests;
     if (grantsOnRequest) {
         trusted = true;
+        co_return platform::AccessibilityRequest{true, {}, needRestart};
     }
-    return trusted;
+    co_return platform::AccessibilityRequest{trusted, trusted ? "" : requestProblem, {}};
 }
 
 core::Task<platform::FocusedElementLookup> FakeAccessibility::focusedElement() {

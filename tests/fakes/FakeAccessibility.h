@@ -30,15 +30,18 @@ class FakeAccessibleElement final : public platform::AccessibleElement {
 class FakeAccessibility final : public platform::Accessibility {
   public:
     bool trusted = true;
-    // Whether requestTrust grants the trust.
+    // Whether requestTrust grants the trust, and what it tells: why not, or the applications
+    // to restart.
     bool grantsOnRequest = false;
+    std::string requestProblem = "the session bus could not start the accessibility service";
+    std::vector<std::string> needRestart;
     int trustRequests = 0;
     // The focused element; when absent, lookups fail with lookupError.
     std::shared_ptr<FakeAccessibleElement> element;
     platform::AccessibilityError lookupError = platform::AccessibilityError::noFocusedElement;
 
     bool isProcessTrusted() override { return trusted; }
-    bool requestTrust() override;
+    core::Task<platform::AccessibilityRequest> requestTrust() override;
     core::Task<platform::FocusedElementLookup> focusedElement() override;
 };
 

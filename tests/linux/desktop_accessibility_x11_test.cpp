@@ -1,6 +1,7 @@
 // Accessibility over AT-SPI 2 with a real accessibility bus (in a private session bus) and real
 // GTK and Qt text fields in other processes: the focused field's text and selection are read in
 // UTF-16 units whatever the toolkit counts in, and an insertion replaces the selection only.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "linux/AtspiText.h"
 
 #include "desktop_test_support.h"
+#include "services_private_session.h"
 
 #include <X11/Xatom.h>
 
@@ -88,6 +90,48 @@ TEST(AtspiAccessibilityWithoutBus, IsNotTrustedAndFindsNothing) {
     }
 }
 
+// Turning accessibility on where it cannot be done says why: there is no session bus, or the
+// session bus cannot start the accessibility service.
+TEST(AtspiAccessibilityWithoutBus, TurningItOnTellsWhyItCannot) {
+    const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    const char* previous = getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = previous ? previous : "";
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    deleteRootProperty("AT_SPI_BUS");
+    const auto request = [] {
+        core::ManualScheduler scheduler;
+        fakes::FakeWorkspace workspace;
+        AtspiAccessibility accessibility(scheduler, workspace);
+        auto asked = accessibility.requestTrust();
+        EXPECT_TRUE(
+            waitUntil([&] { return asked.isDone(); }, 15s, [&] { scheduler.runUntilIdle(); }));
+        return asked.result();
+    };
+    {
+        PrivateHome home;
+        setenv("DBUS_SESSION_BUS_ADDRESS",
+               ("unix:path=" + (home.root() / "no-bus").string()).c_str(), 1);
+        const auto answer = request();
+        EXPECT_FALSE(answer.trusted);
+        EXPECT_EQ(answer.problem,
+                  "this session has no session bus (D-Bus) to start the accessibility service on");
+    }
+    {
+        testing_support::PrivateSession session;  // a bus that starts no service
+        const auto answer = request();
+        EXPECT_FALSE(answer.trusted);
+        EXPECT_THAT(answer.problem, ::testing::StartsWith("the session bus could not start the "
+                                                          "accessibility service ("));
+        EXPECT_THAT(answer.problem, ::testing::HasSubstr("org.a11y.Bus"));
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    if (previous) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    } else {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+}
+
 class AccessibilityTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -132,7 +176,9 @@ class AccessibilityTest : public ::testing::Test {
 
 TEST_F(AccessibilityTest, IsTrustedWithTheBusUp) {
     EXPECT_TRUE(accessibility.isProcessTrusted());
-    EXPECT_TRUE(accessibility.requestTrust());
+    const auto request = await(accessibility.requestTrust());
+    EXPECT_TRUE(request.trusted);
+    EXPECT_EQ(request.problem, "");
 }
 
 // Where the session bus cannot tell the accessibility bus's address, the address a launcher left

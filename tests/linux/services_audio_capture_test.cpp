@@ -204,8 +204,13 @@ TEST_F(AudioCaptureTest, StoppingEndsDeliveryAndAllowsANewRecording) {
     EXPECT_EQ(first.blockFrames.size(), blocksAtStop);
 }
 
-// Runs last in this program: it takes the sound server away.
+// Runs last in this program: it takes the sound server away. The running capture reports it,
+// and so does the check made between dictations, which opens nothing.
 TEST_F(AudioCaptureTest, ZLosingTheSoundServerIsReportedAndPermissionLapses) {
+    auto granted = capture_.requestPermission();
+    ASSERT_TRUE(scheduler_.runUntil([&] { return granted.isDone(); }, 30s));
+    ASSERT_TRUE(granted.result());
+    EXPECT_TRUE(capture_.soundServerPresent());
     Recording recording;
     auto input = startRecording(recording);
     ASSERT_TRUE(recorderAttached());
@@ -219,6 +224,7 @@ TEST_F(AudioCaptureTest, ZLosingTheSoundServerIsReportedAndPermissionLapses) {
         << "a lost device was not reported";
     EXPECT_FALSE(input->isRunning());
     input.reset();  // returns although the server is gone
+    EXPECT_FALSE(capture_.soundServerPresent());
 
     auto task = capture_.requestPermission();
     ASSERT_TRUE(scheduler_.runUntil([&] { return task.isDone(); }, 30s));

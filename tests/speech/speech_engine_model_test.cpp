@@ -192,6 +192,34 @@ TEST_F(ModelLoadingTest, ReloadWaitsAtMostThreeSecondsAndThePassKeepsItsRecogniz
     EXPECT_EQ(replacement->script->callCount(), 0u);
 }
 
+// Passes that find the model reloading say so once per dictation, with their count at its end.
+TEST_F(ModelLoadingTest, PassesDuringAReloadAreLoggedOncePerDictation) {
+    auto recognizer = startDictation();
+    append(tone(7'999));
+    recognizer->gate.close();
+    recognizer->script->queueText("words in flight");
+    auto inFlight = engine->transcribeCurrentBuffer(false, session(), 1'600);
+    scheduler.runUntilIdle();
+    provider.queueRecognizer();
+    auto reload = engine->reloadModel(true);
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(engine->isReloadingModel());
+
+    const std::string skipped = "recognizer not loaded or model reloading, skipping";
+    for (int i = 0; i < 3; ++i) {
+        auto pass = engine->transcribeCurrentBuffer(false, session(), 1'600);
+        scheduler.runUntilIdle();
+        EXPECT_TRUE(pass.isDone());
+    }
+    EXPECT_EQ(log.sys(skipped), 1u);
+    recognizer->gate.open();
+    finish(reload);
+    finish(inFlight);
+    engine->stopRecording();
+    EXPECT_EQ(log.sys(skipped + ": 3 times in this dictation"), 1u);
+    EXPECT_EQ(log.sys(skipped), 2u);
+}
+
 TEST_F(ModelLoadingTest, ADamagedModelFileIsAnErrorOfItsKindWithoutAnotherComputePath) {
     provider.queueDamagedModel(
         "The speech model \"ggml-small.bin\" cannot be used: the tensor x is missing.");

@@ -67,24 +67,27 @@ TEST_F(RecordingTest, CaptureFailuresAreReported) {
         const char* name;
         std::function<void(fakes::FakeAudioCapture&)> arrange;
         const char* message;
+        // Whether it is the microphone that failed (recording waits for a check to find one).
+        bool lost;
     };
     const Case cases[] = {
         {"no input device",
          [](auto& c) {
              c.format = {0, 0};
          },
-         "No microphone or sound server is available."},
+         "No microphone or sound server is available.", true},
         {"no input device, and the sound system says why",
          [](auto& c) {
              c.format = {0, 0};
              c.reason = "the ALSA configuration /etc/asound.conf cannot be loaded";
          },
          "No microphone or sound server is available: the ALSA configuration /etc/asound.conf "
-         "cannot be loaded."},
+         "cannot be loaded.",
+         true},
         {"no converter", [](auto& c) { c.canMakeConverter = false; },
-         "Could not start microphone capture. Please try again."},
+         "Could not start microphone capture. Please try again.", false},
         {"start fails", [](auto& c) { c.startFailure = "Device or resource busy"; },
-         "Could not start microphone capture: Device or resource busy"},
+         "Could not start microphone capture: Device or resource busy", true},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -92,6 +95,7 @@ TEST_F(RecordingTest, CaptureFailuresAreReported) {
         c.arrange(capture);
         EXPECT_FALSE(engine->startRecording()) << c.name;
         EXPECT_EQ(host.errors, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(host.microphoneLosses, c.lost ? 1 : 0) << c.name;
         EXPECT_FALSE(engine->isRecording());
         EXPECT_FALSE(capture.isCapturing());
         // The session opened before the capture stays until the next stop.

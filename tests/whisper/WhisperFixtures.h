@@ -83,6 +83,9 @@ struct ModelSpec {
     int layers = 2;
     int textLayers = 2;
     int seed = 1;
+    // The hidden width of the feed-forward layers; 0: four times the width, as in every real
+    // model.
+    int hidden = 0;
     // The same logits at every decoding step: FIRST[-LAST]:VALUE,... (others 0).
     std::string logits = "";
 
@@ -90,6 +93,7 @@ struct ModelSpec {
         return vocab + "-" + std::to_string(mels) + "-" + type + "-w" + std::to_string(width) +
                "h" + std::to_string(heads) + "l" + std::to_string(layers) + "t" +
                std::to_string(textLayers) + "s" + std::to_string(seed) +
+               (hidden ? "-ff" + std::to_string(hidden) : "") +
                (logits.empty() ? "" : "-logits" + logits);
     }
 };
@@ -105,6 +109,7 @@ inline fs::path model(const ModelSpec& spec) {
                    "--layers",      std::to_string(spec.layers),
                    "--text-layers", std::to_string(spec.textLayers),
                    "--seed",        std::to_string(spec.seed),
+                   "--hidden",      std::to_string(spec.hidden),
                    "--logits",      spec.logits});
     });
 }

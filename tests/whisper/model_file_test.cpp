@@ -260,6 +260,25 @@ TEST(ModelFileTest, WrongShapesAreErrors) {
         HasSubstr("encoder.blocks.0.mlp.0.weight has the shape [256, 64] instead of [64, 256]"));
 }
 
+// Consistent files whose feed-forward layers are not four times the model width: the widest
+// would need more working space than the encoder has.
+TEST(ModelFileTest, FeedForwardLayersOfAnotherWidthAreRefused) {
+    struct Case {
+        const char* label;
+        int hidden;
+    };
+    for (const auto& [label, hidden] :
+         {Case{"wider than the encoder's working space", 2 * Model::kAudioContext * 8 + 32},
+          Case{"twice the width", 16}}) {
+        SCOPED_TRACE(label);
+        testing::ModelSpec spec{"en", 80, "f16", 8, 2, 1, 1};
+        spec.hidden = hidden;
+        EXPECT_THAT(loadError(testing::model(spec)),
+                    HasSubstr("encoder.blocks.0.mlp.0.weight has the shape [8, " +
+                              std::to_string(hidden) + "] instead of [8, 32]"));
+    }
+}
+
 TEST(ModelFileTest, TruncationAnywhereIsAnError) {
     const std::string good = bytesOf(englishModel());
     TemporaryFolder folder;

@@ -149,7 +149,7 @@ def write_model(args):
     multilingual = n_vocab > 51864
     ordinary = 50257 if multilingual else 50256
     width, heads, layers, text_layers = args.width, args.heads, args.layers, args.text_layers
-    hidden = 4 * width
+    hidden = args.hidden or 4 * width
 
     tensors = []  # (name, array in PyTorch shape, stored type)
 
@@ -209,7 +209,7 @@ def write_model(args):
         filters = slaney_mel_filters(args.mels)
         out.write(struct.pack("<2i", *filters.shape))
         out.write(filters.astype("<f4").tobytes())
-        tokens = vocabulary(ordinary, rng)
+        tokens = vocabulary(ordinary, rng)[:args.tokens]
         out.write(struct.pack("<i", len(tokens)))
         for token in tokens:
             out.write(struct.pack("<i", len(token)) + token)
@@ -544,6 +544,10 @@ def main():
     m.add_argument("--text-ctx", type=int, default=448)
     m.add_argument("--type", choices=sorted(TYPE_CODES), default="f16")
     m.add_argument("--seed", type=int, default=1)
+    m.add_argument("--hidden", type=int, default=0,
+                   help="feed-forward width (default: four times the width)")
+    m.add_argument("--tokens", type=int, default=None,
+                   help="how many token strings to write (default: all ordinary tokens)")
     m.add_argument("--logits", help="fixed logits: FIRST[-LAST]:VALUE,...")
     d = commands.add_parser("tensor")
     d.add_argument("model")

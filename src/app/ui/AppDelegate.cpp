@@ -53,7 +53,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     requestPermissions(this, alive_);
     cancellables_.push_back(c_.state.settings.subscribe(
         [this](const DovrenaSettings& settings) { applyTaskbarRule(settings.showDockIcon); }));
-    // A microphone lost later (its device or the sound server gone) is looked for again.
+    // A microphone lost later (its device or the sound server gone, during a dictation, at its
+    // start or between dictations) is looked for again.
     microphoneGranted_ = c_.state.hasMicrophonePermission.get();
     cancellables_.push_back(c_.state.hasMicrophonePermission.onChange([this](bool granted) {
         const bool lost = microphoneGranted_ && !granted;
@@ -64,6 +65,7 @@ void AppDelegate::applicationDidFinishLaunching() {
             startMicrophonePermissionPolling();
         }
     }));
+    watchMicrophone();
     setupNotificationObservers();
     observeFrontmostApp();
     startModel(this);
@@ -153,15 +155,38 @@ void AppDelegate::noteAccessibility(bool trusted) {
     }
 }
 
-void AppDelegate::turnOnAccessibility() {
-    if (!c_.requestAccessibility) {
-        return;
+core::Task<void> AppDelegate::turnOnAccessibility(AppDelegate* self, std::weak_ptr<bool> alive) {
+    if (!self->c_.requestAccessibility) {
+        co_return;
     }
-    c_.systemLog << "Dovren: Turning on accessibility for this session, as asked" << std::endl;
-    const bool trusted = c_.requestAccessibility();
-    if (trusted != c_.state.hasAccessibilityPermission.get()) {
-        noteAccessibility(trusted);
+    self->c_.systemLog << "Dovren: Turning on accessibility for this session, as asked"
+                       << std::endl;
+    const auto request = co_await self->c_.requestAccessibility();
+    if (alive.expired()) {
+        co_return;
     }
+    if (request.trusted != self->c_.state.hasAccessibilityPermission.get()) {
+        self->noteAccessibility(request.trusted);
+    }
+    std::string told;
+    if (request.trusted) {
+        told = "Accessibility is on for this session: Dovren inserts text directly.";
+        if (!request.needRestart.empty()) {
+            told +=
+                " These applications were open before and do not show their text to it yet; "
+                "restart them so that text goes into them directly (until then it is "
+                "pasted): ";
+            for (std::size_t i = 0; i < request.needRestart.size(); ++i) {
+                told += (i ? ", " : "") + request.needRestart[i];
+            }
+            told += ".";
+        }
+    } else {
+        told = "Accessibility could not be turned on: " + request.problem +
+               ". Dovren goes on pasting text instead of inserting it directly.";
+    }
+    self->c_.systemLog << "Dovren: " << told << std::endl;
+    self->c_.state.postNotice({UserNotice::kAccessibilityTopic, told});
 }
 
 void AppDelegate::startMicrophonePermissionPolling() {
@@ -170,6 +195,19 @@ void AppDelegate::startMicrophonePermissionPolling() {
         // A tick while the previous request still waits for its answer asks nothing new.
         if (!micRequestInFlight_) {
             pollMicrophoneOnce(this, alive_);
+        }
+    });
+}
+
+void AppDelegate::watchMicrophone() {
+    if (!c_.soundServerPresent) {
+        return;
+    }
+    // During a dictation the capture itself tells a loss.
+    microphoneWatch_ = c_.scheduler.repeat(kMicrophonePollInterval, [this] {
+        if (c_.state.hasMicrophonePermission.get() && !c_.state.isDictating.get() &&
+            !c_.soundServerPresent()) {
+            c_.state.hasMicrophonePermission.set(false);
         }
     });
 }
@@ -227,7 +265,7 @@ void AppDelegate::setupNotificationObservers() {
     on(names::showHistory, [this] { showHistoryWindow(); });
     on(names::checkForUpdates, [this] { checkForUpdates(); });
     on(names::startDictation, [this] { startDictation(); });
-    on(names::turnOnAccessibility, [this] { turnOnAccessibility(); });
+    on(names::turnOnAccessibility, [this] { turnOnAccessibility(this, alive_); });
 }
 
 void AppDelegate::observeFrontmostApp() {
@@ -295,6 +333,8 @@ void AppDelegate::applicationWillTerminate() {
     workspaceObserver_.cancel();
     requestObservers_.clear();
     stopMicrophonePermissionPolling();
+    microphoneWatch_.cancel();
+    microphoneWatch_ = {};
     accessibilityTimer_.cancel();
     accessibilityTimer_ = {};
 }

@@ -12,6 +12,7 @@
 #include "core/Published.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
+#include "platform/Accessibility.h"
 #include "platform/NotificationBus.h"
 #include "platform/Workspace.h"
 
@@ -66,9 +67,12 @@ class AppDelegate {
         AppWindowContentFactory windowContent;
         std::ostream& out = std::cout;
         std::ostream& systemLog = std::cerr;
-        // Turns on the session's accessibility switch; the answer is whether the bus can be
-        // reached then. Null: there is none to turn on.
-        std::function<bool()> requestAccessibility = {};
+        // Turns on the session's accessibility switch and tells what came of it. Null: there is
+        // none to turn on.
+        std::function<core::Task<platform::AccessibilityRequest>()> requestAccessibility = {};
+        // Whether the sound server that recording goes through is still there (a cheap check
+        // that opens nothing). Null: nothing is watched between dictations.
+        std::function<bool()> soundServerPresent = {};
     };
 
     explicit AppDelegate(Collaborators collaborators);
@@ -107,10 +111,13 @@ class AppDelegate {
     void observeFrontmostApp();
     void noteFrontmost(const platform::RunningApplication& application);
     void startMicrophonePermissionPolling();
+    // Between dictations, looks every few seconds whether the sound server has gone.
+    void watchMicrophone();
     void startAccessibilityPolling();
     // Takes a new answer about the accessibility bus: the flag, a log line and the offer.
     void noteAccessibility(bool trusted);
-    void turnOnAccessibility();
+    // Turns accessibility on as the user asked and tells them what came of it.
+    static core::Task<void> turnOnAccessibility(AppDelegate* self, std::weak_ptr<bool> alive);
     void stopMicrophonePermissionPolling();
     void startDictation();
     AppWindowSlot& slot(AppWindowKind kind);
@@ -128,6 +135,7 @@ class AppDelegate {
     std::vector<core::Subscription> requestObservers_;
     core::Subscription workspaceObserver_;
     core::TimerHandle micPermissionTimer_;
+    core::TimerHandle microphoneWatch_;
     core::TimerHandle accessibilityTimer_;
     bool micRequestInFlight_ = false;
     // The microphone flag as last seen, to tell a lost microphone from a refusal.

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 #include "app/ui/FloatingWindow.h"
 #include "app/ui/StatusBarLogic.h"
@@ -32,9 +33,31 @@ class CloseOnClick final : public QObject {
     }
 };
 
+// The windows of every banner that exists.
+std::vector<const QWidget*>& bannerWindows() {
+    static std::vector<const QWidget*> windows;
+    return windows;
+}
+
+// The first place from `top` down where the window covers no other visible banner.
+int firstFreeTop(const QWidget& window, int left, int top) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QWidget* other : bannerWindows()) {
+            const QRect place(left, top, window.width(), window.height());
+            if (other != &window && other->isVisible() && place.intersects(other->geometry())) {
+                top = other->geometry().bottom() + 1 + ErrorBanner::kGap;
+                moved = true;
+            }
+        }
+    }
+    return top;
+}
+
 }  // namespace
 
 ErrorBanner::ErrorBanner() : window_(makeFloatingWindow("errorbanner", "Dovren Error")) {
+    bannerWindows().push_back(window_.get());
     window_->installEventFilter(new CloseOnClick(window_.get()));
     auto* outer = new QHBoxLayout(window_.get());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +82,9 @@ ErrorBanner::ErrorBanner() : window_(makeFloatingWindow("errorbanner", "Dovren E
     layout->addWidget(text_);
 }
 
-ErrorBanner::~ErrorBanner() = default;
+ErrorBanner::~ErrorBanner() {
+    std::erase(bannerWindows(), window_.get());
+}
 
 void ErrorBanner::show(const std::string& message) {
     const QString text = QString::fromStdString(message);
@@ -75,7 +100,8 @@ void ErrorBanner::show(const std::string& message) {
     }
     if (screen != nullptr) {
         const QRect area = screen->availableGeometry();
-        window_->move(area.center().x() - window_->width() / 2, area.top() + kTopOffset);
+        const int left = area.center().x() - window_->width() / 2;
+        window_->move(left, firstFreeTop(*window_, left, area.top() + kTopOffset));
     }
     window_->show();
     window_->raise();

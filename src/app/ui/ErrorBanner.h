@@ -12,12 +12,13 @@ namespace dovren {
 
 // A small window at the top centre of the screen under the pointer that shows an error: above
 // other windows, never focused, so the application in front keeps the keyboard. A click closes
-// it.
+// it. Banners shown at the same time stand one below the other instead of covering each other.
 class ErrorBanner final : public ErrorDisplay {
   public:
     static constexpr int kMaximumTextWidth = 420;
     static constexpr int kTopOffset = 96;
     static constexpr int kCornerRadius = 10;
+    static constexpr int kGap = 8;
 
     ErrorBanner();
     ~ErrorBanner() override;

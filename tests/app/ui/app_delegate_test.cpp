@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QWidget>
 
@@ -134,6 +135,7 @@ class AppDelegateTest : public ::testing::Test {
             out,
             systemLog,
             [this] { return accessibility.requestTrust(); },
+            [this] { return soundServerPresent; },
         });
         return *delegate;
     }
@@ -149,6 +151,7 @@ class AppDelegateTest : public ::testing::Test {
         state.settings.set(settings);
     }
 
+    bool soundServerPresent = true;
     core::ManualScheduler scheduler;
     platform::NotificationBus notifications{scheduler};
     core::DefaultsStoreInMemory defaults;
@@ -268,12 +271,34 @@ TEST_F(AppDelegateTest, AccessibilityFollowsTheBusAndIsTurnedOnOnlyWhenAsked) {
     scheduler.advanceBy(10s);
     EXPECT_EQ(systemLog.str(), lines) << "a line when the state changes, not at every check";
 
-    // The user asks for it on the Dictation page.
-    accessibility.grantsOnRequest = true;
+    // The user asks for it on the Dictation page and is told what came of it: why it could not
+    // be turned on, or which open applications need a restart.
+    const auto told = [this] {
+        return state.notices->empty() ? std::string() : state.notices->front().text;
+    };
     notifications.post("TurnOnAccessibility");
     scheduler.runUntilIdle();
     EXPECT_EQ(accessibility.trustRequests, 1);
+    EXPECT_FALSE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 1);
+    EXPECT_EQ(told(),
+              "Accessibility could not be turned on: the session bus could not start the "
+              "accessibility service. Dovren goes on pasting text instead of inserting it "
+              "directly.");
+
+    accessibility.grantsOnRequest = true;
+    accessibility.needRestart = {"Gedit", "XTerm"};
+    notifications.post("TurnOnAccessibility");
+    scheduler.runUntilIdle();
+    EXPECT_EQ(accessibility.trustRequests, 2);
     EXPECT_TRUE(state.hasAccessibilityPermission.get());
+    EXPECT_EQ(offered(), 1);
+    EXPECT_THAT(told(), ::testing::StartsWith("Accessibility is on for this session"));
+    EXPECT_THAT(told(), ::testing::EndsWith("restart them so that text goes into them directly "
+                                            "(until then it is pasted): Gedit, XTerm."));
+    // Dismissed, it stays away while nothing changes.
+    state.withdrawNotice(UserNotice::kAccessibilityTopic);
+    scheduler.advanceBy(10s);
     EXPECT_EQ(offered(), 0);
 }
 
@@ -294,6 +319,34 @@ TEST_F(AppDelegateTest, ALostMicrophoneIsLookedForAgainUntilItIsBack) {
     EXPECT_EQ(microphoneRequests, before + 2);
     EXPECT_FALSE(state.hasMicrophonePermission.get());
 
+    microphoneAnswer = true;
+    scheduler.advanceBy(3s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+}
+
+// The sound server going away between dictations is seen within the poll interval, as a loss
+// during a dictation is; during a dictation the capture tells it instead.
+TEST_F(AppDelegateTest, ASoundServerGoneBetweenDictationsIsSeenAndLookedForAgain) {
+    make().applicationDidFinishLaunching();
+    scheduler.runUntilIdle();
+    ASSERT_TRUE(state.hasMicrophonePermission.get());
+
+    soundServerPresent = false;
+    state.isDictating.set(true);
+    scheduler.advanceBy(6s);
+    EXPECT_TRUE(state.hasMicrophonePermission.get());
+    EXPECT_FALSE(delegate->isPollingMicrophone());
+
+    state.isDictating.set(false);
+    microphoneAnswer = false;
+    scheduler.advanceBy(3s);
+    EXPECT_FALSE(state.hasMicrophonePermission.get());
+    EXPECT_TRUE(delegate->isPollingMicrophone());
+    EXPECT_NE(systemLog.str().find("The microphone is no longer available. Polling..."),
+              std::string::npos);
+
+    soundServerPresent = true;
     microphoneAnswer = true;
     scheduler.advanceBy(3s);
     EXPECT_TRUE(state.hasMicrophonePermission.get());

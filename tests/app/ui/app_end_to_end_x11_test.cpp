@@ -418,6 +418,71 @@ TEST_F(EndToEndTest, SigtermDuringADictationKeepsItInTheHistoryWithoutTyping) {
     EXPECT_NE(diagnosticLog().find("Session ending while dictating"), std::string::npos);
 }
 
+// The sound server going away between dictations takes the microphone away at once: the
+// application looks for it again, and a key press is told that there is none instead of
+// failing to start the capture.
+TEST_F(EndToEndTest, ASoundServerGoneBetweenDictationsTakesTheMicrophoneAway) {
+    Application app({{"DOVREN_TEST_TRANSCRIPT", "Never recorded."}, {"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(app.waitForOutput("loaded successfully", 120s)) << app.output();
+    ASSERT_TRUE(app.waitForOutput("Microphone Permission Granted: true", 30s)) << app.output();
+
+    sound_->stop();
+    EXPECT_TRUE(app.waitForOutput("The microphone is no longer available. Polling...", 15s))
+        << app.output();
+    EXPECT_TRUE(app.waitForOutput("Microphone Permission Granted: false", 15s)) << app.output();
+    key(true);
+    EXPECT_TRUE(app.waitForOutput("ERROR - No microphone permission!", 10s)) << app.output();
+    key(false);
+    EXPECT_FALSE(app.saw("Could not start microphone capture")) << app.output();
+    EXPECT_TRUE(app.terminate(10s)) << app.output();
+}
+
+// A dictation whose passes keep finding the text already confirmed writes that once, with the
+// count at its end, not at every pass.
+TEST_F(EndToEndTest, PassesRepeatingTheConfirmedTextAreLoggedOncePerDictation) {
+    Application app({{"DOVREN_TEST_TRANSCRIPT", "Extraordinarily wonderful circumstances."},
+                     {"QT_QPA_PLATFORM", "xcb"}});
+    ASSERT_TRUE(app.waitForOutput("loaded successfully", 120s)) << app.output();
+    ASSERT_TRUE(app.waitForOutput("Microphone Permission Granted: true", 30s)) << app.output();
+    const auto passes = [this] {
+        const auto log = diagnosticLog();
+        std::size_t count = 0;
+        for (auto at = log.find("RESULT:"); at != std::string::npos;
+             at = log.find("RESULT:", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    key(true);
+    ASSERT_TRUE(app.waitForOutput("startDictation() completed", 20s)) << app.output();
+    ASSERT_TRUE(waitUntil([&] { return recorderRunning(); }, 10s));
+    // Each time the speech is heard again a pass gives the same text: the first confirms it,
+    // the next ones repeat it.
+    for (int i = 0; i < 6 && passes() < 3; ++i) {
+        const auto before = passes();
+        speak();
+        waitUntil([&] { return passes() > before; }, 15s);
+    }
+    ASSERT_GE(passes(), 3u) << app.output() << diagnosticLog();
+    key(false);
+    ASSERT_TRUE(app.waitForOutput("Dictation stop complete", 60s)) << app.output();
+    ASSERT_TRUE(app.waitForOutput("Final text has", 30s)) << app.output();
+
+    for (const std::string line : {"Hallucination detected (identical to confirmed text)",
+                                   "Skipping hallucinated text (40 characters)"}) {
+        std::istringstream lines(app.output());
+        int written = 0;
+        int counted = 0;
+        for (std::string each; std::getline(lines, each);) {
+            written += each.ends_with(line);
+            counted += each.find(line + ": ") != std::string::npos &&
+                       each.ends_with(" times in this dictation");
+        }
+        EXPECT_EQ(written, 1) << line << "\n" << app.output();
+        EXPECT_EQ(counted, 1) << line << "\n" << app.output();
+    }
+}
+
 TEST_F(EndToEndTest, TheWhisperEngineRunsTheRoad) {
     const auto model = home_->root() / "tiny-random.bin";
     ASSERT_EQ(Child({"/usr/bin/python3", DOVREN_WHISPER_FIXTURE_SCRIPT, "model", model.string()})

@@ -147,5 +147,30 @@ TEST(ErrorBannerTest, AClickOnTheBannerClosesIt) {
     }
 }
 
+// A notice that comes while another is up (the model error at a key press over a notice of the
+// start) stands below it; a banner shown after the upper one went takes the free place.
+TEST(ErrorBannerTest, BannersShownTogetherDoNotCoverEachOther) {
+    testing_support::qtTestApp();
+    ErrorBanner first;
+    ErrorBanner second;
+    ErrorBanner third;
+    first.show("Dovren could not reach the accessibility bus. Text is pasted instead.");
+    second.show("Speech model is not loaded yet. Please wait or check settings.");
+    const QRect upper = first.window().geometry();
+    const QRect lower = second.window().geometry();
+    EXPECT_FALSE(upper.intersects(lower));
+    EXPECT_GT(lower.top(), upper.bottom());
+
+    first.hide();
+    third.show("No microphone was found.");
+    EXPECT_FALSE(third.window().geometry().intersects(second.window().geometry()));
+    EXPECT_EQ(third.window().geometry().top(), upper.top());
+    // Shown again with a longer text, a banner still keeps clear of the others.
+    second.show(
+        "Dovren couldn't paste because the target window was no longer in focus. Text saved to "
+        "history and copied to clipboard.");
+    EXPECT_FALSE(third.window().geometry().intersects(second.window().geometry()));
+}
+
 }  // namespace
 }  // namespace dovren
