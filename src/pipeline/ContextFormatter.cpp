@@ -311,17 +311,10 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
 }
 
 bool ContextFormatter::writesCode(std::string_view text, AppCategory category) {
-    switch (category) {
-        case AppCategory::textEditor:
-            return pipeline::isWrittenCode(text) || pipeline::holdsVariableI(text) ||
-                   saysCode(text);
-        case AppCategory::terminal:
-            return terminalLine(text).command;
-        case AppCategory::spreadsheet:
-            return opensFormula(text);
-        default:
-            return false;
-    }
+    return keepsAsWritten(text, category) ||
+           (category == AppCategory::textEditor &&
+            (pipeline::holdsVariableI(text) || saysCode(text))) ||
+           (category == AppCategory::spreadsheet && opensFormula(text));
 }
 
 bool ContextFormatter::keepsAsWritten(std::string_view text, AppCategory category) {
