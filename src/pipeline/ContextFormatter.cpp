@@ -364,7 +364,7 @@ ContextFormatter::TerminalLine ContextFormatter::terminalLine(std::string_view t
     std::string_view body = core::trimSpacesAndTabs(core::trimCharacters(text, ",!?;:"));
     while (body.size() > 1 &&
            std::string_view(".,!?;:").find(body.back()) != std::string_view::npos &&
-           std::string_view(" ./~-").find(body[body.size() - 2]) == std::string_view::npos) {
+           std::string_view(" ./~").find(body[body.size() - 2]) == std::string_view::npos) {
         body.remove_suffix(1);
     }
     std::string command(body);
