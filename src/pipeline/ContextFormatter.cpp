@@ -311,17 +311,10 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
 }
 
 bool ContextFormatter::writesCode(std::string_view text, AppCategory category) {
-    switch (category) {
-        case AppCategory::textEditor:
-            return pipeline::isWrittenCode(text) || pipeline::holdsVariableI(text) ||
-                   saysCode(text);
-        case AppCategory::terminal:
-            return terminalLine(text).command;
-        case AppCategory::spreadsheet:
-            return opensFormula(text);
-        default:
-            return false;
-    }
+    return keepsAsWritten(text, category) ||
+           (category == AppCategory::textEditor &&
+            (pipeline::holdsVariableI(text) || saysCode(text))) ||
+           (category == AppCategory::spreadsheet && opensFormula(text));
 }
 
 bool ContextFormatter::keepsAsWritten(std::string_view text, AppCategory category) {
@@ -371,7 +364,7 @@ ContextFormatter::TerminalLine ContextFormatter::terminalLine(std::string_view t
     std::string_view body = core::trimSpacesAndTabs(core::trimCharacters(text, ",!?;:"));
     while (body.size() > 1 &&
            std::string_view(".,!?;:").find(body.back()) != std::string_view::npos &&
-           std::string_view(" ./~-").find(body[body.size() - 2]) == std::string_view::npos) {
+           std::string_view(" ./~").find(body[body.size() - 2]) == std::string_view::npos) {
         body.remove_suffix(1);
     }
     std::string command(body);

@@ -43,8 +43,9 @@ class ContextFormatter {
     // made; in a spreadsheet the text opens a formula.
     static bool writesCode(std::string_view text, AppCategory category);
     // Whether the recogniser already wrote the text as code, a command line or a formula, which
-    // then keeps every character apart from the terminal's command phrases: code in symbols in a
-    // code editor, a command line in a terminal, a formula in a spreadsheet.
+    // then keeps every character apart from the terminal's command phrases and the user's
+    // snippets and dictionary: code in symbols in a code editor, a command line in a terminal, a
+    // formula in a spreadsheet.
     static bool keepsAsWritten(std::string_view text, AppCategory category);
     // Whether the text is a spreadsheet formula: it opens with "=".
     static bool isFormula(std::string_view text);

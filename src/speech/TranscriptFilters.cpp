@@ -129,8 +129,8 @@ bool isCodeStar(std::string_view text, std::size_t at) {
     if ((isOperand(before) && isOperand(after)) || (spacedBefore && spacedAfter)) {
         return true;
     }
-    // The last argument of a command line.
-    return spacedBefore && at + 1 == text.size();
+    // The last argument of a command line; the closing star of "* music *" is none.
+    return spacedBefore && at + 1 == text.size() && !text.starts_with('*');
 }
 
 // An ellipsis inside a word ("main...feature") or after a path ("./...") is code.

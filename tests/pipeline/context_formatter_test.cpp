@@ -200,65 +200,53 @@ TEST(ContextFormatterTest, EnsureEndingPunctuation) {
     EXPECT_EQ(ContextFormatter::ensureEndingPunctuation("meet me at noon;"), "meet me at noon;");
 }
 
+// Code the recogniser wrote as such is kept as written; spoken code becomes code.
 TEST(ContextFormatterTest, WritesCodeOnlyWhereTheTextBecomesCode) {
     struct Case {
         AppCategory category;
         const char* text;
         bool code;
+        bool keptAsWritten;
     };
     const Case cases[] = {
-        {AppCategory::textEditor, "x equals y plus one", true},
-        {AppCategory::textEditor, "fat arrow", true},
-        {AppCategory::textEditor, "for i in list", true},
-        {AppCategory::textEditor, "For i in list", true},
-        {AppCategory::textEditor, "we should refactor this function tomorrow", false},
-        {AppCategory::textEditor, "i think this is fine", false},
-        {AppCategory::textEditor, "print(\"hello\")", true},
-        {AppCategory::textEditor, "user dot name", true},
-        {AppCategory::textEditor, "return a and not b", true},
-        {AppCategory::textEditor, "handle the error and log it", false},
-        {AppCategory::textEditor, "use a map or a set here", false},
-        {AppCategory::terminal, "find . -name \"*.py\"", true},
-        {AppCategory::terminal, "./configure --prefix=/usr", true},
-        {AppCategory::terminal, "find the pipe in the garage", false},
-        {AppCategory::terminal, "git status pipe grep modified", true},
-        {AppCategory::terminal, "copy a and then paste", true},
-        {AppCategory::terminal, "the pipe is broken in the kitchen", false},
-        {AppCategory::spreadsheet, "equals sum of one to ten", true},
-        {AppCategory::spreadsheet, "the sum equals ten", false},
-        {AppCategory::spreadsheet, "=SUM(A1:A10)", true},
-        {AppCategory::unknown, "x equals y plus one", false},
-        {AppCategory::email, "for i in list", false},
+        {AppCategory::textEditor, "x equals y plus one", true, false},
+        {AppCategory::textEditor, "fat arrow", true, false},
+        {AppCategory::textEditor, "for i in list", true, false},
+        {AppCategory::textEditor, "For i in list", true, false},
+        {AppCategory::textEditor, "we should refactor this function tomorrow", false, false},
+        {AppCategory::textEditor, "i think this is fine", false, false},
+        {AppCategory::textEditor, "print(\"hello\")", true, true},
+        {AppCategory::textEditor, "user dot name", true, false},
+        {AppCategory::textEditor, "return a and not b", true, false},
+        {AppCategory::textEditor, "handle the error and log it", false, false},
+        {AppCategory::textEditor, "use a map or a set here", false, false},
+        {AppCategory::terminal, "find . -name \"*.py\"", true, true},
+        {AppCategory::terminal, "./configure --prefix=/usr", true, true},
+        {AppCategory::terminal, "find the pipe in the garage", false, false},
+        {AppCategory::terminal, "git status pipe grep modified", true, true},
+        {AppCategory::terminal, "copy a and then paste", true, true},
+        {AppCategory::terminal, "the pipe is broken in the kitchen", false, false},
+        {AppCategory::spreadsheet, "equals sum of one to ten", true, false},
+        {AppCategory::spreadsheet, "the sum equals ten", false, false},
+        {AppCategory::spreadsheet, "=SUM(A1:A10)", true, true},
+        {AppCategory::unknown, "x equals y plus one", false, false},
+        {AppCategory::email, "for i in list", false, false},
+        {AppCategory::textEditor, "x = 5", true, true},
+        {AppCategory::textEditor, "def main():", true, true},
+        {AppCategory::textEditor, "// TODO: handle the empty case", true, true},
+        {AppCategory::textEditor, "import os", true, true},
+        {AppCategory::textEditor, "import the data from the old system", false, false},
+        {AppCategory::textEditor, "see readme.md for the details", false, false},
+        {AppCategory::terminal, "Git status.", true, true},
+        {AppCategory::terminal, "cd dot dot", true, true},
+        {AppCategory::spreadsheet, "=A1*B1", true, true},
+        {AppCategory::spreadsheet, "equals a1 plus b1", true, false},
+        {AppCategory::unknown, "x = 5", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ContextFormatter::writesCode(c.text, c.category), c.code)
             << toString(c.category) << ": " << c.text;
-    }
-}
-
-TEST(ContextFormatterTest, KeepsAsWrittenOnlyCodeCommandsAndFormulasInSymbols) {
-    struct Case {
-        AppCategory category;
-        const char* text;
-        bool kept;
-    };
-    const Case cases[] = {
-        {AppCategory::textEditor, "x = 5", true},
-        {AppCategory::textEditor, "def main():", true},
-        {AppCategory::textEditor, "// TODO: handle the empty case", true},
-        {AppCategory::textEditor, "import os", true},
-        {AppCategory::textEditor, "x equals y plus one", false},
-        {AppCategory::textEditor, "import the data from the old system", false},
-        {AppCategory::textEditor, "see readme.md for the details", false},
-        {AppCategory::terminal, "Git status.", true},
-        {AppCategory::terminal, "cd dot dot", true},
-        {AppCategory::terminal, "the pipe is broken in the kitchen", false},
-        {AppCategory::spreadsheet, "=A1*B1", true},
-        {AppCategory::spreadsheet, "equals a1 plus b1", false},
-        {AppCategory::unknown, "x = 5", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ContextFormatter::keepsAsWritten(c.text, c.category), c.kept)
+        EXPECT_EQ(ContextFormatter::keepsAsWritten(c.text, c.category), c.keptAsWritten)
             << toString(c.category) << ": " << c.text;
     }
 }

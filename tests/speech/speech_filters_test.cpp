@@ -39,6 +39,7 @@ TEST(SpecialTokens, RemovesAnnotationsAndKeepsSpeech) {
         {"git diff main...feature", "git diff main...feature"},
         {"go test ./...", "go test ./..."},
         {"I *sighs* okay", "I sighs okay"},
+        {"* Music *", "Music"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(filterSpecialTokens(c.input), c.output) << c.input;
