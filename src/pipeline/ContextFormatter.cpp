@@ -297,8 +297,16 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
             // Function names and operators only in a formula: a label such as "average order
             // value" keeps its words.
             const std::string numbers = spreadsheetNumberTable().apply(text);
-            co_return trimmed(opensFormula(numbers) ? spreadsheetFormulaTable().apply(numbers)
-                                                    : spreadsheetUnitTable().apply(numbers));
+            if (!opensFormula(numbers)) {
+                co_return trimmed(spreadsheetUnitTable().apply(numbers));
+            }
+            // The recogniser's closing full stop would make the formula an error in the cell.
+            std::string formula = trimmed(spreadsheetFormulaTable().apply(numbers));
+            while (!formula.empty() &&
+                   std::string_view(".!?").find(formula.back()) != std::string_view::npos) {
+                formula.pop_back();
+            }
+            co_return formula;
         }
         case AppCategory::wordProcessor:
         case AppCategory::presentation:
