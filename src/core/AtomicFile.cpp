@@ -80,6 +80,8 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file) {
                 S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
     }
     std::string contents;
+    // One allocation for a large file rather than one for each doubling.
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
