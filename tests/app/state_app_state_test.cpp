@@ -502,6 +502,34 @@ TEST_F(AppStateFromFileTest, AWrongTypedValueIsRepairedAndToldOnce) {
     }
 }
 
+// The process-wide store reads a long stored history only as far as the newest entries it keeps:
+// what the next dictation writes back is what it would be had the whole list been read.
+TEST_F(AppStateFromFileTest, ALongStoredHistoryIsReadAsFarAsItIsKept) {
+    std::vector<DictationEntry> stored;
+    for (int i = 0; i < 150; ++i) {
+        stored.push_back(
+            DictationEntry::make("entry " + std::to_string(i), false, scheduler.wallNow()));
+    }
+    {
+        dovren::core::DefaultsStoreOnDisk store(file);
+        DictationEntry::saveHistory(store, stored);
+    }
+    dovren::core::DefaultsStoreOnDisk store(file,
+                                            dovren::core::DefaultsStore::standardListLimits());
+    AppState state(collaborators(store));
+    ASSERT_EQ(state.history->size(), AppState::kMaxHistoryEntries);
+    EXPECT_EQ(state.history->front(), stored.front());
+    EXPECT_EQ(state.history->back(), stored[AppState::kMaxHistoryEntries - 1]);
+    EXPECT_TRUE(state.notices->empty());
+
+    state.addToHistory("newest", false);
+    std::vector<DictationEntry> expected{state.history->front()};
+    expected.insert(expected.end(), stored.begin(),
+                    stored.begin() + AppState::kMaxHistoryEntries - 1);
+    dovren::core::DefaultsStoreOnDisk reread(file);
+    EXPECT_EQ(DictationEntry::loadHistory(reread), expected);
+}
+
 TEST_F(AppStateFromFileTest, EverySettingsFileProblemBecomesANotice) {
     struct Case {
         const char* name;
