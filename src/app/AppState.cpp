@@ -154,8 +154,8 @@ void AppState::loadHotkeys() {
         // write over it later: keep a copy for the user.
         const auto backup = defaults_.keepAside(HotkeyConfig::kStorageKey);
         std::cerr << "AppState: Stored hotkeys are unreadable; using the defaults, kept the "
-                     "stored value under '"
-                  << backup.value_or("") << "'\n";
+                     "stored value as '"
+                  << backup.value_or("").string() << "'\n";
         return;
     }
     hotkeys.set(HotkeyConfig::normalizedList(*decoded));

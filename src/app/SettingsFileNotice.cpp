@@ -1,8 +1,10 @@
 #include "app/SettingsFileNotice.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/SettingShownNames.h"
 #include "core/Paths.h"
 #include "records/DictationEntry.h"
 #include "records/DovrenaSettings.h"
@@ -38,20 +40,51 @@ std::vector<std::string> quoted(const std::vector<std::string>& names) {
     return result;
 }
 
+// The settings as the settings window names them, each once.
+std::vector<std::string> shownSettings(const std::vector<std::string>& keys) {
+    std::vector<std::string> names;
+    for (const auto& key : keys) {
+        const std::string name(settingShownName(key));
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    return quoted(names);
+}
+
+// Where a text lost characters, in the user's words.
+std::string mendedPlace(const std::string& key) {
+    if (key == DovrenaSettings::kStorageKey) {
+        return "the settings";
+    }
+    if (key == DictationEntry::kStorageKey) {
+        return "the history";
+    }
+    if (key == "DovrenaLearnedCorrections") {
+        return "the learned corrections";
+    }
+    return "a value stored under \"" + key + "\"";
+}
+
 // What was left out because it could not be read, in the user's words.
-std::vector<std::string> leftOut(const std::set<std::string>& damagedKeys,
+std::vector<std::string> leftOut(const std::optional<core::DefaultsStore::LoadProblem>& problem,
                                  const RecordRepair& settings, const RecordRepair& history) {
     std::vector<std::string> items;
+    if (problem) {
+        for (const auto& key : problem->mendedKeys) {
+            items.push_back("characters in " + mendedPlace(key) + " (replaced by \"\uFFFD\")");
+        }
+    }
     if (settings.unreadable) {
         items.push_back("all settings (back to their defaults)");
     } else {
         if (!settings.resetFields.empty()) {
-            const auto names = quoted(settings.resetFields);
+            const auto names = shownSettings(settings.resetFields);
             items.push_back((names.size() == 1 ? "the setting " : "the settings ") + listed(names) +
                             (names.size() == 1 ? " (back to its default)" : " (back to defaults)"));
         }
         if (!settings.partlyReadFields.empty()) {
-            const auto names = quoted(settings.partlyReadFields);
+            const auto names = shownSettings(settings.partlyReadFields);
             items.push_back("part of " +
                             std::string(names.size() == 1 ? "the setting " : "the settings ") +
                             listed(names));
@@ -59,10 +92,17 @@ std::vector<std::string> leftOut(const std::set<std::string>& damagedKeys,
     }
     if (history.unreadable) {
         items.push_back("the history");
-    } else if (history.droppedEntries > 0) {
-        items.push_back(entries(history.droppedEntries));
+    } else {
+        if (history.droppedEntries > 0) {
+            items.push_back(entries(history.droppedEntries) + " without a text");
+        }
+        if (history.repairedEntries > 0) {
+            items.push_back(
+                "details of " + entries(history.repairedEntries) +
+                (history.repairedEntries == 1 ? " (its text is kept)" : " (their texts are kept)"));
+        }
     }
-    for (const auto& key : damagedKeys) {
+    for (const auto& key : problem ? problem->damagedKeys : std::set<std::string>{}) {
         if (key == DovrenaSettings::kStorageKey) {
             if (!settings.lostSomething()) {
                 items.push_back("a value in the settings that Dovren does not use");
@@ -82,23 +122,22 @@ std::vector<std::string> leftOut(const std::set<std::string>& damagedKeys,
     return items;
 }
 
-// Where the originals are: the copy of the file, else the backup keys within it.
+// Where the originals are: the copy of the file, else the copies of the values beside it.
 std::string keptWhere(const std::optional<core::DefaultsStore::LoadProblem>& problem,
                       const RecordRepair& settings, const RecordRepair& history) {
     if (problem) {
         return "The original file is kept as " + shown(problem->keptAs) + ".";
     }
-    std::vector<std::string> keys;
+    std::vector<std::string> copies;
     for (const auto* repair : {&settings, &history}) {
-        if (!repair->keptUnder.empty()) {
-            keys.push_back(repair->keptUnder);
+        if (!repair->keptAs.empty()) {
+            copies.push_back(shown(repair->keptAs));
         }
     }
-    if (keys.empty()) {
+    if (copies.empty()) {
         return "";
     }
-    return "The values as they were stored are kept in the settings file under " +
-           listed(quoted(keys)) + ".";
+    return "The values as they were stored are kept in " + listed(copies) + ".";
 }
 
 }  // namespace
@@ -107,8 +146,7 @@ std::optional<UserNotice> settingsFileNotice(
     const std::optional<core::DefaultsStore::LoadProblem>& problem, const RecordRepair& settings,
     const RecordRepair& history, std::size_t historyEntries) {
     using Kind = core::DefaultsStore::LoadProblem::Kind;
-    const auto lost =
-        leftOut(problem ? problem->damagedKeys : std::set<std::string>{}, settings, history);
+    const auto lost = leftOut(problem, settings, history);
     const std::string check = " Check your settings in Dovren's settings window.";
     std::string text;
     if (!problem || problem->kind == Kind::repaired) {

@@ -80,6 +80,8 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& file) {
                 S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"};
     }
     std::string contents;
+    // One allocation for a large file rather than one for each doubling.
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -145,14 +147,18 @@ std::optional<std::filesystem::path> AtomicFile::keepAside(const std::filesystem
     if (original.status != ReadStatus::ok) {
         return std::nullopt;
     }
-    const std::string base = file.string() + ".corrupt";
+    return keepCopy(file.string() + ".corrupt", original.contents);
+}
+
+std::optional<std::filesystem::path> AtomicFile::keepCopy(const std::string& base,
+                                                          std::string_view contents) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const std::filesystem::path copy =
             attempt == 0 ? base : base + "." + std::to_string(attempt);
         struct stat info {};
         if (::lstat(copy.c_str(), &info) == 0) {
             const auto existing = read(copy);
-            if (existing.status == ReadStatus::ok && existing.contents == original.contents) {
+            if (existing.status == ReadStatus::ok && existing.contents == contents) {
                 return copy;  // this content is kept aside already
             }
             continue;
@@ -160,7 +166,7 @@ std::optional<std::filesystem::path> AtomicFile::keepAside(const std::filesystem
         if (errno != ENOENT) {
             return std::nullopt;
         }
-        return write(copy, original.contents) ? std::optional(copy) : std::nullopt;
+        return write(copy, contents) ? std::optional(copy) : std::nullopt;
     }
     return std::nullopt;
 }

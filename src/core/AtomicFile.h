@@ -33,6 +33,10 @@ class AtomicFile {
     // else "<name>.corrupt.1", "<name>.corrupt.2", ...) before anything overwrites it. Returns
     // the copy's path; nullopt when the file is missing or cannot be copied.
     static std::optional<std::filesystem::path> keepAside(const std::filesystem::path& file);
+    // Writes contents to a free name made from base in the same way ("<base>", else
+    // "<base>.1", ...), or gives the one that holds them already; nullopt when it cannot.
+    static std::optional<std::filesystem::path> keepCopy(const std::string& base,
+                                                         std::string_view contents);
 };
 
 }  // namespace dovren::core

@@ -27,11 +27,17 @@ DefaultsStore::DefaultsStore(std::map<std::string, nlohmann::json> initial)
     }
 }
 
+JsonListLimits DefaultsStore::standardListLimits() {
+    // The history keeps its newest 100 entries (it is stored newest first); an older one is
+    // never shown or stored again, so a long stored list is not read whole.
+    return {{"DovrenaHistory", 100}};
+}
+
 DefaultsStore& DefaultsStore::standard() {
     // Never destroyed, so that code running during process exit can still use it.
     static DefaultsStore* const store = []() -> DefaultsStore* {
         if (const auto file = Paths::defaultsFile()) {
-            return new DefaultsStoreOnDisk(*file);
+            return new DefaultsStoreOnDisk(*file, standardListLimits());
         }
         std::cerr << "DefaultsStore: no home folder; settings are kept in memory only\n";
         return new DefaultsStoreInMemory();
@@ -78,30 +84,9 @@ void DefaultsStore::remove(const std::string& key) {
     notify(key);
 }
 
-std::optional<std::string> DefaultsStore::keepAside(const std::string& key) {
-    std::string backupKey;
-    {
-        std::lock_guard lock(mutex_);
-        const auto it = values_.find(key);
-        if (it == values_.end()) {
-            return std::nullopt;
-        }
-        const std::string base = key + ".corrupt";
-        for (int attempt = 0;; ++attempt) {
-            backupKey = attempt == 0 ? base : base + "." + std::to_string(attempt);
-            const auto existing = values_.find(backupKey);
-            if (existing == values_.end()) {
-                break;
-            }
-            if (*existing == *it) {
-                return backupKey;  // kept aside already
-            }
-        }
-        values_[backupKey] = *it;
-        persist(values_);
-    }
-    notify(backupKey);
-    return backupKey;
+std::optional<std::filesystem::path> DefaultsStore::keepAside(const std::string& key) {
+    const auto value = get(key);
+    return value ? keepCopy(key, *value) : std::nullopt;
 }
 
 Subscription DefaultsStore::onChange(ChangeHandler handler) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/JsonRead.h"
+#include "core/JsonText.h"
 #include "core/Published.h"
 
 namespace dovren::core {
@@ -47,6 +48,9 @@ class DefaultsStore {
         // The stored keys that lost a value that could not be read (recovered, repaired); "" for
         // a key whose name could not be read.
         std::set<std::string> damagedKeys;
+        // The stored keys with a text that had characters that could not be read, now U+FFFD
+        // (recovered, repaired).
+        std::set<std::string> mendedKeys;
     };
 
     DefaultsStore(const DefaultsStore&) = delete;
@@ -56,6 +60,8 @@ class DefaultsStore {
     // The process-wide store: the file-backed store at Paths::defaultsFile() (in memory when
     // there is no home folder), created on first use.
     static DefaultsStore& standard();
+    // The lists the process-wide store keeps only the first elements of (DefaultsStoreOnDisk).
+    static JsonListLimits standardListLimits();
 
     // The key's value, or nullopt when it is not stored.
     std::optional<nlohmann::json> get(const std::string& key) const;
@@ -73,11 +79,10 @@ class DefaultsStore {
     // Removes the key; reports a change only when it was stored.
     void remove(const std::string& key);
 
-    // Keeps a stored value that its owner cannot decode before the owner overwrites it: copies
-    // it under "<key>.corrupt" (or "<key>.corrupt.1", ... when that holds something else).
-    // Returns the backup key, which is an existing one when it already holds the same value;
-    // nullopt when the key is not stored.
-    std::optional<std::string> keepAside(const std::string& key);
+    // Keeps a stored value that its owner cannot decode before the owner overwrites it: a copy
+    // of it as a file beside the store's file. Returns the copy, an existing one when it already
+    // holds the same value; nullopt when the key is not stored or the store has no file.
+    std::optional<std::filesystem::path> keepAside(const std::string& key);
 
     // What went wrong reading the stored values at start; nullopt when nothing did.
     virtual std::optional<LoadProblem> loadProblem() const { return std::nullopt; }
@@ -91,6 +96,9 @@ class DefaultsStore {
     // Writes the whole document after a change; called with the store's lock held, so calls
     // come one at a time and in the order of the changes.
     virtual void persist(const nlohmann::json& document) = 0;
+    // Writes a copy of the key's value beside the store's file (keepAside).
+    virtual std::optional<std::filesystem::path> keepCopy(const std::string& key,
+                                                          const nlohmann::json& value) = 0;
 
   private:
     struct Handlers;

@@ -18,6 +18,11 @@ class DefaultsStoreInMemory final : public DefaultsStore {
 
   private:
     void persist(const nlohmann::json&) override {}
+    // Nothing is stored, so nothing is overwritten either.
+    std::optional<std::filesystem::path> keepCopy(const std::string&,
+                                                  const nlohmann::json&) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace dovren::core

@@ -8,8 +8,9 @@
 
 namespace dovren::core {
 
-DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file)
-    : DefaultsStoreOnDisk(file, load(file)) {}
+DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file,
+                                         const JsonListLimits& listLimits)
+    : DefaultsStoreOnDisk(file, load(file, listLimits)) {}
 
 DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file, Loaded loaded)
     : DefaultsStore(std::move(loaded.values)),
@@ -21,7 +22,8 @@ DefaultsStoreOnDisk::DefaultsStoreOnDisk(std::filesystem::path file, Loaded load
     }
 }
 
-DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::path& file) {
+DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::path& file,
+                                                      const JsonListLimits& listLimits) {
     const auto stored = AtomicFile::read(file);
     if (stored.status == AtomicFile::ReadStatus::missing) {
         return {};
@@ -32,10 +34,11 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
             loaded.values.emplace(key, std::move(value));
         }
     };
-    LoadProblem problem{LoadProblem::Kind::startedEmpty, file, {}, stored.error, {}};
+    LoadProblem problem{LoadProblem::Kind::startedEmpty, file, {}, stored.error, {}, {}};
     bool brokeOff = true;
     if (stored.status == AtomicFile::ReadStatus::ok) {
-        if (auto document = parseJson(stored.contents); document && document->is_object()) {
+        if (auto document = parseJson(stored.contents, listLimits);
+            document && document->is_object()) {
             take(std::move(*document));
             return loaded;
         }
@@ -46,6 +49,7 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
             take(std::move(salvaged->value));
             brokeOff = salvaged->brokeOff;
             problem.damagedKeys = std::move(salvaged->damagedMembers);
+            problem.mendedKeys = std::move(salvaged->mendedMembers);
         }
     }
     // Keep a copy before the first change replaces it, or leave it alone entirely.
@@ -57,7 +61,9 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
             std::cerr << "DefaultsStore: " << file.string() << " is damaged; kept it as "
                       << copy->string() << " and recovered " << loaded.values.size()
                       << (brokeOff ? " values before the damage" : " values")
-                      << (problem.damagedKeys.empty() ? "" : ", some of them in part") << "\n";
+                      << (problem.damagedKeys.empty() ? "" : ", some of them in part")
+                      << (problem.mendedKeys.empty() ? "" : ", some texts with characters replaced")
+                      << "\n";
         } else {
             std::cerr << "DefaultsStore: " << file.string() << " could not be read; kept it as "
                       << copy->string() << " and started with empty settings\n";
@@ -65,6 +71,7 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
     } else {
         problem.kind = LoadProblem::Kind::inMemoryOnly;
         problem.damagedKeys.clear();
+        problem.mendedKeys.clear();
         if (problem.reason.empty()) {
             problem.reason = "it is damaged and no copy of it could be made beside it";
         }
@@ -73,6 +80,16 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
     }
     loaded.problem = std::move(problem);
     return loaded;
+}
+
+std::optional<std::filesystem::path> DefaultsStoreOnDisk::keepCopy(const std::string& key,
+                                                                   const nlohmann::json& value) {
+    const auto text = encodeJsonCompact(value);
+    const auto folder = file_.parent_path();
+    if (!writable_ || !text || (!folder.empty() && !Paths::ensureDirectory(folder))) {
+        return std::nullopt;
+    }
+    return AtomicFile::keepCopy(file_.string() + "." + key + ".corrupt", *text);
 }
 
 void DefaultsStoreOnDisk::persist(const nlohmann::json& document) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DefaultsStore.h"
+#include "core/JsonText.h"
 
 namespace dovren::core {
 
@@ -19,7 +20,9 @@ namespace dovren::core {
 // overwrite it. loadProblem() tells which happened.
 class DefaultsStoreOnDisk final : public DefaultsStore {
   public:
-    explicit DefaultsStoreOnDisk(std::filesystem::path file);
+    // A list stored under a key that listLimits names keeps only its first elements: those past
+    // the limit are read past at start, never held, and gone from the file at the next write.
+    explicit DefaultsStoreOnDisk(std::filesystem::path file, const JsonListLimits& listLimits = {});
 
     const std::filesystem::path& file() const { return file_; }
     // False when the stored file could neither be read nor kept aside; changes then stay in
@@ -36,9 +39,12 @@ class DefaultsStoreOnDisk final : public DefaultsStore {
         std::optional<nlohmann::json> rewrite;
     };
     DefaultsStoreOnDisk(std::filesystem::path file, Loaded loaded);
-    static Loaded load(const std::filesystem::path& file);
+    static Loaded load(const std::filesystem::path& file, const JsonListLimits& listLimits);
 
     void persist(const nlohmann::json& document) override;
+    // "<file>.<key>.corrupt" (or with ".1", ... when that holds something else).
+    std::optional<std::filesystem::path> keepCopy(const std::string& key,
+                                                  const nlohmann::json& value) override;
 
     std::filesystem::path file_;
     std::optional<LoadProblem> problem_;

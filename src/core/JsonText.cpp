@@ -1,6 +1,9 @@
 #include "core/JsonText.h"
 
+#include <charconv>
 #include <vector>
+
+#include "core/TextUnicode.h"
 
 namespace dovren::core {
 
@@ -13,19 +16,35 @@ std::optional<std::string> encodeJsonCompact(const nlohmann::json& value) {
 }
 
 std::optional<nlohmann::json> parseJson(std::string_view text) {
+    return parseJson(text, {});
+}
+
+std::optional<nlohmann::json> parseJson(std::string_view text, const JsonListLimits& limits) {
+    using Event = nlohmann::json::parse_event_t;
     // The parser itself is iterative; a value past the limit is dropped as it starts, so no deep
     // value is ever built.
     bool tooDeep = false;
-    const auto limitNesting = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
-                                         const nlohmann::json&) {
-        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                           event == nlohmann::json::parse_event_t::array_start;
+    // The list limit of the top-level member being read, while inside its list.
+    std::optional<std::size_t> listLimit;
+    std::size_t elements = 0;
+    const auto filter = [&](int depth, Event event, const nlohmann::json& parsed) {
+        const bool opens = event == Event::object_start || event == Event::array_start;
         if (opens && depth >= kMaxJsonNesting) {
             tooDeep = true;
         }
+        if (depth == 1 && event == Event::key) {
+            const auto limit = limits.find(parsed.get_ref<const std::string&>());
+            listLimit = limit == limits.end() ? std::nullopt : std::optional(limit->second);
+        } else if (depth == 1 && event != Event::array_start) {
+            listLimit.reset();  // not a list, or its end
+        } else if (depth == 1) {
+            elements = 0;
+        } else if (depth == 2 && listLimit && (opens || event == Event::value)) {
+            return !tooDeep && ++elements <= *listLimit;  // an element begins
+        }
         return !tooDeep;
     };
-    auto parsed = nlohmann::json::parse(text, limitNesting, /*allow_exceptions=*/false);
+    auto parsed = nlohmann::json::parse(text, filter, /*allow_exceptions=*/false);
     if (tooDeep || parsed.is_discarded()) {
         return std::nullopt;
     }
@@ -187,9 +206,75 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
 // Stands in the text for a string that cannot be read, so that reading goes on past it; it is
 // taken out of the value afterwards. U+FFFF is no character a stored text holds.
 constexpr std::string_view kUnreadableMark = "\xef\xbf\xbfunreadable";
+// Begins a text value that was mended, so that the member holding it can be named; taken out of
+// the value afterwards.
+constexpr std::string_view kMendedMark = "\xef\xbf\xbfmended:";
 
-// The text with every string that is not valid JSON text replaced by a mark (numbered, so that
-// marked member names stay distinct). A string cut by the end stays as it is.
+bool isSurrogate(unsigned unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The UTF-16 unit of a "\uXXXX" escape at `at`; nullopt when there is none.
+std::optional<unsigned> escapedUnit(std::string_view text, std::size_t at) {
+    unsigned unit = 0;
+    if (at + 6 > text.size() || text.substr(at, 2) != "\\u" ||
+        std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16).ptr !=
+            text.data() + at + 6) {
+        return std::nullopt;
+    }
+    return unit;
+}
+
+struct MendedString {
+    std::string token;
+    // Whether characters were lost (replaced by U+FFFD), not only written differently.
+    bool replaced = false;
+};
+
+// A string token (with its quotes) that is not valid JSON made valid: a byte sequence that is not
+// UTF-8 and an escaped lone surrogate become U+FFFD, a raw control character is escaped. nullopt
+// when that does not make it valid (a bad escape).
+std::optional<MendedString> mendString(std::string_view token) {
+    const std::string utf8 = toUtf8(toUnicode(token));
+    MendedString mended{{}, utf8 != token};
+    mended.token.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20) {
+            static const char digits[] = "0123456789abcdef";
+            mended.token.append("\\u00").append(1, digits[c >> 4]).append(1, digits[c & 15]);
+        } else if (c != '\\' || i + 1 == utf8.size()) {
+            mended.token += utf8[i];
+        } else if (const auto unit = escapedUnit(utf8, i); unit && isSurrogate(*unit)) {
+            const auto low = escapedUnit(utf8, i + 6);
+            if (*unit < 0xDC00 && low && *low >= 0xDC00 && isSurrogate(*low)) {
+                mended.token.append(utf8.substr(i, 12));  // a pair
+                i += 11;
+            } else {
+                mended.token.append("\\ufffd");
+                mended.replaced = true;
+                i += 5;
+            }
+        } else {
+            mended.token.append(utf8.substr(i, 2));
+            ++i;
+        }
+    }
+    if (!nlohmann::json::accept(mended.token)) {
+        return std::nullopt;
+    }
+    return mended;
+}
+
+// Whether the token ending before `at` is a member name: a colon follows it.
+bool namesAMember(std::string_view text, std::size_t at) {
+    const auto next = text.find_first_not_of(" \t\r\n", at);
+    return next != std::string_view::npos && text[next] == ':';
+}
+
+// The text with every string that is not valid JSON text mended (a value) or replaced by a mark
+// (a member name, or a string that cannot be mended; numbered, so that marked member names stay
+// distinct). A string cut by the end stays as it is.
 std::string markUnreadableStrings(std::string_view text) {
     std::string marked;
     marked.reserve(text.size());
@@ -211,6 +296,12 @@ std::string markUnreadableStrings(std::string_view text) {
         const auto token = text.substr(at, end + 1 - at);
         if (nlohmann::json::accept(token)) {
             marked.append(token);
+        } else if (auto mended = namesAMember(text, end + 1) ? std::nullopt : mendString(token)) {
+            marked += '"';
+            if (mended->replaced) {
+                marked.append(kMendedMark);
+            }
+            marked.append(std::string_view(mended->token).substr(1));
         } else {
             marked.append("\"\\uffffunreadable ").append(std::to_string(marks++)).append("\"");
         }
@@ -249,6 +340,23 @@ bool dropMarks(nlohmann::json& value) {
     return dropped;
 }
 
+// Takes the mending marks out of the texts. True when there was one.
+bool unmarkMended(nlohmann::json& value) {
+    bool mended = false;
+    if (value.is_string()) {
+        auto& text = value.get_ref<std::string&>();
+        if (text.starts_with(kMendedMark)) {
+            text.erase(0, kMendedMark.size());
+            return true;
+        }
+    } else if (value.is_structured()) {
+        for (auto& element : value) {
+            mended = unmarkMended(element) || mended;
+        }
+    }
+    return mended;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> parseJsonPrefix(std::string_view text) {
@@ -277,10 +385,14 @@ std::optional<SalvagedJson> salvageJson(std::string_view text) {
             if (dropMarks(it.value())) {
                 salvaged.damagedMembers.insert(it.key());
             }
+            if (unmarkMended(it.value())) {
+                salvaged.mendedMembers.insert(it.key());
+            }
             ++it;
         }
     } else {
         dropMarks(salvaged.value);
+        unmarkMended(salvaged.value);
     }
     return salvaged;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,14 @@ inline constexpr int kMaxJsonNesting = 256;
 // throws. Every JSON read of stored or outside data goes through here.
 std::optional<nlohmann::json> parseJson(std::string_view text);
 
+// The most elements to keep of the lists that members of a top-level object hold, by the
+// member's name.
+using JsonListLimits = std::map<std::string, std::size_t, std::less<>>;
+
+// parseJson, keeping only the first elements of the lists named in limits; the others are read
+// past without being built.
+std::optional<nlohmann::json> parseJson(std::string_view text, const JsonListLimits& limits);
+
 // What can be read of a JSON document that breaks off, for a stored file cut short or damaged:
 // the part before the fault, with the arrays and objects still open there closed. An array keeps
 // its complete elements; an object keeps its complete members and the array or object it was
@@ -32,16 +41,19 @@ std::optional<nlohmann::json> parseJson(std::string_view text);
 std::optional<nlohmann::json> parseJsonPrefix(std::string_view text);
 
 // What a damaged JSON document still holds, for a stored file: the part before a fault, as
-// parseJsonPrefix reads it, less the values that cannot be read. A string that is not valid text
-// (not UTF-8, a lone surrogate, a raw control character) and a value nesting deeper than
-// kMaxJsonNesting become null where they stood; a member whose name is not valid text is left
-// out. Reading goes on after them.
+// parseJsonPrefix reads it, with the texts mended and less the values that cannot be read. In a
+// text, bytes that are not UTF-8 and a lone surrogate become U+FFFD and a raw control character
+// is kept (escaped). A string that even so is not valid (a bad escape) and a value nesting
+// deeper than kMaxJsonNesting become null where they stood; a member whose name is not valid
+// text is left out. Reading goes on after them.
 struct SalvagedJson {
     nlohmann::json value;
     // Whether the text breaks off before the document ends (cut short or garbled).
     bool brokeOff = false;
     // The members of the top-level object that lost a value (an unreadable name counts as "").
     std::set<std::string> damagedMembers;
+    // The members of the top-level object with a text that lost characters to U+FFFD.
+    std::set<std::string> mendedMembers;
 };
 
 // nullopt when no value was begun before a fault. Never throws.

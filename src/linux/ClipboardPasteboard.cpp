@@ -40,6 +40,15 @@ std::optional<std::string> ClipboardPasteboard::string() const {
     return data->text().toStdString();
 }
 
+namespace {
+
+// Qt's own name for "an image in any format", which it lists for every clipboard that offers an
+// image type. It is no type the owner offers, and a clipboard of ours that carries it offers
+// every image format Qt can write, converted from an image it would not have: all empty.
+constexpr auto kQtImageFormat = "application/x-qt-image";
+
+}  // namespace
+
 std::vector<platform::PasteboardEntry> ClipboardPasteboard::entries() const {
     std::vector<platform::PasteboardEntry> result;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -47,6 +56,9 @@ std::vector<platform::PasteboardEntry> ClipboardPasteboard::entries() const {
         return result;
     }
     for (const QString& format : data->formats()) {
+        if (format == QLatin1String(kQtImageFormat)) {
+            continue;
+        }
         const QByteArray bytes = data->data(format);
         if (!bytes.isEmpty()) {
             result.push_back({format.toStdString(), bytes.toStdString()});

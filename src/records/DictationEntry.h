@@ -45,8 +45,9 @@ struct DictationEntry {
     static std::optional<DictationEntry> fromJson(const nlohmann::json& value);
 
     // The stored history, newest first. Absent or unreadable gives the empty list; a list keeps
-    // the entries that read. A stored value that did not read whole is kept aside, and what was
-    // read stored over it. What was lost goes to repair when given.
+    // every entry that holds a text, its other fields repaired where they do not read. A stored
+    // value that did not read whole is kept aside, and what was read stored over it. What was
+    // lost goes to repair when given.
     static std::vector<DictationEntry> loadHistory(core::DefaultsStore& defaults,
                                                    RecordRepair* repair = nullptr);
     static void saveHistory(core::DefaultsStore& defaults,

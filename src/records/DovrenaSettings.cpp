@@ -226,9 +226,9 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
         if (stored) {
             // The first-launch settings are stored over it at once: keep it for the user.
             lost.unreadable = true;
-            lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
-            std::cerr << "DovrenaSettings: Stored settings are unreadable; kept them under '"
-                      << lost.keptUnder << "'\n";
+            lost.keptAs = defaults.keepAside(kStorageKey).value_or("");
+            std::cerr << "DovrenaSettings: Stored settings are unreadable; kept them as '"
+                      << lost.keptAs.string() << "'\n";
         }
         DovrenaSettings settings;
         settings.whisperModel =
@@ -244,14 +244,14 @@ DovrenaSettings DovrenaSettings::load(core::DefaultsStore& defaults,
     DovrenaSettings settings = std::move(*read);
     if (!repaired.empty()) {
         // The repaired record is stored over the original: keep that for the user.
-        lost.keptUnder = defaults.keepAside(kStorageKey).value_or("");
+        lost.keptAs = defaults.keepAside(kStorageKey).value_or("");
         std::cerr << "DovrenaSettings: Stored settings had unreadable values for";
         for (const auto& key : repaired) {
             std::cerr << " '" << key << "'";
         }
         std::cerr << "; those took their defaults, the rest was kept; kept the stored settings "
-                     "under '"
-                  << lost.keptUnder << "'\n";
+                     "as '"
+                  << lost.keptAs.string() << "'\n";
         for (auto& key : repaired) {
             auto& list = std::find(partlyRead.begin(), partlyRead.end(), key) != partlyRead.end()
                              ? lost.partlyReadFields

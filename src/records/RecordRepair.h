@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,15 @@ struct RecordRepair {
     std::vector<std::string> partlyReadFields;
     // The entries of a list that could not be read and were left out.
     std::size_t droppedEntries = 0;
-    // The key under which the stored value is kept (a backup key), empty when nothing was lost.
-    std::string keptUnder;
+    // The entries of a list kept with fields that could not be read worked out again or set to
+    // their defaults.
+    std::size_t repairedEntries = 0;
+    // The copy of the stored value beside the settings file, empty when none was made.
+    std::filesystem::path keptAs;
 
     bool lostSomething() const {
         return unreadable || !resetFields.empty() || !partlyReadFields.empty() ||
-               droppedEntries > 0;
+               droppedEntries > 0 || repairedEntries > 0;
     }
 };
 

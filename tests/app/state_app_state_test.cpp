@@ -140,8 +140,8 @@ TEST_F(AppStateTest, UnreadableHotkeysFallBackAndAreKeptAside) {
     auto state = makeState();
     EXPECT_EQ(state->hotkeys.get(), HotkeyConfig::defaults());
     EXPECT_EQ(defaults.get(HotkeyConfig::kStorageKey), stored);  // left as it was
-    EXPECT_EQ(defaults.get("DovrenaHotkeys.corrupt"), stored);
-    EXPECT_NE(stderrDuringCreation.find("'DovrenaHotkeys.corrupt'"), std::string::npos)
+    EXPECT_FALSE(defaults.contains("DovrenaHotkeys.corrupt")) << "no key grows in the store";
+    EXPECT_NE(stderrDuringCreation.find("Stored hotkeys are unreadable"), std::string::npos)
         << stderrDuringCreation;
 }
 
@@ -198,15 +198,14 @@ TEST_F(AppStateTest, HistoryCapTable) {
 }
 
 TEST_F(AppStateTest, UnreadableHistoryStartsEmptyAndSurvivesTheNextAddition) {
-    json stored = json::array({DictationEntry::make("a", false, scheduler.wallNow()).toJson()});
-    stored[0].erase("wordCount");
+    const json stored = {{"not", "a list"}};
     defaults.set(DictationEntry::kStorageKey, stored);
 
     auto state = makeState();
     EXPECT_TRUE(state->history->empty());
     state->addToHistory("fresh", false);
     EXPECT_EQ(DictationEntry::loadHistory(defaults).size(), 1u);
-    EXPECT_EQ(defaults.get("DovrenaHistory.corrupt"), stored);
+    EXPECT_FALSE(defaults.contains("DovrenaHistory.corrupt")) << "no key grows in the store";
 }
 
 TEST_F(AppStateTest, ShowErrorClearsThreeSecondsAfterTheLatestCall) {
@@ -373,19 +372,19 @@ TEST_F(AppStateFromFileTest, OneUnreadableValueLosesOnlyItself) {
     const std::vector<Case> cases = {
         {"a history entry's text that is not UTF-8",
          replaced("second dictation", "second \xff\xfe dictation"),
-         withoutSecond,
+         {"third dictation", "second \uFFFD\uFFFD dictation", "first dictation"},
          {{"brb", "be right back"}},
-         "left out: 1 history entry."},
+         "left out: characters in the history (replaced by \"\uFFFD\")."},
         {"a deep value inside customAliases",
          replaced(R"("brb":"be right back")", R"("brb":"be right back","deep":)" + deep),
          allEntries,
          {{"brb", "be right back"}},
-         R"(left out: part of the setting "customAliases".)"},
+         R"(left out: part of the setting "Custom Voice Command Aliases".)"},
         {"a deep value in one history entry",
          replaced(R"("second dictation")", deep),
          withoutSecond,
          {{"brb", "be right back"}},
-         "left out: 1 history entry."},
+         "left out: 1 history entry without a text."},
         {"a deep value under an unknown key",
          replaced("{", R"({"SomethingElse":)" + deep + ","),
          allEntries,
@@ -426,28 +425,109 @@ TEST_F(AppStateFromFileTest, OneUnreadableValueLosesOnlyItself) {
     }
 }
 
-// A setting of the wrong type takes its default alone, the stored settings are kept aside, and
-// the user is told once.
-TEST_F(AppStateFromFileTest, AWrongTypedSettingIsToldOnce) {
-    auto document = json::parse(storedText());
-    document["DovrenaSettings"]["commandSensitivity"] = "high";
-    write(document.dump());
+// A setting or a history entry's field of the wrong type takes its default (a word count is
+// counted again) alone, every entry keeps its text, the stored values are kept beside the file
+// (never as keys inside it), and the user is told once, in the settings window's names.
+TEST_F(AppStateFromFileTest, AWrongTypedValueIsRepairedAndToldOnce) {
+    const auto original = json::parse(storedText());
+    const std::vector<std::string> allEntries{"third dictation", "second dictation",
+                                              "first dictation"};
+    struct Case {
+        const char* name;
+        std::function<void(json&)> damage;
+        std::string says;
+        std::vector<std::string> copied;  // the keys whose values are kept beside the file
+    };
+    const std::vector<Case> cases = {
+        {"a setting",
+         [](json& d) {
+             d["DovrenaSettings"]["commandSensitivity"] = "high";
+             d["DovrenaSettings"]["uiComplexity"] = "expert";
+         },
+         "left out: the settings \"Detection Sensitivity\" and \"Mode (Simple or Power)\" (back "
+         "to defaults). Everything else was kept. The values as they were stored are kept in "
+         "~/config/dovrena/defaults.json.DovrenaSettings.corrupt. Check your settings in "
+         "Dovren's settings window.",
+         {"DovrenaSettings"}},
+        {"a word count as text",
+         [](json& d) { d["DovrenaHistory"][1]["wordCount"] = "three"; },
+         "left out: details of 1 history entry (its text is kept). Everything else was kept. "
+         "The values as they were stored are kept in "
+         "~/config/dovrena/defaults.json.DovrenaHistory.corrupt.",
+         {"DovrenaHistory"}},
+        {"both",
+         [](json& d) {
+             d["DovrenaSettings"]["customAliases"] = 7;
+             d["DovrenaHistory"][0]["wordCount"] = "two";
+             d["DovrenaHistory"][2]["timestamp"] = nullptr;
+         },
+         "left out: the setting \"Custom Voice Command Aliases\" (back to its default) and "
+         "details of 2 history entries (their texts are kept). Everything else was kept. The "
+         "values as they were stored are kept in "
+         "~/config/dovrena/defaults.json.DovrenaSettings.corrupt and "
+         "~/config/dovrena/defaults.json.DovrenaHistory.corrupt.",
+         {"DovrenaSettings", "DovrenaHistory"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"DovrenaSettings", "DovrenaHistory"}) {
+            std::filesystem::remove(file.string() + "." + key + ".corrupt");
+        }
+        auto document = original;
+        c.damage(document);
+        write(document.dump());
+        {
+            dovren::core::DefaultsStoreOnDisk store(file);
+            AppState state(collaborators(store));
+            EXPECT_EQ(state.settings->language, "de");
+            EXPECT_EQ(historyTexts(state), allEntries);
+            for (const auto& entry : state.history.get()) {
+                EXPECT_EQ(entry.wordCount, 2) << entry.text;
+            }
+            ASSERT_EQ(state.notices->size(), 1u);
+            EXPECT_NE(state.notices->front().text.find(c.says), std::string::npos)
+                << state.notices->front().text;
+            for (const auto& key : c.copied) {
+                const auto copy = file.string() + "." + key + ".corrupt";
+                EXPECT_EQ(json::parse(dovren::core::AtomicFile::read(copy).contents), document[key])
+                    << copy;
+            }
+        }
+        const auto rewritten = json::parse(dovren::core::AtomicFile::read(file).contents);
+        for (const auto& [key, value] : rewritten.items()) {
+            EXPECT_EQ(key.find(".corrupt"), std::string::npos) << "no key grows in the file";
+        }
+        dovren::core::DefaultsStoreOnDisk store(file);
+        EXPECT_TRUE(AppState(collaborators(store)).notices->empty()) << "told once";
+    }
+}
+
+// The process-wide store reads a long stored history only as far as the newest entries it keeps:
+// what the next dictation writes back is what it would be had the whole list been read.
+TEST_F(AppStateFromFileTest, ALongStoredHistoryIsReadAsFarAsItIsKept) {
+    std::vector<DictationEntry> stored;
+    for (int i = 0; i < 150; ++i) {
+        stored.push_back(
+            DictationEntry::make("entry " + std::to_string(i), false, scheduler.wallNow()));
+    }
     {
         dovren::core::DefaultsStoreOnDisk store(file);
-        AppState state(collaborators(store));
-        EXPECT_EQ(state.settings->commandSensitivity, dovren::DovrenaSettings{}.commandSensitivity);
-        EXPECT_EQ(state.settings->language, "de");
-        EXPECT_EQ(historyTexts(state).size(), 3u);
-        ASSERT_EQ(state.notices->size(), 1u);
-        EXPECT_EQ(state.notices->front().text,
-                  "Some of what Dovren stored could not be read and was left out: the setting "
-                  "\"commandSensitivity\" (back to its default). Everything else was kept. The "
-                  "values as they were stored are kept in the settings file under "
-                  "\"DovrenaSettings.corrupt\". Check your settings in Dovren's settings window.");
-        EXPECT_EQ(store.get("DovrenaSettings.corrupt"), document["DovrenaSettings"]);
+        DictationEntry::saveHistory(store, stored);
     }
-    dovren::core::DefaultsStoreOnDisk store(file);
-    EXPECT_TRUE(AppState(collaborators(store)).notices->empty()) << "told once";
+    dovren::core::DefaultsStoreOnDisk store(file,
+                                            dovren::core::DefaultsStore::standardListLimits());
+    AppState state(collaborators(store));
+    ASSERT_EQ(state.history->size(), AppState::kMaxHistoryEntries);
+    EXPECT_EQ(state.history->front(), stored.front());
+    EXPECT_EQ(state.history->back(), stored[AppState::kMaxHistoryEntries - 1]);
+    EXPECT_TRUE(state.notices->empty());
+
+    state.addToHistory("newest", false);
+    std::vector<DictationEntry> expected{state.history->front()};
+    expected.insert(expected.end(), stored.begin(),
+                    stored.begin() + AppState::kMaxHistoryEntries - 1);
+    dovren::core::DefaultsStoreOnDisk reread(file);
+    EXPECT_EQ(DictationEntry::loadHistory(reread), expected);
 }
 
 TEST_F(AppStateFromFileTest, EverySettingsFileProblemBecomesANotice) {

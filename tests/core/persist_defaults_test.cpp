@@ -211,19 +211,41 @@ TEST_F(DefaultsStoreTest, FileThatCannotBeCopiedIsNeverOverwritten) {
     EXPECT_TRUE(fs::is_directory(file));
 }
 
-TEST_F(DefaultsStoreTest, KeepAsideSavesAnUndecodableValueUnderABackupKey) {
+// An undecodable value is kept as a file beside the store's, never as another key inside it.
+TEST_F(DefaultsStoreTest, KeepAsideSavesAnUndecodableValueBesideTheFile) {
     DefaultsStoreOnDisk store(file);
     ASSERT_TRUE(store.set("DovrenaHotkeys", "garbage"));
-    EXPECT_EQ(store.keepAside("DovrenaHotkeys"), "DovrenaHotkeys.corrupt");
-    EXPECT_EQ(store.keepAside("DovrenaHotkeys"), "DovrenaHotkeys.corrupt") << "no second copy";
+    const fs::path first = file.string() + ".DovrenaHotkeys.corrupt";
+    EXPECT_EQ(store.keepAside("DovrenaHotkeys"), first);
+    EXPECT_EQ(store.keepAside("DovrenaHotkeys"), first) << "no second copy";
     ASSERT_TRUE(store.set("DovrenaHotkeys", json::array()));
     ASSERT_TRUE(store.set("DovrenaHotkeys", 42));
-    EXPECT_EQ(store.keepAside("DovrenaHotkeys"), "DovrenaHotkeys.corrupt.1");
+    EXPECT_EQ(store.keepAside("DovrenaHotkeys"), fs::path(first.string() + ".1"));
     EXPECT_EQ(store.keepAside("missing"), std::nullopt);
 
+    EXPECT_EQ(AtomicFile::read(first).contents, R"("garbage")");
+    EXPECT_EQ(AtomicFile::read(first.string() + ".1").contents, "42");
     DefaultsStoreOnDisk reloaded(file);
-    EXPECT_EQ(reloaded.get("DovrenaHotkeys.corrupt"), json("garbage"));
-    EXPECT_EQ(reloaded.get("DovrenaHotkeys.corrupt.1"), json(42));
+    EXPECT_EQ(reloaded.get("DovrenaHotkeys"), json(42));
+    const json onlyTheValue{{"DovrenaHotkeys", 42}};
+    EXPECT_EQ(json::parse(AtomicFile::read(file).contents), onlyTheValue)
+        << "nothing else in the file";
+
+    DefaultsStoreInMemory inMemory;
+    inMemory.set("DovrenaHotkeys", "garbage");
+    EXPECT_EQ(inMemory.keepAside("DovrenaHotkeys"), std::nullopt) << "no file to keep it beside";
+}
+
+// A list the store limits keeps its first elements only, and what it keeps is written back.
+TEST_F(DefaultsStoreTest, ALimitedListKeepsItsFirstElements) {
+    ASSERT_TRUE(AtomicFile::write(file, R"({"DovrenaHistory":[1,2,3,4],"other":[1,2,3,4]})"));
+    DefaultsStoreOnDisk store(file, {{"DovrenaHistory", 2}});
+    EXPECT_FALSE(store.loadProblem());
+    EXPECT_EQ(store.get("DovrenaHistory"), json({1, 2}));
+    EXPECT_EQ(store.get("other"), json({1, 2, 3, 4}));
+    ASSERT_TRUE(store.set("more", true));
+    EXPECT_EQ(json::parse(AtomicFile::read(file).contents),
+              json::parse(R"({"DovrenaHistory":[1,2],"other":[1,2,3,4],"more":true})"));
 }
 
 TEST_F(DefaultsStoreTest, ChangeHandlersHearEveryKeyThatChanged) {
@@ -235,12 +257,12 @@ TEST_F(DefaultsStoreTest, ChangeHandlersHearEveryKeyThatChanged) {
     store.remove("a");
     store.remove("a");  // nothing stored: no change
     store.set("b", 2);
-    store.keepAside("b");
-    EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "a", "b", "b.corrupt"}));
+    store.keepAside("b");  // changes nothing stored
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "a", "a", "b"}));
 
     subscription.cancel();
     store.set("c", 3);
-    EXPECT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST_F(DefaultsStoreTest, HandlerThatWritesToTheStoreNeitherDeadlocksNorLosesTheWrite) {

@@ -279,6 +279,31 @@ TEST(JsonText, RefusesNestingDeeperThanTheLimit) {
     }
 }
 
+// A limited list keeps its first elements, whatever they are; nothing else is cut, and what
+// comes past the cut must still be JSON.
+TEST(JsonText, KeepsTheFirstElementsOfALimitedList) {
+    const JsonListLimits limits{{"h", 2}, {"empty", 1}};
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<json> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a long list", R"({"h":[{"a":[1]},[2],3,"4",{"b":5}],"s":{"h":[1,2,3]}})",
+         json::parse(R"({"h":[{"a":[1]},[2]],"s":{"h":[1,2,3]}})")},
+        {"lists of other names whole", R"({"x":[1,2,3],"h":[1]})",
+         json::parse(R"({"x":[1,2,3],"h":[1]})")},
+        {"an empty list", R"({"empty":[],"h":[]})", json::parse(R"({"empty":[],"h":[]})")},
+        {"no list under the name", R"({"h":{"a":1,"b":2,"c":3},"empty":7})",
+         json::parse(R"({"h":{"a":1,"b":2,"c":3},"empty":7})")},
+        {"a top-level list", "[1,2,3]", json::parse("[1,2,3]")},
+        {"not JSON past the cut", R"({"h":[1,2,3,x]})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseJson(c.text, limits), c.expected) << c.name;
+    }
+}
+
 TEST(JsonText, ReadsWhatComesBeforeAFault) {
     struct Case {
         const char* name;
@@ -316,7 +341,8 @@ TEST(JsonText, ReadsWhatComesBeforeAFault) {
 }
 
 // Salvaging reads past a value that cannot be read: it stands as null (a member with an
-// unreadable name goes), and the top-level member that held it is named.
+// unreadable name goes), and the top-level member that held it is named. A text keeps what can
+// be read of it, the rest replaced by U+FFFD, and the member that held it is named too.
 TEST(JsonText, SalvagingLeavesOutOnlyTheUnreadableValues) {
     // A value cut where it passes the limit: its first levels stand, with null at the cut.
     json cutDeep = nullptr;
@@ -329,6 +355,7 @@ TEST(JsonText, SalvagingLeavesOutOnlyTheUnreadableValues) {
         json expected;
         std::set<std::string> damaged;
         bool brokeOff;
+        std::set<std::string> mended = {};
     };
     using Names = std::set<std::string>;
     const json deepObjects{{"s", json::parse(nested(kMaxJsonNesting - 1, true, "null"))},
@@ -336,13 +363,18 @@ TEST(JsonText, SalvagingLeavesOutOnlyTheUnreadableValues) {
     const std::vector<Case> cases = {
         Case{"nothing to salvage", R"({"a":[1,"x"]})", json{{"a", {1, "x"}}}, Names{}, false},
         Case{"text that is not UTF-8", "{\"h\":[{\"t\":\"ok\"},{\"t\":\"b\xff\xfe\"}],\"s\":1}",
-             json{{"h", {{{"t", "ok"}}, {{"t", nullptr}}}}, {"s", 1}}, Names{"h"}, false},
+             json{{"h", {{{"t", "ok"}}, {{"t", "b\uFFFD\uFFFD"}}}}, {"s", 1}}, Names{}, false,
+             Names{"h"}},
+        Case{"a cut UTF-8 sequence among good ones", "{\"a\":\"caf\xc3 \xc3\xa9 \xe2\x82\"}",
+             json{{"a", "caf\uFFFD é \uFFFD"}}, Names{}, false, Names{"a"}},
         Case{"a name that is not UTF-8", "{\"a\":{\"\xc3\":1,\"b\":2},\"\xff\":3,\"c\":4}",
              json{{"a", {{"b", 2}}}, {"c", 4}}, Names{"a", ""}, false},
-        Case{"a lone surrogate", R"({"a":"\ud800x","b":"\"quoted\" \\"})",
-             json{{"a", nullptr}, {"b", "\"quoted\" \\"}}, Names{"a"}, false},
+        Case{"a lone surrogate", R"({"a":"\ud800x\ud83d\ude00\udc00","b":"\"quoted\" \\"})",
+             json{{"a", "\uFFFDx😀\uFFFD"}, {"b", "\"quoted\" \\"}}, Names{}, false, Names{"a"}},
         Case{"a raw control character", "{\"a\":\"line\nbreak\",\"b\":true}",
-             json{{"a", nullptr}, {"b", true}}, Names{"a"}, false},
+             json{{"a", "line\nbreak"}, {"b", true}}, Names{}, false},
+        Case{"a bad escape", R"({"a":"\q","b":true})", json{{"a", nullptr}, {"b", true}},
+             Names{"a"}, false},
         Case{"a deep value among others",
              R"({"s":{"x":"y","deep":)" + nested(60'000, false) + R"(},"later":2})",
              json{{"s", {{"x", "y"}, {"deep", cutDeep}}}, {"later", 2}}, Names{"s"}, false},
@@ -351,8 +383,8 @@ TEST(JsonText, SalvagingLeavesOutOnlyTheUnreadableValues) {
         // As when cut short anywhere: an array keeps only its complete elements.
         Case{"cut short inside a deep value", R"({"a":1,"b":)" + std::string(60'000, '['),
              json{{"a", 1}, {"b", json::array()}}, Names{"b"}, true},
-        Case{"cut short after an unreadable string", "{\"a\":\"\xff\",\"b\":\"tex",
-             json{{"a", nullptr}}, Names{"a"}, true},
+        Case{"cut short after a mended string", "{\"a\":\"\xff\",\"b\":\"tex",
+             json{{"a", "\uFFFD"}}, Names{}, true, Names{"a"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +392,7 @@ TEST(JsonText, SalvagingLeavesOutOnlyTheUnreadableValues) {
         ASSERT_TRUE(salvaged);
         EXPECT_EQ(salvaged->value, c.expected) << salvaged->value.dump();
         EXPECT_EQ(salvaged->damagedMembers, c.damaged);
+        EXPECT_EQ(salvaged->mendedMembers, c.mended);
         EXPECT_EQ(salvaged->brokeOff, c.brokeOff);
         EXPECT_TRUE(encodeJsonCompact(salvaged->value)) << "writes back";
     }

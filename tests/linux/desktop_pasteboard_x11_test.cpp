@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "linux/ClipboardHandOver.h"
 #include "linux/ClipboardPasteboard.h"
@@ -28,11 +29,16 @@ void settle() {
     waitUntil([] { return false; }, 200ms, pump);
 }
 
-std::vector<std::string> clipboardTool(const std::string& command, const std::string& text = "") {
+// The GTK program's command line: the command, then the type (for "offer") and the bytes.
+std::vector<std::string> clipboardTool(const std::string& command,
+                                       const std::string& typeOrText = "",
+                                       const std::string& bytes = "") {
     std::vector<std::string> argv{"/usr/bin/python3",
                                   fixtureSource("desktop_gtk_clipboard.py").string(), command};
     if (command == "set") {
-        argv.push_back(toHex(text));
+        argv.push_back(toHex(typeOrText));
+    } else if (command == "offer") {
+        argv.insert(argv.end(), {typeOrText, toHex(bytes)});
     }
     return argv;
 }
@@ -45,6 +51,26 @@ std::optional<std::string> pastedElsewhere() {
         return std::nullopt;
     }
     return fromHex(*line);
+}
+
+// Every type another program is offered now, with the bytes it gets for it; the types about the
+// clipboard rather than its contents left out.
+std::map<std::string, std::string> offeredElsewhere() {
+    Child reader(clipboardTool("types"));
+    std::map<std::string, std::string> offered;
+    while (auto line = reader.waitForLine("", 10s, pump)) {
+        if (*line == "END") {
+            break;
+        }
+        std::istringstream fields(*line);
+        std::string tag, type, hex;
+        fields >> tag >> type >> hex;
+        if (tag == "TYPE" && type != "TARGETS" && type != "TIMESTAMP" && type != "MULTIPLE" &&
+            type != "SAVE_TARGETS") {
+            offered[type] = fromHex(hex);
+        }
+    }
+    return offered;
 }
 
 std::map<std::string, std::string> byType(const std::vector<PasteboardEntry>& entries) {
@@ -140,6 +166,22 @@ TEST_F(PasteboardTest, AnotherProgramsContentSurvivesASnapshotAndRestore) {
     // The other program has gone; its text is still there to paste.
     EXPECT_EQ(pasteboard.string(), "theirs");
     EXPECT_EQ(pastedElsewhere(), "theirs");
+}
+
+// A copied image comes back as the one type it was offered as, with its bytes; Qt's own name for
+// "some image" is no type of it, and restoring it would offer every image format, all empty.
+TEST_F(PasteboardTest, ARestoredImageOffersExactlyItsOwnType) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    Child owner(clipboardTool("offer", "image/png", png));
+    ASSERT_TRUE(owner.waitForLine("READY", 10s, pump));
+    const std::map<std::string, std::string> copied{{"image/png", png}};
+    ASSERT_EQ(offeredElsewhere(), copied);
+
+    const auto snapshot = pasteboard.entries();
+    pasteboard.setString("inserted");
+    ASSERT_TRUE(owner.waitForLine("LOST", 5s, pump));
+    pasteboard.writeEntries(snapshot);
+    EXPECT_EQ(offeredElsewhere(), copied);
 }
 
 // Everything written to the descriptor until its writers closed it; marked when time ran out.

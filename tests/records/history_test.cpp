@@ -114,38 +114,61 @@ TEST(HistoryStore, LoadsWhatWasSavedNewestFirst) {
     EXPECT_EQ(loaded.back(), history.back());
 }
 
-TEST(HistoryStore, UnreadableEntriesAreDroppedAndTheStoredValueKeptAside) {
-    const json stored =
-        json::array({storedEntry("E621E1F8-C36C-495A-93FC-0C247A3E6E5F", "fine", 1.0, 1),
-                     {{"id", "0F6B1C3A-2D4E-4F60-8A9B-1C2D3E4F5A6B"},
-                      {"text", "no word count"},
-                      {"timestamp", 2.0},
-                      {"cancelled", false}},
-                     storedEntry("1F6B1C3A-2D4E-4F60-8A9B-1C2D3E4F5A6B", "also fine", 3.0, 2),
-                     "not an entry"});
+// An entry loses only the fields that do not read: its text is kept, the word count counted
+// again, the others defaulted (the date taken from the nearest older entry). Only an entry
+// without a text is left out.
+TEST(HistoryStore, EntriesKeepTheirTextsAndRepairTheOtherFields) {
+    const std::string id = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    json noWordCount = storedEntry(id, "no word count", 4.0, 3);
+    noWordCount.erase("wordCount");
+    const json stored = json::array({
+        storedEntry(id, "fine", 5.0, 1),
+        noWordCount,
+        {{"id", "not an id"},
+         {"text", "count as text"},
+         {"timestamp", "yesterday"},
+         {"cancelled", "no"},
+         {"wordCount", "three"}},
+        storedEntry(id, "oldest", 2.0, 1),
+        {{"id", id}, {"timestamp", 1.0}},
+        "not an entry",
+    });
     dovren::core::DefaultsStoreInMemory defaults;
     defaults.set(DictationEntry::kStorageKey, stored);
+    dovren::RecordRepair repair;
     ::testing::internal::CaptureStderr();
-    const auto history = DictationEntry::loadHistory(defaults);
+    const auto history = DictationEntry::loadHistory(defaults, &repair);
     const std::string log = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[0].text, "fine");
-    EXPECT_EQ(history[1].text, "also fine");
-    EXPECT_EQ(defaults.get("DovrenaHistory.corrupt"), stored);
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0], DictationEntry::fromJson(stored[0]));
+    EXPECT_EQ(history[1].text, "no word count");
+    EXPECT_EQ(history[1].wordCount, 3);
+    EXPECT_EQ(history[1].id, *Uuid::parse(id));
+    EXPECT_EQ(history[2].text, "count as text");
+    EXPECT_EQ(history[2].wordCount, 3);
+    EXPECT_NE(history[2].id, *Uuid::parse(id)) << "a new identifier";
+    EXPECT_FALSE(history[2].cancelled);
+    EXPECT_EQ(history[2].timestamp, history[3].timestamp) << "the older entry's date";
+    EXPECT_EQ(history[3].text, "oldest");
+    EXPECT_EQ(repair.repairedEntries, 2u);
+    EXPECT_EQ(repair.droppedEntries, 2u);
+    EXPECT_TRUE(repair.keptAs.empty()) << "a store in memory has no file to keep it beside";
+    EXPECT_EQ(DictationEntry::loadHistory(defaults), history) << "the repaired list is stored";
     EXPECT_EQ(log,
-              "DictationEntry: 2 of 4 stored history entries are unreadable; kept the others, and "
-              "the stored value under 'DovrenaHistory.corrupt'\n");
+              "DictationEntry: Stored history of 6 entries had 2 without a text, left out, and 2 "
+              "with details worked out again; kept the stored value as ''\n");
 }
 
-TEST(HistoryStore, UnreadableHistoryLoadsEmptyAndIsKeptAside) {
+TEST(HistoryStore, UnreadableHistoryLoadsEmpty) {
     for (const json& unreadable : {json("not a list"), json::object()}) {
         dovren::core::DefaultsStoreInMemory defaults;
         defaults.set(DictationEntry::kStorageKey, unreadable);
+        dovren::RecordRepair repair;
         ::testing::internal::CaptureStderr();
-        EXPECT_TRUE(DictationEntry::loadHistory(defaults).empty());
+        EXPECT_TRUE(DictationEntry::loadHistory(defaults, &repair).empty());
         const std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(defaults.get("DovrenaHistory.corrupt"), unreadable);
-        EXPECT_NE(log.find("'DovrenaHistory.corrupt'"), std::string::npos) << log;
+        EXPECT_TRUE(repair.unreadable);
+        EXPECT_NE(log.find("is unreadable; starting empty"), std::string::npos) << log;
     }
 }
 
