@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPointer>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -109,6 +110,21 @@ void showAbout() {
     box.setInformativeText(QString("Version %1 (%2)\nDictation on your own machine.")
                                .arg(build_info::version, build_info::build));
     box.exec();
+}
+
+// Work a worker still does when the loop ends (a microphone check, say) finishes, and the task
+// waiting for it continues, so that no task is left suspended as the application's objects go.
+// A worker that hangs does not hold the quit for more than a moment.
+void finishWorkUnderWay() {
+    constexpr int kRounds = 3;
+    constexpr int kWorkerWaitMs = 1000;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool idle = QThreadPool::globalInstance()->waitForDone(kWorkerWaitMs);
+        QCoreApplication::sendPostedEvents();
+        if (!idle) {
+            return;
+        }
+    }
 }
 
 int run(int argc, char** argv) {
@@ -314,7 +330,10 @@ int run(int argc, char** argv) {
     });
     controller.saveInterruptedDictationAtExit();
     scheduler.post([&delegate] { delegate.applicationDidFinishLaunching(); });
-    return app.exec();
+    const int status = app.exec();
+    alerts.refuseNewAlerts();
+    finishWorkUnderWay();
+    return status;
 }
 
 // Writes the logo as the application's icon file (for the installation) and ends.

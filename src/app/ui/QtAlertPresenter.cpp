@@ -7,6 +7,10 @@
 namespace dovren {
 
 std::size_t QtAlertPresenter::runWarning(const AlertContent& alert) {
+    const std::size_t letBe = alert.buttons.empty() ? 0 : alert.buttons.size() - 1;
+    if (refusing_) {
+        return letBe;
+    }
     QMessageBox box(QMessageBox::Warning, "Dovren", QString::fromStdString(alert.message));
     box.setInformativeText(QString::fromStdString(alert.informativeText));
     std::vector<QAbstractButton*> buttons;
@@ -25,7 +29,7 @@ std::size_t QtAlertPresenter::runWarning(const AlertContent& alert) {
             return i;
         }
     }
-    return 0;
+    return letBe;
 }
 
 }  // namespace dovren

@@ -19,7 +19,7 @@ namespace dovren {
 namespace {
 
 using namespace std::chrono_literals;
-using Kind = UpdateCheckResult::Kind;
+using UpdateKind = UpdateCheckResult::Kind;
 
 class RecordingPresenter final : public UpdatePresenter {
   public:
@@ -101,7 +101,7 @@ TEST_F(FeedUpdaterTest, UserCheckFetchesTheFeedAndReportsANewerRelease) {
     EXPECT_EQ(http_.requests[0].maxResponseBytes, FeedUpdater::kMaxFeedBytes);
     EXPECT_EQ(presenter_.checkingCount, 1);
     ASSERT_EQ(presenter_.results.size(), 1u);
-    EXPECT_EQ(presenter_.results[0].kind, Kind::updateAvailable);
+    EXPECT_EQ(presenter_.results[0].kind, UpdateKind::updateAvailable);
     EXPECT_EQ(presenter_.results[0].item->version, "1.3.0");
     EXPECT_EQ(presenter_.results[0].currentVersion, "1.2.0");
     EXPECT_EQ(updater.lastUpdateCheckDate(), scheduler_.wallNow());
@@ -134,7 +134,7 @@ TEST_F(FeedUpdaterTest, FailuresAreReportedAndLeaveNoCheckDate) {
         }
         updater.checkForUpdates();
         ASSERT_EQ(presenter_.results.size(), 1u) << c.failure;
-        EXPECT_EQ(presenter_.results[0].kind, Kind::failed);
+        EXPECT_EQ(presenter_.results[0].kind, UpdateKind::failed);
         EXPECT_EQ(presenter_.results[0].failure, c.failure);
         EXPECT_FALSE(updater.lastUpdateCheckDate());
         EXPECT_EQ(http_.requests.size(), c.script ? 1u : 0u);
@@ -146,7 +146,7 @@ TEST_F(FeedUpdaterTest, UpToDateWhenTheFeedIsNotNewer) {
     http_.queueResponse(200, R"({"version":"1.2.0","build":"120"})");
     updater.checkForUpdates();
     ASSERT_EQ(presenter_.results.size(), 1u);
-    EXPECT_EQ(presenter_.results[0].kind, Kind::upToDate);
+    EXPECT_EQ(presenter_.results[0].kind, UpdateKind::upToDate);
 }
 
 TEST_F(FeedUpdaterTest, CannotCheckBeforeStartOrWhileACheckRuns) {
@@ -183,7 +183,7 @@ TEST_F(FeedUpdaterTest, AutomaticCheckRunsWhenDueAndSpeaksOnlyOfUpdates) {
     scheduler_.advanceBy(1h);
     EXPECT_EQ(http_.requests.size(), 2u);
     ASSERT_EQ(presenter_.results.size(), 1u);
-    EXPECT_EQ(presenter_.results[0].kind, Kind::updateAvailable);
+    EXPECT_EQ(presenter_.results[0].kind, UpdateKind::updateAvailable);
     EXPECT_EQ(presenter_.checkingCount, 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(FeedUpdaterTest, WithDownloadsOnTheReleaseFileIsDownloadedCheckedAndLeftA
     ASSERT_EQ(http_.requests.size(), 2u);
     EXPECT_EQ(http_.requests[1].url, kReleaseURL);
     EXPECT_EQ(presenter_.downloading, std::vector<std::string>{"1.3.0"});
-    EXPECT_EQ(result.kind, Kind::updateAvailable);
+    EXPECT_EQ(result.kind, UpdateKind::updateAvailable);
     ASSERT_TRUE(result.download && result.download->file) << result.download->failure;
     EXPECT_EQ(*result.download->file, folder_ / "dovren-1.3.0.tar.gz");
     EXPECT_EQ(contents(*result.download->file), kReleaseBytes);
@@ -259,7 +259,7 @@ TEST_F(FeedUpdaterTest, NothingIsDownloadedWithoutTheSwitchAChecksumOrAnHttpsFil
         http_.queueResponse(200, feedWith(c.download, c.sha256));
         const auto& result = check();
         EXPECT_EQ(http_.requests.size(), 1u) << c.download << " " << c.sha256;
-        EXPECT_EQ(result.kind, Kind::updateAvailable);
+        EXPECT_EQ(result.kind, UpdateKind::updateAvailable);
         if (c.failure.empty()) {
             EXPECT_FALSE(result.download);
         } else {
