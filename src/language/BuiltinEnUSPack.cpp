@@ -58,6 +58,8 @@ struct GuardPatterns {
     std::string suggestionStarts;
     std::string toFollows = R"((?=\s+to\b))";
     std::string notCounting;
+    std::string notDetermined =
+        R"((?<!\b(?:a|an|the|our|their|his|her|my|your|its|this|that|every|each|no|any|some)\s{1,4}))";
 
     GuardPatterns() {
         const std::string clauseEnd = R"(\s*(?:$|)" + std::string(kClosingPunctuation) + ")";
@@ -96,6 +98,8 @@ struct GuardPatterns {
                 return {{}, toFollows};
             case RowGuard::notCounting:
                 return {notCounting, {}};
+            case RowGuard::notDetermined:
+                return {notDetermined, {}};
         }
         return {};
     }
