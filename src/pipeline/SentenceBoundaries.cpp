@@ -213,7 +213,9 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
     };
     const auto opening = word(0);
     const auto next = word(1);
-    if (next.empty() || next == "about" || (opening == "why" && next == "not") ||
+    // "what the hell happened": the words after "the" only make the question stronger.
+    const bool strengthened = next == "the" && (word(2) == "hell" || word(2) == "heck");
+    if (next.empty() || next == "about" || strengthened || (opening == "why" && next == "not") ||
         (opening == "how" && next == "come") || (opening == "what" && next == "if")) {
         return true;
     }
@@ -324,8 +326,13 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
 }
 
 // Whether the sentence of words [first, end) is a question that chat and mail shorten: "any
-// idea when it ships", "anyone know a good plumber", "want me to pick you up".
+// idea when it ships", "anyone know a good plumber", "want me to pick you up", "you coming to
+// the party", "free for a call".
 bool asksElliptically(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    static constexpr auto kAskedOfYou = std::to_array<std::string_view>(
+        {"around", "awake", "busy", "coming", "free", "going", "ready", "up"});
+    static constexpr auto kFreeWhen = std::to_array<std::string_view>(
+        {"for", "later", "now", "this", "today", "tomorrow", "tonight"});
     static constexpr auto kAskedAbout = std::to_array<std::string_view>(
         {"chance", "idea", "ideas", "luck", "news", "thoughts", "update", "updates", "word"});
     static constexpr auto kAskedOfAnyone =
@@ -336,9 +343,15 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     }
     const auto& opening = words[first];
     const auto& next = words[first + 1];
+    const bool noVerb =
+        std::none_of(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end),
+                     [](const std::string& word) { return isAuxiliary(word); });
     return (opening == "any" && core::isOneOf(next, kAskedAbout)) ||
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
-           ((opening == "want" || opening == "need") && (next == "me" || next == "anything"));
+           ((opening == "want" || opening == "need") &&
+            (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||
+           ((opening == "you" || opening == "u") && core::isOneOf(next, kAskedOfYou) && noVerb) ||
+           (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb);
 }
 
 // Whether the sentence of words [first, end) asks, as it opens or further on.
