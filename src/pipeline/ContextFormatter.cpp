@@ -163,7 +163,8 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"they are", "they're"},
                 {"we are", "we're"},
                 // After a verb "it" is its object: "however you want to do it is fine".
-                {R"((?<!\b(?:do|did|does|done|make|made|get|got|take|took|keep|put|fix|see|saw)\s{1,4})it is)",
+                {R"((?<!\b(?:do|did|does|done|make|made|get|got|take|took|keep|put|fix|see|)"
+                 R"(saw)\s{1,4})it is)",
                  "it's"},
                 {"that is", "that's"},
                 {"what is", "what's"},
@@ -205,8 +206,8 @@ const core::RegexTable& ContextFormatter::notesTable() {
             R"((?=\s+(?:)" + std::string(pipeline::onlyVerbsAlternatives()) +
             R"(|call|pay|book|text|read|start|stop|move|help|look|change|use|watch|wait|play|open|)"
             R"(close|leave|turn|show|check|ask|email|pick|fix|clean|order|remember|finish|review|)"
-            R"(update|cancel|)"
-            R"(print|prepare|confirm|schedule|reply|ring|renew|pack|visit|submit|i|we|you|)"
+            R"(update|cancel|print|prepare|confirm|schedule|reply|ring|renew|pack|visit|submit|)"
+            R"(i|we|you|)"
             R"(let's|please|don't|do)\b|\s+\S+\s+(?:the|a|an|my|your|his|her|our|their|this|)"
             R"(that|these|those|it|him|them|us|me|some|up|out|back)\b|)"
             R"(.*\b(?:second|third|fourth|finally|lastly|number\s+(?:two|three))\b))";
@@ -385,8 +386,7 @@ std::string ContextFormatter::ensureEndingPunctuation(std::string_view text) {
     const char last = body.back();
     const std::string_view quoted = core::trimTrailingClosingQuotes(body);
     const char lastQuoted = quoted.empty() ? last : quoted.back();
-    if (last == '.' || last == '!' || last == '?' || last == ':' || last == ';' ||
-        lastQuoted == '.' || lastQuoted == '!' || lastQuoted == '?') {
+    if (last == ':' || last == ';' || lastQuoted == '.' || lastQuoted == '!' || lastQuoted == '?') {
         return std::string(body);
     }
     return std::string(body) + ".";

@@ -80,7 +80,8 @@ std::vector<RegexRule> phoneticRules() {
     // whole verb ("she'd need", not "the shed needs") and not after a determiner ("the shed be
     // painted", "what the hell do").
     const std::string notDetermined =
-        R"((?<!\b(?:the|a|this|that|my|your|his|her|our|their|its)\s{1,4}(?:shed|wed|hell|shell)))";
+        R"((?<!\b(?:the|a|this|that|my|your|his|her|our|their|its)\s{1,4})"
+        R"((?:shed|wed|hell|shell)))";
     rules.push_back({R"(\bshed\b)" + notDetermined +
                          R"((?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
                          R"(better|never|always|probably)\b))",

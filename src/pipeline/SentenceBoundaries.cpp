@@ -315,8 +315,9 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
             core::isOneOf(before, kPronounSubjects) || core::isOneOf(before, kObjectPronouns)) {
             continue;
         }
-        const bool auxiliaryFirst =
-            isAuxiliary(opening) && (core::isOneOf(words[k + 1], kClauseSubjects) ||
+        // "is" and "was" after a noun are its verb: "if you tell me where the file is | I".
+        const bool auxiliaryFirst = core::isOneOf(opening, kQuestionOpeningAuxiliaries) &&
+                                    (core::isOneOf(words[k + 1], kClauseSubjects) ||
                                      words[k + 1] == "it" || words[k + 1] == "anyone");
         if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end)) {
             return true;
@@ -460,6 +461,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (core::isOneOf(words[next - 1], kObjectOpeners)) {
         return false;
     }
+    // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
+    // want it to touch".
+    if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
+        return true;
+    }
     bool afterNounPhrase = false;
     for (std::size_t back = 2; back <= 5 && back <= next && !afterNounPhrase; ++back) {
         const auto& word = words[next - back];
@@ -472,11 +478,7 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (!afterNounPhrase) {
         return false;
     }
-    // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
-    // want it to touch".
-    if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
-        return true;
-    }
+
     std::size_t verb = next + 1;
     while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
         ++verb;
@@ -503,17 +505,19 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // After a subordinate clause its main clause follows: "when I get home | I will call",
     // "had I known | I would have come", "that if you ask nicely | they will help".
     const bool subordinate = opensSubordinateClause(words, begin, words.size());
-    const bool innerSubordinate =
-        std::any_of(words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
-                    [](const std::string& w) { return core::isOneOf(w, kInnerSubordinators); });
+    const auto innerSubordinate = [&] {
+        return std::any_of(
+            words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
+            [](const std::string& w) { return core::isOneOf(w, kInnerSubordinators); });
+    };
     // A subject and verb after words that hold no clause yet complete them: "to be honest | I
     // don't know", "one of the best films | I have seen".
     const bool opensClause =
-        holdsClause(words, begin, next) && !subordinate && !innerSubordinate &&
-        !core::isOneOf(word(next - 2), kTellingVerbs) &&
+        !subordinate &&
         (core::isOneOf(first, kSubjectContractions) ||
          (core::isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
-        !opensRelativeClause(words, next);
+        holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
+        !innerSubordinate() && !opensRelativeClause(words, next);
     // "how much money | do you need" is one question.
     const bool asks = !subordinate && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
                                         core::isOneOf(word(next + 1), kClauseSubjects) &&
@@ -540,26 +544,24 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     return opensClause || asks || turns || answersQuestion;
 }
 
-}  // namespace
-
-bool opensQuestion(std::string_view sentence) {
+std::vector<std::string> keysOf(std::string_view sentence) {
     std::vector<std::string> words;
     for (const auto& range : wordRanges(sentence)) {
         words.push_back(key(range.of(sentence)));
     }
+    return words;
+}
+
+}  // namespace
+
+bool opensQuestion(std::string_view sentence) {
+    const auto words = keysOf(sentence);
     return !words.empty() && questionFrom(words, 0, words.size());
 }
 
 bool asksQuestion(std::string_view sentence) {
-    if (opensQuestion(sentence)) {
-        return true;
-    }
-    std::vector<std::string> words;
-    for (const auto& range : wordRanges(sentence)) {
-        words.push_back(key(range.of(sentence)));
-    }
-    return !words.empty() && (endsInQuestion(words) || asksElliptically(words, 0, words.size()) ||
-                              laterClauseAsks(words, 0, words.size()));
+    const auto words = keysOf(sentence);
+    return !words.empty() && (sentenceAsks(words, 0, words.size()) || endsInQuestion(words));
 }
 
 bool lastSentenceAsksQuestion(std::string_view text) {
