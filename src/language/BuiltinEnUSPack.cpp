@@ -162,7 +162,7 @@ struct CompiledEnUS {
         for (const auto& row : phoneticRows()) {
             auto& target =
                 row.pattern.find(' ') != std::string_view::npos ? multiWordRows : singleWordRows;
-            target.emplace_back(row.pattern, row.replacement, guards.guardFor(row.guard));
+            target.emplace_back(row.pattern, row.replacement, guards.guardFor(row.guard), true);
         }
         for (const auto& row : en_us_tables::spellingRows()) {
             spellingRows.emplace_back(row.from, row.to);

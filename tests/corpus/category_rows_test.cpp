@@ -240,6 +240,9 @@ const Row kRows[] = {
     {"notes", "en", "second call the bank", "2. Call the bank."},
     {"email", "en", "the letter u is silent", "The letter u is silent."},
     {"unknown", "hinglish", "han han", "Han han."},
+    // A run-together contraction in capitals keeps them.
+    {"unknown", "en", "DONT", "DON\u2019T."},
+    {"unknown", "en", "dont go", "Don\u2019t go."},
 };
 
 std::string quoted(const fs::path& path) {
