@@ -478,7 +478,6 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (!afterNounPhrase) {
         return false;
     }
-
     std::size_t verb = next + 1;
     while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
         ++verb;
