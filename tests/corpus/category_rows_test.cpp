@@ -68,7 +68,7 @@ const Row kRows[] = {
     // "lets" as the verb of a subject before a comma; articles by sound.
     {"unknown", "en", "The app is free, lets you share files, and works offline.",
      "The app is free, lets you share files, and works offline."},
-    {"unknown", "en", "ok, lets go home", "Ok, let\u2019s go home."},
+    {"unknown", "en", "ok, lets go home", "Okay, let\u2019s go home."},
     {"unknown", "en", "I sent an xkcd link", "I sent an xkcd link."},
     {"unknown", "en", "she ate a apple", "She ate an apple."},
     // A lone "a" before a word that never follows the article is the letter.
@@ -240,6 +240,9 @@ const Row kRows[] = {
     {"notes", "en", "second call the bank", "2. Call the bank."},
     {"email", "en", "the letter u is silent", "The letter u is silent."},
     {"unknown", "hinglish", "han han", "Han han."},
+    // "ok" is written "okay"; "OK" in capitals is a written form of its own.
+    {"unknown", "en", "ok", "Okay."},
+    {"unknown", "en", "click OK to go on", "Click OK to go on."},
     // A run-together contraction in capitals keeps them.
     {"unknown", "en", "DONT", "DON\u2019T."},
     {"unknown", "en", "dont go", "Don\u2019t go."},
