@@ -252,15 +252,31 @@ bool isHour(std::string_view word) {
     return std::find(kHours.begin(), kHours.end(), toLower(bare)) != kHours.end();
 }
 
+// Where what is said after a correction phrase starts: after the blanks and commas, and after
+// an "actually" that only repeats the phrase ("no wait, actually fifteen").
+std::size_t afterCorrectionPhrase(std::string_view text, std::size_t end) {
+    const auto skipSeparators = [&](std::size_t i) {
+        while (i < text.size() && (isBlank(text[i]) || text[i] == ',')) {
+            ++i;
+        }
+        return i;
+    };
+    std::size_t start = skipSeparators(end);
+    constexpr std::string_view kRepeated = "actually";
+    const auto rest = text.substr(start);
+    if (rest.size() > kRepeated.size() && toLower(rest.substr(0, kRepeated.size())) == kRepeated &&
+        (isBlank(rest[kRepeated.size()]) || rest[kRepeated.size()] == ',')) {
+        start = skipSeparators(start + kRepeated.size());
+    }
+    return start;
+}
+
 }  // namespace
 
 std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
     const std::size_t start = sentenceStart(text.substr(0, phrase.begin));
     const auto taken = wordRanges(text.substr(start, phrase.begin - start), start);
-    auto givenStart = phrase.end;
-    while (givenStart < text.size() && (isBlank(text[givenStart]) || text[givenStart] == ',')) {
-        ++givenStart;
-    }
+    const auto givenStart = afterCorrectionPhrase(text, phrase.end);
     const auto given = wordRanges(text.substr(givenStart), givenStart);
     if (taken.empty() || given.empty() || separatesSentences(text[taken.back().end - 1]) ||
         separatesSentences(text[givenStart]) ||
@@ -311,6 +327,10 @@ std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
 
 std::string swapItem(std::string_view text, const ItemSwap& swap) {
     std::string given(text.substr(swap.given.begin));
+    const auto unit = text.substr(swap.takenHead.end, swap.taken.end - swap.takenHead.end);
+    if (!unit.empty() && trimPunctuationAndWhitespace(text.substr(swap.givenHead.end)).empty()) {
+        given.insert(swap.givenHead.end - swap.given.begin, unit);
+    }
     const std::size_t last = swap.given.size() - 1;
     const bool setOff = text[swap.taken.end - 1] == ',' ||
                         text.substr(swap.taken.end, swap.given.begin - swap.taken.end).find(',') !=
@@ -341,7 +361,7 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
         return std::nullopt;
     }
     const auto before = text.substr(0, phrase.begin);
-    const auto rest = textAfter(text, phrase.end);
+    const auto rest = textAfter(text, afterCorrectionPhrase(text, phrase.end));
     if (trimWhitespaceAndNewlines(before).empty()) {
         return rest.empty() ? std::optional<std::string>("") : std::nullopt;
     }

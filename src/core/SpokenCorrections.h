@@ -47,7 +47,8 @@ std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase);
 
 // The text with the taken item and the phrase replaced by what was said from the given item on;
 // the commas that set the correction off go with it ("Ask Maria, I mean Marta, to send it" gives
-// "Ask Marta to send it").
+// "Ask Marta to send it"). A unit of the taken item stays when nothing follows the given head
+// ("a list of twelve people no wait fifteen" gives "a list of fifteen people").
 std::string swapItem(std::string_view text, const ItemSwap& swap);
 
 // The text with what a take-back phrase ("scratch that", "no wait") withdraws removed together

@@ -101,6 +101,12 @@ std::string_view trimTrailingWhitespaceAndNewlines(std::string_view text) {
     return trimTrailing(text, [](int32_t c) { return isWhitespaceOrNewline(c); });
 }
 
+std::string_view trimTrailingClosingQuotes(std::string_view text) {
+    return trimTrailing(text, [](int32_t c) {
+        return c == '"' || c == '\'' || c == ')' || c == 0x201D || c == 0x2019;
+    });
+}
+
 std::string collapseSpaces(std::string_view text) {
     return collapseRuns(text, [](int32_t c) { return c == ' '; });
 }

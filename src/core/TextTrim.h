@@ -23,6 +23,9 @@ std::string_view trimCharacters(std::string_view text, std::string_view characte
 // One-sided trims of white space and line breaks.
 std::string_view trimLeadingWhitespaceAndNewlines(std::string_view text);
 std::string_view trimTrailingWhitespaceAndNewlines(std::string_view text);
+// Closing quotation marks and brackets at the end ("”", "’", "\"", "'", ")"): what is left
+// shows whether a quoted sentence ended (`He said, "I'll be there."`).
+std::string_view trimTrailingClosingQuotes(std::string_view text);
 
 // Every run of two or more ASCII spaces becomes one space ("while the text contains two blanks,
 // replace them by one").

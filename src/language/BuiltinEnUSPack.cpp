@@ -58,6 +58,8 @@ struct GuardPatterns {
     std::string suggestionStarts;
     std::string toFollows = R"((?=\s+to\b))";
     std::string notCounting;
+    std::string notDetermined =
+        R"((?<!\b(?:a|an|the|our|their|his|her|my|your|its|this|that|every|each|no|any|some)\s{1,4}))";
 
     GuardPatterns() {
         const std::string clauseEnd = R"(\s*(?:$|)" + std::string(kClosingPunctuation) + ")";
@@ -96,6 +98,8 @@ struct GuardPatterns {
                 return {{}, toFollows};
             case RowGuard::notCounting:
                 return {notCounting, {}};
+            case RowGuard::notDetermined:
+                return {notDetermined, {}};
         }
         return {};
     }
@@ -158,7 +162,7 @@ struct CompiledEnUS {
         for (const auto& row : phoneticRows()) {
             auto& target =
                 row.pattern.find(' ') != std::string_view::npos ? multiWordRows : singleWordRows;
-            target.emplace_back(row.pattern, row.replacement, guards.guardFor(row.guard));
+            target.emplace_back(row.pattern, row.replacement, guards.guardFor(row.guard), true);
         }
         for (const auto& row : en_us_tables::spellingRows()) {
             spellingRows.emplace_back(row.from, row.to);

@@ -31,6 +31,9 @@ enum class RowGuard {
     // After a word that is neither a determiner nor the start of a sentence, where "two" cannot
     // be a count ("I want two go", not "the two go together" or "Two go in.").
     notCounting,
+    // Not after a determiner, where the words are a noun phrase ("a basic ally", not "it basic
+    // ally works").
+    notDetermined,
 };
 
 struct PhoneticRow {

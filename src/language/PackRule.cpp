@@ -6,6 +6,7 @@
 #include <unicode/utf16.h>
 
 #include "core/RegexEscape.h"
+#include "core/TextCase.h"
 #include "core/TextUnicode.h"
 
 namespace dovren {
@@ -83,13 +84,22 @@ bool replaceIn(RuleText& text, const core::Regex& regex, const core::RegexTempla
 
 }  // namespace
 
-WholeWordRule::WholeWordRule(std::string_view key, std::string_view replacement, RuleGuard guard)
+WholeWordRule::WholeWordRule(std::string_view key, std::string_view replacement, RuleGuard guard,
+                             bool keepsCapitals)
     // An empty key would match at every word boundary; it is no rule.
     : regex_(key.empty() ? core::Regex()
                          : core::Regex(std::string(guard.before) + core::wholeWordPattern(key) +
                                            std::string(guard.after),
                                        core::RegexFlags::caseInsensitive)),
       replacement_(regex_.makeTemplate(replacement)),
+      capitalKey_(core::toUnicode(core::toUpper(key))),
+      capitalRegex_(!keepsCapitals || key.empty() || core::toUpper(key) == key
+                        ? core::Regex()
+                        : core::Regex(std::string(guard.before) +
+                                          "(?-i:" + core::wholeWordPattern(core::toUpper(key)) +
+                                          ")" + std::string(guard.after),
+                                      core::RegexFlags::caseInsensitive)),
+      capitalReplacement_(capitalRegex_.makeTemplate(core::toUpper(replacement))),
       keyWords_(foldedWords(key)),
       foldedKey_(foldedLiteral(key)) {}
 
@@ -99,7 +109,9 @@ bool WholeWordRule::applyTo(RuleText& text) const {
         (keyWords_.size() > 1 && !text.mayContain(foldedKey_))) {
         return false;
     }
-    return replaceIn(text, regex_, replacement_);
+    const bool capitals = capitalRegex_.isValid() && text.unicode().indexOf(capitalKey_) >= 0 &&
+                          replaceIn(text, capitalRegex_, capitalReplacement_);
+    return replaceIn(text, regex_, replacement_) || capitals;
 }
 
 PatternRule::PatternRule(std::string_view pattern, std::string_view replacement,

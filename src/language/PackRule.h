@@ -68,7 +68,10 @@ struct RuleGuard {
 // does not compile never changes a text.
 class WholeWordRule {
   public:
-    WholeWordRule(std::string_view key, std::string_view replacement, RuleGuard guard = {});
+    // `keepsCapitals`: a key written in capitals gets its replacement in capitals ("DONT" gives
+    // "DON'T"); otherwise the replacement is written as given.
+    WholeWordRule(std::string_view key, std::string_view replacement, RuleGuard guard = {},
+                  bool keepsCapitals = false);
 
     bool isValid() const { return regex_.isValid(); }
     // True when the text changed.
@@ -77,6 +80,10 @@ class WholeWordRule {
   private:
     core::Regex regex_;
     core::RegexTemplate replacement_;
+    // The key written in capitals and its replacement in capitals: "DONT" gives "DON'T".
+    icu::UnicodeString capitalKey_;
+    core::Regex capitalRegex_;
+    core::RegexTemplate capitalReplacement_;
     std::vector<std::u16string> keyWords_;
     icu::UnicodeString foldedKey_;
 };

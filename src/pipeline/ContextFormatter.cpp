@@ -13,6 +13,7 @@
 #include "pipeline/CodeLines.h"
 #include "pipeline/LetterNames.h"
 #include "pipeline/ShellCommands.h"
+#include "pipeline/ToBeforeVerb.h"
 
 namespace dovren {
 
@@ -143,10 +144,11 @@ const core::RegexTable& ContextFormatter::emailTable() {
         });
         // Lower case and no part of a longer word or abbreviation: "Ur" is a city, "U-turn" a
         // word and "u.s." a country. "U" opening a sentence has the sentence's capital ("U
-        // there?"), unless it is the letter of an abbreviation ("U.S.").
+        // there?"), unless it is the letter of an abbreviation ("U.S."); after "letter" it is
+        // the letter ("the letter u is silent").
         for (const auto& [shorthand, word] : {std::pair{"ur", "your"}, {"u", "you"}}) {
-            rules.push_back({std::string(R"((?<![-'\x{2019}]|\w\.)\b(?-i:)") + shorthand +
-                                 R"()\b(?![-'\x{2019}]|\.\w))",
+            rules.push_back({std::string(R"((?<![-'\x{2019}]|\w\.|\bletter\s{1,4})\b(?-i:)") +
+                                 shorthand + R"()\b(?![-'\x{2019}]|\.\w))",
                              word});
         }
         rules.push_back({R"((?:^|(?<=[.!?]\s{1,4}))(?-i:U)\b(?![-'\x{2019}]|\.\w))", "you"});
@@ -170,7 +172,10 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"you are", "you're"},
                 {"they are", "they're"},
                 {"we are", "we're"},
-                {"it is", "it's"},
+                // After a verb "it" is its object: "however you want to do it is fine".
+                {R"((?<!\b(?:do|did|does|done|make|made|get|got|take|took|keep|put|fix|see|)"
+                 R"(saw)\s{1,4})it is)",
+                 "it's"},
                 {"that is", "that's"},
                 {"what is", "what's"},
                 {"there is", "there's"},
@@ -203,10 +208,25 @@ const core::RegexTable& ContextFormatter::notesTable() {
         // An ordinal that belongs to the sentence ("First of all,", "First, we", "Second time")
         // is no marker.
         const std::string notOrdinalUse = R"((?!\s*,|\s+(?:of|thing|things|time|place|and)\b))";
+        // An ordinal or a number opens an item where the item is an instruction or a clause
+        // ("first buy milk", "number two call the bank", "first we book the room") or where a
+        // later item of the same list follows ("first milk second bread"); before a noun it
+        // is an adjective ("first draft is due", "number one priority is hiring").
+        const std::string opensItem =
+            R"((?=\s+(?:)" + std::string(pipeline::onlyVerbsAlternatives()) +
+            R"(|call|pay|book|text|read|start|stop|move|help|look|change|use|watch|wait|play|open|)"
+            R"(close|leave|turn|show|check|ask|email|pick|fix|clean|order|remember|finish|review|)"
+            R"(update|cancel|print|prepare|confirm|schedule|reply|ring|renew|pack|visit|submit|)"
+            R"(i|we|you|)"
+            R"(let's|please|don't|do)\b|\s+\S+\s+(?:the|a|an|my|your|his|her|our|their|this|)"
+            R"(that|these|those|it|him|them|us|me|some|up|out|back)\b|)"
+            R"(.*\b(?:second|third|fourth|finally|lastly|number\s+(?:two|three))\b))";
         std::vector<core::RegexRule> rules;
         for (const auto& [phrase, marker] : markers) {
             const bool ordinal = phrase == "first" || phrase == "second" || phrase == "third";
-            rules.push_back({"^\\s*" + phrase + "\\b" + (ordinal ? notOrdinalUse : "") + "\\s*",
+            const bool counted = ordinal || phrase.starts_with("number");
+            rules.push_back({"^\\s*" + phrase + "\\b" + (ordinal ? notOrdinalUse : "") +
+                                 (counted ? opensItem : "") + "\\s*",
                              core::escapeTemplate(marker + " ")});
         }
         return caseInsensitiveTable(rules);
@@ -426,9 +446,11 @@ std::string ContextFormatter::ensureEndingPunctuation(std::string_view text) {
     if (body.empty()) {
         return std::string(text);
     }
-    // What a colon or semicolon opens follows it.
+    // What a colon or semicolon opens follows it; a quoted sentence may end inside its quote.
     const char last = body.back();
-    if (last == '.' || last == '!' || last == '?' || last == ':' || last == ';') {
+    const std::string_view quoted = core::trimTrailingClosingQuotes(body);
+    const char lastQuoted = quoted.empty() ? last : quoted.back();
+    if (last == ':' || last == ';' || lastQuoted == '.' || lastQuoted == '!' || lastQuoted == '?') {
         return std::string(body);
     }
     return std::string(body) + ".";

@@ -76,18 +76,26 @@ std::vector<RegexRule> phoneticRules() {
                              {"theyve", "they've"}});
     rules.push_back({R"(\bid\s+(like|love|want|need|prefer|rather|better)\b)", "I'd $1"});
     appendWholeWords(rules, {{"youd", "you'd"}, {"hed", "he'd"}});
-    rules.push_back({R"(\bshed\b(?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
-                     R"(better|never|always|probably)))",
+    // "shed", "wed", "hell" and "shell" are words of their own: the contraction only before a
+    // whole verb ("she'd need", not "the shed needs") and not after a determiner ("the shed be
+    // painted", "what the hell do").
+    const std::string notDetermined =
+        R"((?<!\b(?:the|a|this|that|my|your|his|her|our|their|its)\s{1,4})"
+        R"((?:shed|wed|hell|shell)))";
+    rules.push_back({R"(\bshed\b)" + notDetermined +
+                         R"((?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
+                         R"(better|never|always|probably)\b))",
                      "she'd"});
-    rules.push_back({R"(\bwed\b(?=\s+(?:like|love|rather|better|be|have|prefer|need)))", "we'd"});
+    rules.push_back({R"(\bwed\b)" + notDetermined +
+                         R"((?=\s+(?:like|love|rather|better|be|have|prefer|need)\b))",
+                     "we'd"});
     rules.push_back({R"(\btheyd\b)", "they'd"});
     const std::string willContraction = pipeline::willContractionPattern();
     rules.push_back({R"(\b(?=ill\b)(?:)" + willContraction + R"()ll\b)", "I'll", {"ill"}});
     rules.push_back({R"(\byoull\b)", "you'll"});
-    rules.push_back(
-        {R"(\bhell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "he'll"});
-    rules.push_back(
-        {R"(\bshell\b(?=\s+(?:be|have|do|go|get|try|need|never|probably|just)))", "she'll"});
+    const std::string willVerbs = R"((?=\s+(?:be|have|do|go|get|try|need|never|probably|just)\b))";
+    rules.push_back({R"(\bhell\b)" + notDetermined + willVerbs, "he'll"});
+    rules.push_back({R"(\bshell\b)" + notDetermined + willVerbs, "she'll"});
     rules.push_back({R"(\b(?=well\b)(?:)" + willContraction + R"()ll\b)", "we'll", {"well"}});
     rules.push_back({R"(\btheyll\b)", "they'll"});
     rules.push_back(
@@ -108,8 +116,9 @@ std::vector<RegexRule> phoneticRules() {
                              {"loking", "looking"}});
     rules.push_back({R"(\bsims\s+t(o|wo|oo)\s+be\b)", "seems to be"});
     rules.push_back({R"(\bseams\s+to\s+be\b)", "seems to be"});
-    // "ur" only in lower case: "Ur" is a city.
+    // "ur" only in lower case: "Ur" is a city. "OK" in capitals is a written form of its own.
     rules.push_back({R"((?-i)\bur\b)", "your"});
+    rules.push_back({R"((?-i)\b[Oo]k\b)", "okay"});
     // Chat spellings that are no word of their own, and the written forms of informal speech.
     // "rite", "mite", "wile", "Wright", "Wat" and "ok" are words of their own.
     appendWholeWords(rules, {{"gud", "good"},
@@ -659,7 +668,8 @@ CorrectionPipeline::StageResult CorrectionPipeline::applyPunctuationCorrections(
     // stop. What a colon or semicolon opens follows it.
     const bool code = category == AppCategory::terminal || category == AppCategory::textEditor ||
                       (category == AppCategory::spreadsheet && ContextFormatter::isFormula(text));
-    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,;:") && !code &&
+    const bool addStop = !trimmed.empty() && !endsWithAny(trimmed, ".!?,;:") &&
+                         !endsWithAny(core::trimTrailingClosingQuotes(trimmed), ".!?") && !code &&
                          category != AppCategory::messaging &&
                          core::splitOn(trimmed, " ", false).size() >= 4;
     if (addStop) {

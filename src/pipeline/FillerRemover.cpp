@@ -44,7 +44,10 @@ std::vector<core::RegexRule> fillerRules() {
         // A filler between commas.
         {R"(\s*,\s*)" + setOffInside + R"(\s*,\s*)", " ", {"like", "you know", "i mean"}},
         {R"(\b(like)\s+(like)\b)", "like"},
-        {R"(\b(so)\s+(so)\b)", "so"},
+        // "so so good" says "so" twice; "the food was so so" says "so-so".
+        {R"(\b(so)\s+(so)\b(?=\s+(?!(?:and|but|or|so|then|the|a|an|i|you|we|he|she|it|they|to|)"
+         R"(for|at|in|on|with|as|if|because|that|this|today|tonight|though|anyway)\b)\p{L}))",
+         "so"},
         // A filler at the very end becomes a full stop; a question or exclamation mark after it
         // stays what it was.
         {trailingFiller + R"(\s*([!?])$)", "$1", trailingWords},

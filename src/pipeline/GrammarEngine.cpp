@@ -159,7 +159,12 @@ const RegexTable& GrammarEngine::homophonePatterns() {
              R"(just|and|or|ll|d)\s{1,4}accept)\s+(for)\b(?!\s+(?:now|review|publication|)"
              R"(payment|consideration|processing|the\s+record)\b))",
              "except $1"},
-            {R"(\bloose\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
+            // After a verb of state or motion "loose" is the adjective: "the knot came loose
+            // the next day", "it worked loose the other way".
+            {R"(\bloose(?<!\b(?:came|come|comes|coming|is|was|are|were|be|been|being|got|get|)"
+             R"(gets|getting|broke|break|breaks|shook|shake|cut|set|let|hang|hung|ran|run|)"
+             R"(worked|work|works|pulled|tore|turned|wriggled|slipped|shaken|broken|hanging)\s{1,4})"
+             R"(loose)\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
              "lose $1"},
             {R"(\bwhose\s+(the|a|going|doing|that|this)\b)", "who's $1"},
             // "the weather or the traffic", "we can weather it" keep the noun and the verb.
@@ -432,7 +437,10 @@ std::string GrammarEngine::ensureSentenceEndings(std::string_view text) {
         return std::string(text);
     }
     const int32_t last = core::lastCodePoint(trimmed);
-    if (isSentenceMark(last) || last == ':' || last == ';') {
+    // A quoted sentence may end inside its closing quote: `He said, "I'll be there."`.
+    const std::string_view quoted = core::trimTrailingClosingQuotes(trimmed);
+    if (isSentenceMark(last) || last == ':' || last == ';' ||
+        (!quoted.empty() && isSentenceMark(core::lastCodePoint(quoted)))) {
         return std::string(text);
     }
     return std::string(trimmed) + (pipeline::lastSentenceAsksQuestion(trimmed) ? "?" : ".");

@@ -46,8 +46,15 @@ constexpr std::string_view kVerbsAfterWe =
 
 std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhereBeforeTo) {
     const std::string word = "(?:" + std::string(words) + ")";
+    // After a verb that takes an object, or a preposition, the word is the owner of the -ing
+    // word: "I really appreciate your coming to the meeting", "thanks for your coming back".
+    const std::string notObject =
+        R"((?<!\b(?:appreciate|appreciated|appreciates|mind|minded|remember|imagine|excuse|)"
+        R"(forgive|enjoy|enjoyed|about|of|for|by|without|after|before)\s{1,4}(?:(?:really|truly|)"
+        R"(greatly|so|very|much|do|did|all)\s{1,4})?)" +
+        word + ")";
     const std::string beforeTo =
-        R"((?=\s+(?:going|coming|trying|looking)\s+(?:to|home|back|now)\b))";
+        notObject + R"((?=\s+(?:going|coming|trying|looking)\s+(?:to|home|back|now)\b))";
     const std::string start = anywhereBeforeTo
                                   ? "(?:" + beforeTo + "|" + clauseStartBehind(word) + ")"
                                   : clauseStartBehind(word);

@@ -56,16 +56,19 @@ constexpr auto kQuestionOpeningAuxiliaries = std::to_array<std::string_view>(
 // Words after which a subject continues the sentence: conjunctions, relative and question words,
 // and verbs and adjectives that take a clause ("I think we", "I'm sure you").
 constexpr auto kClauseIntroducers = std::to_array<std::string_view>(
-    {"after",   "afraid",   "although", "and",     "as",       "because", "before",  "believe",
-     "bet",     "but",      "even",     "feel",    "felt",     "glad",    "guess",   "heard",
-     "hope",    "how",      "if",       "just",    "knew",     "know",    "knows",   "like",
-     "mean",    "meant",    "noticed",  "now",     "once",     "or",      "realise", "realised",
-     "realize", "realized", "said",     "saw",     "say",      "says",    "see",     "seem",
-     "seems",   "since",    "so",       "sorry",   "suppose",  "sure",    "tell",    "than",
-     "that",    "then",     "think",    "thought", "though",   "till",    "told",    "unless",
-     "until",   "what",     "whatever", "when",    "whenever", "where",   "whereas", "wherever",
-     "whether", "which",    "while",    "who",     "whoever",  "whom",    "whose",   "why",
-     "wish",    "wonder"});
+    {"after",    "afraid",    "although", "and",      "as",       "assuming",  "because",
+     "before",   "believe",   "bet",      "but",      "even",     "feel",      "felt",
+     "figured",  "given",     "glad",     "guess",    "guessing", "heard",     "hope",
+     "hoping",   "how",       "if",       "just",     "knew",     "know",      "knows",
+     "like",     "mean",      "meant",    "noticed",  "now",      "once",      "or",
+     "provided", "providing", "realise",  "realised", "realize",  "realized",  "reckon",
+     "said",     "saw",       "say",      "saying",   "says",     "see",       "seem",
+     "seems",    "since",     "so",       "sorry",    "suppose",  "supposing", "sure",
+     "tell",     "than",      "that",     "then",     "think",    "thinking",  "thought",
+     "though",   "till",      "told",     "unless",   "until",    "what",      "whatever",
+     "when",     "whenever",  "where",    "whereas",  "wherever", "whether",   "which",
+     "while",    "who",       "whoever",  "whom",     "whose",    "why",       "wish",
+     "wonder",   "wondering"});
 
 // Words that lead into the alternative, which a subject continues: "otherwise we can move it",
 // "or else we miss the train".
@@ -78,14 +81,25 @@ constexpr auto kTellingVerbs = std::to_array<std::string_view>(
 
 // Words that open a clause that the main clause follows: "when I get home | I will call".
 constexpr auto kSubordinators = std::to_array<std::string_view>(
-    {"after", "although", "as", "because", "before", "if", "once", "since", "though", "unless",
-     "until", "when", "whenever", "whereas", "while"});
+    {"after", "although", "as", "because", "before", "if", "once", "provided", "providing", "since",
+     "though", "unless", "until", "when", "whenever", "whereas", "while"});
+
+// Subordinators that open a clause inside a sentence as well as at its start ("I have noticed
+// that if you ask nicely | they will help" is one sentence); "as", "since", "before" and
+// "after" are as often prepositions there.
+constexpr auto kInnerSubordinators = std::to_array<std::string_view>(
+    {"although", "because", "if", "once", "provided", "providing", "though", "unless", "until",
+     "when", "whenever", "whereas", "while"});
 
 // Words that close a thought when a new subject follows: "sounds good | we can start".
 constexpr auto kClosingWords = std::to_array<std::string_view>(
     {"alright", "fine", "good", "great", "ok", "okay", "perfect", "thanks", "yeah", "yes"});
 
 constexpr auto kSentenceAdverbs = std::to_array<std::string_view>({"however", "therefore"});
+
+// Verbs after "however" and a subject that make it "in whatever way": "however you decide".
+constexpr auto kChoosingVerbs = std::to_array<std::string_view>(
+    {"choose", "decide", "feel", "like", "look", "please", "prefer", "want", "wish"});
 
 // Words that a clause without "that" often completes: "there's no way we can", "is there
 // anything we can do". Words of time ("day", "week", "time") end sentences as often ("have a
@@ -140,6 +154,52 @@ bool looksLikeFiniteVerb(std::string_view word) {
                                      !word.ends_with("us") && !word.ends_with("is")));
 }
 
+// Whether words [first, end) open with a condition said with the auxiliary first ("should you
+// have any questions", "had I known", "were it not for you", "should the need arise") that a
+// main clause follows: a subject with its auxiliary ("we would", "I'd") or a request ("please
+// let me know", "feel free", "just text me"). Without the main clause the words ask ("should we
+// go", "had you heard", "should I tell him we can't come").
+bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t first,
+                            std::size_t end) {
+    static constexpr auto kConditionAuxiliaries =
+        std::to_array<std::string_view>({"had", "should", "were"});
+    static constexpr auto kRequestOpeners = std::to_array<std::string_view>(
+        {"call", "contact", "do", "don't", "email", "feel", "get", "give", "just", "let", "please",
+         "reach", "ring", "send", "tell", "text"});
+    if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) ||
+        !(core::isOneOf(words[first + 1], kPronounSubjects) ||
+          core::isOneOf(words[first + 1], kNounPhraseOpeners))) {
+        return false;
+    }
+    for (std::size_t k = first + 3; k < end; ++k) {
+        const auto& before = words[k - 1];
+        if (core::isOneOf(before, kClauseIntroducers) || before == "to" || isAuxiliary(before) ||
+            core::isOneOf(words[k - 2], kTellingVerbs)) {
+            continue;
+        }
+        const bool subject = core::isOneOf(words[k], kClauseSubjects) || words[k] == "it";
+        if ((subject && k + 1 < end && isAuxiliary(words[k + 1])) ||
+            core::isOneOf(words[k], kSubjectContractions) ||
+            core::isOneOf(words[k], kRequestOpeners)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the sentence of words [begin, end) opens with a clause that its main clause follows:
+// a subordinator ("when I get home"), an inverted condition ("had I known") or "however" with a
+// subject and a verb of choice ("however you decide").
+bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t begin,
+                            std::size_t end) {
+    const auto word = [&](std::size_t i) {
+        return begin + i < end ? std::string_view(words[begin + i]) : std::string_view();
+    };
+    return core::isOneOf(word(0), kSubordinators) || opensInvertedCondition(words, begin, end) ||
+           (word(0) == "however" && core::isOneOf(word(1), kPronounSubjects) &&
+            core::isOneOf(word(2), kChoosingVerbs));
+}
+
 // Whether a question word opens a sentence as a question: an auxiliary follows it before any
 // subject ("what time is it", "how many are there"), or it is itself the subject or goes with
 // it ("what happened", "who wants pizza", "what time works for you", "how many people came").
@@ -153,11 +213,18 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
     };
     const auto opening = word(0);
     const auto next = word(1);
-    if (next.empty() || next == "about" || (opening == "why" && next == "not") ||
+    // "what the hell happened": the words after "the" only make the question stronger.
+    const bool strengthened = next == "the" && (word(2) == "hell" || word(2) == "heck");
+    if (next.empty() || next == "about" || strengthened || (opening == "why" && next == "not") ||
         (opening == "how" && next == "come") || (opening == "what" && next == "if")) {
         return true;
     }
-    for (std::size_t i = 1; i <= 3 && !word(i).empty(); ++i) {
+    // A phrase after the question word puts its auxiliary further on: "where in the document is
+    // this".
+    static constexpr auto kPrepositions =
+        std::to_array<std::string_view>({"at", "from", "in", "inside", "on", "with"});
+    const std::size_t reach = core::isOneOf(next, kPrepositions) ? 5 : 3;
+    for (std::size_t i = 1; i <= reach && !word(i).empty(); ++i) {
         if (core::isOneOf(word(i), kPronounSubjects)) {
             // After a verb the pronoun is its object: "who called you".
             if (i >= 2 && looksLikeFiniteVerb(word(i - 1))) {
@@ -201,11 +268,97 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         return asks && !saysAlso && questionFrom(words, first + 1, end);
     }
     const auto subject = word(1);
-    if (core::isOneOf(opening, kAskingAuxiliaries)) {
-        return core::isOneOf(subject, kPronounSubjects) ||
-               core::isOneOf(subject, kNounPhraseOpeners);
+    if (opensInvertedCondition(words, first, end)) {
+        return false;
     }
-    return core::isOneOf(opening, kPronounAuxiliaries) && core::isOneOf(subject, kPronounSubjects);
+    // "did it all by myself", "did it again": the doer is left out, and "it" is the object.
+    static constexpr auto kAfterDoneIt =
+        std::to_array<std::string_view>({"again", "all", "already", "anyway", "myself", "ourselves",
+                                         "themselves", "together", "yesterday", "yourself"});
+    if (core::isOneOf(opening, kAskingAuxiliaries)) {
+        static constexpr auto kIndefiniteSubjects =
+            std::to_array<std::string_view>({"anything", "everything", "something"});
+        const bool doneIt =
+            opening == "did" && subject == "it" && core::isOneOf(word(2), kAfterDoneIt);
+        return !doneIt && (core::isOneOf(subject, kPronounSubjects) ||
+                           core::isOneOf(subject, kNounPhraseOpeners) ||
+                           core::isOneOf(subject, kIndefiniteSubjects));
+    }
+    // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
+    const bool request = (opening == "do" || opening == "have") && subject == "it";
+    return core::isOneOf(opening, kPronounAuxiliaries) &&
+           core::isOneOf(subject, kPronounSubjects) && !request;
+}
+
+// Whether a clause after the opening of the sentence of words [first, end) asks: the main
+// clause after a subordinate one ("if you are free what time works for you", "since you are in
+// town would you like to come") or a clause after "so" or "but" ("I have to work late so what
+// time is the dinner"). Words a verb or preposition takes stay statements ("if you know what
+// happened", "if you tell me where the file is").
+bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    static constexpr auto kObjectPronouns =
+        std::to_array<std::string_view>({"her", "him", "me", "them", "us", "you"});
+    const bool subordinate = opensSubordinateClause(words, first, end);
+    for (std::size_t k = first + 2; k + 1 < end; ++k) {
+        const auto& before = words[k - 1];
+        const auto& opening = words[k];
+        const bool questionWord =
+            core::isOneOf(opening, kQuestionWords) || core::isOneOf(opening, kQuestionContractions);
+        if (before == "so" || before == "but") {
+            if ((questionWord || (before == "so" && isAuxiliary(opening))) &&
+                questionFrom(words, k - 1, end)) {
+                return true;
+            }
+            continue;
+        }
+        if (!subordinate || core::isOneOf(before, kClauseIntroducers) || isAuxiliary(before) ||
+            core::isOneOf(before, kPronounSubjects) || core::isOneOf(before, kObjectPronouns)) {
+            continue;
+        }
+        // "is" and "was" after a noun are its verb: "if you tell me where the file is | I".
+        const bool auxiliaryFirst = core::isOneOf(opening, kQuestionOpeningAuxiliaries) &&
+                                    (core::isOneOf(words[k + 1], kClauseSubjects) ||
+                                     words[k + 1] == "it" || words[k + 1] == "anyone");
+        if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the sentence of words [first, end) is a question that chat and mail shorten: "any
+// idea when it ships", "anyone know a good plumber", "want me to pick you up", "you coming to
+// the party", "free for a call".
+bool asksElliptically(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    static constexpr auto kAskedOfYou = std::to_array<std::string_view>(
+        {"around", "awake", "busy", "coming", "free", "going", "ready", "up"});
+    static constexpr auto kFreeWhen = std::to_array<std::string_view>(
+        {"for", "later", "now", "this", "today", "tomorrow", "tonight"});
+    static constexpr auto kAskedAbout = std::to_array<std::string_view>(
+        {"chance", "idea", "ideas", "luck", "news", "thoughts", "update", "updates", "word"});
+    static constexpr auto kAskedOfAnyone =
+        std::to_array<std::string_view>({"around", "fancy", "free", "got", "have", "heard", "know",
+                                         "knows", "need", "seen", "up", "want"});
+    if (end - first < 2 || (end - first > 2 && isAuxiliary(words[first + 2]))) {
+        return false;
+    }
+    const auto& opening = words[first];
+    const auto& next = words[first + 1];
+    const bool noVerb =
+        std::none_of(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end),
+                     [](const std::string& word) { return isAuxiliary(word); });
+    return (opening == "any" && core::isOneOf(next, kAskedAbout)) ||
+           ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
+           ((opening == "want" || opening == "need") &&
+            (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||
+           ((opening == "you" || opening == "u") && core::isOneOf(next, kAskedOfYou) && noVerb) ||
+           (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb);
+}
+
+// Whether the sentence of words [first, end) asks, as it opens or further on.
+bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    return questionFrom(words, first, end) || asksElliptically(words, first, end) ||
+           laterClauseAsks(words, first, end);
 }
 
 // A question word whose auxiliary comes before the subject: "what time should we", "where did
@@ -300,8 +453,28 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
         {"a",    "all",  "an",  "any",   "her",  "him",   "his",  "it",    "me", "my",  "our",
          "some", "that", "the", "their", "them", "these", "this", "those", "us", "you", "your"});
-    const bool afterNounPhrase = (next >= 2 && core::isOneOf(words[next - 2], kDeterminers)) ||
-                                 (next >= 3 && core::isOneOf(words[next - 3], kDeterminers));
+    // A noun phrase with its determiner, quantifier or superlative a few words back: "the
+    // single best summary | I have read", "how much money | I can make".
+    static constexpr auto kQuantifiers = std::to_array<std::string_view>(
+        {"best", "favourite", "favorite", "last", "many", "more", "most", "much", "only", "worst"});
+    // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb.
+    if (core::isOneOf(words[next - 1], kObjectOpeners)) {
+        return false;
+    }
+    // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
+    // want it to touch".
+    if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
+        return true;
+    }
+    bool afterNounPhrase = false;
+    for (std::size_t back = 2; back <= 5 && back <= next && !afterNounPhrase; ++back) {
+        const auto& word = words[next - back];
+        if (back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) {
+            break;
+        }
+        afterNounPhrase =
+            core::isOneOf(word, kDeterminers) || (back <= 3 && core::isOneOf(word, kQuantifiers));
+    }
     if (!afterNounPhrase) {
         return false;
     }
@@ -328,23 +501,29 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return true;
     }
+    // After a subordinate clause its main clause follows: "when I get home | I will call",
+    // "had I known | I would have come", "that if you ask nicely | they will help".
+    const bool subordinate = opensSubordinateClause(words, begin, words.size());
+    const auto innerSubordinate = [&] {
+        return std::any_of(
+            words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
+            [](const std::string& w) { return core::isOneOf(w, kInnerSubordinators); });
+    };
     // A subject and verb after words that hold no clause yet complete them: "to be honest | I
     // don't know", "one of the best films | I have seen".
     const bool opensClause =
-        holdsClause(words, begin, next) && !core::isOneOf(word(begin), kSubordinators) &&
-        !core::isOneOf(word(next - 2), kTellingVerbs) &&
+        !subordinate &&
         (core::isOneOf(first, kSubjectContractions) ||
          (core::isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
-        !opensRelativeClause(words, next);
+        holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
+        !innerSubordinate() && !opensRelativeClause(words, next);
     // "how much money | do you need" is one question.
-    const bool asks = (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-                       core::isOneOf(word(next + 1), kClauseSubjects) &&
-                       !core::isOneOf(word(begin), kQuestionWords)) ||
-                      asksWithInversion(words, next);
+    const bool asks = !subordinate && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+                                        core::isOneOf(word(next + 1), kClauseSubjects) &&
+                                        !core::isOneOf(word(begin), kQuestionWords)) ||
+                                       asksWithInversion(words, next));
     // "we should leave early | however the bus is late"; "pay however you like" and "however
     // late it is" go on with the sentence.
-    static constexpr auto kChoosingVerbs = std::to_array<std::string_view>(
-        {"choose", "decide", "feel", "like", "look", "please", "prefer", "want", "wish"});
     const bool turns = core::isOneOf(first, kSentenceAdverbs) &&
                        (core::isOneOf(word(next + 1), kPronounSubjects) ||
                         core::isOneOf(word(next + 1), kNounPhraseOpeners)) &&
@@ -364,28 +543,24 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     return opensClause || asks || turns || answersQuestion;
 }
 
-}  // namespace
-
-bool opensQuestion(std::string_view sentence) {
+std::vector<std::string> keysOf(std::string_view sentence) {
     std::vector<std::string> words;
     for (const auto& range : wordRanges(sentence)) {
         words.push_back(key(range.of(sentence)));
-        if (words.size() == 6) {
-            break;
-        }
     }
+    return words;
+}
+
+}  // namespace
+
+bool opensQuestion(std::string_view sentence) {
+    const auto words = keysOf(sentence);
     return !words.empty() && questionFrom(words, 0, words.size());
 }
 
 bool asksQuestion(std::string_view sentence) {
-    if (opensQuestion(sentence)) {
-        return true;
-    }
-    std::vector<std::string> words;
-    for (const auto& range : wordRanges(sentence)) {
-        words.push_back(key(range.of(sentence)));
-    }
-    return endsInQuestion(words);
+    const auto words = keysOf(sentence);
+    return !words.empty() && (sentenceAsks(words, 0, words.size()) || endsInQuestion(words));
 }
 
 bool lastSentenceAsksQuestion(std::string_view text) {
@@ -426,7 +601,7 @@ std::string markSentenceBoundaries(std::string_view text) {
         if (std::string_view(",;:").find(text[end.begin - 1]) != std::string_view::npos) {
             --end.begin;
         }
-        edits.push_back({end, questionFrom(words, sentenceBegin, next) ? "?" : "."});
+        edits.push_back({end, sentenceAsks(words, sentenceBegin, next) ? "?" : "."});
         sentenceBegin = next;
     }
     return core::applyEdits(text, std::move(edits));

@@ -240,7 +240,10 @@ const core::Regex& anyExclamatoryPattern() {
 // `rejudged`: an end mark the sentence has is the clean-up's own and is chosen again.
 std::string punctuateSentence(std::string_view piece, bool rejudged) {
     auto sentence = core::trimSpacesAndTabs(piece);
-    if (sentence.empty() || endsOpen(sentence)) {
+    // A quoted sentence that ends inside its closing quote has its end mark.
+    if (sentence.empty() || endsOpen(sentence) ||
+        (!endsWithSentenceEnd(sentence) &&
+         endsWithSentenceEnd(core::trimTrailingClosingQuotes(sentence)))) {
         return std::string(piece);
     }
     if (endsWithSentenceEnd(sentence)) {
@@ -430,7 +433,8 @@ std::string SmartTextEnhancer::finalCleanup(std::string_view text) {
         cleaned = core::replaceAll(cleaned, from, to);
     }
     std::string result(core::trimSpacesAndTabs(cleaned));
-    if (!result.empty() && !endsWithSentenceEnd(result) && !endsOpen(result)) {
+    if (!result.empty() && !endsWithSentenceEnd(core::trimTrailingClosingQuotes(result)) &&
+        !endsOpen(result)) {
         result.push_back('.');
     }
     return result;
@@ -504,9 +508,12 @@ const core::RegexTable& SmartTextEnhancer::compiledTransitionalRegexes() {
         // Only before the subject of a clause: "No one came" stays. "Actually", "basically",
         // "well" and "right" get no comma: with one, the final filler step would take them for
         // fillers set off by the speaker ("Well done", "Actually the meeting is on Thursday").
+        // "However you decide" says "in whatever way" and gets none either.
         return core::RegexTable(std::vector<core::RegexRule>{
             {R"((?i)(^|[.!?]\s+)()" + alternation +
-                 R"()\s+(?=(?:i|you|we|they|he|she|it|there|this|that|these|those|the|a|an|my|)"
+                 R"()(?!(?<=however)\s+(?:i|you|we|they|he|she)\s+(?:choose|decide|feel|like|)"
+                 R"(look|please|prefer|want|wish)\b))"
+                 R"(\s+(?=(?:i|you|we|they|he|she|it|there|this|that|these|those|the|a|an|my|)"
                  R"(our|your|his|her|their|let's)\b))",
              "$1$2, "}});
     }();

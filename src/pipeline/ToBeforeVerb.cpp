@@ -25,10 +25,11 @@ constexpr std::string_view kVerbFollows =
 constexpr std::string_view kObjectFollows =
     R"((?=\s+(?:the|a|an|my|your|his|her|its|our|their|this|that|these|those|it|him|us|them|)"
     R"(me)\b))";
-// A word before "two" or "too" that is neither a determiner nor the start of a sentence.
+// A word before "two" or "too" that is neither a determiner nor the start of a sentence: after
+// "number" it is the number of a list item ("number two call the bank").
 constexpr std::string_view kNotCounting =
     R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:the|these|those|all|both|other|first|last|)"
-    R"(next|only|my|our|your|their|his|her|its|or|and|of)\s{1,4}(?:two|too)))";
+    R"(next|only|my|our|your|their|his|her|its|or|and|of|number)\s{1,4}(?:two|too)))";
 
 std::string alternatives(std::string_view words) {
     return "(?:" + std::string(words) + R"()\b)";
@@ -38,6 +39,10 @@ std::string alternatives(std::string_view words) {
 
 std::string_view notCountingGuard() {
     return kNotCounting;
+}
+
+std::string_view onlyVerbsAlternatives() {
+    return kOnlyVerbs;
 }
 
 std::string toBeforeVerbPattern(std::string_view moreVerbs) {

@@ -21,4 +21,7 @@ std::string toBeforeVerbPattern(std::string_view moreVerbs);
 // neither a determiner nor the start of a sentence, so that "two" cannot count anything there.
 std::string_view notCountingGuard();
 
+// Verbs in their base form that are no noun or adjective, as alternatives ("write|make|...").
+std::string_view onlyVerbsAlternatives();
+
 }  // namespace dovren::pipeline

@@ -246,6 +246,12 @@ struct Difference {
 };
 
 const Difference kDeliberateDifferences[] = {
+    // Rows of the correction pipeline that apply on the whole path.
+    {Category::unknown, "Ok.", "Okay.",
+     "the filter keeps the word, and the correction pipeline writes \"ok\" as \"okay\""},
+    {Category::unknown, "ok i'm done", "Okay I\u2019m done.",
+     "the correction pipeline writes \"ok\" as \"okay\"; its result is inserted as it is, so "
+     "no comma is guessed after it"},
     // Words kept because there they carry meaning.
     {Category::unknown, "well done", "Well done!",
      "an opening \"well\" is a filler only when a comma sets it off; \"Well done\" is praise"},

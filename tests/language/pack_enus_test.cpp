@@ -53,6 +53,7 @@ TEST(EnUSPackTables, EveryPhoneticRowFiresInItsContext) {
         switch (row.guard) {
             case RowGuard::none:
             case RowGuard::suggestionStarts:
+            case RowGuard::notDetermined:
                 break;
             case RowGuard::clauseFollows:
             case RowGuard::replyStarts:
@@ -147,6 +148,8 @@ TEST(EnUSPackCorrections, LeaveCorrectEnglishAlone) {
         "Thanks for your welcome.",
         "It was their going away party.",
         "Your going away present.",
+        // A noun phrase after a determiner.
+        "She is a basic ally of the team.",
     };
     for (const auto& sentence : correctSentences) {
         EXPECT_EQ(correct(sentence), sentence);
@@ -169,6 +172,7 @@ TEST(EnUSPackCorrections, ContractionsStillFireWhereMeant) {
         {"yeah your right", "yeah you're right"},
         {"their going to win", "they're going to win"},
         {"we are going two see", "we are going to see"},
+        {"it basic ally works", "it basically works"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(correct(input), expected) << input;

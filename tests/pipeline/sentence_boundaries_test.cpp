@@ -63,13 +63,22 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
     for (const char* question :
          {"hello how are you", "hey how is it going",
           "we need the report by thursday is that possible", "i will send it tomorrow is that ok",
-          "we meet at noon does that work", "can you send it"}) {
+          "we meet at noon does that work", "can you send it",
+          // Asked in the main clause, after "so", or shortened.
+          "if you are free on thursday what time works for you",
+          "since you are in town would you like to meet", "i have to work late so what time is it",
+          "any idea when it ships", "anyone know a good plumber", "you coming to the party"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
          {"that's what did it", "the good news is it works", "so that is it",
           "I know what you mean", "I think that is fine", "tell me how you are",
-          "we can do it if that is ok", "the answer is that simple", "I know how it works"}) {
+          "we can do it if that is ok", "the answer is that simple", "I know how it works",
+          // Conditions with the auxiliary first, requests, and questions a verb takes.
+          "should you have any questions please let me know", "had i known i would have come",
+          "were it not for you we would have lost", "do it now", "have it your way",
+          "did it all by myself", "if you know what happened tell me",
+          "if you tell me where the file is i will get it", "anyone else is welcome"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
@@ -146,6 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i wonder why nobody called", "i wonder why nobody called"},
         BoundaryCase{"i know you are busy today", "i know you are busy today"},
         BoundaryCase{"when i get home i will call you", "when i get home i will call you"},
+        BoundaryCase{"had i known i would have come", "had i known i would have come"},
+        BoundaryCase{"however you decide we will support you",
+                     "however you decide we will support you"},
+        BoundaryCase{"so i was thinking we could go to the beach",
+                     "so i was thinking we could go to the beach"},
+        BoundaryCase{"if you have a spare key what time can you drop it off",
+                     "if you have a spare key what time can you drop it off"},
+        BoundaryCase{"i noticed that if you ask nicely they will help",
+                     "i noticed that if you ask nicely they will help"},
+        BoundaryCase{"they were ready to fight provided they had the upper hand",
+                     "they were ready to fight provided they had the upper hand"},
+        BoundaryCase{"that is the single best summary i have read",
+                     "that is the single best summary i have read"},
+        BoundaryCase{"tell it about programs i don't want it to touch",
+                     "tell it about programs i don't want it to touch"},
         BoundaryCase{"i told him we are late", "i told him we are late"},
         BoundaryCase{"let me know if you can make it", "let me know if you can make it"},
         BoundaryCase{"how much money do you need for the trip",
