@@ -117,8 +117,8 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\bsims\s+t(o|wo|oo)\s+be\b)", "seems to be"});
     rules.push_back({R"(\bseams\s+to\s+be\b)", "seems to be"});
     // "ur" only in lower case: "Ur" is a city. "OK" in capitals is a written form of its own.
-    rules.push_back({R"((?-i)\bur\b)", "your"});
-    rules.push_back({R"((?-i)\b[Oo]k\b)", "okay"});
+    rules.push_back({R"((?-i)\bur\b)", "your", {"ur"}});
+    rules.push_back({R"((?-i)\b[Oo]k\b)", "okay", {"ok"}});
     // Chat spellings that are no word of their own, and the written forms of informal speech.
     // "rite", "mite", "wile", "Wright", "Wat" and "ok" are words of their own.
     appendWholeWords(rules, {{"gud", "good"},

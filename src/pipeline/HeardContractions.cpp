@@ -48,13 +48,16 @@ std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhere
     const std::string word = "(?:" + std::string(words) + ")";
     // After a verb that takes an object, or a preposition, the word is the owner of the -ing
     // word: "I really appreciate your coming to the meeting", "thanks for your coming back".
+    // One blank between the words (the text's spaces are collapsed before): a look behind
+    // of varying length costs ICU a match at every length.
     const std::string notObject =
         R"((?<!\b(?:appreciate|appreciated|appreciates|mind|minded|remember|imagine|excuse|)"
-        R"(forgive|enjoy|enjoyed|about|of|for|by|without|after|before)\s{1,4}(?:(?:really|truly|)"
-        R"(greatly|so|very|much|do|did|all)\s{1,4})?)" +
+        R"(forgive|enjoy|enjoyed|about|of|for|by|without|after|before)\s(?:(?:really|truly|)"
+        R"(greatly|so|very|much|do|did|all)\s)?)" +
         word + ")";
+    // The cheap look ahead first: the look behind runs only where an -ing word follows.
     const std::string beforeTo =
-        notObject + R"((?=\s+(?:going|coming|trying|looking)\s+(?:to|home|back|now)\b))";
+        R"((?=\s+(?:going|coming|trying|looking)\s+(?:to|home|back|now)\b))" + notObject;
     const std::string start = anywhereBeforeTo
                                   ? "(?:" + beforeTo + "|" + clauseStartBehind(word) + ")"
                                   : clauseStartBehind(word);
