@@ -79,21 +79,29 @@ Time ClipboardSelections::now() const {
     return CurrentTime;
 }
 
-bool ClipboardSelections::takeProperty(Atom property, SelectionContents& contents) const {
+std::optional<SelectionContents> readProperty(Display* display, Window window, Atom property,
+                                              bool remove) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window_, property, 0, 0x7fffffff / 4, True, AnyPropertyType,
-                           &type, &format, &count, &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, property, 0, 0x7fffffff / 4, remove ? True : False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
         type == None) {
-        return false;
+        return std::nullopt;
     }
-    contents.type = type;
-    contents.format = format;
+    SelectionContents contents{type, format, {}};
     contents.bytes.assign(reinterpret_cast<char*>(data), count * contents.unit());
     XFree(data);
-    return true;
+    return contents;
+}
+
+bool ClipboardSelections::takeProperty(Atom property, SelectionContents& contents) const {
+    auto taken = readProperty(display_, window_, property, true);
+    if (taken) {
+        contents = std::move(*taken);
+    }
+    return taken.has_value();
 }
 
 bool ClipboardSelections::waitForReply(Atom target, Atom property, XEvent& event) const {

@@ -22,6 +22,11 @@ struct SelectionContents {
 
 using KeptContents = std::map<Atom, SelectionContents>;
 
+// A window's property as it stands, deleted once read when `remove`; nullopt when there is none
+// (or the window has gone).
+std::optional<SelectionContents> readProperty(Display* display, Window window, Atom property,
+                                              bool remove);
+
 // Copying the clipboard from its owner, through one window of a connection of its own (for a
 // program that keeps or manages the clipboard). The connection ignores the errors the server
 // reports: what fails here is done on behalf of another program (its window, its property), and

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dovren::keeper {
 
@@ -105,21 +106,13 @@ bool ClipboardServer::convert(Window requestor, Atom target, Atom property) {
 }
 
 bool ClipboardServer::convertMultiple(Window requestor, Atom property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, requestor, property, 0, 0x7fffffff / 4, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) != Success ||
-        type == None) {
-        return false;
-    }
+    const auto listed = readProperty(display_, requestor, property, false);
     std::vector<long> pairs;
-    if (format == 32) {
-        const auto* items = reinterpret_cast<const long*>(data);
-        pairs.assign(items, items + count - count % 2);
+    if (listed && listed->format == 32) {
+        const std::size_t count = listed->bytes.size() / sizeof(long);
+        pairs.resize(count - count % 2);
+        std::memcpy(pairs.data(), listed->bytes.data(), pairs.size() * sizeof(long));
     }
-    XFree(data);
     if (pairs.empty()) {
         return false;
     }

@@ -6,9 +6,9 @@ namespace dovren::pipeline {
 
 // Whether a line said into a code editor is code the recogniser already wrote: it holds an
 // assignment or comparison, a call, brackets or braces, "::", "->", "++", "&&" or "||", ends with
-// ";" or opens as a comment ("print(\"hello\")", "x = 5", "def main():", "// TODO"); or, without
-// words of a sentence, it is a dotted name ("user.name"), opens with a keyword that no sentence
-// does ("import os", "return None") or opens a block ("else:").
+// ";" or opens as a comment ("print(\"hello\")", "x = 5", "def main():", "// a comment"); or,
+// without words of a sentence, it is a dotted name ("user.name"), opens with a keyword that no
+// sentence does ("import os", "return None") or opens a block ("else:").
 bool isWrittenCode(std::string_view line);
 
 // Whether the words of a sentence stand in the line, once its spoken operators have become

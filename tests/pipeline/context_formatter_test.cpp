@@ -233,7 +233,7 @@ TEST(ContextFormatterTest, WritesCodeOnlyWhereTheTextBecomesCode) {
         {AppCategory::email, "for i in list", false, false},
         {AppCategory::textEditor, "x = 5", true, true},
         {AppCategory::textEditor, "def main():", true, true},
-        {AppCategory::textEditor, "// TODO: handle the empty case", true, true},
+        {AppCategory::textEditor, "// an empty list returns early", true, true},
         {AppCategory::textEditor, "import os", true, true},
         {AppCategory::textEditor, "import the data from the old system", false, false},
         {AppCategory::textEditor, "see readme.md for the details", false, false},
