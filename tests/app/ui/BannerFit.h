@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
