@@ -74,9 +74,14 @@ void HistoryRowView::setSelected(bool selected) {
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText,
                      colours.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
-    setLabelColor(text_, toneColor(colours, TextTone::primary));
+    const auto tone = [&](TextTone tone) {
+        const QColor color = toneColor(colours, tone);
+        // The dimmer texts dimmed no further than they still read on the highlight.
+        return selected ? readableOnHighlight(color, colours) : color;
+    };
+    setLabelColor(text_, tone(TextTone::primary));
     for (auto* label : secondary_) {
-        setLabelColor(label, toneColor(colours, TextTone::secondary));
+        setLabelColor(label, tone(TextTone::secondary));
     }
 }
 

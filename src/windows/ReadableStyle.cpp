@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include "app/ui/ColorContrast.h"
 #include "windows/SettingsBlocks.h"
 
 namespace dovren {
@@ -17,6 +18,13 @@ bool isDark(const QPalette& palette) {
 class ReadableStyle final : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
+
+    // Qt passes every palette of the desktop's theme through here, a change of theme included.
+    void polish(QPalette& palette) override {
+        QProxyStyle::polish(palette);
+        palette = withReadableHighlight(palette);
+    }
+    using QProxyStyle::polish;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {

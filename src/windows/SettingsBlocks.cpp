@@ -115,7 +115,10 @@ QColor toneColor(const QPalette& palette, TextTone tone) {
         case TextTone::secondary:
             return withAlpha(text, 0.62);
         case TextTone::tertiary:
-            return withAlpha(text, 0.4);
+            // Dimmer than the secondary texts, but no dimmer than a text still reads on the
+            // window and on the panels.
+            return readableTextColor(
+                composited(withAlpha(text, 0.4), palette.color(QPalette::Window)), palette);
     }
     return text;
 }

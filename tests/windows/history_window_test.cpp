@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "WindowsTestContext.h"
+#include "app/ui/ColorContrast.h"
 #include "windows/HistoryWindow.h"
 #include "windows/SettingsBlocks.h"
 
@@ -110,8 +111,8 @@ TEST_F(HistoryFixture, SelectionShowsTheEntryInFullAsPlainText) {
     EXPECT_EQ(view.selectedEntry()->text, "<b>not bold</b> and a long text");
 }
 
-// The selected row's texts are drawn in the highlight's own text colour, which reads on the
-// highlight in every theme; the other rows keep the normal colours.
+// The selected row's texts are drawn in the highlight's own text colour, the dimmer ones no
+// dimmer than still reads on the highlight; the other rows keep the normal colours.
 TEST_F(HistoryFixture, TheSelectedRowReadsOnTheHighlight) {
     setHistory({{"first entry", false}, {"second entry", false}});
     HistoryView view(test.context());
@@ -126,7 +127,8 @@ TEST_F(HistoryFixture, TheSelectedRowReadsOnTheHighlight) {
     };
     list->setCurrentRow(0);
     EXPECT_EQ(colourOf(0, "rowText"), onHighlight);
-    EXPECT_EQ(colourOf(0, "rowWords").rgb(), onHighlight.rgb());
+    EXPECT_GE(contrastRatio(colourOf(0, "rowWords"), list->palette().color(QPalette::Highlight)),
+              kReadableTextContrast);
     EXPECT_EQ(colourOf(1, "rowText"), normal);
 
     list->setCurrentRow(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 
 #include "core/DefaultsStoreInMemory.h"
 #include "linux/QtScheduler.h"
@@ -14,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "app/ui/X11TestApp.h"
 #include "linux/desktop_test_support.h"
 
 namespace dovren {
@@ -22,15 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace hotkey_action;
 namespace key = platform::key;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "hotkeys_recorder_x11_test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void pump() {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -50,13 +43,9 @@ class TestKeyboard {
     Display* display_;
 };
 
-class HotkeyRecorderX11Test : public testing::Test {
-  protected:
-    bool waitUntilIdle() {
-        return desktoptest::waitUntil([&] { return !page.recordingFor(); }, 3s, pump);
-    }
-
-    QApplication& app = application();
+// The recorder and the keyboard are made once the application is on the X server: the monitor
+// and the keyboard ask it for its display.
+struct RecorderOnX11 {
     desktop::QtScheduler scheduler;
     desktop::X11KeyboardMonitor monitor{scheduler};
     core::DefaultsStoreInMemory defaults;
@@ -64,7 +53,23 @@ class HotkeyRecorderX11Test : public testing::Test {
     TestKeyboard keyboard;
 };
 
+class HotkeyRecorderX11Test : public testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string problem = testing_support::x11TestAppProblem();
+        ASSERT_TRUE(problem.empty()) << problem;
+        recorder_ = std::make_unique<RecorderOnX11>();
+    }
+
+    bool waitUntilIdle() {
+        return desktoptest::waitUntil([&] { return !recorder_->page.recordingFor(); }, 3s, pump);
+    }
+
+    std::unique_ptr<RecorderOnX11> recorder_;
+};
+
 TEST_F(HotkeyRecorderX11Test, RecordsAModifierKeyAndACombinationFromAnotherClient) {
+    auto& [scheduler, monitor, defaults, page, keyboard] = *recorder_;
     ASSERT_TRUE(monitor.watchesGlobally());
     page.toggleRecording(kDictate);
     keyboard.send(XK_Control_R, true);

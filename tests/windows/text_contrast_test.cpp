@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <cmath>
-#include <map>
 #include <optional>
 
 #include "AppWindowsTestContext.h"
 #include "ClippedTexts.h"
 #include "DarkPalette.h"
+#include "DrawnText.h"
 #include "app/ui/ColorContrast.h"
 #include "windows/HotkeySettingsPage.h"
 #include "windows/SettingsWindow.h"
@@ -22,42 +22,13 @@ using namespace dovren::testing_support;
 
 namespace {
 
-// A text as the screen shows it: the colour most of its box has, and the pixel that stands out
-// from it most (the middle of a stroke).
-struct DrawnText {
-    QColor ink;
-    QColor background;
-};
-
-DrawnText drawnText(QWidget& window, const QWidget& widget, int inset = 0) {
-    const QRect box = QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size())
-                          .adjusted(inset, inset, -inset, -inset);
-    const QImage image = window.grab(box).toImage();
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            ++counts[image.pixel(x, y)];
-        }
-    }
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](auto a, auto b) { return a.second < b.second; });
-    DrawnText drawn{QColor(most->first), QColor(most->first)};
-    for (const auto& [rgb, count] : counts) {
-        if (contrastRatio(QColor(rgb), drawn.background) >
-            contrastRatio(drawn.ink, drawn.background)) {
-            drawn.ink = QColor(rgb);
-        }
-    }
-    return drawn;
-}
-
 double hueDistance(const QColor& a, const QColor& b) {
     const double difference = std::abs(a.hslHueF() - b.hslHueF()) * 360;
     return std::min(difference, 360 - difference);
 }
 
 // Runs the test body once in the light palette and once in the dark one.
-class OrangeTextTest : public ::testing::TestWithParam<bool> {
+class TextContrastTest : public ::testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         windowsTestApp();
@@ -74,10 +45,13 @@ class OrangeTextTest : public ::testing::TestWithParam<bool> {
         QApplication::setPalette(light_);
     }
 
-    // The text reads at 4.5:1 or more and is still orange.
-    static void expectReadableOrange(QWidget& window, QWidget* widget, int inset = 0) {
-        ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(widget->isVisible());
+    // The text as the window draws it, scrolled into view.
+    static DrawnText shownText(QWidget& window, QWidget* widget, int inset = 0) {
+        EXPECT_NE(widget, nullptr);
+        if (widget == nullptr) {
+            return {};
+        }
+        EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
         for (QWidget* parent = widget->parentWidget(); parent != nullptr;
              parent = parent->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
@@ -85,10 +59,21 @@ class OrangeTextTest : public ::testing::TestWithParam<bool> {
                 settleLayouts();
             }
         }
-        const auto drawn = drawnText(window, *widget, inset);
-        SCOPED_TRACE(drawn.ink.name().toStdString() + " on " +
-                     drawn.background.name().toStdString());
-        EXPECT_GE(contrastRatio(drawn.ink, drawn.background), kReadableTextContrast);
+        return drawnText(window, *widget, inset);
+    }
+
+    // The text reads at 4.5:1 or more.
+    static void expectReadable(QWidget& window, QWidget* widget, int inset = 0) {
+        const auto drawn = shownText(window, widget, inset);
+        EXPECT_GE(drawn.contrast(), kReadableTextContrast)
+            << (widget ? widget->objectName().toStdString() : "") << ": "
+            << drawn.ink.name().toStdString() << " on " << drawn.background.name().toStdString();
+    }
+
+    // The text reads at 4.5:1 or more and is still orange.
+    static void expectReadableOrange(QWidget& window, QWidget* widget, int inset = 0) {
+        expectReadable(window, widget, inset);
+        const auto drawn = shownText(window, widget, inset);
         EXPECT_LT(hueDistance(drawn.ink, systemColor(SystemColor::orange)), 8);
     }
 
@@ -110,7 +95,7 @@ class OrangeTextTest : public ::testing::TestWithParam<bool> {
     std::optional<ApplicationFontSize> font_;
 };
 
-TEST_P(OrangeTextTest, TheRefusedShortcutAndTheKeyBeingRecordedRead) {
+TEST_P(TextContrastTest, TheRefusedShortcutAndTheKeyBeingRecordedRead) {
     AppWindowsTestContext app(powerMode());
     // An older list whose hands-free toggle, Alt+Space, overlaps the Alt dictation key.
     auto hotkeys = HotkeyConfig::defaults();
@@ -128,7 +113,7 @@ TEST_P(OrangeTextTest, TheRefusedShortcutAndTheKeyBeingRecordedRead) {
     expectReadableOrange(window, page->recorderButton(hotkey_action::kDictate), 3);
 }
 
-TEST_P(OrangeTextTest, TheModelThatIsNotReadyReads) {
+TEST_P(TextContrastTest, TheModelThatIsNotReadyReads) {
     AppWindowsTestContext app;
     app.test.model.fail("The model file could not be downloaded.");
     QWidget& window = openPage(app, SettingsDestination::dictation);
@@ -136,7 +121,7 @@ TEST_P(OrangeTextTest, TheModelThatIsNotReadyReads) {
     expectReadableOrange(window, pill);
 }
 
-TEST_P(OrangeTextTest, TheCloudPrivacyDisclosureReads) {
+TEST_P(TextContrastTest, TheCloudPrivacyDisclosureReads) {
     AppWindowsTestContext app(powerMode());
     QWidget& window = openPage(app, SettingsDestination::aiCommands);
     child<QComboBox>(&window, "providerMenu")->setCurrentIndex(1);
@@ -144,7 +129,7 @@ TEST_P(OrangeTextTest, TheCloudPrivacyDisclosureReads) {
     expectReadableOrange(window, child<QWidget>(&window, "cloudDisclosureTitle"));
 }
 
-TEST_P(OrangeTextTest, ACancelledDictationReads) {
+TEST_P(TextContrastTest, ACancelledDictationReads) {
     AppWindowsTestContext app;
     app.test.appState->history.set(
         {DictationEntry::make("cancelled half sentence", true, app.test.scheduler.wallNow())});
@@ -154,7 +139,40 @@ TEST_P(OrangeTextTest, ACancelledDictationReads) {
     expectReadableOrange(history, child<QWidget>(&history, "detailCancelled"));
 }
 
-INSTANTIATE_TEST_SUITE_P(LightAndDark, OrangeTextTest, ::testing::Values(false, true),
+// The feed line of the Updates page: the feed's address, or the words that there is none.
+TEST_P(TextContrastTest, TheUpdateFeedLineReads) {
+    for (const bool withUpdateFeed : {true, false}) {
+        AppWindowsTestContext app({}, withUpdateFeed);
+        QWidget& window = openPage(app, SettingsDestination::updates);
+        expectReadable(window, child<QWidget>(&window, "feedLine"));
+    }
+}
+
+// The texts of a selected history row on the selection's highlight.
+TEST_P(TextContrastTest, TheSelectedHistoryRowReads) {
+    AppWindowsTestContext app;
+    const auto now = app.test.scheduler.wallNow();
+    app.test.appState->history.set(
+        {DictationEntry::make("forty words of a dictation", false, now - std::chrono::hours(3))});
+    QWidget& history = app.open(AppWindowKind::history);
+    auto* list = child<QListWidget>(&history, "historyList");
+    list->setCurrentRow(0);
+    settleLayouts();
+    for (const char* name : {"rowText", "rowTime", "rowWords"}) {
+        expectReadable(history, child<QWidget>(list, name));
+    }
+}
+
+// The chosen segment's title on the highlight's fill.
+TEST_P(TextContrastTest, TheChosenSegmentReads) {
+    AppWindowsTestContext app;
+    QWidget& window = app.open(AppWindowKind::settings);
+    auto* chosen = child<QPushButton>(&window, "modeSimple");
+    ASSERT_TRUE(chosen->isChecked());
+    expectReadable(window, chosen, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, TextContrastTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "dark" : "light"; });
 
 }  // namespace

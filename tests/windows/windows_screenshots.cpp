@@ -1,5 +1,6 @@
 // Renders every window the application opens, in the window the application puts it in, and
-// the pages and states within them to PNG files, so that people can look at them; once in the
+// the pages and states within them, and the windows of the application core (the dictation bar,
+// the tray menu, the error notice), to PNG files, so that people can look at them; once in the
 // light palette and once more, into OUTPUT_FOLDER/dark, in the dark palette a dark desktop theme
 // gives; with a point size, in an application font of that size (as a desktop's larger font):
 //   QT_QPA_PLATFORM=offscreen build/tests/windows/windows_screenshots OUTPUT_FOLDER [POINT_SIZE]
@@ -16,6 +17,7 @@
 
 #include "AppWindowsTestContext.h"
 #include "DarkPalette.h"
+#include "app/ui/Screenshots.h"
 #include "windows/OnboardingView.h"
 #include "windows/SettingsWindow.h"
 #include "windows/VocabularyPage.h"
@@ -110,12 +112,14 @@ int main(int argc, char** argv) {
     output = root;
     QDir().mkpath(output.path());
     renderEveryWindow();
+    int failures = writeScreenshots(output.path());
 
     QApplication::setPalette(darkPalette());
     output = QDir(root.filePath(QStringLiteral("dark")));
     QDir().mkpath(output.path());
     renderEveryWindow();
-    return 0;
+    failures += writeScreenshots(output.path());
+    return failures == 0 ? 0 : 1;
 }
 
 namespace {

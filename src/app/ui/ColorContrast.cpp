@@ -53,8 +53,12 @@ QColor readableOn(const QColor& color, std::initializer_list<QColor> backgrounds
     const double step = luminance > kMiddleLuminance ? -0.005 : 0.005;
     const QColor hsl = color.toHsl();
     QColor candidate = color;
-    for (double lightness = hsl.lightnessF();
-         !readsOnAll(candidate) && lightness > 0 && lightness < 1; lightness += step) {
+    // Only the bound the steps go towards ends them: a colour at the other one still moves.
+    const auto canMove = [step](double lightness) {
+        return step < 0 ? lightness > 0 : lightness < 1;
+    };
+    for (double lightness = hsl.lightnessF(); !readsOnAll(candidate) && canMove(lightness);
+         lightness += step) {
         candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
                                      static_cast<float>(std::clamp(lightness + step, 0.0, 1.0)),
                                      color.alphaF());
@@ -75,6 +79,23 @@ QColor readableTextColor(const QColor& color, const QPalette& palette,
                       {seenThroughFills(palette.color(QPalette::Window)),
                        seenThroughFills(palette.color(QPalette::Base))},
                       kReadableTextContrast + 0.1);
+}
+
+QColor readableOnHighlight(const QColor& color, const QPalette& palette) {
+    const QColor front = palette.color(QPalette::Active, QPalette::Highlight);
+    const QColor behind = palette.color(QPalette::Inactive, QPalette::Highlight);
+    return readableOn(composited(color, front), {front, behind}, kReadableTextContrast + 0.1);
+}
+
+QPalette withReadableHighlight(QPalette palette) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::HighlightedText);
+        // Contrast goes both ways: the highlight is moved away from its text's lightness.
+        palette.setColor(group, QPalette::Highlight,
+                         readableOn(palette.color(group, QPalette::Highlight), {text},
+                                    kReadableTextContrast + 0.1));
+    }
+    return palette;
 }
 
 }  // namespace dovren

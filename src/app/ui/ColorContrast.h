@@ -27,4 +27,12 @@ QColor readableOn(const QColor& color, std::initializer_list<QColor> backgrounds
 QColor readableTextColor(const QColor& color, const QPalette& palette,
                          std::initializer_list<QColor> fills = {});
 
+// Text in `color`, translucent or not, on the palette's selection highlight (of the window in
+// front and of one behind), readable on it.
+QColor readableOnHighlight(const QColor& color, const QPalette& palette);
+
+// The palette with its selection highlight darkened or lightened just enough for the
+// highlighted text to read on it, in the window in front and in one behind.
+QPalette withReadableHighlight(QPalette palette);
+
 }  // namespace dovren

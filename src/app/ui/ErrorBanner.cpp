@@ -62,14 +62,14 @@ ErrorBanner::ErrorBanner() : window_(makeFloatingWindow("errorbanner", "Dovren E
     auto* outer = new QHBoxLayout(window_.get());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    auto* panel = new QFrame;
-    panel->setObjectName("errorpanel");
-    panel->setStyleSheet(
+    panel_ = new QFrame;
+    panel_->setObjectName("errorpanel");
+    panel_->setStyleSheet(
         QStringLiteral("#errorpanel { background: palette(window); border: 1px solid palette(mid);"
                        " border-radius: %1px; }")
             .arg(kCornerRadius));
-    outer->addWidget(panel);
-    auto* layout = new QHBoxLayout(panel);
+    outer->addWidget(panel_);
+    auto* layout = new QHBoxLayout(panel_);
     layout->setContentsMargins(14, 10, 16, 10);
     layout->setSpacing(10);
     auto* symbol = new QLabel;
@@ -92,6 +92,9 @@ void ErrorBanner::show(const std::string& message) {
     // As wide as the text, up to the maximum; longer messages wrap.
     text_->setFixedWidth(
         std::min(kMaximumTextWidth, text_->fontMetrics().horizontalAdvance(text) + 1));
+    // The panel's layout takes the new text's size at once (it would only on the next turn of
+    // the event loop), so that the window is measured, shaped and centred at the new size.
+    panel_->layout()->activate();
     window_->adjustSize();
     fitToShape(*window_, QRectF(window_->rect()), kCornerRadius);
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

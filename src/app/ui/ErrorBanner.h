@@ -5,6 +5,7 @@
 
 #include "app/ui/ErrorNotice.h"
 
+class QFrame;
 class QLabel;
 class QWidget;
 
@@ -31,6 +32,7 @@ class ErrorBanner final : public ErrorDisplay {
 
   private:
     std::unique_ptr<QWidget> window_;
+    QFrame* panel_ = nullptr;
     QLabel* text_ = nullptr;
 };
 

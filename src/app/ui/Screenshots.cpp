@@ -1,8 +1,10 @@
 #include "app/ui/Screenshots.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPixmap>
+#include <utility>
 
 #include "app/ui/DictationBarView.h"
 #include "app/ui/DovrenaLogo.h"
@@ -51,24 +53,34 @@ int barScreenshots(const QDir& folder) {
     return failures;
 }
 
-int menuScreenshot(const QDir& folder) {
-    core::ManualScheduler scheduler;
-    platform::NotificationBus bus(scheduler);
-    core::Published<DovrenaSettings> settings;
-    core::Published<bool> dictating{false}, microphone{true}, accessibility{true}, loading{false};
-    core::Published<ModelState> model{ModelState::of(ModelState::Kind::ready)};
-    core::Published<double> progress{1.0};
-    StatusBarController controller(bus,
-                                   {settings, dictating, microphone, accessibility, model, loading,
-                                    progress, [] { return HotkeyConfig::defaults(); }},
-                                   {});
-    controller.updateMenu();
-    controller.menu().adjustSize();
-    return save(controller.menu().grab(), folder.filePath("tray-menu.png")) ? 0 : 1;
+// The menu with a model ready, and while the microphone cannot be used.
+int menuScreenshots(const QDir& folder) {
+    int failures = 0;
+    for (const auto& [name, hasMicrophone] :
+         {std::pair{"tray-menu.png", true}, std::pair{"tray-menu-no-microphone.png", false}}) {
+        core::ManualScheduler scheduler;
+        platform::NotificationBus bus(scheduler);
+        core::Published<DovrenaSettings> settings;
+        core::Published<bool> dictating{false}, microphone{hasMicrophone}, accessibility{true},
+            loading{false};
+        core::Published<ModelState> model{ModelState::of(ModelState::Kind::ready)};
+        core::Published<double> progress{1.0};
+        StatusBarController controller(bus,
+                                       {settings, dictating, microphone, accessibility, model,
+                                        loading, progress, [] { return HotkeyConfig::defaults(); }},
+                                       {});
+        controller.updateMenu();
+        controller.menu().adjustSize();
+        failures += !save(controller.menu().grab(), folder.filePath(name));
+    }
+    return failures;
 }
 
+// The notice as it shows after a shorter one: the window reused at the new message's size.
 int errorScreenshot(const QDir& folder) {
     ErrorBanner banner;
+    banner.show("No microphone was found.");
+    QCoreApplication::processEvents();
     banner.show(
         "Dovren couldn't paste because the target window was no longer in focus. Text saved to "
         "history and copied to clipboard.");
@@ -82,7 +94,7 @@ int writeScreenshots(const QString& path) {
     if (!folder.exists() && !QDir().mkpath(path)) {
         return 1;
     }
-    int failures = barScreenshots(folder) + menuScreenshot(folder) + errorScreenshot(folder);
+    int failures = barScreenshots(folder) + menuScreenshots(folder) + errorScreenshot(folder);
     for (const auto scheme : {ColorScheme::light, ColorScheme::dark}) {
         const QImage logo = DovrenaLogo::render(128, scheme, QColor(30, 30, 30));
         failures += !logo.save(

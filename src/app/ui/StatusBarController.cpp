@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/ui/AppWindows.h"
+#include "app/ui/MenuInformationLine.h"
 #include "app/ui/StatusSymbolIcon.h"
 
 namespace dovren {
@@ -140,14 +141,18 @@ void StatusBarController::updateMenu() {
             menu_->addSeparator();
             continue;
         }
-        QAction* entry = menu_->addAction(QString::fromStdString(item.title));
-        entry->setEnabled(item.enabled);
-        if (item.action != StatusMenuAction::none) {
-            // Queued: the menu is rebuilt from inside some actions.
-            QObject::connect(
-                entry, &QAction::triggered, menu_.get(),
-                [this, action = item.action] { perform(action); }, Qt::QueuedConnection);
+        const QString title = QString::fromStdString(item.title);
+        // An entry that does nothing (the status line, the key hint) is there to be read.
+        if (item.action == StatusMenuAction::none) {
+            addInformationLine(*menu_, title);
+            continue;
         }
+        QAction* entry = menu_->addAction(title);
+        entry->setEnabled(item.enabled);
+        // Queued: the menu is rebuilt from inside some actions.
+        QObject::connect(
+            entry, &QAction::triggered, menu_.get(),
+            [this, action = item.action] { perform(action); }, Qt::QueuedConnection);
     }
     if (statusItem_) {
         statusItem_->setContextMenu(menu_.get());

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPalette>
 
 #include "app/ui/StatusBarLogic.h"
 

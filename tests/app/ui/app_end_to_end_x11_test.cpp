@@ -161,6 +161,9 @@ class EndToEndTest : public ::testing::Test {
                   0);
     }
     void TearDown() override {
+        if (display_ == nullptr) {
+            return;  // SetUp found no X server and said so
+        }
         XTestFakeKeyEvent(display_, kLeftAlt, False, CurrentTime);
         XFlush(display_);
         XCloseDisplay(display_);

@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
+#include "app/ui/BannerFit.h"
 #include "app/ui/DictationBarWindow.h"
 #include "app/ui/ErrorBanner.h"
 #include "core/ManualScheduler.h"
@@ -17,17 +19,10 @@
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 
+#include "app/ui/X11TestApp.h"
+
 namespace dovren {
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "floating_shape_x11_test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Another program that claims to be the compositing manager for as long as it lives.
 class CompositorClaim {
@@ -54,14 +49,17 @@ class CompositorClaim {
 class FloatingShapeX11Test : public ::testing::Test {
   protected:
     void SetUp() override {
+        const std::string problem = testing_support::x11TestAppProblem();
+        ASSERT_TRUE(problem.empty()) << problem;
         // A plain white window of another application fills the screen behind.
-        backdrop.setAutoFillBackground(true);
-        QPalette white = backdrop.palette();
+        backdrop = std::make_unique<QWidget>();
+        backdrop->setAutoFillBackground(true);
+        QPalette white = backdrop->palette();
         white.setColor(QPalette::Window, Qt::white);
-        backdrop.setPalette(white);
-        backdrop.setGeometry(QGuiApplication::primaryScreen()->geometry());
-        backdrop.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
+        backdrop->setPalette(white);
+        backdrop->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        backdrop->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(backdrop.get()));
     }
 
     DictationBarSources sources() {
@@ -82,14 +80,13 @@ class FloatingShapeX11Test : public ::testing::Test {
         return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     }
 
-    QApplication& app = application();
     core::ManualScheduler scheduler;
     core::Published<std::string> currentText;
     core::Published<float> audioLevel{0.0f};
     core::Published<DictationMode> dictationMode{DictationMode::normal};
     core::Published<std::string> commandBuffer;
     core::Published<bool> isExecuting{false};
-    QWidget backdrop;
+    std::unique_ptr<QWidget> backdrop;
 };
 
 TEST_F(FloatingShapeX11Test, TheBarShowsTheWindowBehindAroundItsCapsule) {
@@ -118,6 +115,39 @@ TEST_F(FloatingShapeX11Test, TheErrorNoticeShowsTheWindowBehindAroundItsCorners)
     EXPECT_EQ(shot.pixelColor(frame.topLeft()), QColor(Qt::white));
     EXPECT_EQ(shot.pixelColor(frame.bottomRight()), QColor(Qt::white));
     EXPECT_NE(shot.pixelColor(frame.center()), QColor(Qt::black));
+}
+
+// Shown again with a longer, a shorter or an equally long message, the notice is cut to its new
+// size: on the screen its panel lies under the whole text, and the screen behind shows only
+// around its corners.
+TEST_F(FloatingShapeX11Test, TheErrorNoticeShowsAMessageWholeAfterAnyOther) {
+    const auto messages = testing_support::bannerMessages();
+    const std::string& shortest = messages.front();
+    const std::string& wrapped = messages.back();
+    const std::string& oneLine = messages[3];
+    for (const auto& [first, second] :
+         {std::pair{shortest, oneLine}, std::pair{oneLine, wrapped}, std::pair{wrapped, shortest},
+          std::pair{oneLine, shortest}, std::pair{oneLine, oneLine}}) {
+        SCOPED_TRACE(first + " -> " + second);
+        ErrorBanner banner;
+        banner.show(first);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner.window()));
+        banner.show(second);
+        QCoreApplication::processEvents();
+        banner.window().repaint();
+        EXPECT_EQ(testing_support::bannerFitProblem(banner), "");
+        const QRect frame = banner.window().geometry();
+        const QRect text(banner.text().mapToGlobal(QPoint(0, 0)), banner.text().size());
+        const QImage shot = screen();
+        EXPECT_EQ(shot.pixelColor(frame.topLeft()), QColor(Qt::white));
+        EXPECT_EQ(shot.pixelColor(frame.bottomRight()), QColor(Qt::white));
+        for (const QPoint corner :
+             {text.topLeft(), text.topRight(), text.bottomLeft(), text.bottomRight()}) {
+            EXPECT_NE(shot.pixelColor(corner), QColor(Qt::white))
+                << "the panel does not reach " << corner.x() - frame.x() << ","
+                << corner.y() - frame.y();
+        }
+    }
 }
 
 TEST_F(FloatingShapeX11Test, AShownBarFollowsACompositorThatStartsOrStops) {

@@ -2,10 +2,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
+#include <QWidgetAction>
 #include <algorithm>
+#include <tuple>
 
 #include "app/ui/ColorContrast.h"
 #include "app/ui/DictationBarLogic.h"
@@ -15,6 +18,7 @@
 #include "app/ui/StatusSymbolIcon.h"
 #include "core/ManualScheduler.h"
 #include "windows/DarkPalette.h"
+#include "windows/DrawnText.h"
 
 namespace dovren {
 namespace {
@@ -173,6 +177,12 @@ class StatusBarControllerTest : public ::testing::Test {
         return nullptr;
     }
 
+    // A line to read, drawn by a widget of its own, instead of an entry to choose.
+    static bool isInformationLine(QAction* action) {
+        auto* line = qobject_cast<QWidgetAction*>(action);
+        return line != nullptr && line->defaultWidget() != nullptr;
+    }
+
     core::ManualScheduler scheduler;
     platform::NotificationBus bus{scheduler};
     std::vector<core::Subscription> observations;
@@ -219,7 +229,8 @@ TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
                                         "Start Dictation", "View History", "Command Reference...",
                                         "---", "Settings...", "Check for Updates...", "---",
                                         "About Dovren", "Quit Dovren"}));
-    EXPECT_FALSE(menuAction(*controller, "Ready - Hold either Alt key to dictate")->isEnabled());
+    EXPECT_TRUE(
+        isInformationLine(menuAction(*controller, "Ready - Hold either Alt key to dictate")));
     EXPECT_TRUE(menuAction(*controller, "Start Dictation")->isEnabled());
 
     // Where the status line does not give the key, the hint does, once.
@@ -228,12 +239,61 @@ TEST_F(StatusBarControllerTest, MenuHasTheTwelveEntries) {
         const auto titles = menuTitles(*controller);
         EXPECT_EQ(titles.size(), 12u);
         EXPECT_EQ(std::count(titles.begin(), titles.end(), "Hold either Alt key to dictate"), 1);
-        EXPECT_FALSE(menuAction(*controller, "Hold either Alt key to dictate")->isEnabled());
+        EXPECT_TRUE(isInformationLine(menuAction(*controller, "Hold either Alt key to dictate")));
         EXPECT_FALSE(menuAction(*controller, "Start Dictation")->isEnabled());
     }
     EXPECT_EQ(menuTitles(*controller)[0].rfind("Error", 0), 0u);
     modelState.set(ModelState::of(Kind::downloading));
     EXPECT_EQ(menuTitles(*controller)[0], "Downloading model... 0%");
+}
+
+// The lines that only inform (the status line; the key hint where the status line does not give
+// it) are text to read, in the light theme and the dark one: never greyed as an entry that is
+// off, and a click on one neither closes the menu nor does anything.
+TEST_F(StatusBarControllerTest, TheLinesThatInformReadAsText) {
+    const QPalette light = QApplication::palette();
+    const auto keepLight = qScopeGuard([&] { QApplication::setPalette(light); });
+    auto controller = make();
+    QMenu& menu = controller->menu();
+    // Strokes wide enough to cover whole pixels.
+    QFont large = menu.font();
+    large.setPointSize(28);
+    menu.setFont(large);
+    const std::string keyHint = "Hold either Alt key to dictate";
+    for (const QPalette& palette : {light, testing_support::darkPalette()}) {
+        QApplication::setPalette(palette);
+        for (const auto& [state, hasMicrophone, lines] :
+             {std::tuple{ModelState::of(Kind::ready), true,
+                         std::vector<std::string>{"Ready - " + keyHint}},
+              std::tuple{ModelState::of(Kind::ready), false,
+                         std::vector<std::string>{"Microphone Permission Required", keyHint}},
+              std::tuple{ModelState::of(Kind::downloading), true,
+                         std::vector<std::string>{"Downloading model... 0%", keyHint}}}) {
+            modelState.set(state);
+            microphone.set(hasMicrophone);
+            menu.popup(QPoint(20, 20));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+            for (const std::string& line : lines) {
+                QAction* action = menuAction(*controller, QString::fromStdString(line));
+                ASSERT_NE(action, nullptr) << line;
+                const auto drawn =
+                    testing_support::drawnText(menu.grab(menu.actionGeometry(action)).toImage());
+                EXPECT_GE(drawn.contrast(), kReadableTextContrast)
+                    << line << ": " << drawn.ink.name().toStdString() << " on "
+                    << drawn.background.name().toStdString();
+                // To what the pointer is over: the menu, or a widget of the line.
+                const QPoint at = menu.actionGeometry(action).center();
+                QWidget* target = menu.childAt(at) != nullptr ? menu.childAt(at) : &menu;
+                QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&menu, at));
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(menu.isVisible()) << line;
+            }
+            menu.hide();
+        }
+    }
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(aboutCount + quitCount, 0);
 }
 
 TEST_F(StatusBarControllerTest, AModelErrorKeepsTheMenuNarrowAndItsReasonWhole) {
