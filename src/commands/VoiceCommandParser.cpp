@@ -1,15 +1,19 @@
 #include "commands/VoiceCommandParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "commands/CommandNormalizer.h"
 #include "commands/CommandTables.h"
 #include "commands/CommandText.h"
 #include "commands/ContainedCommands.h"
 #include "commands/FuzzyMatcher.h"
+#include "commands/Interjections.h"
 #include "commands/PhoneticMatcher.h"
+#include "commands/RemovalRequest.h"
 #include "commands/SemanticCommandRules.h"
 
 namespace dovren {
@@ -38,6 +42,27 @@ bool isRichTextFormatting(VoiceCommandType type) {
 bool isPlainTextApplication(AppCategory category) {
     return category == AppCategory::textEditor || category == AppCategory::terminal ||
            category == AppCategory::spreadsheet;
+}
+
+// The first word of a phrase or trigger that takes words back ("never" of "never mind",
+// "replace").
+bool opensPhraseThatTakesWordsBack(std::string_view text) {
+    static const auto firstWords = [] {
+        std::unordered_set<std::string_view> words;
+        auto add = [&](std::string_view phrase, VoiceCommandType type) {
+            if (destroysText(type)) {
+                words.insert(phrase.substr(0, phrase.find(' ')));
+            }
+        };
+        for (const auto& row : commands::naturalLanguagePatterns()) {
+            add(row.phrase, row.type);
+        }
+        for (const auto& trigger : commands::allTriggers()) {
+            add(trigger.phrase, trigger.type);
+        }
+        return words;
+    }();
+    return firstWords.contains(text.substr(0, text.find(' ')));
 }
 
 }  // namespace
@@ -77,10 +102,16 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::parse(
         command = recognise(corrected, context);
     }
     if (!command) {
+        command = recogniseAfterInterjection(said, context);
+    }
+    if (!command) {
         command = recogniseWithoutAsides(said, context);
     }
     if (!command) {
         command = recogniseBeforeRemark(text);
+    }
+    if (!command) {
+        command = recogniseCountBeforePurpose(said);
     }
     // Asked of the words as said: "deleted" in "the deleted scenes" asks for no removal.
     const std::string withoutFillers = CommandNormalizer::withoutFillers(said);
@@ -118,6 +149,9 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recognise(const std::strin
     if (auto command = parseNaturalLanguage(text)) {
         return command;
     }
+    if (auto command = commands::retractionNamed(text)) {
+        return command;
+    }
     if (auto command = checkAppSpecificCommand(text, context)) {
         return command;
     }
@@ -151,6 +185,59 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseWithoutAsides(
             if (auto command = recognise(corrected, context); complete(command)) {
                 return command;
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseAfterInterjection(
+    const std::string& said, const AppContext& context) const {
+    if (!commands::isInterjection(said.substr(0, said.find(' '))) &&
+        !opensPhraseThatTakesWordsBack(said)) {
+        return std::nullopt;
+    }
+    std::size_t split = 0;
+    for (std::size_t words = 1; words <= maxInterjectionWords; ++words) {
+        split = said.find(' ', split + 1);
+        if (split == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::string head = said.substr(0, split);
+        const auto headCommand = parseNaturalLanguage(head);
+        const bool exclaims =
+            std::ranges::all_of(commands::splitAtSpaces(head), commands::isInterjection);
+        if (!exclaims && !(headCommand && destroysText(headCommand->type))) {
+            continue;
+        }
+        const std::string rest = said.substr(split + 1);
+        if (!opensPhraseThatTakesWordsBack(rest) && !commands::asksForRemoval(rest)) {
+            continue;
+        }
+        auto restCommand = recognise(rest, context);
+        if (!restCommand) {
+            restCommand = recognise(CommandNormalizer::correctMishearings(rest), context);
+        }
+        if (restCommand && destroysText(restCommand->type)) {
+            return headCommand && destroysText(headCommand->type)
+                       ? commands::strongerOf(*headCommand, *restCommand)
+                       : *restCommand;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseCountBeforePurpose(
+    const std::string& said) const {
+    constexpr std::string_view opener = " to ";
+    if (said.find(opener) == std::string::npos || !commands::asksForRemoval(said)) {
+        return std::nullopt;
+    }
+    const commands::SemanticCommandRules rules(log_);
+    for (auto at = said.rfind(opener); at != std::string::npos && at > 0;
+         at = said.rfind(opener, at - 1)) {
+        const auto command = rules.parseSemanticCommand(said.substr(0, at));
+        if (command && (command->type == eraseLastWords || command->type == eraseLastSentence)) {
+            return command;
         }
     }
     return std::nullopt;
