@@ -17,7 +17,7 @@ using Words = std::vector<std::string>;
 constexpr std::string_view kRemovalVerbs[] = {
     "erase", "delete", "remove", "scratch", "undo",  "get rid of", "strip", "drop",
     "lose",  "kill",   "ditch",  "scrap",   "trash", "eliminate",  "cut",   "do away with",
-    "stop",  "quit",   "strike", "cancel",  "nix",   "dump"};
+    "stop",  "quit",   "strike", "cancel",  "nix",   "dump",       "skip",  "omit"};
 
 // Verbs that take something away with a particle, before or after their object ("take off the
 // bold", "take the bold off", "turn the italics off", "leave the heading out").
@@ -47,18 +47,20 @@ constexpr std::string_view kNegationReach[] = {
 constexpr std::string_view kNoReach[] = {"more", "need", "for", "a", "an", "any", "of"};
 constexpr std::string_view kMakingVerbs[] = {"make",   "turn",   "put",     "add", "set",
                                              "format", "change", "convert", "use", "give"};
-// A negated wish or order applies to all that follows it ("I don't want it as a heading").
-constexpr std::string_view kDoNegations[] = {"don't", "dont", "doesn't", "didn't", "never"};
-constexpr std::string_view kNegatedWishes[] = {"want",   "wanna", "need",  "like", "make", "use",
-                                               "add",    "put",   "give",  "keep", "have", "turn",
-                                               "format", "set",   "apply", "do",   "leave"};
-constexpr std::string_view kArticles[] = {"the", "a", "an", "any", "these", "those"};
-constexpr std::string_view kWishModifiers[] = {"really", "even", "actually", "think", "i", "we"};
+// A negated wish or order applies to all that follows it ("I don't want it as a heading", "don't
+// bold it"); not a negated thought or reminder ("I don't know, make it a heading", "don't forget
+// the bullets").
+constexpr std::string_view kDoNegations[] = {"don't", "dont", "doesn't", "didn't"};
+constexpr std::string_view kNegatedThoughts[] = {
+    "know", "care", "mind", "forget",  "worry",    "understand", "remember",
+    "see",  "get",  "mean", "believe", "disagree", "think"};
+constexpr std::string_view kWishModifiers[] = {"really", "even", "actually"};
 
 // What may follow the thing named when it is said to go ("the heading should go", "the bold
 // formatting has to come off"), and the words that say it goes.
-constexpr std::string_view kGoingWords[] = {"go",   "goes",   "gone",      "off",       "out",
-                                            "away", "vanish", "disappear", "disappears"};
+constexpr std::string_view kGoingWords[] = {"go",         "goes",        "gone",    "off",
+                                            "out",        "away",        "vanish",  "disappear",
+                                            "disappears", "unnecessary", "unneeded"};
 constexpr std::string_view kGoingCompanions[] = {
     "should", "shall", "has",    "have",       "had",      "to",         "got",       "gotta",
     "needs",  "need",  "can",    "could",      "must",     "ought",      "will",      "would",
@@ -66,6 +68,10 @@ constexpr std::string_view kGoingCompanions[] = {
     "also",   "too",   "of",     "from",       "it",       "this",       "that",      "here",
     "there",  "now",   "please", "formatting", "format",   "text",       "points",    "point",
     "list",   "style", "font",   "type",       "entirely", "completely", "altogether"};
+
+// Said of the thing named with a negation, these say it should go too ("the heading isn't
+// needed").
+constexpr std::string_view kNeededWords[] = {"needed", "necessary", "wanted", "required"};
 
 // The index of the word that holds byte `at` of the text (words split at single spaces).
 std::size_t wordIndexAt(std::string_view text, std::size_t at) {
@@ -96,10 +102,7 @@ bool isNegatedWish(const Words& words, std::size_t at) {
     while (verb < words.size() && isOneOf(words[verb], kWishModifiers)) {
         ++verb;
     }
-    // "like" is taken out as a filler before the search: "i don't like the bullets" is read as
-    // "i don't the bullets".
-    return verb < words.size() &&
-           (isOneOf(words[verb], kNegatedWishes) || isOneOf(words[verb], kArticles));
+    return verb < words.size() && !isOneOf(words[verb], kNegatedThoughts);
 }
 
 bool isNegated(const Words& words, std::size_t target) {
@@ -118,14 +121,20 @@ bool isNegated(const Words& words, std::size_t target) {
 
 bool isSaidToGo(const Words& words, std::size_t after) {
     bool goes = false;
+    bool needed = false;
+    bool negated = false;
     for (std::size_t i = after; i < words.size(); ++i) {
         if (isOneOf(words[i], kGoingWords)) {
             goes = true;
+        } else if (isOneOf(words[i], kNeededWords)) {
+            needed = true;
+        } else if (isOneOf(words[i], kNegations)) {
+            negated = true;
         } else if (!isOneOf(words[i], kGoingCompanions)) {
             return false;
         }
     }
-    return goes;
+    return goes || (needed && negated);
 }
 
 bool hasParticleAfterVerb(const Words& words) {

@@ -35,7 +35,7 @@ COMPLEMENTS = {
 # A verb that takes the object after it.
 VERBS = ["remove", "delete", "drop", "lose", "kill", "ditch", "scrap", "get rid of", "strip",
          "take out", "take off", "take away", "turn off", "switch off", "cut", "undo",
-         "do away with", "eliminate", "clear"]
+         "do away with", "eliminate", "clear", "skip", "omit"]
 
 # A verb whose particle follows the object.
 PARTICLE_VERBS = [("take", "off"), ("take", "out"), ("take", "away"), ("get", "out"),
@@ -54,7 +54,17 @@ NEGATIONS = ["no {n}", "no more {n}", "without the {n}", "I don't want it as {c}
              "no need for {n}"]
 
 PREDICATES = ["{o} should go", "{o} has to go", "{o} needs to go", "{o} can go",
-              "{o} must go", "{o} has got to go", "{o} should come off", "{o} needs to come out"]
+              "{o} must go", "{o} has got to go", "{o} should come off", "{o} needs to come out",
+              "{o} is not needed", "{o} isn't necessary"]
+
+# Orders that add each format, negated as a whole ("don't bold it").
+ORDERS = {
+    "make_heading": ["make it a heading", "turn this into a title", "format it as a header"],
+    "make_bold": ["bold it", "make this bold", "put that in bold"],
+    "make_italic": ["italicize this", "put it in italics", "make that italic"],
+    "make_bullet_list": ["bullet it", "make it a bullet list", "turn this into bullet points"],
+}
+NEGATED_ORDERS = ["don't {o}", "do not {o}", "please don't {o}", "I really don't want you to {o}"]
 
 STOPS = ["stop making it {c}", "stop using {n}", "quit making it {c}", "stop the {n}"]
 
@@ -119,6 +129,10 @@ def rows():
     for n, negation in enumerate(NEGATIONS):
         for f, fmt in enumerate(formats):
             out.append((negation.format(**forms(fmt, n + f)), "negation", fmt))
+    for n, negation in enumerate(NEGATED_ORDERS):
+        for f, fmt in enumerate(formats):
+            order = ORDERS[fmt][(n + f) % len(ORDERS[fmt])]
+            out.append((negation.format(o=order), "negation", fmt))
     for p, predicate in enumerate(PREDICATES):
         for f, fmt in enumerate(formats):
             nouns = FORMATS[fmt]
