@@ -15,6 +15,7 @@
 #include "commands/PhoneticMatcher.h"
 #include "commands/RemovalRequest.h"
 #include "commands/SemanticCommandRules.h"
+#include "core/WordLists.h"
 
 namespace dovren {
 namespace {
@@ -44,14 +45,20 @@ bool isPlainTextApplication(AppCategory category) {
            category == AppCategory::spreadsheet;
 }
 
-// The first word of a phrase or trigger that takes words back ("never" of "never mind",
-// "replace").
-bool opensPhraseThatTakesWordsBack(std::string_view text) {
-    static const auto firstWords = [] {
-        std::unordered_set<std::string_view> words;
+// The phrases and triggers that take words back ("never mind", "scratch that"), and their first
+// words.
+struct PhrasesThatTakeWordsBack {
+    std::unordered_set<std::string_view> phrases;
+    std::unordered_set<std::string_view> firstWords;
+};
+
+const PhrasesThatTakeWordsBack& phrasesThatTakeWordsBack() {
+    static const auto all = [] {
+        PhrasesThatTakeWordsBack sets;
         auto add = [&](std::string_view phrase, VoiceCommandType type) {
             if (destroysText(type)) {
-                words.insert(phrase.substr(0, phrase.find(' ')));
+                sets.phrases.insert(phrase);
+                sets.firstWords.insert(phrase.substr(0, phrase.find(' ')));
             }
         };
         for (const auto& row : commands::naturalLanguagePatterns()) {
@@ -60,10 +67,18 @@ bool opensPhraseThatTakesWordsBack(std::string_view text) {
         for (const auto& trigger : commands::allTriggers()) {
             add(trigger.phrase, trigger.type);
         }
-        return words;
+        return sets;
     }();
-    return firstWords.contains(text.substr(0, text.find(' ')));
+    return all;
 }
+
+bool opensPhraseThatTakesWordsBack(std::string_view text) {
+    return phrasesThatTakeWordsBack().firstWords.contains(text.substr(0, text.find(' ')));
+}
+
+// Erases of a count name what they count.
+constexpr std::string_view kCountedUnits[] = {"word",      "words",      "sentence", "sentences",
+                                              "paragraph", "paragraphs", "last",     "previous"};
 
 }  // namespace
 
@@ -192,8 +207,11 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseWithoutAsides(
 
 std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseAfterInterjection(
     const std::string& said, const AppContext& context) const {
-    if (!commands::isInterjection(said.substr(0, said.find(' '))) &&
-        !opensPhraseThatTakesWordsBack(said)) {
+    auto mayTakeWordsBack = [](const std::string& text) {
+        return commands::isInterjection(text.substr(0, text.find(' '))) ||
+               opensPhraseThatTakesWordsBack(text);
+    };
+    if (!mayTakeWordsBack(said)) {
         return std::nullopt;
     }
     std::size_t split = 0;
@@ -203,24 +221,27 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseAfterInterjection
             return std::nullopt;
         }
         const std::string head = said.substr(0, split);
-        const auto headCommand = parseNaturalLanguage(head);
-        const bool exclaims =
-            std::ranges::all_of(commands::splitAtSpaces(head), commands::isInterjection);
-        if (!exclaims && !(headCommand && destroysText(headCommand->type))) {
+        std::optional<ParsedVoiceCommand> headCommand;
+        if (phrasesThatTakeWordsBack().phrases.contains(head)) {
+            headCommand = parseNaturalLanguage(head);
+            headCommand = headCommand ? headCommand : parseTriggerPhrases(head);
+        } else if (!std::ranges::all_of(commands::splitAtSpaces(head), commands::isInterjection)) {
             continue;
         }
         const std::string rest = said.substr(split + 1);
-        if (!opensPhraseThatTakesWordsBack(rest) && !commands::asksForRemoval(rest)) {
+        if (!mayTakeWordsBack(rest) && !commands::asksForRemoval(rest)) {
             continue;
         }
+        // The rest may itself be an exclamation and a command ("oops, scratch that, never mind").
         auto restCommand = recognise(rest, context);
         if (!restCommand) {
             restCommand = recognise(CommandNormalizer::correctMishearings(rest), context);
         }
+        if (!restCommand) {
+            restCommand = recogniseAfterInterjection(rest, context);
+        }
         if (restCommand && destroysText(restCommand->type)) {
-            return headCommand && destroysText(headCommand->type)
-                       ? commands::strongerOf(*headCommand, *restCommand)
-                       : *restCommand;
+            return headCommand ? commands::strongerOf(*headCommand, *restCommand) : *restCommand;
         }
     }
     return std::nullopt;
@@ -235,7 +256,13 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseCountBeforePurpos
     const commands::SemanticCommandRules rules(log_);
     for (auto at = said.rfind(opener); at != std::string::npos && at > 0;
          at = said.rfind(opener, at - 1)) {
-        const auto command = rules.parseSemanticCommand(said.substr(0, at));
+        const std::string head = said.substr(0, at);
+        if (!std::ranges::any_of(commands::splitAtSpaces(head), [](const std::string& word) {
+                return core::isOneOf(word, kCountedUnits);
+            })) {
+            continue;
+        }
+        const auto command = rules.parseSemanticCommand(head);
         if (command && (command->type == eraseLastWords || command->type == eraseLastSentence)) {
             return command;
         }
