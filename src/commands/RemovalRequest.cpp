@@ -57,17 +57,18 @@ constexpr std::string_view kNegatedThoughts[] = {
 constexpr std::string_view kWishModifiers[] = {"really", "even", "actually"};
 
 // What may follow the thing named when it is said to go ("the heading should go", "the bold
-// formatting has to come off"), and the words that say it goes.
+// formatting has to come off", "the bold and italics can go"), and the words that say it goes.
 constexpr std::string_view kGoingWords[] = {"go",         "goes",        "gone",    "off",
                                             "out",        "away",        "vanish",  "disappear",
                                             "disappears", "unnecessary", "unneeded"};
 constexpr std::string_view kGoingCompanions[] = {
-    "should", "shall", "has",    "have",       "had",      "to",         "got",       "gotta",
-    "needs",  "need",  "can",    "could",      "must",     "ought",      "will",      "would",
-    "is",     "are",   "be",     "just",       "really",   "come",       "comes",     "all",
-    "also",   "too",   "of",     "from",       "it",       "this",       "that",      "here",
-    "there",  "now",   "please", "formatting", "format",   "text",       "points",    "point",
-    "list",   "style", "font",   "type",       "entirely", "completely", "altogether"};
+    "should", "shall", "has",    "have",       "had",      "to",         "got",        "gotta",
+    "needs",  "need",  "can",    "could",      "must",     "ought",      "will",       "would",
+    "is",     "are",   "be",     "just",       "really",   "come",       "comes",      "all",
+    "also",   "too",   "of",     "from",       "it",       "this",       "that",       "here",
+    "there",  "now",   "please", "formatting", "format",   "text",       "points",     "point",
+    "list",   "style", "font",   "type",       "entirely", "completely", "altogether", "and",
+    "both",   "bold",  "italic", "italics",    "heading",  "title",      "bullet",     "bullets"};
 
 // Said of the thing named with a negation, these say it should go too ("the heading isn't
 // needed").

@@ -5,10 +5,15 @@
 // back, the short forms of such commands and their neighbours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 #include "PhrasingTables.h"
+#include "commands/CommandTables.h"
+#include "commands/CommandText.h"
 #include "commands/VoiceCommandParser.h"
+#include "core/WordLists.h"
 
 namespace dovren {
 namespace {
@@ -54,6 +59,60 @@ TEST_F(RemovalPhrasingsTest, FormatRemovalsTakeBackAndNeverAdd) {
         EXPECT_GE(perKind[kind], 12u) << kind;
     }
     EXPECT_GE(perKind["adding"], 30u);
+}
+
+// Every phrase of the vocabulary that adds a format, negated as an order ("don't make it bold"),
+// and every name of a format among them in the shapes of a removal ("take the bullets off"),
+// takes the format back.
+TEST_F(RemovalPhrasingsTest, EveryAddingPhraseOfTheVocabularyNegatedTakesItBack) {
+    using enum VoiceCommandType;
+    std::vector<std::pair<std::string_view, VoiceCommandType>> adding;
+    for (const auto& row : commands::naturalLanguagePatterns()) {
+        adding.emplace_back(row.phrase, row.type);
+    }
+    for (const auto& trigger : commands::allTriggers()) {
+        adding.emplace_back(trigger.phrase, trigger.type);
+    }
+    constexpr std::array kFormats{makeBold, makeItalic, makeHeading, makeBulletList};
+    std::erase_if(adding, [&](const auto& phrase) {
+        return std::ranges::find(kFormats, phrase.second) == kFormats.end();
+    });
+    ASSERT_GE(adding.size(), 40u);
+    // Words of an order; a phrase without them is the format's name ("bullet points", "title").
+    constexpr std::string_view kOrderWords[] = {"make", "add",   "it",    "this",     "that",
+                                                "karo", "banao", "lagao", "italicize"};
+    constexpr std::string_view kNegatedOrders[] = {"don't ", "do not ", "please don't "};
+    constexpr std::pair<std::string_view, std::string_view> kRemovalShapes[] = {
+        {"no ", ""},
+        {"remove the ", ""},
+        {"take the ", " off"},
+        {"the ", " should go"},
+        {"without the ", ""},
+        {"get rid of the ", " please"},
+        {"i don't want the ", ""},
+        {"un-", " it"},
+        {"drop the ", ""}};
+    std::size_t tried = 0;
+    for (const auto& [phrase, type] : adding) {
+        const std::string expected = "undo\t" + std::string(rawValue(type));
+        for (const auto negation : kNegatedOrders) {
+            const std::string spoken = std::string(negation) + std::string(phrase);
+            EXPECT_EQ(outcome(spoken), expected) << spoken;
+            ++tried;
+        }
+        const auto words = commands::splitAtSpaces(phrase);
+        if (std::ranges::any_of(words,
+                                [&](const auto& w) { return core::isOneOf(w, kOrderWords); })) {
+            continue;
+        }
+        for (const auto& [before, after] : kRemovalShapes) {
+            const std::string spoken =
+                std::string(before) + std::string(phrase) + std::string(after);
+            EXPECT_EQ(outcome(spoken), expected) << spoken;
+            ++tried;
+        }
+    }
+    EXPECT_GE(tried, 200u);
 }
 
 TEST_F(RemovalPhrasingsTest, InterjectionsActAsTheirStrongerPart) {
