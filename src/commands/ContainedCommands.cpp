@@ -1,11 +1,13 @@
 #include "commands/ContainedCommands.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "commands/CommandNormalizer.h"
 #include "commands/CommandTables.h"
 #include "commands/CommandText.h"
+#include "commands/RemovalRequest.h"
 #include "commands/SemanticCommandRules.h"
 #include "commands/SpokenLanguages.h"
 #include "core/TextTrim.h"
@@ -50,11 +52,15 @@ constexpr Keyword kKeywords[] = {
     {"next paragraph", newParagraph},
 };
 
-// Words that ask for something to be taken away wherever they stand; "clear" only where it opens
-// the request ("make the heading clear" asks for no removal).
-constexpr std::string_view kRemovalWords[] = {"erase",     "delete",     "remove",   "scratch",
-                                              "undo",      "get rid of", "take out", "take off",
-                                              "take away", "cut out",    "strip"};
+// Names of formats that name no command inside an adding request ("the header of the email", "a
+// list of names") but say what should go in a request to remove it ("lose the header", "quit
+// making it a list"). A list is named with its article: "delete me from the mailing list" names
+// no format.
+constexpr Keyword kFormatNames[] = {
+    {"header", makeHeading},     {"headers", makeHeading},   {"headline", makeHeading},
+    {"subheading", makeHeading}, {"bullet", makeBulletList}, {"bulleted", makeBulletList},
+    {"a list", makeBulletList},
+};
 
 // The commands found inside a longer utterance: they leave the words as they are and select
 // nothing.
@@ -140,9 +146,15 @@ std::optional<std::string> languageAfter(std::string_view rest) {
     return std::nullopt;
 }
 
+struct NamedCommand {
+    ParsedVoiceCommand command;
+    std::size_t start;  // where its words stand in the text
+    std::size_t end;
+};
+
 // The first command found inside the text, by tier.
-std::optional<ParsedVoiceCommand> commandNamedIn(const std::string& text) {
-    for (const auto& tier : tiers()) {
+std::optional<NamedCommand> commandNamedIn(const std::string& text, std::span<const Tier> tiers) {
+    for (const auto& tier : tiers) {
         const Keyword* first = nullptr;
         std::size_t firstAt = 0;
         for (const auto& keyword : tier.keywords) {
@@ -162,26 +174,40 @@ std::optional<ParsedVoiceCommand> commandNamedIn(const std::string& text) {
             const std::size_t end = text.find(' ', firstAt + first->words.size());
             argument = end == std::string::npos ? std::nullopt : languageAfter(text.substr(end));
         }
-        return ParsedVoiceCommand{first->type, std::move(argument), text, tier.confidence};
+        return NamedCommand{{first->type, std::move(argument), text, tier.confidence},
+                            firstAt,
+                            firstAt + first->words.size()};
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-bool asksForRemoval(const std::string& text) {
-    return text.starts_with("clear ") ||
-           std::any_of(std::begin(kRemovalWords), std::end(kRemovalWords),
-                       [&](std::string_view words) { return containsWholeWords(text, words); });
+// The formats and breaks a negation takes back ("no bullets", "make it not bold"); a negated
+// rewrite ("not so formal") asks for something else than the rewrite's undo.
+bool isLayout(VoiceCommandType type) {
+    return type == makeBold || type == makeItalic || type == makeHeading ||
+           type == makeBulletList || type == newLine || type == newParagraph;
 }
 
-std::optional<ParsedVoiceCommand> containedCommand(const std::string& text, bool removal) {
-    auto named = commandNamedIn(text);
-    if (named && removal) {
-        return ParsedVoiceCommand{undo, std::string(rawValue(named->type)), text,
+}  // namespace
+
+std::optional<ParsedVoiceCommand> containedCommand(const std::string& said, bool removal) {
+    const std::string text = withNegationsSetApart(said);
+    static const Tier formatNames{
+        {std::begin(kFormatNames), std::end(kFormatNames)}, true, CommandConfidence::medium};
+    auto named = commandNamedIn(text, tiers());
+    const bool namedAsCommand = named.has_value();
+    if (!named) {
+        named = commandNamedIn(text, std::span(&formatNames, 1));
+    }
+    if (!named) {
+        return std::nullopt;
+    }
+    if (removal || isSaidToGoAfter(text, named->end) ||
+        (isLayout(named->command.type) && isNegatedAt(text, named->start))) {
+        return ParsedVoiceCommand{undo, std::string(rawValue(named->command.type)), text,
                                   CommandConfidence::medium};
     }
-    return named;
+    return namedAsCommand ? std::optional(std::move(named->command)) : std::nullopt;
 }
 
 }  // namespace dovren::commands

@@ -17,13 +17,11 @@ namespace dovren::commands {
 // applicants who speak Spanish" selects nothing).
 //
 // In a request to remove something (`removal`: "remove the heading", "delete the summary",
-// "undo the bold") the command named is the one to take back: the result is an undo whose argument
-// is the raw name of that command, which the executor carries out only when that command was the
-// last one it performed.
+// "undo the bold"), where what is named is said to go ("the heading should go") and where a
+// format or break is negated ("no bullets", "un-bold it"), the command named is the one to take
+// back: the result is an undo whose argument is the raw name of that command, which the executor
+// carries out only when that command was the last one it performed. A format named only in such a
+// request ("lose the header") is taken back as well.
 std::optional<ParsedVoiceCommand> containedCommand(const std::string& text, bool removal = false);
-
-// True when the words ask for something to be taken away ("remove", "delete", "get rid of",
-// "undo", ...). Such a request is never taken for a command that adds what it names.
-bool asksForRemoval(const std::string& text);
 
 }  // namespace dovren::commands

@@ -39,8 +39,8 @@ struct RuleSource {
 // Pieces of the rules, referenced as {name}; a fragment may reference those above it.
 const std::pair<std::string_view, std::string_view> kFragments[] = {
     {"erase",
-     "(?:erase|delete|remove|clear|scratch|kill|cut|wipe|scrap|trash|drop|get rid of|take out|"
-     "select and delete|clear out|wipe out)"},
+     "(?:erase|delete|remove|clear|scratch|strike|kill|cut|wipe|scrap|trash|drop|get rid of|"
+     "take out|select and delete|clear out|wipe out)"},
     // One to three words a command names ("very", "hello world").
     {"word", "(\\S+(?: \\S+){0,2}?)"},
     {"det", "(?:the|this|that|my|our|these|those)"},

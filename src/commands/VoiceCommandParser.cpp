@@ -1,16 +1,21 @@
 #include "commands/VoiceCommandParser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "commands/CommandNormalizer.h"
 #include "commands/CommandTables.h"
 #include "commands/CommandText.h"
 #include "commands/ContainedCommands.h"
 #include "commands/FuzzyMatcher.h"
+#include "commands/Interjections.h"
 #include "commands/PhoneticMatcher.h"
+#include "commands/RemovalRequest.h"
 #include "commands/SemanticCommandRules.h"
+#include "core/WordLists.h"
 
 namespace dovren {
 namespace {
@@ -39,6 +44,41 @@ bool isPlainTextApplication(AppCategory category) {
     return category == AppCategory::textEditor || category == AppCategory::terminal ||
            category == AppCategory::spreadsheet;
 }
+
+// The phrases and triggers that take words back ("never mind", "scratch that"), and their first
+// words.
+struct PhrasesThatTakeWordsBack {
+    std::unordered_set<std::string_view> phrases;
+    std::unordered_set<std::string_view> firstWords;
+};
+
+const PhrasesThatTakeWordsBack& phrasesThatTakeWordsBack() {
+    static const auto all = [] {
+        PhrasesThatTakeWordsBack sets;
+        auto add = [&](std::string_view phrase, VoiceCommandType type) {
+            if (destroysText(type)) {
+                sets.phrases.insert(phrase);
+                sets.firstWords.insert(phrase.substr(0, phrase.find(' ')));
+            }
+        };
+        for (const auto& row : commands::naturalLanguagePatterns()) {
+            add(row.phrase, row.type);
+        }
+        for (const auto& trigger : commands::allTriggers()) {
+            add(trigger.phrase, trigger.type);
+        }
+        return sets;
+    }();
+    return all;
+}
+
+bool opensPhraseThatTakesWordsBack(std::string_view text) {
+    return phrasesThatTakeWordsBack().firstWords.contains(text.substr(0, text.find(' ')));
+}
+
+// Erases of a count name what they count.
+constexpr std::string_view kCountedUnits[] = {"word",      "words",      "sentence", "sentences",
+                                              "paragraph", "paragraphs", "last",     "previous"};
 
 }  // namespace
 
@@ -77,10 +117,16 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::parse(
         command = recognise(corrected, context);
     }
     if (!command) {
+        command = recogniseAfterInterjection(said, context);
+    }
+    if (!command) {
         command = recogniseWithoutAsides(said, context);
     }
     if (!command) {
         command = recogniseBeforeRemark(text);
+    }
+    if (!command) {
+        command = recogniseCountBeforePurpose(said);
     }
     // Asked of the words as said: "deleted" in "the deleted scenes" asks for no removal.
     const std::string withoutFillers = CommandNormalizer::withoutFillers(said);
@@ -118,6 +164,9 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recognise(const std::strin
     if (auto command = parseNaturalLanguage(text)) {
         return command;
     }
+    if (auto command = commands::retractionNamed(text)) {
+        return command;
+    }
     if (auto command = checkAppSpecificCommand(text, context)) {
         return command;
     }
@@ -151,6 +200,71 @@ std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseWithoutAsides(
             if (auto command = recognise(corrected, context); complete(command)) {
                 return command;
             }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseAfterInterjection(
+    const std::string& said, const AppContext& context) const {
+    auto mayTakeWordsBack = [](const std::string& text) {
+        return commands::isInterjection(text.substr(0, text.find(' '))) ||
+               opensPhraseThatTakesWordsBack(text);
+    };
+    if (!mayTakeWordsBack(said)) {
+        return std::nullopt;
+    }
+    std::size_t split = 0;
+    for (std::size_t words = 1; words <= maxInterjectionWords; ++words) {
+        split = said.find(' ', split + 1);
+        if (split == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::string head = said.substr(0, split);
+        std::optional<ParsedVoiceCommand> headCommand;
+        if (phrasesThatTakeWordsBack().phrases.contains(head)) {
+            headCommand = parseNaturalLanguage(head);
+            headCommand = headCommand ? headCommand : parseTriggerPhrases(head);
+        } else if (!std::ranges::all_of(commands::splitAtSpaces(head), commands::isInterjection)) {
+            continue;
+        }
+        const std::string rest = said.substr(split + 1);
+        if (!mayTakeWordsBack(rest) && !commands::asksForRemoval(rest)) {
+            continue;
+        }
+        // The rest may itself be an exclamation and a command ("oops, scratch that, never mind").
+        auto restCommand = recognise(rest, context);
+        if (!restCommand) {
+            restCommand = recognise(CommandNormalizer::correctMishearings(rest), context);
+        }
+        if (!restCommand) {
+            restCommand = recogniseAfterInterjection(rest, context);
+        }
+        if (restCommand && destroysText(restCommand->type)) {
+            return headCommand ? commands::strongerOf(*headCommand, *restCommand) : *restCommand;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ParsedVoiceCommand> VoiceCommandParser::recogniseCountBeforePurpose(
+    const std::string& said) const {
+    constexpr std::string_view opener = " to ";
+    if (said.find(opener) == std::string::npos || !commands::asksForRemoval(said)) {
+        return std::nullopt;
+    }
+    const commands::SemanticCommandRules rules(log_);
+    for (auto at = said.rfind(opener); at != std::string::npos && at > 0;
+         at = said.rfind(opener, at - 1)) {
+        const std::string head = said.substr(0, at);
+        if (!std::ranges::any_of(commands::splitAtSpaces(head), [](const std::string& word) {
+                return core::isOneOf(word, kCountedUnits);
+            })) {
+            continue;
+        }
+        const auto command = rules.parseSemanticCommand(head);
+        if (command && (command->type == eraseLastWords || command->type == eraseLastSentence)) {
+            return command;
         }
     }
     return std::nullopt;

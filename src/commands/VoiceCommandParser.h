@@ -23,8 +23,9 @@ namespace dovren {
 //
 // The text is cleaned (CommandNormalizer) and tried with the exact stages in order, first as
 // said and then with the common mis-hearings of command words corrected: natural-language
-// phrases, application hints, phrase rules, trigger phrases. Then the same without filler words
-// and without a closing clause of purpose, then an erase before a remark after a comma, then the
+// phrases, application hints, phrase rules, trigger phrases. Then a command that takes words back
+// after an exclamation, the same without filler words and without a closing clause of purpose,
+// then an erase before a remark after a comma or before a purpose opened by "to", then the
 // commands named inside the utterance. Only
 // then are near misses taken (fuzzy, then phonetic trigger match), and never for a command that
 // destroys text. Main thread only.
@@ -37,6 +38,8 @@ class VoiceCommandParser {
     // What each word of a near miss must reach against the word in its place.
     static constexpr double fuzzyWordThreshold = 0.8;
     static constexpr std::size_t maxRecentCommands = 5;
+    // The most words an exclamation before a command may have ("no wait", "oh no no").
+    static constexpr std::size_t maxInterjectionWords = 3;
 
     VoiceCommandParser(ContextProvider currentContext, commands::CommandLog log);
     VoiceCommandParser(const VoiceCommandParser&) = delete;
@@ -60,6 +63,13 @@ class VoiceCommandParser {
     // The utterance without its filler words or a closing clause of purpose, as a whole command.
     std::optional<ParsedVoiceCommand> recogniseWithoutAsides(const std::string& said,
                                                              const AppContext& context) const;
+    // A command that takes words back said after an exclamation or after another such command
+    // ("oops, scratch that", "no wait delete that", "oops never mind").
+    std::optional<ParsedVoiceCommand> recogniseAfterInterjection(const std::string& said,
+                                                                 const AppContext& context) const;
+    // An erase of a count said before a clause of purpose opened by "to" ("erase the last word
+    // to fix it"): the count wins over a command named in the clause.
+    std::optional<ParsedVoiceCommand> recogniseCountBeforePurpose(const std::string& said) const;
     // An erase, replacement or undo said before a remark after a comma ("take out the last
     // word, it's a typo").
     std::optional<ParsedVoiceCommand> recogniseBeforeRemark(std::string_view text) const;

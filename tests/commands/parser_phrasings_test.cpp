@@ -6,42 +6,19 @@
 // words. The tables are the files in phrasings/, which the parse_command harness reads as well.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <utility>
 
+#include "PhrasingTables.h"
 #include "commands/CommandText.h"
 #include "commands/VoiceCommandParser.h"
 
 namespace dovren {
 namespace {
 
-const std::filesystem::path kTables = DOVREN_PHRASINGS_DIR;
-
-std::vector<std::string> linesOf(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && !line.starts_with('#')) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-// The pieces of a line at each tab, empty pieces kept.
-std::vector<std::string> tabFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    for (char c : line) {
-        if (c == '\t') {
-            fields.emplace_back();
-        } else {
-            fields.back().push_back(c);
-        }
-    }
-    return fields;
-}
+using testing_tables::linesOf;
+using testing_tables::tabFields;
+const std::filesystem::path& kTables = testing_tables::kPhrasings;
 
 std::optional<AppCategory> categoryNamed(std::string_view name) {
     for (int value = 0; value <= static_cast<int>(AppCategory::unknown); ++value) {
@@ -68,9 +45,7 @@ class ParserPhrasingsTest : public testing::Test {
 
     // "type<TAB>argument" of the parse, "none<TAB>" for no command.
     std::string outcome(const std::string& spoken) {
-        const auto parsed = parser.parse(spoken);
-        return parsed ? std::string(rawValue(parsed->type)) + "\t" + parsed->argument.value_or("")
-                      : "none\t";
+        return testing_tables::outcomeOf(parser, spoken);
     }
 };
 
