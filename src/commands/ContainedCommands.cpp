@@ -202,7 +202,7 @@ std::optional<ParsedVoiceCommand> containedCommand(const std::string& said, bool
     if (!named) {
         return std::nullopt;
     }
-    if (removal || isSaidToGoAfter(text, named->end) ||
+    if ((removal && !isNamedAsResult(text, named->start)) || isSaidToGoAfter(text, named->end) ||
         (isLayout(named->command.type) && isNegatedAt(text, named->start))) {
         return ParsedVoiceCommand{undo, std::string(rawValue(named->command.type)), text,
                                   CommandConfidence::medium};

@@ -70,6 +70,10 @@ constexpr std::string_view kGoingCompanions[] = {
     "list",   "style", "font",   "type",       "entirely", "completely", "altogether", "and",
     "both",   "bold",  "italic", "italics",    "heading",  "title",      "bullet",     "bullets"};
 
+// Words that name what something becomes ("as bullets", "into a heading"), over its article.
+constexpr std::string_view kResultWords[] = {"as", "into"};
+constexpr std::string_view kArticles[] = {"a", "an", "the"};
+
 // Said of the thing named with a negation, these say it should go too ("the heading isn't
 // needed").
 constexpr std::string_view kNeededWords[] = {"needed", "necessary", "wanted", "required"};
@@ -194,6 +198,15 @@ std::string withNegationsSetApart(std::string_view text) {
 
 bool isNegatedAt(std::string_view text, std::size_t start) {
     return isNegated(splitAtSpaces(text), wordIndexAt(text, start));
+}
+
+bool isNamedAsResult(std::string_view text, std::size_t start) {
+    const Words words = splitAtSpaces(text);
+    std::size_t at = wordIndexAt(text, start);
+    while (at > 0 && isOneOf(words[at - 1], kArticles)) {
+        --at;
+    }
+    return at > 0 && isOneOf(words[at - 1], kResultWords);
 }
 
 bool isSaidToGoAfter(std::string_view text, std::size_t end) {

@@ -31,4 +31,9 @@ bool isNegatedAt(std::string_view text, std::size_t start);
 // heading should go", "the bold formatting has to come off", "bullets out").
 bool isSaidToGoAfter(std::string_view text, std::size_t end);
 
+// True when what is named from byte `start` of the text is what something is to become ("pull
+// out the key points as bullets", "cut it down into bullet points"): a removal verb there takes
+// away something else.
+bool isNamedAsResult(std::string_view text, std::size_t start);
+
 }  // namespace dovren::commands

@@ -98,6 +98,14 @@ ADDING = {
                          "lay it out as a bullet list"],
 }
 
+# Requests whose removal verb or particle takes away something else than the format they name as
+# the result ("pull out the key points as bullets").
+RESULT_VERBS = ["pull out", "take out", "get out", "cut", "drop", "strip out"]
+RESULT_OBJECTS = ["the key points", "the main ideas", "the action items", "the steps"]
+RESULTS = {"make_heading": ["as a heading", "as the title", "into a heading"],
+           "make_bullet_list": ["as bullets", "into bullet points", "as a bullet list",
+                                "into bullets"]}
+
 
 def forms(fmt, turn):
     names, complements = NAMES[fmt], COMPLEMENTS[fmt]
@@ -144,6 +152,11 @@ def rows():
         out += [(spoken, "prefix", fmt) for spoken in spoken_forms]
     removals = [(s, k, "undo", fmt) for s, k, fmt in out]
     adding = [(s, "adding", fmt, "") for fmt, forms in ADDING.items() for s in forms]
+    for v, verb in enumerate(RESULT_VERBS):
+        for f, (fmt, results) in enumerate(RESULTS.items()):
+            thing = RESULT_OBJECTS[(v + f) % len(RESULT_OBJECTS)]
+            adding.append((f"{verb} {thing} {results[(v + 2 * f) % len(results)]}", "adding", fmt,
+                           ""))
     return removals + adding
 
 
