@@ -141,12 +141,14 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
         std::string key;  // of the member being read, in an object
     };
 
-    bool add(nlohmann::json value, bool isNumber) {
+    // The value is made only when it is kept: most of a long list past its limit is not.
+    template <typename Value>
+    bool add(Value&& value, bool isNumber) {
         lastWasNumber_ = false;
         if (skipping_ > 0 || dropping_ > 0 || beyondListLimit()) {
             return true;
         }
-        place(std::move(value));
+        place(nlohmann::json(std::forward<Value>(value)));
         lastWasNumber_ = isNumber;
         return true;
     }
