@@ -419,7 +419,8 @@ std::optional<SalvagedJson> salvageJson(std::string_view text, const JsonListLim
     PrefixBuilder asStored(salvaged, limits);
     nlohmann::json::sax_parse(text, &asStored);
     std::optional<nlohmann::json> value;
-    if (!asStored.stoppedAtString(text.size())) {
+    const bool mending = asStored.stoppedAtString(text.size());
+    if (!mending) {
         salvaged.valid = !salvaged.brokeOff && salvaged.damagedMembers.empty();
         value = std::move(asStored).finish();
     } else {
@@ -433,8 +434,8 @@ std::optional<SalvagedJson> salvageJson(std::string_view text, const JsonListLim
         return std::nullopt;
     }
     salvaged.value = std::move(*value);
-    if (salvaged.valid) {
-        return salvaged;  // nothing marked
+    if (!mending) {
+        return salvaged;  // the text as stored holds no marks
     }
     if (salvaged.value.is_object()) {
         for (auto it = salvaged.value.begin(); it != salvaged.value.end();) {
