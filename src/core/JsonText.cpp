@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/PatchedText.h"
 #include "core/TextUnicode.h"
 
 namespace dovren::core {
@@ -319,40 +320,33 @@ bool namesAMember(std::string_view text, std::size_t at) {
 // The text with every string that is not valid JSON text mended (a value) or replaced by a mark
 // (a member name, or a string that cannot be mended; numbered, so that marked member names stay
 // distinct). A string cut by the end stays as it is.
-std::string markUnreadableStrings(std::string_view text) {
-    std::string marked;
-    marked.reserve(text.size());
+PatchedText markUnreadableStrings(std::string_view text) {
+    PatchedText marked;
     int marks = 0;
+    std::size_t kept = 0;  // where the part of the text not yet handed over begins
     std::size_t at = 0;
-    while (at < text.size()) {
-        const auto quote = std::min(text.find('"', at), text.size());
-        marked.append(text.substr(at, quote - at));
-        at = quote;
-        if (at == text.size()) {
-            break;
-        }
+    while ((at = text.find('"', at)) != std::string_view::npos) {
         std::size_t end = at + 1;
         while (end < text.size() && text[end] != '"') {
             end += text[end] == '\\' ? 2 : 1;
         }
         if (end >= text.size()) {
-            marked.append(text.substr(at));
             break;
         }
         const auto token = text.substr(at, end + 1 - at);
-        if (isPlainText(token) || nlohmann::json::accept(token)) {
-            marked.append(token);
-        } else if (auto mended = namesAMember(text, end + 1) ? std::nullopt : mendString(token)) {
-            marked += '"';
-            if (mended->replaced) {
-                marked.append(kMendedMark);
+        if (!isPlainText(token) && !nlohmann::json::accept(token)) {
+            marked.keep(text.substr(kept, at - kept));
+            if (auto mended = namesAMember(text, end + 1) ? std::nullopt : mendString(token)) {
+                marked.add("\"" + std::string(mended->replaced ? kMendedMark : "") +
+                           mended->token.substr(1));
+            } else {
+                marked.add("\"\\uffffunreadable " + std::to_string(marks++) + "\"");
             }
-            marked.append(std::string_view(mended->token).substr(1));
-        } else {
-            marked.append("\"\\uffffunreadable ").append(std::to_string(marks++)).append("\"");
+            kept = end + 1;
         }
         at = end + 1;
     }
+    marked.keep(text.substr(kept));
     return marked;
 }
 
@@ -425,9 +419,9 @@ std::optional<SalvagedJson> salvageJson(std::string_view text, const JsonListLim
         value = std::move(asStored).finish();
     } else {
         salvaged = {};
-        const std::string marked = markUnreadableStrings(text);
+        const auto marked = markUnreadableStrings(text);
         PrefixBuilder builder(salvaged, limits);
-        nlohmann::json::sax_parse(marked, &builder);
+        nlohmann::json::sax_parse(marked.begin(), marked.end(), &builder);
         value = std::move(builder).finish();
     }
     if (!value) {
