@@ -1,8 +1,10 @@
 // Starting on a settings file that holds a very long history (160,000 entries, about 50 MB, as
 // years of dictation without the cut to the newest entries would leave): opening the store and
-// reading the settings and the history, as the application state does at start.
+// reading the settings and the history, as the application state does at start; and the same
+// file damaged, which is read on the salvaging path.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -50,7 +52,9 @@ const std::string& storedFile() {
     return contents;
 }
 
-void StartWithLongHistory(benchmark::State& state) {
+// Opens the store on the file's contents and reads the settings and the history, as the
+// application state does at start; reports what it loaded and what it wrote back.
+void startFrom(benchmark::State& state, const std::string& contents) {
     const auto folder = std::filesystem::temp_directory_path() / "dovren_bench_stored_history";
     std::filesystem::create_directories(folder);
     const auto file = folder / "defaults.json";
@@ -58,7 +62,9 @@ void StartWithLongHistory(benchmark::State& state) {
     std::size_t loaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        core::AtomicFile::write(file, storedFile());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        core::AtomicFile::write(file, contents);
         state.ResumeTiming();
         core::DefaultsStoreOnDisk defaults(file, core::DefaultsStore::standardListLimits());
         const auto settings = DovrenaSettings::load(defaults, hardware);
@@ -66,10 +72,39 @@ void StartWithLongHistory(benchmark::State& state) {
         benchmark::DoNotOptimize(settings);
         loaded = history.size();
     }
-    state.counters["file_MB"] = double(storedFile().size()) / 1e6;
+    state.counters["file_MB"] = double(contents.size()) / 1e6;
     state.counters["entries_loaded"] = double(loaded);
+    state.counters["rewritten_MB"] = contents == core::AtomicFile::read(file).contents
+                                         ? 0.0
+                                         : double(std::filesystem::file_size(file)) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_RSS_MB"] = double(usage.ru_maxrss) / 1e3;
     std::filesystem::remove_all(folder);
 }
+
+void StartWithLongHistory(benchmark::State& state) {
+    startFrom(state, storedFile());
+}
 BENCHMARK(StartWithLongHistory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same file damaged: cut short at nine tenths (what comes before the damage is read), or a
+// raw NUL in the newest entry's text (read whole, the text mended).
+void StartWithDamagedLongHistory(benchmark::State& state) {
+    auto contents = storedFile();
+    if (state.range(0) == 0) {
+        state.SetLabel("cut short");
+        contents.resize(contents.size() * 9 / 10);
+    } else {
+        state.SetLabel("raw NUL in a text");
+        contents.insert(contents.find("Entry 0:"), 1, '\0');
+    }
+    startFrom(state, contents);
+}
+BENCHMARK(StartWithDamagedLongHistory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

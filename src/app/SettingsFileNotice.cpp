@@ -153,8 +153,15 @@ std::optional<UserNotice> settingsFileNotice(
         if (lost.empty() && !problem) {
             return std::nullopt;
         }
-        text = "Some of what Dovren stored could not be read and was left out: " +
-               (lost.empty() ? std::string("a value that could not be read") : listed(lost)) +
+        if (lost.empty()) {
+            // Mended as it was read (a raw control character in a text): nothing is missing.
+            text =
+                "Dovren's settings file was not written correctly, but all of it could be "
+                "read and nothing was lost; Dovren has written it again. " +
+                keptWhere(problem, settings, history);
+            return UserNotice{UserNotice::kSettingsFileTopic, text};
+        }
+        text = "Some of what Dovren stored could not be read and was left out: " + listed(lost) +
                ". Everything else was kept. " + keptWhere(problem, settings, history) + check;
         return UserNotice{UserNotice::kSettingsFileTopic, text};
     }

@@ -37,23 +37,25 @@ DefaultsStoreOnDisk::Loaded DefaultsStoreOnDisk::load(const std::filesystem::pat
     LoadProblem problem{LoadProblem::Kind::startedEmpty, file, {}, stored.error, {}, {}};
     bool brokeOff = true;
     if (stored.status == AtomicFile::ReadStatus::ok) {
-        if (auto document = parseJson(stored.contents, listLimits);
-            document && document->is_object()) {
-            take(std::move(*document));
+        // Read once, as a damaged file is: most often cut short, its values before the damage
+        // are still good, and so is everything around a value that cannot be read.
+        auto salvaged = salvageJson(stored.contents, listLimits);
+        if (salvaged && salvaged->valid && salvaged->value.is_object()) {
+            take(std::move(salvaged->value));
             return loaded;
         }
-        // Damaged, most often cut short: the values before the damage are still good, and so
-        // is everything around a value that cannot be read.
-        if (auto salvaged = salvageJson(stored.contents);
-            salvaged && salvaged->value.is_object() && !salvaged->value.empty()) {
+        if (salvaged && salvaged->value.is_object() && !salvaged->value.empty()) {
             take(std::move(salvaged->value));
             brokeOff = salvaged->brokeOff;
             problem.damagedKeys = std::move(salvaged->damagedMembers);
             problem.mendedKeys = std::move(salvaged->mendedMembers);
         }
     }
-    // Keep a copy before the first change replaces it, or leave it alone entirely.
-    if (const auto copy = AtomicFile::keepAside(file)) {
+    // Keep a copy before the first change replaces it, or leave it alone entirely. What was read
+    // is what the file holds: it is not read again.
+    if (const auto copy = stored.status == AtomicFile::ReadStatus::ok
+                              ? AtomicFile::keepCopy(file.string() + ".corrupt", stored.contents)
+                              : std::nullopt) {
         problem.keptAs = *copy;
         if (!loaded.values.empty()) {
             problem.kind = brokeOff ? LoadProblem::Kind::recovered : LoadProblem::Kind::repaired;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/PatchedText.h"
 #include "core/TextUnicode.h"
 
 namespace dovren::core {
@@ -74,7 +75,8 @@ bool numberRunsIntoFault(std::string_view token) {
 class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
   public:
     PrefixBuilder() = default;
-    explicit PrefixBuilder(SalvagedJson& salvaged) : salvaged_(&salvaged) {}
+    PrefixBuilder(SalvagedJson& salvaged, const JsonListLimits& limits)
+        : salvaged_(&salvaged), limits_(&limits) {}
 
     bool null() override { return add(nullptr, false); }
     bool boolean(bool value) override { return add(value, false); }
@@ -85,7 +87,7 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     bool binary(binary_t&) override { return false; }  // text holds no binary values
     bool start_object(std::size_t) override { return open(nlohmann::json::object()); }
     bool key(string_t& key) override {
-        if (skipping_ == 0) {
+        if (skipping_ == 0 && dropping_ == 0) {
             open_.back().key = std::move(key);
         }
         return true;
@@ -93,8 +95,10 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(nlohmann::json::array()); }
     bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string& token,
+    bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception&) override {
+        faultAt_ = position;
+        faultInString_ = token.starts_with('"');
         if (lastWasNumber_ && numberRunsIntoFault(token)) {
             dropLast();
         }
@@ -102,6 +106,12 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
             salvaged_->brokeOff = true;
         }
         return false;
+    }
+
+    // Whether the reading stopped at a string that is not valid text, before the end of the
+    // text: mended, the string would let it go on.
+    bool stoppedAtString(std::size_t textSize) const {
+        return salvaged_ && salvaged_->brokeOff && faultInString_ && faultAt_ <= textSize;
     }
 
     // The complete values, with the containers open at the fault closed: an object keeps the
@@ -132,11 +142,14 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
         std::string key;  // of the member being read, in an object
     };
 
-    bool add(nlohmann::json value, bool isNumber) {
-        if (skipping_ > 0) {
+    // The value is made only when it is kept: most of a long list past its limit is not.
+    template <typename Value>
+    bool add(Value&& value, bool isNumber) {
+        lastWasNumber_ = false;
+        if (skipping_ > 0 || dropping_ > 0 || beyondListLimit()) {
             return true;
         }
-        place(std::move(value));
+        place(nlohmann::json(std::forward<Value>(value)));
         lastWasNumber_ = isNumber;
         return true;
     }
@@ -160,8 +173,12 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     }
     bool open(nlohmann::json container) {
         lastWasNumber_ = false;
-        if (skipping_ > 0) {
-            ++skipping_;
+        if (skipping_ > 0 || dropping_ > 0) {
+            ++(skipping_ > 0 ? skipping_ : dropping_);
+            return true;
+        }
+        if (beyondListLimit()) {
+            dropping_ = 1;
             return true;
         }
         // The same limit as parseJson (the root is at depth 0), with the same outcome unless
@@ -182,6 +199,10 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
     }
     bool close() {
         lastWasNumber_ = false;
+        if (dropping_ > 0) {
+            --dropping_;
+            return true;
+        }
         if (skipping_ > 0) {
             if (--skipping_ == 0) {
                 place(nullptr);
@@ -194,13 +215,29 @@ class PrefixBuilder final : public nlohmann::json_sax<nlohmann::json> {
         return true;
     }
 
+    // Whether a value beginning here is an element past the limit of a top-level member's list:
+    // it is read past without being built.
+    bool beyondListLimit() const {
+        if (!limits_ || open_.size() != 2 || !open_.front().value.is_object() ||
+            !open_.back().value.is_array()) {
+            return false;
+        }
+        const auto limit = limits_->find(open_.front().key);
+        return limit != limits_->end() && open_.back().value.size() >= limit->second;
+    }
+
     std::vector<Container> open_;
     std::optional<nlohmann::json> root_;
+    std::size_t faultAt_ = 0;
+    bool faultInString_ = false;
     bool lastWasNumber_ = false;
     bool tooDeep_ = false;
     SalvagedJson* salvaged_ = nullptr;
     // The depth inside a value skipped for nesting too deep; 0 when reading.
     std::size_t skipping_ = 0;
+    const JsonListLimits* limits_ = nullptr;
+    // The depth inside a list element past its list's limit; 0 when reading.
+    std::size_t dropping_ = 0;
 };
 
 // Stands in the text for a string that cannot be read, so that reading goes on past it; it is
@@ -266,6 +303,14 @@ std::optional<MendedString> mendString(std::string_view token) {
     return mended;
 }
 
+// Whether the string token holds printable ASCII only, without escapes: valid as it stands.
+bool isPlainText(std::string_view token) {
+    return std::ranges::all_of(token.substr(1, token.size() - 2), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '\\';
+    });
+}
+
 // Whether the token ending before `at` is a member name: a colon follows it.
 bool namesAMember(std::string_view text, std::size_t at) {
     const auto next = text.find_first_not_of(" \t\r\n", at);
@@ -275,38 +320,33 @@ bool namesAMember(std::string_view text, std::size_t at) {
 // The text with every string that is not valid JSON text mended (a value) or replaced by a mark
 // (a member name, or a string that cannot be mended; numbered, so that marked member names stay
 // distinct). A string cut by the end stays as it is.
-std::string markUnreadableStrings(std::string_view text) {
-    std::string marked;
-    marked.reserve(text.size());
+PatchedText markUnreadableStrings(std::string_view text) {
+    PatchedText marked;
     int marks = 0;
+    std::size_t kept = 0;  // where the part of the text not yet handed over begins
     std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] != '"') {
-            marked += text[at++];
-            continue;
-        }
+    while ((at = text.find('"', at)) != std::string_view::npos) {
         std::size_t end = at + 1;
         while (end < text.size() && text[end] != '"') {
             end += text[end] == '\\' ? 2 : 1;
         }
         if (end >= text.size()) {
-            marked.append(text.substr(at));
             break;
         }
         const auto token = text.substr(at, end + 1 - at);
-        if (nlohmann::json::accept(token)) {
-            marked.append(token);
-        } else if (auto mended = namesAMember(text, end + 1) ? std::nullopt : mendString(token)) {
-            marked += '"';
-            if (mended->replaced) {
-                marked.append(kMendedMark);
+        if (!isPlainText(token) && !nlohmann::json::accept(token)) {
+            marked.keep(text.substr(kept, at - kept));
+            if (auto mended = namesAMember(text, end + 1) ? std::nullopt : mendString(token)) {
+                marked.add("\"" + std::string(mended->replaced ? kMendedMark : "") +
+                           mended->token.substr(1));
+            } else {
+                marked.add("\"\\uffffunreadable " + std::to_string(marks++) + "\"");
             }
-            marked.append(std::string_view(mended->token).substr(1));
-        } else {
-            marked.append("\"\\uffffunreadable ").append(std::to_string(marks++)).append("\"");
+            kept = end + 1;
         }
         at = end + 1;
     }
+    marked.keep(text.substr(kept));
     return marked;
 }
 
@@ -365,16 +405,32 @@ std::optional<nlohmann::json> parseJsonPrefix(std::string_view text) {
     return std::move(builder).finish();
 }
 
-std::optional<SalvagedJson> salvageJson(std::string_view text) {
+std::optional<SalvagedJson> salvageJson(std::string_view text, const JsonListLimits& limits) {
     SalvagedJson salvaged;
-    const std::string marked = markUnreadableStrings(text);
-    PrefixBuilder builder(salvaged);
-    nlohmann::json::sax_parse(marked, &builder);
-    auto value = std::move(builder).finish();
+    // Most often the text is only cut short or garbled: read as it stands, it stops where the
+    // mended text would, and one reading does. A string that is not valid text is mended, and
+    // the text read again.
+    PrefixBuilder asStored(salvaged, limits);
+    nlohmann::json::sax_parse(text, &asStored);
+    std::optional<nlohmann::json> value;
+    const bool mending = asStored.stoppedAtString(text.size());
+    if (!mending) {
+        salvaged.valid = !salvaged.brokeOff && salvaged.damagedMembers.empty();
+        value = std::move(asStored).finish();
+    } else {
+        salvaged = {};
+        const auto marked = markUnreadableStrings(text);
+        PrefixBuilder builder(salvaged, limits);
+        nlohmann::json::sax_parse(marked.begin(), marked.end(), &builder);
+        value = std::move(builder).finish();
+    }
     if (!value) {
         return std::nullopt;
     }
     salvaged.value = std::move(*value);
+    if (!mending) {
+        return salvaged;  // the text as stored holds no marks
+    }
     if (salvaged.value.is_object()) {
         for (auto it = salvaged.value.begin(); it != salvaged.value.end();) {
             if (isMark(it.key())) {

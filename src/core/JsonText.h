@@ -54,9 +54,13 @@ struct SalvagedJson {
     std::set<std::string> damagedMembers;
     // The members of the top-level object with a text that lost characters to U+FFFD.
     std::set<std::string> mendedMembers;
+    // Whether the text was read as it stands, with nothing broken off, mended or left out (a list
+    // element past its limit is not read, whatever it holds).
+    bool valid = false;
 };
 
-// nullopt when no value was begun before a fault. Never throws.
-std::optional<SalvagedJson> salvageJson(std::string_view text);
+// nullopt when no value was begun before a fault. As in parseJson, only the first elements of
+// the lists named in limits are kept. Never throws.
+std::optional<SalvagedJson> salvageJson(std::string_view text, const JsonListLimits& limits = {});
 
 }  // namespace dovren::core

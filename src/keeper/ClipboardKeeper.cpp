@@ -53,7 +53,7 @@ int main() {
     while (true) {
         XEvent event;
         if (selections.nextEvent(event, std::chrono::seconds(1))) {
-            if (event.type == SelectionClear) {
+            if (selections.lostSelection(clipboard, event)) {
                 return 0;  // another program took the clipboard: its contents are the user's now
             }
             server.handle(event);

@@ -68,6 +68,14 @@ bool ClipboardSelections::nextEvent(XEvent& event, std::chrono::milliseconds tim
     return true;
 }
 
+bool ClipboardSelections::lostSelection(Atom selection, const XEvent& event) const {
+    if (event.type != SelectionClear || event.xselectionclear.send_event ||
+        event.xselectionclear.selection != selection || event.xselectionclear.window != window_) {
+        return false;
+    }
+    return XGetSelectionOwner(display_, selection) != window_;
+}
+
 Time ClipboardSelections::now() const {
     XChangeProperty(display_, window_, XA_WM_NAME, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XEvent event;

@@ -50,6 +50,10 @@ class ClipboardSelections {
     bool waitFor(int type, XEvent& event, std::chrono::milliseconds timeout) const;
     // Waits for the next event of any kind to any window; false when none came in time.
     bool nextEvent(XEvent& event, std::chrono::milliseconds timeout) const;
+    // True when the event is the server's word that another client now owns the selection this
+    // window held; a SelectionClear any client can send, one for another selection and one while
+    // the window still owns the selection are not.
+    bool lostSelection(Atom selection, const XEvent& event) const;
     // A server time stamp of now (of a property change on the window); CurrentTime when none.
     Time now() const;
     // Asks the clipboard's owner for one target, also one that comes in parts (INCR); false when

@@ -33,6 +33,14 @@ void ClipboardServer::handle(const XEvent& event) {
         answer(event.xselectionrequest);
         return;
     }
+    if (event.type == DestroyNotify) {
+        // A window created later may carry the same id: nothing of this one's transfers may reach
+        // it.
+        std::erase_if(transfers_, [&](const Transfer& transfer) {
+            return transfer.requestor == event.xdestroywindow.window;
+        });
+        return;
+    }
     if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete) {
         return;
     }
@@ -146,7 +154,9 @@ void ClipboardServer::sendContents(Window requestor, Atom property,
     std::erase_if(transfers_, [&](const Transfer& transfer) {
         return transfer.requestor == requestor && transfer.property == property;
     });
-    XSelectInput(display_, requestor, PropertyChangeMask);
+    if (!watch(requestor)) {
+        return;
+    }
     long size = long(items * std::size_t(contents.format / 8));
     XChangeProperty(display_, requestor, property, selections_.atom("INCR"), 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&size), 1);
@@ -170,6 +180,13 @@ void ClipboardServer::sendNextPart(std::vector<Transfer>::iterator transfer) {
     const Window requestor = transfer->requestor;
     transfers_.erase(transfer);
     stopWatching(requestor);
+}
+
+bool ClipboardServer::watch(Window requestor) {
+    XSelectInput(display_, requestor, PropertyChangeMask | StructureNotifyMask);
+    // Asked after the selection: a window that goes from here on tells of it.
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, requestor, &attributes) != 0;
 }
 
 void ClipboardServer::stopWatching(Window requestor) {

@@ -11,8 +11,8 @@ namespace dovren::keeper {
 
 // Serves a copy of the clipboard as its owner, as ICCCM asks of one: TARGETS, TIMESTAMP,
 // MULTIPLE, and each type, one too large for a single request sent in parts (INCR) as the
-// requestor takes them. Several requestors are served at once; a requestor that stops taking
-// parts (it went away) is given up after a while.
+// requestor takes them. Several requestors are served at once; a requestor whose window is
+// destroyed is given up at once, one that stops taking parts after a while.
 class ClipboardServer {
   public:
     // How long a transfer in parts waits for its requestor to take the next part.
@@ -23,7 +23,7 @@ class ClipboardServer {
     std::size_t size() const { return kept_.size(); }
     // Answers a SelectionRequest for the CLIPBOARD selection (refuses any other) and goes on
     // with the transfers in parts on the PropertyNotify events of their requestors' windows;
-    // ignores every other event.
+    // drops a requestor's transfers when its window is destroyed; ignores every other event.
     void handle(const XEvent& event);
     // Gives up the transfers whose requestor took no part for kPartWait.
     void dropStalled();
@@ -47,6 +47,9 @@ class ClipboardServer {
     std::size_t partItems(const SelectionContents& contents) const;
     void sendNextPart(std::vector<Transfer>::iterator transfer);
     void stopWatching(Window requestor);
+    // Watches the requestor's window for the deletions that ask for the next part and for its
+    // end; false when the window is already gone.
+    bool watch(Window requestor);
 
     const ClipboardSelections& selections_;
     Display* display_;

@@ -56,15 +56,16 @@ core::Task<void> TranscriptionEngine::intermediateCleanup(std::weak_ptr<Transcri
     if (!self) {
         co_return;
     }
-    // Publish only while the display still shows this text, or a longer one that begins with
-    // its first half.
-    const auto& shown = *self->currentText;
-    const auto half = core::prefixGraphemes(text, core::graphemeCount(text) / 2);
-    if (shown == text || std::string_view(shown).starts_with(half)) {
-        self->currentText.set(cleaned);
-        self->lastIntermediateRawInput_ = text;
-        self->lastIntermediateCleanOutput_ = cleaned;
+    // The cleaned text replaces only the text it was made from: the display may have moved on,
+    // or grown by words a later pass heard, which stay as they are.
+    const std::string shown = *self->currentText;
+    const auto later = std::string_view(shown).substr(std::min(text.size(), shown.size()));
+    if (!shown.starts_with(text) || !(later.empty() || later.front() == ' ')) {
+        co_return;
     }
+    self->currentText.set(cleaned + std::string(later));
+    self->lastIntermediateRawInput_ = shown;
+    self->lastIntermediateCleanOutput_ = *self->currentText;
 }
 
 core::Task<void> TranscriptionEngine::finalCleanup() {

@@ -578,3 +578,32 @@ TEST_F(AppStateTest, NoticesAreOnePerTopicNewestFirstAndWithdrawn) {
     EXPECT_EQ(state->notices.get(), (std::vector<dovren::UserNotice>{{"a", "newer"}}));
     EXPECT_EQ(changes, 4);
 }
+
+// A raw control character in a history text (a NUL among them) is kept: the user is told the
+// file was written again with nothing lost, never that something was left out.
+TEST_F(AppStateFromFileTest, ARawControlCharacterInATextIsKeptAndSaidSo) {
+    const std::string text = storedText();
+    for (const char control : {'\0', '\x01', '\t', '\n', '\x1f'}) {
+        SCOPED_TRACE(int(control));
+        std::filesystem::remove(file.string() + ".corrupt");
+        auto stored = text;
+        stored.insert(stored.find("second dictation") + 6, 1, control);
+        write(stored);
+        dovren::core::DefaultsStoreOnDisk store(file);
+        AppState state(collaborators(store));
+        const auto kept = std::string("second") + control + " dictation";
+        EXPECT_EQ(historyTexts(state),
+                  (std::vector<std::string>{"third dictation", kept, "first dictation"}));
+        EXPECT_EQ(state.settings->language, "de");
+        ASSERT_EQ(state.notices->size(), 1u);
+        EXPECT_EQ(state.notices->front().text,
+                  "Dovren's settings file was not written correctly, but all of it could be read "
+                  "and nothing was lost; Dovren has written it again. The original file is kept "
+                  "as ~/config/dovrena/defaults.json.corrupt.");
+
+        dovren::core::DefaultsStoreOnDisk restarted(file);
+        AppState again(collaborators(restarted));
+        EXPECT_TRUE(again.notices->empty()) << "told once";
+        EXPECT_EQ(historyTexts(again)[1], kept);
+    }
+}

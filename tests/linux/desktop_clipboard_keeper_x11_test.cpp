@@ -121,6 +121,20 @@ class Requestor {
         }
         return take(property).bytes;
     }
+    // Destroys the window and creates another with the same id, which the server allows once the
+    // first is gone.
+    void replaceWindow() {
+        XDestroyWindow(display_, window_);
+        static XID reused;
+        reused = window_;
+        auto* connection = reinterpret_cast<_XPrivDisplay>(display_);
+        const auto allocate = connection->resource_alloc;
+        connection->resource_alloc = [](Display*) { return reused; };
+        window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        connection->resource_alloc = allocate;
+        XSelectInput(display_, window_, PropertyChangeMask);
+        XSync(display_, False);
+    }
     void vanish() {
         if (display_) {
             XCloseDisplay(display_);
@@ -219,6 +233,63 @@ TEST_F(KeeperTest, RequestorsThatGoAwayLeaveItServing) {
         EXPECT_EQ(next.read("text/plain"), "kept ✓");
         EXPECT_TRUE(keeper->running());
     }
+}
+
+// Only the server's word that another program took the clipboard ends the keeper (as each test's
+// end does): a SelectionClear any client sends it, for the clipboard or another selection, does
+// not.
+TEST_F(KeeperTest, ASentSelectionClearLeavesItServing) {
+    pasteboard.writeEntries({{"text/plain", "kept ✓"}});
+    keeper.emplace();
+    ASSERT_TRUE(keeper->kept());
+    for (const char* selection : {"CLIPBOARD", "PRIMARY", "SECONDARY"}) {
+        SCOPED_TRACE(selection);
+        Requestor forger;
+        const Window owner = XGetSelectionOwner(forger.display(), forger.atom("CLIPBOARD"));
+        for (const Time time : {Time(CurrentTime), Time(0x7fffffff)}) {
+            XSelectionClearEvent clear{};
+            clear.type = SelectionClear;
+            clear.window = owner;
+            clear.selection = forger.atom(selection);
+            clear.time = time;
+            XSendEvent(forger.display(), owner, False, 0, reinterpret_cast<XEvent*>(&clear));
+        }
+        XSync(forger.display(), False);
+        Requestor next;
+        EXPECT_EQ(next.read("text/plain"), "kept ✓");
+        EXPECT_TRUE(keeper->running());
+    }
+}
+
+// A requestor whose window is destroyed while the large type comes in parts has its transfer
+// dropped at once: a window made next with the same id is sent none of it.
+TEST_F(KeeperTest, ADestroyedRequestorsTransferIsDroppedAtOnce) {
+    pasteboard.writeEntries({{"text/plain", "kept ✓"}, {"image/png", largeImage()}});
+    keeper.emplace();
+    ASSERT_TRUE(keeper->kept());
+    Requestor requestor;
+    const Atom first = requestor.atom("DOVREN_TEST_FIRST"),
+               second = requestor.atom("DOVREN_TEST_SECOND"), image = requestor.atom("image/png");
+    requestor.ask(image, first);
+    ASSERT_EQ(requestor.answer(image), first);
+    ASSERT_EQ(requestor.take(first).type, requestor.atom("INCR"));
+
+    requestor.replaceWindow();
+    // The new window asks for the large type under another property, so the keeper watches it,
+    // then deletes a property named as the first transfer's.
+    requestor.ask(image, second);
+    ASSERT_EQ(requestor.answer(image), second);
+    ASSERT_EQ(requestor.take(second, false).type, requestor.atom("INCR"));
+    XChangeProperty(requestor.display(), requestor.window(), first, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>("x"), 1);
+    XDeleteProperty(requestor.display(), requestor.window(), first);
+    XSync(requestor.display(), False);
+
+    // The keeper answers in order: by its answer to the next requestor it has seen the deletion.
+    Requestor next;
+    EXPECT_EQ(next.read("text/plain"), "kept ✓");
+    EXPECT_EQ(requestor.take(first).type, Atom(None)) << "a part reached the new window";
+    EXPECT_TRUE(keeper->running());
 }
 
 // Several types in one request: each pair's property holds its type, and a type the keeper

@@ -1,5 +1,8 @@
 #include "SpeechTestSupport.h"
 
+#include <random>
+
+#include "core/TextTokenizer.h"
 #include "speech/HinglishText.h"
 
 namespace dovren::testing_support {
@@ -26,6 +29,19 @@ class CleanupTest : public EngineTest {
         append(tone(100));
         recognizer->script->queueText(text);
         pass(isFinal, 1'600);
+    }
+    // Publishes the first text, whose clean-up comes back only after a later pass published the
+    // later one; gives the text shown then.
+    std::string cleanLate(const std::string& first, const std::string& later) {
+        Gate gate(scheduler);
+        gate.close();
+        brain.gate = &gate;
+        publish(first.c_str());
+        publish(later.c_str());
+        gate.open();
+        scheduler.runUntilIdle();
+        brain.gate = nullptr;
+        return *engine->currentText;
     }
     std::size_t intermediateCleanups() const {
         return std::size_t(std::count_if(brain.calls.begin(), brain.calls.end(),
@@ -64,20 +80,65 @@ TEST_F(CleanupTest, CleanedTextIsShownOnlyWhileTheDisplayStillMatches) {
         const char* shown;
     };
     const Case cases[] = {
-        {"longer text with the same start", "alpha bravo charlie delta echo foxtrot golf",
+        {"the same text", "alpha bravo charlie delta echo",
          "Clean: alpha bravo charlie delta echo"},
+        {"longer text with the same start", "alpha bravo charlie delta echo foxtrot golf",
+         "Clean: alpha bravo charlie delta echo foxtrot golf"},
+        {"the last word grew", "alpha bravo charlie delta echoes",
+         "alpha bravo charlie delta echoes"},
+        {"the end heard again otherwise", "alpha bravo charlie delta eco foxtrot",
+         "alpha bravo charlie delta eco foxtrot"},
         {"display moved on", "something else entirely now", "something else entirely now"},
     };
     for (const auto& c : cases) {
         SetUp();
-        Gate gate(scheduler);
-        gate.close();
-        brain.gate = &gate;
-        publish("alpha bravo charlie delta echo");
-        publish(c.later);
-        gate.open();
-        scheduler.runUntilIdle();
-        EXPECT_EQ(*engine->currentText, c.shown) << c.name;
+        EXPECT_EQ(cleanLate("alpha bravo charlie delta echo", c.later), c.shown) << c.name;
+        // The final pass hears nothing new: its clean-up starts from the last raw text shown.
+        recognizer->script->queueResults({});
+        pass(true, 1'600);
+        EXPECT_EQ(brain.calls.back().text, c.later) << c.name;
+        EXPECT_EQ(*engine->currentText, std::string("Final: ") + c.later) << c.name;
+    }
+}
+
+// Generated pairs of a cleaned text and what a later pass showed before the clean-up came back:
+// no word a pass showed is lost, on the display or in the final text.
+TEST_F(CleanupTest, ALateCleanupKeepsEveryWordOfGeneratedLaterPasses) {
+    const std::vector<std::string> words{"alpha",   "bravo", "charlie", "delta", "echo",
+                                         "foxtrot", "golf",  "hotel",   "india", "juliet"};
+    std::mt19937 random(53);
+    const auto word = [&] { return words[random() % words.size()]; };
+    for (int round = 0; round < 60; ++round) {
+        std::vector<std::string> heard(5 + random() % 4);
+        std::ranges::generate(heard, word);
+        const auto first = core::join(heard, " ");
+        auto laterWords = heard;
+        switch (round % 4) {
+            case 0:  // more words
+                for (auto extra = random() % 4; extra > 0; --extra) {
+                    laterWords.push_back(word());
+                }
+                break;
+            case 1:  // the last word grew
+                laterWords.back() += "s";
+                break;
+            case 2:  // the end heard again otherwise, and more
+                laterWords.back() = "kilo";
+                laterWords.push_back(word());
+                break;
+            default:  // only the first words kept
+                laterWords.resize(laterWords.size() - 2);
+                laterWords.push_back("lima");
+        }
+        const auto later = core::join(laterWords, " ");
+        SCOPED_TRACE(first + " / " + later);
+        SetUp();
+        const auto shown = cleanLate(first, later);
+        EXPECT_TRUE(shown == later || shown == "Clean: " + later) << shown;
+        recognizer->script->queueResults({});
+        pass(true, 1'600);
+        EXPECT_EQ(brain.calls.back().text, later);
+        EXPECT_EQ(*engine->currentText, "Final: " + later);
     }
 }
 
