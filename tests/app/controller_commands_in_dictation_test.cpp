@@ -235,6 +235,19 @@ TEST_F(CommandsInDictationTest, AnEraseTouchesNothingWhenTheDictationIsNotBefore
               Strings{"The dictated text was no longer before the cursor, so nothing was erased."});
 }
 
+// At the end of the session the dictation is kept in the history, not inserted: what of it is
+// in the field already, with what was said after.
+TEST_F(CommandsInDictationTest, TheEndOfTheSessionKeepsWhatStandsAndWhatFollowed) {
+    field.setWithCaretAtEnd("Dear team, ");
+    start();
+    sayCommand("one two three four five six", "erase the last three words");
+    engine.text = "one two three four five six seven";
+    controller.finishForShutdown(DictationController::kShutdownBound, [] {});
+    scheduler.runAll();
+    EXPECT_EQ(field.text, "Dear team, one two three");
+    EXPECT_EQ(history(), Strings{"one two three seven"});
+}
+
 // Undo of a format is sent only while the format is still the field's latest change.
 TEST_F(CommandsInDictationTest, AnUndoOfAFormatTakesBackOnlyThatFormat) {
     struct Case {
