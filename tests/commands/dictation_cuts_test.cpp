@@ -58,8 +58,8 @@ TEST(DictationCuts, ACountOfWordsIsToldFromAnInterjection) {
          {"erase the last three words", "delete that word", "erase the last 2 words I said"}) {
         EXPECT_TRUE(countsWords(counted)) << counted;
     }
-    for (const char* interjection : {"oops", "scratch that", "never mind", "take that back",
-                                     "backspace", "wordsmith it"}) {
+    for (const char* interjection :
+         {"oops", "scratch that", "never mind", "take that back", "backspace", "wordsmith it"}) {
         EXPECT_FALSE(countsWords(interjection)) << interjection;
     }
 }
