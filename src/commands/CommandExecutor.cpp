@@ -270,11 +270,9 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         case VoiceCommandType::makeItalic:
             co_return simulateKeyPress(key::i, modifier::command);
         case VoiceCommandType::makeHeading:
-            co_return simulateKeyPress(key::leftArrow, modifier::command) &&
-                insertText("# ", false, "Insert Text");
+            co_return co_await markLineStart("# ");
         case VoiceCommandType::makeBulletList:
-            co_return simulateKeyPress(key::leftArrow, modifier::command) &&
-                insertText("\u2022 ", false, "Insert Text");
+            co_return co_await markLineStart("\u2022 ");
         default:
             co_return false;
     }
@@ -350,6 +348,22 @@ core::Task<bool> CommandExecutor::eraseFromDictation(std::string dictation, std:
     record(ActionType::textDelete, std::move(originalText), "", std::move(commandName));
     outcome.dictationInField = dictation.substr(0, kept);
     co_return true;
+}
+
+core::Task<bool> CommandExecutor::markLineStart(std::string mark) {
+    // The caret comes back past what stood between the line's start and it, so that what is
+    // dictated next still follows the text it followed.
+    if (!simulateKeyPress(key::leftArrow, kCommandShift)) {
+        co_return false;
+    }
+    const auto toCaret = co_await copySelection();
+    const auto back = static_cast<int>(toCaret ? core::graphemeCount(*toCaret) : 0);
+    if (back > 0 && !simulateKeyPress(key::rightArrow, 0)) {
+        co_return false;
+    }
+    co_return simulateKeyPress(key::leftArrow, modifier::command) &&
+        insertText(mark, false, "Insert Text") &&
+        (back == 0 || simulateKeyPress(key::rightArrow, 0, back));
 }
 
 core::Task<bool> CommandExecutor::eraseLastSentence() {

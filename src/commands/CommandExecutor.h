@@ -130,6 +130,9 @@ class CommandExecutor {
     core::Task<bool> eraseFromDictation(std::string dictation, std::size_t kept,
                                         std::int64_t wordsBefore, std::string originalText,
                                         std::string commandName, Outcome& outcome);
+    // Puts the mark (a heading's or a bullet's) at the start of the caret's line, the caret
+    // staying after the text it followed.
+    core::Task<bool> markLineStart(std::string mark);
     core::Task<bool> eraseLastSentence();
     bool eraseAll();
     // Replaces the word in the dictated text standing before the caret when it is there, else

@@ -206,13 +206,21 @@ TEST_F(CommandExecutorTest, InsertionsPasteAndGiveTheClipboardBack) {
         userClipboard("mine");
         field.setWithCaretAtEnd("text");
         EXPECT_TRUE(run(row.type));
+        // A mark at the line's start leaves the caret after the text it followed.
         std::vector<KeyPress> expected;
         if (row.movesToLineStart) {
-            expected.push_back({key::leftArrow, modifier::command});
+            expected = {{key::leftArrow, kCommandShift},
+                        {key::c, modifier::command},
+                        {key::rightArrow, 0},
+                        {key::leftArrow, modifier::command}};
         }
         expected.push_back({key::v, modifier::command});
+        if (row.movesToLineStart) {
+            expected.insert(expected.end(), 4, {key::rightArrow, 0});
+        }
         EXPECT_EQ(keys.keyPresses, expected);
-        EXPECT_EQ(field.text, "text" + row.inserted);
+        EXPECT_EQ(field.text, row.movesToLineStart ? row.inserted + "text" : "text" + row.inserted);
+        EXPECT_EQ(field.selectionEnd, field.text.size());
         EXPECT_EQ(pasteboard.entries(), platform::Pasteboard::transientText(row.inserted))
             << "marked as there only for the paste";
         scheduler.advanceBy(200ms);
