@@ -266,9 +266,9 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
             outcome.selected = simulateKeyPress(key::leftArrow, kCommandShift);
             co_return outcome.selected;
         case VoiceCommandType::makeBold:
-            co_return simulateKeyPress(key::b, modifier::command);
+            co_return co_await formatDictation(key::b, std::move(contextInField));
         case VoiceCommandType::makeItalic:
-            co_return simulateKeyPress(key::i, modifier::command);
+            co_return co_await formatDictation(key::i, std::move(contextInField));
         case VoiceCommandType::makeHeading:
             co_return co_await markLineStart("# ");
         case VoiceCommandType::makeBulletList:
@@ -348,6 +348,15 @@ core::Task<bool> CommandExecutor::eraseFromDictation(std::string dictation, std:
     record(ActionType::textDelete, std::move(originalText), "", std::move(commandName));
     outcome.dictationInField = dictation.substr(0, kept);
     co_return true;
+}
+
+core::Task<bool> CommandExecutor::formatDictation(platform::KeyCode key, std::string dictation) {
+    // Said while dictating, the format is for what was said: it is selected for the chord and
+    // the caret put back after it. Elsewhere the chord works on the selection or what is typed
+    // next.
+    const bool selected = !dictation.empty() && co_await selectBeforeCaret(dictation);
+    co_return simulateKeyPress(key, modifier::command) &&
+        (!selected || simulateKeyPress(key::rightArrow, 0));
 }
 
 core::Task<bool> CommandExecutor::markLineStart(std::string mark) {

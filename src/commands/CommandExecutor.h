@@ -133,6 +133,9 @@ class CommandExecutor {
     // Puts the mark (a heading's or a bullet's) at the start of the caret's line, the caret
     // staying after the text it followed.
     core::Task<bool> markLineStart(std::string mark);
+    // The bold or italic chord, on the dictated text standing before the caret when there is
+    // one.
+    core::Task<bool> formatDictation(platform::KeyCode key, std::string dictation);
     core::Task<bool> eraseLastSentence();
     bool eraseAll();
     // Replaces the word in the dictated text standing before the caret when it is there, else

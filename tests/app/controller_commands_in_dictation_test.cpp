@@ -208,6 +208,31 @@ TEST_F(CommandsInDictationTest, ACommandActsOnWhatWasJustSaid) {
     }
 }
 
+// Bold said while dictating in a word processor is for what was said: it is selected for the
+// chord, and what is said next follows it.
+TEST_F(CommandsInDictationTest, BoldIsForWhatWasSaid) {
+    dovren::VoiceCommandParser wordProcessorParser{
+        [] {
+            return dovren::AppContext{"org.example.writer", "Writer",
+                                      dovren::AppContext::AppCategory::wordProcessor};
+        },
+        dovren::commands::CommandLog::silent()};
+    dovren::VoiceCommandParserAdapter wordProcessor{wordProcessorParser};
+    commands.parser = &wordProcessor;
+    Strings selectedAtChord;
+    const auto onKey = keys.onKeyPress;
+    keys.onKeyPress = [&, onKey](const dovren::fakes::FakeKeySynthesizer::KeyPress& press) {
+        if (press.key == dovren::platform::key::b) {
+            selectedAtChord.push_back(field.selection());
+        }
+        onKey(press);
+    };
+    run("Dear team, ", {{"very important", ">make it bold", "see you"}});
+    EXPECT_EQ(selectedAtChord, Strings{"very important"});
+    EXPECT_EQ(field.text, "Dear team, very important see you");
+    EXPECT_EQ(history(), Strings{"very important see you"});
+}
+
 TEST_F(CommandsInDictationTest, SelectAllSelectsTheDictationWithTheField) {
     field.setWithCaretAtEnd("Keep this paragraph. ");
     start();
