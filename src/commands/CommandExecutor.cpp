@@ -241,8 +241,16 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         case VoiceCommandType::insertAfter:
             log_.console(LogMessage("Unknown command"));
             co_return false;
-        case VoiceCommandType::undo:
-            co_return command.argument ? undoCommandNamed(*command.argument) : simulateUndo();
+        case VoiceCommandType::undo: {
+            const bool undone =
+                command.argument ? undoCommandNamed(*command.argument) : simulateUndo();
+            // Taking a line's mark back leaves the caret at the line's start: it goes back
+            // after the text it followed.
+            if (undone && lastPerformed_ == markedLine_.type && markedLine_.caretAfterMark > 0) {
+                simulateKeyPress(key::rightArrow, 0, markedLine_.caretAfterMark);
+            }
+            co_return undone;
+        }
         case VoiceCommandType::redo:
             co_return simulateKeyPress(key::z, kCommandShift);
         case VoiceCommandType::newLine:
@@ -270,9 +278,9 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         case VoiceCommandType::makeItalic:
             co_return co_await formatDictation(key::i, std::move(contextInField));
         case VoiceCommandType::makeHeading:
-            co_return co_await markLineStart("# ");
+            co_return co_await markLineStart(makeHeading, "# ");
         case VoiceCommandType::makeBulletList:
-            co_return co_await markLineStart("\u2022 ");
+            co_return co_await markLineStart(makeBulletList, "\u2022 ");
         default:
             co_return false;
     }
@@ -359,7 +367,7 @@ core::Task<bool> CommandExecutor::formatDictation(platform::KeyCode key, std::st
         (!selected || simulateKeyPress(key::rightArrow, 0));
 }
 
-core::Task<bool> CommandExecutor::markLineStart(std::string mark) {
+core::Task<bool> CommandExecutor::markLineStart(VoiceCommandType type, std::string mark) {
     // The caret comes back past what stood between the line's start and it, so that what is
     // dictated next still follows the text it followed.
     if (!simulateKeyPress(key::leftArrow, kCommandShift)) {
@@ -370,9 +378,11 @@ core::Task<bool> CommandExecutor::markLineStart(std::string mark) {
     if (back > 0 && !simulateKeyPress(key::rightArrow, 0)) {
         co_return false;
     }
-    co_return simulateKeyPress(key::leftArrow, modifier::command) &&
-        insertText(mark, false, "Insert Text") &&
-        (back == 0 || simulateKeyPress(key::rightArrow, 0, back));
+    const bool marked = simulateKeyPress(key::leftArrow, modifier::command) &&
+                        insertText(mark, false, "Insert Text") &&
+                        (back == 0 || simulateKeyPress(key::rightArrow, 0, back));
+    markedLine_ = {type, back};
+    co_return marked;
 }
 
 core::Task<bool> CommandExecutor::eraseLastSentence() {

@@ -132,7 +132,7 @@ class CommandExecutor {
                                         std::string commandName, Outcome& outcome);
     // Puts the mark (a heading's or a bullet's) at the start of the caret's line, the caret
     // staying after the text it followed.
-    core::Task<bool> markLineStart(std::string mark);
+    core::Task<bool> markLineStart(VoiceCommandType type, std::string mark);
     // The bold or italic chord, on the dictated text standing before the caret when there is
     // one.
     core::Task<bool> formatDictation(platform::KeyCode key, std::string dictation);
@@ -184,6 +184,12 @@ class CommandExecutor {
     platform::PrimarySelection* primarySelection_;
     // The last command carried out, which a removal request may take back.
     std::optional<VoiceCommandType> lastPerformed_;
+    // The last mark put at a line's start, and how far the caret then stood after it.
+    struct MarkedLine {
+        std::optional<VoiceCommandType> type;
+        int caretAfterMark = 0;
+    };
+    MarkedLine markedLine_;
     // Deferred work (sounds, clipboard restores) checks that the executor still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -316,6 +316,7 @@ TEST_F(CommandsInDictationTest, AnUndoOfAFormatTakesBackOnlyThatFormat) {
         run("Dear team,\n", c.presses);
         EXPECT_EQ(field.text, c.after);
         EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(field.selectionEnd, field.text.size()) << "the caret stays after the words";
     }
 }
 

@@ -354,8 +354,10 @@ TEST_F(CommandExecutorTest, AnUndoNamingACommandTakesBackOnlyThatCommand) {
 
     errors.clear();
     EXPECT_TRUE(run(makeHeading));
+    keys.keyPresses.clear();
     EXPECT_TRUE(run(undo, "make_heading"));
-    EXPECT_EQ(keys.keyPresses.back(), (KeyPress{key::z, modifier::command}));
+    ASSERT_FALSE(keys.keyPresses.empty());
+    EXPECT_EQ(keys.keyPresses.front(), (KeyPress{key::z, modifier::command}));
     // Taken back once: the same request again finds no heading to take back.
     EXPECT_FALSE(run(undo, "make_heading"));
     EXPECT_EQ(errors.size(), 1u);
