@@ -464,6 +464,13 @@ struct FieldModel {
             }
         } else if (spoken == "new line") {
             dictation += "\n";
+        } else if (spoken == "new paragraph") {
+            dictation += "\n\n";
+        } else if (spoken == "make it a heading") {
+            // The mark goes at the start of the caret's line, here always in the field's text.
+            const auto newline = field().rfind('\n');
+            const auto lineStart = newline == std::string::npos ? 0 : newline + 1;
+            before.insert(lineStart, "# ");
         }
         return true;
     }
@@ -477,8 +484,11 @@ std::string trimmed(const std::string& text) {
                : text.substr(begin, text.find_last_not_of(" \n") - begin + 1);
 }
 
-// Generated sequences: texts already in the field × what is said × commands (with words between
-// them and undo) × what is said after × a second press, against the string model above.
+// Generated sequences: texts already in the field × what is said × commands (counts within and
+// beyond what was said, interjections, sentences, replacements, line breaks, a heading, with
+// words between them, undo and redo) × what is said after × a second press, against the string
+// model above: the field's text, the history, and an error only where a word to replace is
+// nowhere.
 TEST_F(CommandsInDictationTest, GeneratedSequencesMatchAPlainModelOfTheField) {
     const Strings befores = {"", "Dear team, ", "Keep beta here. ", "First line.\nSecond line. "};
     const Strings saids = {"alpha", "alpha beta gamma", "one two beta four five six",
@@ -497,6 +507,9 @@ TEST_F(CommandsInDictationTest, GeneratedSequencesMatchAPlainModelOfTheField) {
         {">replace beta with omega"},
         {">replace keep with hold"},
         {">new line"},
+        {">new paragraph", "Next part"},
+        {">make it a heading"},
+        {">make it a heading", ">undo"},
         {">erase the last word", ">erase the last word"},
         {">erase the last two words", "zulu", ">oops"},
         {">erase the last three words", ">undo"},
@@ -577,7 +590,7 @@ TEST_F(CommandsInDictationTest, GeneratedSequencesMatchAPlainModelOfTheField) {
             }
         }
     }
-    EXPECT_EQ(sequences, 4u * 4u * 19u * 2u * 3u);
+    EXPECT_EQ(sequences, 4u * 4u * 22u * 2u * 3u);
 }
 
 }  // namespace
