@@ -607,6 +607,11 @@ core::Task<void> DictationController::executeCommand(SpokenCommand command) {
             co_return;
         }
     }
+    // A dictation pasted a moment ago may still hold the clipboard, which the command borrows.
+    co_await inserter_.clipboardGivenBack();
+    if (alive.expired()) {
+        co_return;
+    }
     const auto context = parts.pending.empty()
                              ? parts.inField
                              : parts.inField + continuation(parts.inField, parts.pending);
