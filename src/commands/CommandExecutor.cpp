@@ -341,9 +341,12 @@ core::Task<bool> CommandExecutor::eraseFromDictation(std::string dictation, std:
     const std::string cut = dictation.substr(kept);
     cmdLog(LogMessage("Erasing the end of the dictated text (", UserText{cut}, ") and ",
                       wordsBefore, " word(s) before it..."));
-    if (!cut.empty() && !co_await selectBeforeCaret(cut)) {
-        fail("The dictated text was no longer before the cursor, so nothing was erased.");
-        co_return false;
+    // No co_await inside && or ?: — GCC 12 mishandles such expressions.
+    if (!cut.empty()) {
+        if (!co_await selectBeforeCaret(cut)) {
+            fail("The dictated text was no longer before the cursor, so nothing was erased.");
+            co_return false;
+        }
     }
     if (wordsBefore > 0 &&
         !simulateKeyPress(key::leftArrow, kOptionShift, static_cast<int>(wordsBefore))) {
@@ -362,7 +365,10 @@ core::Task<bool> CommandExecutor::formatDictation(platform::KeyCode key, std::st
     // Said while dictating, the format is for what was said: it is selected for the chord and
     // the caret put back after it. Elsewhere the chord works on the selection or what is typed
     // next.
-    const bool selected = !dictation.empty() && co_await selectBeforeCaret(dictation);
+    bool selected = false;
+    if (!dictation.empty()) {
+        selected = co_await selectBeforeCaret(dictation);
+    }
     co_return simulateKeyPress(key, modifier::command) &&
         (!selected || simulateKeyPress(key::rightArrow, 0));
 }
