@@ -306,7 +306,7 @@ TEST_F(CommandsInDictationTest, AnUndoOfAFormatTakesBackOnlyThatFormat) {
          {{">make it a heading"}, {"see you"}, {">remove the heading"}},
          "Dear team,\n# see you ",
          {refused}},
-        {"after words of the same dictation went in",
+        {"after another command changed the field",
          {{">make it a heading", "see you", ">erase the last word", ">remove the heading"}},
          "Dear team,\n# see",
          {refused}},
