@@ -89,8 +89,25 @@ core::Task<SpokenCommandOutcome> CommandExecutorAdapter::execute(const SpokenCom
     } else if (outcome.succeeded && type == VoiceCommandType::redo) {
         step = Step::redo;
     }
-    co_return SpokenCommandOutcome{outcome.succeeded, outcome.rewroteContext, step,
-                                   std::move(outcome.rewrite)};
+    co_return SpokenCommandOutcome{outcome.succeeded,
+                                   outcome.rewroteContext,
+                                   step,
+                                   std::move(outcome.rewrite),
+                                   std::move(outcome.dictationInField),
+                                   outcome.selected};
+}
+
+bool CommandExecutorAdapter::worksOnDictationInField(const SpokenCommand& command) const {
+    return CommandExecutor::worksOnDictationInField(
+        std::any_cast<const ParsedVoiceCommand&>(command.parsed).type);
+}
+
+void CommandExecutorAdapter::textInsertedElsewhere() {
+    executor_.textChangedElsewhere();
+}
+
+core::Task<void> CommandExecutorAdapter::deselect() {
+    co_await executor_.deselect();
 }
 
 DovrenaSettings AppStateEngineHost::settings() const {

@@ -67,6 +67,9 @@ class CommandExecutorAdapter final : public SpokenCommandExecutor {
     explicit CommandExecutorAdapter(CommandExecutor& executor) : executor_(executor) {}
     core::Task<SpokenCommandOutcome> execute(const SpokenCommand& command, std::string context,
                                              std::string contextInField) override;
+    bool worksOnDictationInField(const SpokenCommand& command) const override;
+    void textInsertedElsewhere() override;
+    core::Task<void> deselect() override;
 
   private:
     CommandExecutor& executor_;

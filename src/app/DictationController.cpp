@@ -13,6 +13,7 @@
 #include "app/SpokenCommands.h"
 #include "app/TextInsertion.h"
 #include "core/DiagnosticLog.h"
+#include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "platform/AudioCapture.h"
 #include "platform/Pasteboard.h"
@@ -114,7 +115,7 @@ core::Task<void> DictationController::startDictation() {
         }
     }
 
-    rewrites_.clear();
+    inField_.clear();
     chooseTarget();
     log("Showing dictation bar...");
     showBar();
@@ -235,30 +236,25 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
             "first");
     }
 
-    auto text = engine_.currentText();
-    logText("Got transcribed text: '", text);
-    // The rewrite standing in the dictation's place is the dictation's history entry, with what
-    // was said after it.
-    std::optional<std::string> rewrite;
-    if (const auto* standing = rewrites_.standing()) {
-        const auto after = extractCommandText(standing->dictation, text);
-        if (after.source != CommandTextSource::freshBuffer) {
-            log("A command put its rewrite in place of the dictation; inserting only what "
-                "followed it");
-            rewrite = standing->text;
-            text = after.text;
-        }
+    const auto transcript = engine_.currentText();
+    logText("Got transcribed text: '", transcript);
+    // Part of the dictation went into the field with the commands said during it: only what
+    // was said after them is inserted, and the history keeps the whole.
+    const auto parts = dictationParts(transcript);
+    inField_.clear();
+    if (parts.placed) {
+        log("Part of the dictation is in the field already; inserting only what followed it");
     }
-    rewrites_.clear();
-    const auto keepRewrite = [&] {
-        if (rewrite) {
-            state_.addToHistory(*rewrite, false);
-            engine_.clearText();
+    const auto text = parts.pending;
+    const auto keepInField = [&] {
+        if (const auto kept = core::trimWhitespaceAndNewlines(parts.inField); !kept.empty()) {
+            state_.addToHistory(std::string(kept), false);
         }
+        engine_.clearText();
     };
     if (text.empty()) {
         log("No text to insert (empty transcription)");
-        keepRewrite();
+        keepInField();
         finishFinalization();
         co_return;
     }
@@ -271,8 +267,7 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
     if (cleaned.empty()) {
         // Nothing is left to insert: the clipboard is not touched.
         log("No text to insert (empty after clean-up)");
-        keepRewrite();
-        engine_.clearText();
+        keepInField();
         finishFinalization();
         co_return;
     }
@@ -282,19 +277,22 @@ core::Task<void> DictationController::finalize(std::optional<std::int32_t> targe
     if (alive.expired()) {
         co_return;
     }
-    const bool inserted = co_await inserter_.insertText(cleaned, targetPID).value();
+    const auto piece = parts.pieceFor(cleaned);
+    const bool inserted = co_await inserter_.insertText(piece, targetPID).value();
     if (alive.expired()) {
         co_return;
     }
     if (inserted) {
         log("Text inserted");
+        commandExecutor_.textInsertedElsewhere();
     } else {
         log("⚠️ Text not inserted — target app no longer frontmost");
         pasteboard_.clearContents();
         pasteboard_.setString(cleaned);
         state_.showError(kInsertionFailedMessage);
     }
-    state_.addToHistory(rewrite ? *rewrite + " " + cleaned : cleaned, false);
+    state_.addToHistory(std::string(core::trimWhitespaceAndNewlines(parts.withPiece(piece))),
+                        false);
     engine_.clearText();
     finishFinalization();
 }
@@ -347,18 +345,24 @@ core::Task<void> DictationController::finalizeIntoHistory(std::shared_ptr<bool> 
             co_return;
         }
     }
-    const auto text = engine_.currentText();
-    if (text.empty()) {
+    // What of the dictation is in the field already is kept with the rest.
+    const auto parts = dictationParts(engine_.currentText());
+    if (parts.pending.empty() && parts.inField.empty()) {
         co_return;
     }
-    const auto cleaned = co_await textProcessor_.processText(text).value();
-    if (alive.expired() || *kept) {
-        co_return;
+    std::string cleaned;
+    if (!parts.pending.empty()) {
+        cleaned = co_await textProcessor_.processText(parts.pending).value();
+        if (alive.expired() || *kept) {
+            co_return;
+        }
     }
     *kept = true;
-    if (!cleaned.empty()) {
-        state_.addToHistory(cleaned, false);
-        logText("Kept in the history at the end of the session: '", cleaned);
+    const std::string entry(
+        core::trimWhitespaceAndNewlines(parts.withPiece(parts.pieceFor(cleaned))));
+    if (!entry.empty()) {
+        state_.addToHistory(entry, false);
+        logText("Kept in the history at the end of the session: '", entry);
     }
     engine_.clearText();
 }
@@ -544,34 +548,100 @@ void DictationController::processVoiceCommand(const std::string& commandText) {
     }
 }
 
+DictationController::DictationParts DictationController::dictationParts(
+    const std::string& transcript) const {
+    if (const auto* placed = inField_.current()) {
+        const auto after = extractCommandText(placed->said, transcript);
+        if (after.source != CommandTextSource::freshBuffer) {
+            return {true, placed->text, after.text, placed->selected};
+        }
+    }
+    return {false, "", transcript};
+}
+
+std::string DictationController::DictationParts::pieceFor(const std::string& cleaned) const {
+    return selected ? cleaned : continuation(inField, cleaned);
+}
+
+std::string DictationController::DictationParts::withPiece(const std::string& piece) const {
+    return selected && !piece.empty() ? piece : inField + piece;
+}
+
+core::Task<bool> DictationController::insertBeforeCommand(DictationParts& parts,
+                                                          const std::string& transcript) {
+    const auto alive = std::weak_ptr(self_);
+    const auto cleaned = co_await textProcessor_.processText(parts.pending).value();
+    if (alive.expired()) {
+        co_return false;
+    }
+    if (cleaned.empty()) {
+        co_return true;
+    }
+    const auto piece = parts.pieceFor(cleaned);
+    const bool inserted = co_await inserter_.insertText(piece, dictationTargetPID_).value();
+    if (alive.expired() || !inserted) {
+        co_return false;
+    }
+    commandExecutor_.textInsertedElsewhere();
+    parts = {true, parts.withPiece(piece), ""};
+    inField_.edited(DictationInField::Placed{transcript, parts.inField});
+    co_return true;
+}
+
 core::Task<void> DictationController::executeCommand(SpokenCommand command) {
     const auto alive = std::weak_ptr(self_);
     const auto dictation = commandModeStartText_;
-    // Where a rewrite already stands in the dictation's place, a command works on it and on what
-    // was dictated since, and a new rewrite replaces it.
-    std::string context = dictation;
-    std::string inField;
-    if (const auto* standing = rewrites_.standing()) {
-        const auto after = extractCommandText(standing->dictation, dictation);
-        if (after.source != CommandTextSource::freshBuffer) {
-            inField = standing->text;
-            context = after.text.empty() ? inField : inField + " " + after.text;
+    auto parts = dictationParts(dictation);
+    // A command that works on the field's text finds what was said before it there; an AI
+    // rewrite works on the dictation and puts its rewrite where the dictation stands.
+    if (!parts.pending.empty() && commandExecutor_.worksOnDictationInField(command)) {
+        log("Inserting what was said before the command");
+        const bool inserted = co_await insertBeforeCommand(parts, dictation);
+        if (alive.expired()) {
+            co_return;
+        }
+        if (!inserted) {
+            log("The dictation could not be inserted, so the command was not run");
+            play("Basso");
+            setDictationModeIfChanged(DictationMode::normal);
+            co_return;
         }
     }
+    // A dictation pasted a moment ago may still hold the clipboard, which the command borrows.
+    co_await inserter_.clipboardGivenBack();
+    if (alive.expired()) {
+        co_return;
+    }
+    const auto context = parts.pending.empty()
+                             ? parts.inField
+                             : parts.inField + continuation(parts.inField, parts.pending);
     logText("Executing command with context: '", context);
-    const auto outcome = co_await commandExecutor_.execute(command, context, inField).value();
+    const auto outcome = co_await commandExecutor_.execute(command, context, parts.inField).value();
     if (alive.expired()) {
         co_return;
     }
     using Step = SpokenCommandOutcome::Step;
     if (outcome.replacedDictation) {
-        rewrites_.edited(DictationRewrites::Rewrite{dictation, outcome.rewrite});
+        inField_.edited(DictationInField::Placed{dictation, outcome.rewrite});
     } else if (outcome.step == Step::edit) {
-        rewrites_.edited();
+        std::optional<DictationInField::Placed> placed;
+        if (const auto* current = inField_.current()) {
+            placed = DictationInField::Placed{current->said,
+                                              outcome.dictationInField.value_or(current->text)};
+        }
+        inField_.edited(std::move(placed));
+    } else if (outcome.selected) {
+        inField_.selected();
     } else if (outcome.step == Step::undo) {
-        rewrites_.undone();
+        inField_.undone();
     } else if (outcome.step == Step::redo) {
-        rewrites_.redone();
+        inField_.redone();
+    }
+    if (outcome.step == Step::undo || outcome.step == Step::redo) {
+        co_await commandExecutor_.deselect();
+        if (alive.expired()) {
+            co_return;
+        }
     }
     if (outcome.succeeded) {
         log("Command executed successfully!");

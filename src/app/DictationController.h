@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/DictationRewrites.h"
+#include "app/DictationInField.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
 #include "platform/Workspace.h"
@@ -124,6 +124,23 @@ class DictationController {
     core::Task<void> extractCommand(std::string startText, core::Task<void> bufferSaved,
                                     std::uint64_t generation);
     core::Task<void> executeCommand(SpokenCommand command);
+    // The transcript split into what of it stands in the field and what is still to go in.
+    struct DictationParts {
+        bool placed = false;
+        std::string inField;
+        std::string pending;
+        // A command selected what is in the field: what goes in next replaces it.
+        bool selected = false;
+
+        // What goes into the field for the cleaned text said next.
+        std::string pieceFor(const std::string& cleaned) const;
+        // The dictation in the field once that piece went in.
+        std::string withPiece(const std::string& piece) const;
+    };
+    DictationParts dictationParts(const std::string& transcript) const;
+    // Inserts what was said before a command that works on the field's text; false when it
+    // could not go in.
+    core::Task<bool> insertBeforeCommand(DictationParts& parts, const std::string& transcript);
     void setDictationModeIfChanged(DictationMode mode);
     void showBar();
     void hideBar();
@@ -166,10 +183,9 @@ class DictationController {
     // The running command, which a finalisation waits for: it may put a rewrite of the
     // dictation in the dictation's place.
     std::optional<core::Task<void>> commandExecution_;
-    // The commands' steps in the field during this dictation: where a rewrite stands in the
-    // dictation's place, the finalisation inserts only what was said after it, and the history
-    // keeps the rewrite.
-    DictationRewrites rewrites_;
+    // Where the dictation stands in the field after the commands said during it: the
+    // finalisation inserts only what was said after that, and the history keeps what stands.
+    DictationInField inField_;
     // Dropped first on destruction; tasks hold it weakly.
     std::shared_ptr<DictationController*> self_;
 };

@@ -44,6 +44,11 @@ struct SpokenCommandOutcome {
     Step step = Step::none;
     // The rewrite that took the dictation's place, as it went in.
     std::string rewrite;
+    // What the command left of the dictation standing before the caret, when it changed it.
+    std::optional<std::string> dictationInField;
+    // The command selected text in the field, the dictation with it: what is said next
+    // replaces the selection.
+    bool selected = false;
 };
 
 // The command executor. Main thread.
@@ -52,12 +57,20 @@ class SpokenCommandExecutor {
     virtual ~SpokenCommandExecutor() = default;
     // Performs the command in the frontmost application. `context` is what AI rewrites transform
     // when nothing is selected: the dictation up to the command, or the rewrite standing in its
-    // place followed by what was dictated since. `contextInField` is that rewrite, which stands
-    // just before the caret and which a new rewrite replaces; empty when the dictation is not in
-    // the field.
+    // place followed by what was dictated since. `contextInField` is what of the dictation (or
+    // of that rewrite) stands just before the caret, which a new rewrite replaces and the
+    // editing commands work on first; empty when the dictation is not in the field.
     virtual core::Task<SpokenCommandOutcome> execute(const SpokenCommand& command,
                                                      std::string context,
                                                      std::string contextInField) = 0;
+    // Whether the command works on the dictation as it stands in the field, so that what was
+    // said before it must be inserted first.
+    virtual bool worksOnDictationInField(const SpokenCommand&) const { return false; }
+    // Text went into the field by other means than a command (a dictation was inserted).
+    virtual void textInsertedElsewhere() {}
+    // Puts the caret at the end of the field's selection, if it has one: an undo may leave the
+    // text it gave back selected, and what is dictated next must not replace it.
+    virtual core::Task<void> deselect() { co_return; }
 };
 
 }  // namespace dovren

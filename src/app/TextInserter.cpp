@@ -264,6 +264,17 @@ void TextInserter::whenClipboardRestored(std::function<void()> done) {
     }
 }
 
+core::Task<void> TextInserter::clipboardGivenBack() {
+    static constexpr auto kCheckEvery = std::chrono::milliseconds(25);
+    auto restored = std::make_shared<bool>(false);
+    whenClipboardRestored([restored] { *restored = true; });
+    while (!*restored) {
+        if (!co_await core::sleepFor(scheduler_, kCheckEvery)) {
+            break;
+        }
+    }
+}
+
 bool TextInserter::simulatePaste(AppCategory category) {
     // The desktop layer lets go of the keys the user still holds for the chord.
     if (!keys_.postKeyPress(key::v, pasteModifiers(category))) {

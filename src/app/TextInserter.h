@@ -79,6 +79,8 @@ class TextInserter final : public TextInsertion {
     // when the last paste's restore is due but no later than kQuittingRestoreWait from now, so
     // that quitting leaves the target time to read the paste.
     void whenClipboardRestored(std::function<void()> done);
+    // Waits as whenClipboardRestored does.
+    core::Task<void> clipboardGivenBack() override;
 
   private:
     // The clipboard contents to put back once the pasted text has been read.

@@ -17,6 +17,9 @@ class TextInsertion {
     // front, or when no insertion method could deliver it.
     virtual core::Task<bool> insertText(std::string text,
                                         std::optional<std::int32_t> targetPID) = 0;
+    // Completes once a paste's borrowed clipboard holds the user's contents again, so that a
+    // command may borrow it in turn; at once when no paste is waiting to give it back.
+    virtual core::Task<void> clipboardGivenBack() { co_return; }
 };
 
 }  // namespace dovren

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "commands/CommandText.h"
+#include "commands/DictationCuts.h"
 #include "commands/LLMService.h"
 #include "commands/LocalTextProcessor.h"
 #include "core/Regex.h"
@@ -145,6 +146,22 @@ void CommandExecutor::updateContext() {
         LogMessage("Context updated: ", context.appName, " (", toString(context.appCategory), ")"));
 }
 
+bool CommandExecutor::worksOnDictationInField(VoiceCommandType type) {
+    return !instructionFor(type, std::nullopt) && type != undo && type != redo &&
+           type != insertBefore && type != insertAfter;
+}
+
+void CommandExecutor::textChangedElsewhere() {
+    lastPerformed_.reset();
+}
+
+core::Task<void> CommandExecutor::deselect() {
+    const auto selected = co_await copySelection();
+    if (selected && !selected->empty()) {
+        simulateKeyPress(key::rightArrow, 0);
+    }
+}
+
 core::Task<bool> CommandExecutor::execute(ParsedVoiceCommand command, std::string context) {
     const auto outcome = co_await run(std::move(command), std::move(context));
     co_return outcome.succeeded;
@@ -190,12 +207,26 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
         case VoiceCommandType::eraseLastWords: {
             const auto count =
                 command.argument ? commands::parseWholeInteger(*command.argument) : std::nullopt;
+            if (!contextInField.empty() && count.value_or(1) > 0) {
+                co_return co_await eraseDictatedWords(count.value_or(1),
+                                                      commands::countsWords(command.rawText),
+                                                      contextInField, outcome);
+            }
             co_return co_await eraseLastWords(count.value_or(1));
         }
         case VoiceCommandType::eraseLastSentence:
+            if (!contextInField.empty()) {
+                co_return co_await eraseFromDictation(
+                    contextInField, commands::keptBeforeLastSentence(contextInField), 0,
+                    "last sentence", "Erase Last Sentence", outcome);
+            }
             co_return co_await eraseLastSentence();
         case VoiceCommandType::eraseAll:
-            co_return eraseAll();
+            if (eraseAll()) {
+                outcome.dictationInField = "";
+                co_return true;
+            }
+            co_return false;
         case VoiceCommandType::replaceWord: {
             if (!command.argument) {
                 co_return false;
@@ -204,36 +235,52 @@ core::Task<bool> CommandExecutor::perform(ParsedVoiceCommand command, std::strin
             if (parts.size() != 2) {
                 co_return false;
             }
-            co_return co_await replaceWord(parts[0], parts[1]);
+            co_return co_await replaceWord(parts[0], parts[1], contextInField, outcome);
         }
         case VoiceCommandType::insertBefore:
         case VoiceCommandType::insertAfter:
             log_.console(LogMessage("Unknown command"));
             co_return false;
-        case VoiceCommandType::undo:
-            co_return command.argument ? undoCommandNamed(*command.argument) : simulateUndo();
+        case VoiceCommandType::undo: {
+            const bool undone =
+                command.argument ? undoCommandNamed(*command.argument) : simulateUndo();
+            // Taking a line's mark back leaves the caret at the line's start: it goes back
+            // after the text it followed.
+            if (undone && lastPerformed_ == markedLine_.type && markedLine_.caretAfterMark > 0) {
+                simulateKeyPress(key::rightArrow, 0, markedLine_.caretAfterMark);
+            }
+            co_return undone;
+        }
         case VoiceCommandType::redo:
             co_return simulateKeyPress(key::z, kCommandShift);
         case VoiceCommandType::newLine:
-            co_return insertText("\n", false, "Insert Text");
-        case VoiceCommandType::newParagraph:
-            co_return insertText("\n\n", false, "Insert Text");
+        case VoiceCommandType::newParagraph: {
+            const std::string breaks = command.type == newLine ? "\n" : "\n\n";
+            if (!insertText(breaks, false, "Insert Text")) {
+                co_return false;
+            }
+            if (!contextInField.empty()) {
+                outcome.dictationInField = contextInField + breaks;
+            }
+            co_return true;
+        }
         case VoiceCommandType::selectAll:
-            co_return simulateKeyPress(key::a, modifier::command);
+            outcome.selected = simulateKeyPress(key::a, modifier::command);
+            co_return outcome.selected;
         case VoiceCommandType::selectLastSentence:
-            co_return simulateKeyPress(key::leftArrow, kOptionShift, 15);
+            outcome.selected = simulateKeyPress(key::leftArrow, kOptionShift, 15);
+            co_return outcome.selected;
         case VoiceCommandType::selectLastParagraph:
-            co_return simulateKeyPress(key::leftArrow, kCommandShift);
+            outcome.selected = simulateKeyPress(key::leftArrow, kCommandShift);
+            co_return outcome.selected;
         case VoiceCommandType::makeBold:
-            co_return simulateKeyPress(key::b, modifier::command);
+            co_return co_await formatDictation(key::b, std::move(contextInField));
         case VoiceCommandType::makeItalic:
-            co_return simulateKeyPress(key::i, modifier::command);
+            co_return co_await formatDictation(key::i, std::move(contextInField));
         case VoiceCommandType::makeHeading:
-            co_return simulateKeyPress(key::leftArrow, modifier::command) &&
-                insertText("# ", false, "Insert Text");
+            co_return co_await markLineStart(makeHeading, "# ");
         case VoiceCommandType::makeBulletList:
-            co_return simulateKeyPress(key::leftArrow, modifier::command) &&
-                insertText("\u2022 ", false, "Insert Text");
+            co_return co_await markLineStart(makeBulletList, "\u2022 ");
         default:
             co_return false;
     }
@@ -270,6 +317,80 @@ core::Task<bool> CommandExecutor::eraseLastWords(std::int64_t count) {
     co_return true;
 }
 
+core::Task<bool> CommandExecutor::eraseDictatedWords(std::int64_t count, bool countsWords,
+                                                     std::string dictation, Outcome& outcome) {
+    if (count > maxEraseWordCount) {
+        co_return co_await eraseLastWords(count);
+    }
+    const auto name = "Erase " + std::to_string(count) + " word" + (count > 1 ? "s" : "");
+    const auto words = static_cast<std::int64_t>(commands::dictatedWordCount(dictation));
+    // An interjection takes back what was just said: "oops" its last word, "never mind" all of
+    // it, never the text that was there before.
+    const auto wordsCut = countsWords ? count : (count == 1 ? 1 : words);
+    const auto kept = commands::keptBeforeLastWords(
+        dictation, static_cast<std::size_t>(std::min(wordsCut, words)));
+    const auto beyond = wordsCut > words ? wordsCut - words : 0;
+    co_return co_await eraseFromDictation(std::move(dictation), kept, beyond,
+                                          std::to_string(count) + " words", name, outcome);
+}
+
+core::Task<bool> CommandExecutor::eraseFromDictation(std::string dictation, std::size_t kept,
+                                                     std::int64_t wordsBefore,
+                                                     std::string originalText,
+                                                     std::string commandName, Outcome& outcome) {
+    const std::string cut = dictation.substr(kept);
+    cmdLog(LogMessage("Erasing the end of the dictated text (", UserText{cut}, ") and ",
+                      wordsBefore, " word(s) before it..."));
+    // No co_await inside && or ?: — GCC 12 mishandles such expressions.
+    if (!cut.empty()) {
+        if (!co_await selectBeforeCaret(cut)) {
+            fail("The dictated text was no longer before the cursor, so nothing was erased.");
+            co_return false;
+        }
+    }
+    if (wordsBefore > 0 &&
+        !simulateKeyPress(key::leftArrow, kOptionShift, static_cast<int>(wordsBefore))) {
+        co_return false;
+    }
+    co_await core::sleepFor(scheduler_, eraseDeletePause);
+    if (!simulateKeyPress(key::deleteKey, 0)) {
+        co_return false;
+    }
+    record(ActionType::textDelete, std::move(originalText), "", std::move(commandName));
+    outcome.dictationInField = dictation.substr(0, kept);
+    co_return true;
+}
+
+core::Task<bool> CommandExecutor::formatDictation(platform::KeyCode key, std::string dictation) {
+    // Said while dictating, the format is for what was said: it is selected for the chord and
+    // the caret put back after it. Elsewhere the chord works on the selection or what is typed
+    // next.
+    bool selected = false;
+    if (!dictation.empty()) {
+        selected = co_await selectBeforeCaret(dictation);
+    }
+    co_return simulateKeyPress(key, modifier::command) &&
+        (!selected || simulateKeyPress(key::rightArrow, 0));
+}
+
+core::Task<bool> CommandExecutor::markLineStart(VoiceCommandType type, std::string mark) {
+    // The caret comes back past what stood between the line's start and it, so that what is
+    // dictated next still follows the text it followed.
+    if (!simulateKeyPress(key::leftArrow, kCommandShift)) {
+        co_return false;
+    }
+    const auto toCaret = co_await copySelection();
+    const auto back = static_cast<int>(toCaret ? core::graphemeCount(*toCaret) : 0);
+    if (back > 0 && !simulateKeyPress(key::rightArrow, 0)) {
+        co_return false;
+    }
+    const bool marked = simulateKeyPress(key::leftArrow, modifier::command) &&
+                        insertText(mark, false, "Insert Text") &&
+                        (back == 0 || simulateKeyPress(key::rightArrow, 0, back));
+    markedLine_ = {type, back};
+    co_return marked;
+}
+
 core::Task<bool> CommandExecutor::eraseLastSentence() {
     cmdLog(LogMessage("Erasing last sentence (optimized)..."));
     if (!simulateKeyPress(key::leftArrow, kOptionShift, 10)) {
@@ -292,10 +413,28 @@ bool CommandExecutor::eraseAll() {
     return true;
 }
 
-core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string replacement) {
+core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string replacement,
+                                              std::string dictation, Outcome& outcome) {
     cmdLog(LogMessage("Replacing '", UserText{target}, "' with '", UserText{replacement}, "'..."));
     if (target.empty()) {
         co_return false;
+    }
+    // The word is looked for in what was just dictated first, and replaced only there.
+    auto [edited, found] = replacement.empty() ? removeLastWholeWord(dictation, target)
+                                               : replaceWholeWords(dictation, target, replacement);
+    if (found > 0) {
+        if (!co_await selectBeforeCaret(dictation)) {
+            fail("The dictated text was no longer before the cursor, so nothing was replaced.");
+            co_return false;
+        }
+        const bool sent = edited.empty() ? simulateKeyPress(key::deleteKey, 0)
+                                         : insertText(edited, false, "Insert Text");
+        if (!sent) {
+            co_return false;
+        }
+        recordReplacement(target, replacement);
+        outcome.dictationInField = std::move(edited);
+        co_return true;
     }
     const auto front = frontmostProcess();
     // The clipboard is cleared first, so that only text copied now can be edited.
@@ -340,10 +479,14 @@ core::Task<bool> CommandExecutor::replaceWord(std::string target, std::string re
         co_return false;
     }
     cmdLog(LogMessage("Replaced ", occurrences, " occurrence(s)"));
+    recordReplacement(target, replacement);
+    co_return true;
+}
+
+void CommandExecutor::recordReplacement(const std::string& target, const std::string& replacement) {
     record(ActionType::textReplace, target, replacement,
            replacement.empty() ? "Remove '" + target + "'"
                                : "Replace '" + target + "' with '" + replacement + "'");
-    co_return true;
 }
 
 core::Task<bool> CommandExecutor::processWithAI(std::string text, std::string textInField,

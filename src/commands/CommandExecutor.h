@@ -87,13 +87,29 @@ class CommandExecutor {
         bool rewroteContext = false;
         // That rewrite, as it went in.
         std::string rewrite;
+        // What the command left of the dictated text standing before the caret
+        // (`contextInField`), when it changed it or put a line break after it.
+        std::optional<std::string> dictationInField;
+        // The command selected text in the field: what goes in next replaces it.
+        bool selected = false;
     };
+
+    // Whether the command works on the dictated text as it stands in the field, so that what
+    // was said before it must be there first: all but the AI rewrites (which rewrite the
+    // dictation wherever it is), undo and redo.
+    static bool worksOnDictationInField(VoiceCommandType type);
+    // Text went into the field by other means (a dictation): the last command is no longer the
+    // field's latest change, and no undo may take it back by name.
+    void textChangedElsewhere();
+    // Puts the caret at the end of the selection of the application in front, if it has one.
+    core::Task<void> deselect();
 
     // Performs the command (its type and argument); `context` is the dictated text that the AI
     // rewrites work on when nothing is selected. `contextInField` is the opening of `context`
-    // that already stands in the field just before the caret (an earlier rewrite of the
-    // dictation): a rewrite of `context` takes its place there. An undo whose argument names a
-    // command (its raw name) takes back only that command, when it was the last one performed.
+    // that already stands in the field just before the caret (the dictation, or an earlier
+    // rewrite of it): a rewrite of `context` takes its place there, an erase takes its words
+    // first and a replacement looks in it first. An undo whose argument names a command (its
+    // raw name) takes back only that command, when it is still the field's latest change.
     core::Task<Outcome> run(ParsedVoiceCommand command, std::string context,
                             std::string contextInField = "");
     // run, answering only whether the command was carried out.
@@ -106,9 +122,27 @@ class CommandExecutor {
     core::Task<bool> perform(ParsedVoiceCommand command, std::string context,
                              std::string contextInField, AppContext app, Outcome& outcome);
     core::Task<bool> eraseLastWords(std::int64_t count);
+    // Erases words from the end of the dictated text standing before the caret; a count of
+    // words larger than it reaches into the text before it.
+    core::Task<bool> eraseDictatedWords(std::int64_t count, bool countsWords, std::string dictation,
+                                        Outcome& outcome);
+    // Erases the dictated text after its first `kept` bytes, and `wordsBefore` words before it.
+    core::Task<bool> eraseFromDictation(std::string dictation, std::size_t kept,
+                                        std::int64_t wordsBefore, std::string originalText,
+                                        std::string commandName, Outcome& outcome);
+    // Puts the mark (a heading's or a bullet's) at the start of the caret's line, the caret
+    // staying after the text it followed.
+    core::Task<bool> markLineStart(VoiceCommandType type, std::string mark);
+    // The bold or italic chord, on the dictated text standing before the caret when there is
+    // one.
+    core::Task<bool> formatDictation(platform::KeyCode key, std::string dictation);
     core::Task<bool> eraseLastSentence();
     bool eraseAll();
-    core::Task<bool> replaceWord(std::string target, std::string replacement);
+    // Replaces the word in the dictated text standing before the caret when it is there, else
+    // in the whole field.
+    core::Task<bool> replaceWord(std::string target, std::string replacement, std::string dictation,
+                                 Outcome& outcome);
+    void recordReplacement(const std::string& target, const std::string& replacement);
     core::Task<bool> processWithAI(std::string text, std::string textInField,
                                    std::string instruction, bool instructionHasUserText,
                                    Outcome& outcome);
@@ -150,6 +184,12 @@ class CommandExecutor {
     platform::PrimarySelection* primarySelection_;
     // The last command carried out, which a removal request may take back.
     std::optional<VoiceCommandType> lastPerformed_;
+    // The last mark put at a line's start, and how far the caret then stood after it.
+    struct MarkedLine {
+        std::optional<VoiceCommandType> type;
+        int caretAfterMark = 0;
+    };
+    MarkedLine markedLine_;
     // Deferred work (sounds, clipboard restores) checks that the executor still exists.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

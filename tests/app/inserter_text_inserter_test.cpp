@@ -262,6 +262,24 @@ TEST_F(TextInserterTest, QuittingWaitsForThePasteAtMostABit) {
     }
 }
 
+// A command that borrows the clipboard right after a paste waits until the user's contents are
+// back, so that it gives back theirs and not the dictation.
+TEST_F(TextInserterTest, TheClipboardIsGivenBackBeforeACommandBorrowsIt) {
+    withoutAccessibleText();
+    auto nothingPending = inserter().clipboardGivenBack();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(nothingPending.isDone()) << "at once";
+    pasteboard.items = {{{kText, "the user's"}}};
+    EXPECT_TRUE(insert("dictated"));
+    auto givenBack = inserter().clipboardGivenBack();
+    scheduler.advanceBy(TextInserter::kQuittingRestoreWait - 25ms);
+    EXPECT_FALSE(givenBack.isDone());
+    EXPECT_EQ(pasteboard.string(), "dictated");
+    scheduler.advanceBy(25ms);
+    EXPECT_TRUE(givenBack.isDone());
+    EXPECT_EQ(pasteboard.string(), "the user's");
+}
+
 TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {
     withoutAccessibleText();
     pasteboard.items = {{{kText, "earlier"}}};

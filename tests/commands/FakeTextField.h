@@ -88,7 +88,17 @@ class FakeTextField final : public platform::PrimarySelection {
             }
             replaceSelection("");
         } else if (press.modifiers == 0 && press.key == key::rightArrow) {
+            // A selection ends at its end; without one the caret moves a character on.
+            if (selectionStart == selectionEnd && selectionEnd < text.size()) {
+                ++selectionEnd;
+            }
             selectionStart = selectionEnd;
+        } else if (press.modifiers == modifier::command && press.key == key::leftArrow) {
+            selectionStart = selectionEnd = lineStart();
+        } else if (press.modifiers == (modifier::command | modifier::shift) &&
+                   press.key == key::leftArrow) {
+            selectionStart = lineStart();
+            claimSelection();
         } else if (press.modifiers == (modifier::option | modifier::shift) &&
                    press.key == key::leftArrow) {
             while (selectionStart > 0 && text[selectionStart - 1] == ' ') {
@@ -104,6 +114,11 @@ class FakeTextField final : public platform::PrimarySelection {
         if (selectionStart != selectionEnd) {
             primary = selection();
         }
+    }
+    std::size_t lineStart() const {
+        const auto newline =
+            selectionEnd == 0 ? std::string::npos : text.rfind('\n', selectionEnd - 1);
+        return newline == std::string::npos ? 0 : newline + 1;
     }
     std::string caretLine() const {
         const auto begin = text.rfind('\n', selectionEnd == 0 ? 0 : selectionEnd - 1);

@@ -206,13 +206,21 @@ TEST_F(CommandExecutorTest, InsertionsPasteAndGiveTheClipboardBack) {
         userClipboard("mine");
         field.setWithCaretAtEnd("text");
         EXPECT_TRUE(run(row.type));
+        // A mark at the line's start leaves the caret after the text it followed.
         std::vector<KeyPress> expected;
         if (row.movesToLineStart) {
-            expected.push_back({key::leftArrow, modifier::command});
+            expected = {{key::leftArrow, kCommandShift},
+                        {key::c, modifier::command},
+                        {key::rightArrow, 0},
+                        {key::leftArrow, modifier::command}};
         }
         expected.push_back({key::v, modifier::command});
+        if (row.movesToLineStart) {
+            expected.insert(expected.end(), 4, {key::rightArrow, 0});
+        }
         EXPECT_EQ(keys.keyPresses, expected);
-        EXPECT_EQ(field.text, "text" + row.inserted);
+        EXPECT_EQ(field.text, row.movesToLineStart ? row.inserted + "text" : "text" + row.inserted);
+        EXPECT_EQ(field.selectionEnd, field.text.size());
         EXPECT_EQ(pasteboard.entries(), platform::Pasteboard::transientText(row.inserted))
             << "marked as there only for the paste";
         scheduler.advanceBy(200ms);
@@ -346,8 +354,10 @@ TEST_F(CommandExecutorTest, AnUndoNamingACommandTakesBackOnlyThatCommand) {
 
     errors.clear();
     EXPECT_TRUE(run(makeHeading));
+    keys.keyPresses.clear();
     EXPECT_TRUE(run(undo, "make_heading"));
-    EXPECT_EQ(keys.keyPresses.back(), (KeyPress{key::z, modifier::command}));
+    ASSERT_FALSE(keys.keyPresses.empty());
+    EXPECT_EQ(keys.keyPresses.front(), (KeyPress{key::z, modifier::command}));
     // Taken back once: the same request again finds no heading to take back.
     EXPECT_FALSE(run(undo, "make_heading"));
     EXPECT_EQ(errors.size(), 1u);
