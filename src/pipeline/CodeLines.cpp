@@ -10,8 +10,10 @@ namespace {
 const core::Regex& codeSymbols() {
     static const core::Regex regex(
         R"([={}]|\w\(|\(\)|\w\[|::|->|\+\+|&&|\|\||;\s*$|^\s*(?://|/\*|#|--\s)|\w\?\.\w|\?\?|)"
-        // a block opener followed by its statement: "if x and not y: pass"
-        R"(^\s*(?:if|elif|else|for|while|with|try|except|finally|def|class)\b[^:]*:\s+\S|)"
+        // a block opener with its colon: "if x and not y: pass", "while not done:"
+        R"(^\s*(?:if|elif|else|for|while|with|try|except|finally|def|class)\b[^:]*:(?:\s+\S|\s*$)|)"
+        // a comparison: "count < 10"
+        R"(\w\s+[<>]=?\s+\w|)"
         // a comment after code: "x or y  # fallback"
         R"(\S\s+(?:#|//)\s|)"
         // a statement keyword with a quoted literal: "return name or 'guest'"

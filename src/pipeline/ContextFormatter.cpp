@@ -57,6 +57,13 @@ std::string withoutClosingMarks(std::string_view formula) {
     return std::string(body);
 }
 
+// Whether the recogniser wrote the text as a sentence: a capital first and an end mark last.
+bool writtenAsSentence(std::string_view text) {
+    const std::string_view body = core::trimSpacesAndTabs(text);
+    return core::startsWithUppercase(body) &&
+           (body.ends_with('.') || body.ends_with('?') || body.ends_with('!'));
+}
+
 // A sentence mark ends a sentence only when no letter or digit follows it at once, so that
 // "3.5", "example.com" and "v1.2" stay as they are.
 bool endsSentence(int32_t mark, int32_t next) {
@@ -120,23 +127,14 @@ const core::RegexTable& ContextFormatter::terminalTable() {
     // of two or more words after "&&", "|" or ";" too ("git pull && list files"). "list files in
     // the home folder and then copy the report" names one command, and "removed" is no "rm".
     static const core::RegexTable table = [] {
-        const Pairs commands = {
-            {"change directory", "cd"},
-            {"list files", "ls"},
-            {"make directory", "mkdir"},
-            {"remove", "rm"},
-            {"copy", "cp"},
-            {"move", "mv"},
-            {"print working directory", "pwd"},
-            {"clear screen", "clear"},
-        };
         std::vector<core::RegexRule> rules;
-        for (const auto& [phrase, command] : commands) {
+        for (const auto& [phrase, command] : pipeline::spokenCommands()) {
             const auto blank = phrase.find(' ');
             const std::string start =
                 blank == std::string::npos ? "^" : R"((?:^|(?<=(?:&&|\||;)[ \t]{1,4})))";
-            rules.push_back(
-                {start + phrase + "\\b", core::escapeTemplate(command), {phrase.substr(0, blank)}});
+            rules.push_back({start + std::string(phrase) + "\\b",
+                             core::escapeTemplate(std::string(command)),
+                             {std::string(phrase.substr(0, blank))}});
         }
         return caseInsensitiveTable(rules);
     }();
@@ -354,6 +352,10 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
             // value" keeps its words.
             const std::string numbers =
                 pipeline::applyToSpokenWords(spreadsheetNumberTable(), text);
+            // A number said in words is the number ("Ten." is 10).
+            if (const auto value = pipeline::cellValue(numbers)) {
+                co_return std::string(*value);
+            }
             if (!opensFormula(numbers)) {
                 co_return trimmed(spreadsheetUnitTable().apply(numbers));
             }
@@ -405,7 +407,10 @@ bool ContextFormatter::saysCode(std::string_view text) {
         core::RegexFlags::caseInsensitive);
     const std::string symbols = codeEditorTable().apply(text);
     if (codeOnlyOperators.contains(text)) {
-        return !pipeline::readsAsSentence(symbols);
+        // "a greater than or equal to b" is code; "Use a semicolon to end each statement." is
+        // a sentence as the recogniser wrote it.
+        return !pipeline::readsAsSentence(symbols) &&
+               !(writtenAsSentence(text) && pipeline::readsAsSentence(text));
     }
     return symbols != text && !pipeline::hasSentenceWords(symbols);
 }

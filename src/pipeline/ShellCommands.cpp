@@ -68,6 +68,29 @@ bool isProgram(std::string_view word) {
     return contains(kProgramsOnly, word) || contains(kProgramsAndWords, word);
 }
 
+constexpr auto kSpokenCommands = std::to_array<SpokenCommand>({
+    {"change directory", "cd"},
+    {"list files", "ls"},
+    {"make directory", "mkdir"},
+    {"remove", "rm"},
+    {"copy", "cp"},
+    {"move", "mv"},
+    {"print working directory", "pwd"},
+    {"clear screen", "clear"},
+});
+
+// Whether the words from `at` on say a spoken command of two or more words.
+bool saysLongCommand(const std::vector<std::string>& words, std::size_t at) {
+    return std::any_of(kSpokenCommands.begin(), kSpokenCommands.end(), [&](const auto& spoken) {
+        const auto phrase = core::splitOn(spoken.phrase, " ", false);
+        return phrase.size() > 1 && at + phrase.size() <= words.size() &&
+               std::equal(phrase.begin(), phrase.end(), words.begin() + std::ptrdiff_t(at),
+                          [](const std::string& a, const std::string& b) {
+                              return a == core::toLower(b);
+                          });
+    });
+}
+
 // Whether the spoken operator at `words[i]` ("pipe", "and then") joins two commands: "pipe"
 // feeds a program; "and then" runs one after a program where no word of a sentence is said
 // ("make and then make install").
@@ -79,11 +102,15 @@ bool joinsCommands(const std::vector<std::string>& words, std::size_t i, std::st
     if (word != "and" || i + 2 >= words.size() || core::toLower(words[i + 1]) != "then") {
         return false;
     }
-    return isProgram(core::toLower(words[i + 2])) && isProgram(words.front()) &&
-           !hasSentenceWords(line);
+    return (isProgram(core::toLower(words[i + 2])) || saysLongCommand(words, i + 2)) &&
+           isProgram(words.front()) && !hasSentenceWords(line);
 }
 
 }  // namespace
+
+std::span<const SpokenCommand> spokenCommands() {
+    return kSpokenCommands;
+}
 
 bool holdsShellSyntax(std::string_view line) {
     const auto words = core::splitOn(line, " ", false);

@@ -76,6 +76,8 @@ TEST(WrittenAsSaid, SpokenOperatorsOnACommandLineOnlyOutsideQuotesAndJoinedNames
         {"terminal", "make and then make install", "make && make install"},
         {"terminal", "git pull and then list files", "git pull && ls"},
         {"terminal", "cd build && list files", "cd build && ls"},
+        {"terminal", "make and then list files", "make && ls"},
+        {"terminal", "npm run \"build and then test\"", "npm run \"build and then test\""},
         // Prose in a terminal keeps its words.
         {"terminal", "if you see the pipe then call me", "if you see the pipe then call me"},
         {"terminal", "fix the pipe and then move on", "fix the pipe and then move on"},
@@ -99,6 +101,10 @@ TEST(WrittenAsSaid, WrittenCodeKeepsItsWordsAndSpokenCodeGetsItsOperators) {
         {"textEditor", "# retry three times and then give up",
          "# retry three times and then give up"},
         {"textEditor", "-- not used and not indexed", "-- not used and not indexed"},
+        {"textEditor", "while not done and count < 10:", "while not done and count < 10:"},
+        {"textEditor", "let label = `${count} times and more`;",
+         "let label = `${count} times and more`;"},
+        {"textEditor", "/* not used and not tested */", "/* not used and not tested */"},
         // Spoken code.
         {"textEditor", "if x and not y", "if x && ! y"},
         {"textEditor", "x equals y plus one", "x = y + one"},
@@ -122,6 +128,10 @@ TEST(WrittenAsSaid, ShortCodeStaysCodeAndProseAboutCodeStaysProse) {
         {"textEditor", "Don't forget the semicolon at the end.",
          "Don't forget the semicolon at the end."},
         {"textEditor", "select the files from the folder", "Select the files from the folder."},
+        {"textEditor", "Use a semicolon to end each statement.",
+         "Use a semicolon to end each statement."},
+        {"textEditor", "git commit message fix the login bug",
+         "Git commit message fix the login bug."},
         {"textEditor", "we should refactor this function tomorrow",
          "We should refactor this function tomorrow."},
     });
@@ -143,11 +153,17 @@ TEST(WrittenAsSaid, ACellValueAndAWrittenFormulaKeepEveryCharacter) {
         {"spreadsheet", "+1 555 0100", "+1 555 0100"},
         {"spreadsheet", "hello", "hello"},
         {"spreadsheet", "Yes", "Yes"},
+        {"spreadsheet", "-42", "-42"},
+        {"spreadsheet", "(1,250.00)", "(1,250.00)"},
+        {"spreadsheet", "OK", "OK"},
+        {"spreadsheet", "ana@example.com", "ana@example.com"},
+        {"spreadsheet", "=VLOOKUP(\"ten\",A:B,2,FALSE)", "=VLOOKUP(\"ten\",A:B,2,FALSE)"},
         {"spreadsheet", "=COUNTIF(A:A,\"one\")", "=COUNTIF(A:A,\"one\")"},
         {"spreadsheet", "=A1&\" plus tax\"", "=A1&\" plus tax\""},
         {"spreadsheet", "=IF(A1=\"yes\",\"sum\",\"none\")", "=IF(A1=\"yes\",\"sum\",\"none\")"},
         // Labels are written as sentences; spoken formulas get their symbols.
         {"spreadsheet", "total revenue", "Total revenue."},
+        {"spreadsheet", "ten", "10"},
         {"spreadsheet", "equals sum of one to ten", "= SUM of 1 to 10"},
         {"spreadsheet", "equals a1 times ten percent", "= a1 * 10 %"},
     });
