@@ -68,9 +68,8 @@ bool isCodeInSymbols(std::string_view line) {
             (selectsEverything().contains(line) || !hasSentenceWords(line)));
 }
 
-bool isWrittenCode(std::string_view line) {
-    return isCodeInSymbols(line) ||
-           (codeWithoutSymbols().contains(line) && !hasSentenceWords(line));
+bool isCodeWithoutSymbols(std::string_view line) {
+    return codeWithoutSymbols().contains(line) && !hasSentenceWords(line);
 }
 
 bool hasSentenceWords(std::string_view line) {

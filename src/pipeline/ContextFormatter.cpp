@@ -324,7 +324,7 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
             // The operators only in spoken code: code the recogniser wrote keeps its words ("if
             // x and not y: pass"), and so does prose.
             co_return trimmed(!keepsAsWritten(text, AppCategory::textEditor) &&
-                                      writesCode(text, AppCategory::textEditor)
+                                      (pipeline::holdsVariableI(text) || saysCode(text))
                                   ? pipeline::applyToSpokenWords(codeEditorTable(), text)
                                   : text);
         case AppCategory::terminal:
@@ -385,7 +385,7 @@ bool ContextFormatter::keepsAsWritten(std::string_view text, AppCategory categor
             // A line of keywords without symbols is spoken code where it says an operator
             // ("return a or b").
             return pipeline::isCodeInSymbols(text) ||
-                   (pipeline::isWrittenCode(text) &&
+                   (pipeline::isCodeWithoutSymbols(text) &&
                     pipeline::applyToSpokenWords(codeEditorTable(), text) == text);
         case AppCategory::terminal:
             return terminalLine(text).command;
