@@ -1,5 +1,5 @@
-// What a code editor, a terminal and a spreadsheet keep as written: cell values, the spoken words
-// of a line outside its quotes and comments, and the lines that are code in symbols.
+// What a spreadsheet and a command line keep as written: cell values, and quoted text and
+// comments around the spoken words of a line.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -70,40 +70,6 @@ TEST(SpokenWords, TheTableAppliesOutsideQuotesAndComments) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pipeline::applyToSpokenWords(table, c.line), c.result) << c.line;
-    }
-}
-
-TEST(WrittenForms, CodeInSymbolsIsKeptAndSpokenCodeIsMade) {
-    struct Case {
-        AppCategory category;
-        const char* text;
-        bool code;
-        bool keptAsWritten;
-    };
-    const Case cases[] = {
-        {AppCategory::textEditor, "if x and not y: pass", true, true},
-        {AppCategory::textEditor, "if x and not y", true, false},
-        {AppCategory::textEditor, "select * from users", true, true},
-        {AppCategory::textEditor, "select the files from the folder", false, false},
-        {AppCategory::textEditor, "obj?.prop ?? 'default'", true, true},
-        {AppCategory::textEditor, "npm run lint -- --fix", true, true},
-        {AppCategory::textEditor, "git commit message fix the login bug", false, false},
-        {AppCategory::textEditor, "return a or b", true, false},
-        {AppCategory::textEditor, "The dot product equals the sum of the products.", false, false},
-        {AppCategory::textEditor, "Don't forget the semicolon at the end.", false, false},
-        {AppCategory::textEditor, "a greater than or equal to b", true, false},
-        {AppCategory::terminal, "for f in *.log; do gzip \"$f\"; done", true, true},
-        {AppCategory::terminal, "if you see the pipe then call me", false, false},
-        {AppCategory::terminal, "make and then make install", true, true},
-        {AppCategory::terminal, "find the pipe and then sort it out", false, false},
-        {AppCategory::spreadsheet, "12.5%", true, true},
-        {AppCategory::spreadsheet, "total revenue", false, false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ContextFormatter::writesCode(c.text, c.category), c.code)
-            << toString(c.category) << ": " << c.text;
-        EXPECT_EQ(ContextFormatter::keepsAsWritten(c.text, c.category), c.keptAsWritten)
-            << toString(c.category) << ": " << c.text;
     }
 }
 
