@@ -1,5 +1,6 @@
 #include "pipeline/ContextFormatter.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -57,11 +58,13 @@ std::string withoutClosingMarks(std::string_view formula) {
     return std::string(body);
 }
 
-// Whether the recogniser wrote the text as a sentence: a capital first and an end mark last.
+// Whether the recogniser wrote the text as a sentence: five words or more, a capital first and an
+// end mark last.
 bool writtenAsSentence(std::string_view text) {
     const std::string_view body = core::trimSpacesAndTabs(text);
     return core::startsWithUppercase(body) &&
-           (body.ends_with('.') || body.ends_with('?') || body.ends_with('!'));
+           (body.ends_with('.') || body.ends_with('?') || body.ends_with('!')) &&
+           std::count(body.begin(), body.end(), ' ') >= 4;
 }
 
 // A sentence mark ends a sentence only when no letter or digit follows it at once, so that
@@ -407,10 +410,10 @@ bool ContextFormatter::saysCode(std::string_view text) {
         core::RegexFlags::caseInsensitive);
     const std::string symbols = codeEditorTable().apply(text);
     if (codeOnlyOperators.contains(text)) {
-        // "a greater than or equal to b" is code; "Use a semicolon to end each statement." is
-        // a sentence as the recogniser wrote it.
+        // "a greater than or equal to b" is code; "Use the modulo operator for wrapping." is a
+        // sentence as the recogniser wrote it.
         return !pipeline::readsAsSentence(symbols) &&
-               !(writtenAsSentence(text) && pipeline::readsAsSentence(text));
+               !(writtenAsSentence(text) && pipeline::hasSentenceWords(text));
     }
     return symbols != text && !pipeline::hasSentenceWords(symbols);
 }
