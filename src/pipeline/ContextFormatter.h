@@ -24,7 +24,8 @@ class ContextFormatter {
 
     // The tables, each compiled case-insensitive on first use.
     static const core::RegexTable& codeEditorTable();
-    // Spoken command phrases, each only at the start of the text.
+    // Spoken command phrases, each where a command starts: at the start of the text, and one of
+    // two or more words after "&&", "|" or ";".
     static const core::RegexTable& terminalTable();
     // "pipe", "redirect" and "and then" said as words of their own, in a command line.
     static const core::RegexTable& terminalOperatorTable();
@@ -40,7 +41,7 @@ class ContextFormatter {
     // Whether the formatter makes code, a command line or a formula of the text, which then
     // gets no sentence capitals or marks: in a code editor the text is code already, a lone "i"
     // names a variable or spoken operators make code (see saysCode); in a terminal a command is
-    // made; in a spreadsheet the text opens a formula.
+    // made; in a spreadsheet the text opens a formula or is a value.
     static bool writesCode(std::string_view text, AppCategory category);
     // Whether the recogniser already wrote the text as code, a command line, a formula or a
     // cell value, which then keeps every character apart from the terminal's spoken command
