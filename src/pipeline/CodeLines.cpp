@@ -1,6 +1,7 @@
 #include "pipeline/CodeLines.h"
 
 #include "core/Regex.h"
+#include "pipeline/ShellCommands.h"
 
 namespace dovren::pipeline {
 
@@ -8,7 +9,31 @@ namespace {
 
 const core::Regex& codeSymbols() {
     static const core::Regex regex(
-        R"([={}]|\w\(|\(\)|\w\[|::|->|\+\+|&&|\|\||;\s*$|^\s*(?://|/\*|#))");
+        R"([={}]|\w\(|\(\)|\w\[|::|->|\+\+|&&|\|\||;\s*$|^\s*(?://|/\*|#|--\s)|\w\?\.\w|\?\?|)"
+        // a block opener with its colon: "if x and not y: pass", "while not done:"
+        R"(^\s*(?:if|elif|else|for|while|with|try|except|finally|def|class)\b[^:]*:(?:\s+\S|\s*$)|)"
+        // a comparison: "count < 10"
+        R"(\w\s+[<>]=?\s+\w|)"
+        // a comment after code: "x or y  # fallback"
+        R"(\S\s+(?:#|//)\s|)"
+        // a statement keyword with a quoted literal: "return name or 'guest'"
+        R"(^\s*(?:return|yield|raise|assert|print|import|from|const|let|var)\b.*)"
+        R"((?:"[^"]*"|'[^']*'|`[^`]*`))");
+    return regex;
+}
+
+// A statement of SQL; unless it selects "*", without words of a sentence ("select the files
+// from the folder" is prose).
+const core::Regex& sqlStatement() {
+    static const core::Regex regex(
+        R"(^\s*(?:select\s+(?:distinct\s+)?(?:\*|[\w.]+(?:\s*,\s*[\w.]+)*)\s+from|)"
+        R"(insert\s+into|update\s+\w+\s+set|delete\s+from|(?:create|drop|alter)\s+table)\s+\w)",
+        core::RegexFlags::caseInsensitive);
+    return regex;
+}
+
+const core::Regex& selectsEverything() {
+    static const core::Regex regex(R"(^\s*select\s+\*)", core::RegexFlags::caseInsensitive);
     return regex;
 }
 
@@ -35,13 +60,25 @@ const core::Regex& codeWithoutSymbols() {
 
 }  // namespace
 
-bool isWrittenCode(std::string_view line) {
+bool isCodeInSymbols(std::string_view line) {
+    // A commit message said into a code editor is prose: "git commit message fix the login bug".
     return codeSymbols().contains(line) ||
-           (codeWithoutSymbols().contains(line) && !hasSentenceWords(line));
+           (isCommandLine(line) && (holdsShellSyntax(line) || !hasSentenceWords(line))) ||
+           (sqlStatement().contains(line) &&
+            (selectsEverything().contains(line) || !hasSentenceWords(line)));
+}
+
+bool isCodeWithoutSymbols(std::string_view line) {
+    return codeWithoutSymbols().contains(line) && !hasSentenceWords(line);
 }
 
 bool hasSentenceWords(std::string_view line) {
     return sentenceWords().contains(line);
+}
+
+bool readsAsSentence(std::string_view line) {
+    const auto first = sentenceWords().find(line);
+    return first && sentenceWords().find(line, first->range.end).has_value();
 }
 
 }  // namespace dovren::pipeline

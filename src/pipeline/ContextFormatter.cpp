@@ -1,5 +1,6 @@
 #include "pipeline/ContextFormatter.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,9 +11,11 @@
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
+#include "pipeline/CellValues.h"
 #include "pipeline/CodeLines.h"
 #include "pipeline/LetterNames.h"
 #include "pipeline/ShellCommands.h"
+#include "pipeline/SpokenWords.h"
 #include "pipeline/ToBeforeVerb.h"
 
 namespace dovren {
@@ -44,6 +47,24 @@ core::RegexTable wholeWordTable(const Pairs& pairs, std::vector<core::RegexRule>
 
 std::string trimmed(std::string_view text) {
     return std::string(core::trimSpacesAndTabs(text));
+}
+
+// The recogniser's closing full stop would make a formula an error in the cell.
+std::string withoutClosingMarks(std::string_view formula) {
+    std::string_view body = core::trimSpacesAndTabs(formula);
+    while (!body.empty() && std::string_view(".!?").find(body.back()) != std::string_view::npos) {
+        body.remove_suffix(1);
+    }
+    return std::string(body);
+}
+
+// Whether the recogniser wrote the text as a sentence: five words or more, a capital first and an
+// end mark last.
+bool writtenAsSentence(std::string_view text) {
+    const std::string_view body = core::trimSpacesAndTabs(text);
+    return core::startsWithUppercase(body) &&
+           (body.ends_with('.') || body.ends_with('?') || body.ends_with('!')) &&
+           std::count(body.begin(), body.end(), ' ') >= 4;
 }
 
 // A sentence mark ends a sentence only when no letter or digit follows it at once, so that
@@ -105,22 +126,18 @@ const core::RegexTable& ContextFormatter::codeEditorTable() {
 }
 
 const core::RegexTable& ContextFormatter::terminalTable() {
-    // Only at the start of the utterance and as whole words: "list files in the home folder and
-    // then copy the report" names one command, and "removed" is no "rm".
+    // Only where a command starts and as whole words: at the start of the utterance, and a phrase
+    // of two or more words after "&&", "|" or ";" too ("git pull && list files"). "list files in
+    // the home folder and then copy the report" names one command, and "removed" is no "rm".
     static const core::RegexTable table = [] {
-        const Pairs commands = {
-            {"change directory", "cd"},
-            {"list files", "ls"},
-            {"make directory", "mkdir"},
-            {"remove", "rm"},
-            {"copy", "cp"},
-            {"move", "mv"},
-            {"print working directory", "pwd"},
-            {"clear screen", "clear"},
-        };
         std::vector<core::RegexRule> rules;
-        for (const auto& [phrase, command] : commands) {
-            rules.push_back({"^" + phrase + "\\b", core::escapeTemplate(command)});
+        for (const auto& [phrase, command] : pipeline::spokenCommands()) {
+            const auto blank = phrase.find(' ');
+            const std::string start =
+                blank == std::string::npos ? "^" : R"((?:^|(?<=(?:&&|\||;)[ \t]{1,4})))";
+            rules.push_back({start + std::string(phrase) + "\\b",
+                             core::escapeTemplate(std::string(command)),
+                             {std::string(phrase.substr(0, blank))}});
         }
         return caseInsensitiveTable(rules);
     }();
@@ -128,8 +145,18 @@ const core::RegexTable& ContextFormatter::terminalTable() {
 }
 
 const core::RegexTable& ContextFormatter::terminalOperatorTable() {
-    static const core::RegexTable table = wholeWordTable(
-        {{"pipe", "|"}, {"redirect to", ">"}, {"redirect", ">"}, {"and then", "&&"}});
+    // Spoken words stand apart: "pipe-fix" and "deployment/redirect-service" are names.
+    static const core::RegexTable table = [] {
+        const Pairs operators = {
+            {"pipe", "|"}, {"redirect to", ">"}, {"redirect", ">"}, {"and then", "&&"}};
+        std::vector<core::RegexRule> rules;
+        for (const auto& [phrase, symbol] : operators) {
+            rules.push_back({R"((?<!\S))" + phrase + R"((?!\S))",
+                             core::escapeTemplate(symbol),
+                             {phrase.substr(0, phrase.find(' '))}});
+        }
+        return caseInsensitiveTable(rules);
+    }();
     return table;
 }
 
@@ -297,9 +324,12 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
     }
     switch (appContext.appCategory) {
         case AppCategory::textEditor:
-            // The operators only in code: "and", "or" and "not" in a comment stay words.
-            co_return trimmed(
-                writesCode(text, AppCategory::textEditor) ? codeEditorTable().apply(text) : text);
+            // The operators only in spoken code: code the recogniser wrote keeps its words ("if
+            // x and not y: pass"), and so does prose.
+            co_return trimmed(!keepsAsWritten(text, AppCategory::textEditor) &&
+                                      (pipeline::holdsVariableI(text) || saysCode(text))
+                                  ? pipeline::applyToSpokenWords(codeEditorTable(), text)
+                                  : text);
         case AppCategory::terminal:
             co_return formatForTerminal(text);
         case AppCategory::email:
@@ -314,19 +344,26 @@ core::Task<std::string> ContextFormatter::format(std::string text, AppContext ap
         case AppCategory::notes:
             co_return notesTable().apply(capitalizeSentences(text));
         case AppCategory::spreadsheet: {
+            // A value or a written formula keeps its characters, quoted text too.
+            if (const auto value = pipeline::cellValue(text)) {
+                co_return std::string(*value);
+            }
+            if (isFormula(text)) {
+                co_return withoutClosingMarks(text);
+            }
             // Function names and operators only in a formula: a label such as "average order
             // value" keeps its words.
-            const std::string numbers = spreadsheetNumberTable().apply(text);
+            const std::string numbers =
+                pipeline::applyToSpokenWords(spreadsheetNumberTable(), text);
+            // A number said in words is the number ("Ten." is 10).
+            if (const auto value = pipeline::cellValue(numbers)) {
+                co_return std::string(*value);
+            }
             if (!opensFormula(numbers)) {
                 co_return trimmed(spreadsheetUnitTable().apply(numbers));
             }
-            // The recogniser's closing full stop would make the formula an error in the cell.
-            std::string formula = trimmed(spreadsheetFormulaTable().apply(numbers));
-            while (!formula.empty() &&
-                   std::string_view(".!?").find(formula.back()) != std::string_view::npos) {
-                formula.pop_back();
-            }
-            co_return formula;
+            co_return withoutClosingMarks(
+                pipeline::applyToSpokenWords(spreadsheetFormulaTable(), numbers));
         }
         case AppCategory::wordProcessor:
         case AppCategory::presentation:
@@ -348,27 +385,36 @@ bool ContextFormatter::writesCode(std::string_view text, AppCategory category) {
 bool ContextFormatter::keepsAsWritten(std::string_view text, AppCategory category) {
     switch (category) {
         case AppCategory::textEditor:
-            return pipeline::isWrittenCode(text);
+            // A line of keywords without symbols is spoken code where it says an operator
+            // ("return a or b").
+            return pipeline::isCodeInSymbols(text) ||
+                   (pipeline::isCodeWithoutSymbols(text) &&
+                    pipeline::applyToSpokenWords(codeEditorTable(), text) == text);
         case AppCategory::terminal:
             return terminalLine(text).command;
         case AppCategory::spreadsheet:
-            return isFormula(text);
+            return isFormula(text) || pipeline::cellValue(text).has_value();
         default:
             return false;
     }
 }
 
 bool ContextFormatter::saysCode(std::string_view text) {
-    // Operators that no sentence says make code; "and", "or", "not", "plus", "times", "dot" and
-    // the like make code only without words of a sentence ("we should not block the thread").
+    // Operators that a sentence seldom says make code unless the line reads as a sentence about
+    // code ("the dot product equals the sum of the products"); "and", "or", "not", "plus",
+    // "times", "dot" and the like make code only without words of a sentence ("we should not
+    // block the thread").
     static const core::Regex codeOnlyOperators(
         R"(\b(?:equals|equal to|not equal|or equal|divided by|modulo|semicolon|fat arrow|)"
         R"((?:open|close) (?:paren|bracket|brace))\b)",
         core::RegexFlags::caseInsensitive);
-    if (codeOnlyOperators.contains(text)) {
-        return true;
-    }
     const std::string symbols = codeEditorTable().apply(text);
+    if (codeOnlyOperators.contains(text)) {
+        // "a greater than or equal to b" is code; "Use the modulo operator for wrapping." is a
+        // sentence as the recogniser wrote it.
+        return !pipeline::readsAsSentence(symbols) &&
+               !(writtenAsSentence(text) && pipeline::hasSentenceWords(text));
+    }
     return symbols != text && !pipeline::hasSentenceWords(symbols);
 }
 
@@ -405,10 +451,12 @@ ContextFormatter::TerminalLine ContextFormatter::terminalLine(std::string_view t
         command = core::lowercaseFirst(command);
     }
     std::string formatted = terminalTable().apply(command);
-    // Operators only in a command: "the pipe is broken" is prose.
+    // Operators only in a command: "the pipe is broken" is prose. A command phrase after an
+    // operator starts the next command ("git pull and then list files").
     const bool isCommand = formatted != command || pipeline::isCommandLine(formatted);
     if (isCommand) {
-        formatted = terminalOperatorTable().apply(formatted);
+        formatted = pipeline::applyToSpokenWords(
+            terminalTable(), pipeline::applyToSpokenWords(terminalOperatorTable(), formatted));
     }
     return {trimmed(formatted), isCommand};
 }

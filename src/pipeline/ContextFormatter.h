@@ -24,9 +24,10 @@ class ContextFormatter {
 
     // The tables, each compiled case-insensitive on first use.
     static const core::RegexTable& codeEditorTable();
-    // Spoken command phrases, each only at the start of the text.
+    // Spoken command phrases, each where a command starts: at the start of the text, and one of
+    // two or more words after "&&", "|" or ";".
     static const core::RegexTable& terminalTable();
-    // "pipe", "redirect" and "and then", in a command line.
+    // "pipe", "redirect" and "and then" said as words of their own, in a command line.
     static const core::RegexTable& terminalOperatorTable();
     static const core::RegexTable& emailTable();
     static const core::RegexTable& messagingTable();
@@ -40,12 +41,13 @@ class ContextFormatter {
     // Whether the formatter makes code, a command line or a formula of the text, which then
     // gets no sentence capitals or marks: in a code editor the text is code already, a lone "i"
     // names a variable or spoken operators make code (see saysCode); in a terminal a command is
-    // made; in a spreadsheet the text opens a formula.
+    // made; in a spreadsheet the text opens a formula or is a value.
     static bool writesCode(std::string_view text, AppCategory category);
-    // Whether the recogniser already wrote the text as code, a command line or a formula, which
-    // then keeps every character apart from the terminal's command phrases and the user's
-    // snippets and dictionary: code in symbols in a code editor, a command line in a terminal, a
-    // formula in a spreadsheet.
+    // Whether the recogniser already wrote the text as code, a command line, a formula or a
+    // cell value, which then keeps every character apart from the terminal's spoken command
+    // phrases and operators and the user's snippets and dictionary: code in symbols, or
+    // keywords without a spoken operator, in a code editor; a command line in a terminal; a
+    // formula or a value in a spreadsheet.
     static bool keepsAsWritten(std::string_view text, AppCategory category);
     // Whether the text is a spreadsheet formula: it opens with "=".
     static bool isFormula(std::string_view text);
@@ -54,7 +56,8 @@ class ContextFormatter {
 
     // Marks trimmed from both ends and the recogniser's capital taken from the first word; a
     // command phrase at the start becomes its command, and then "pipe", "redirect" and "and
-    // then" their operators.
+    // then" their operators and a command phrase after an operator its command, outside quoted
+    // text and comments.
     static std::string formatForTerminal(std::string_view text);
     // Upper-cases the first letter of the text and every letter that follows a sentence end (the
     // full stop of an abbreviation such as "e.g." or "Mr." ends none), unless a number opens the

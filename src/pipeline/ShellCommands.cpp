@@ -4,9 +4,11 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/TextCase.h"
 #include "core/TextTokenizer.h"
+#include "pipeline/CodeLines.h"
 
 namespace dovren::pipeline {
 
@@ -46,7 +48,74 @@ bool contains(std::span<const std::string_view> names, std::string_view word) {
     return std::find(names.begin(), names.end(), word) != names.end();
 }
 
+// The keywords that open a compound command, which a command line shows by its separators and
+// tests ("for f in *.log; do gzip \"$f\"; done", "if [ -z \"$VAR\" ]; then exit 1; fi").
+constexpr auto kCompoundKeywords =
+    std::to_array<std::string_view>({"for", "while", "until", "if", "case", "select"});
+
+bool opensCompoundCommand(std::string_view first, std::string_view line) {
+    if (!contains(kCompoundKeywords, first)) {
+        return false;
+    }
+    constexpr auto kShellSyntax = std::to_array<std::string_view>(
+        {"; do", ";do", "; then", ";then", "; done", "; fi", " esac", "[ ", "[[ ", "(( "});
+    return std::any_of(kShellSyntax.begin(), kShellSyntax.end(), [line](std::string_view syntax) {
+        return line.find(syntax) != std::string_view::npos;
+    });
+}
+
+bool isProgram(std::string_view word) {
+    return contains(kProgramsOnly, word) || contains(kProgramsAndWords, word);
+}
+
+constexpr auto kSpokenCommands = std::to_array<SpokenCommand>({
+    {"change directory", "cd"},
+    {"list files", "ls"},
+    {"make directory", "mkdir"},
+    {"remove", "rm"},
+    {"copy", "cp"},
+    {"move", "mv"},
+    {"print working directory", "pwd"},
+    {"clear screen", "clear"},
+});
+
+// Whether the words from `at` on say a spoken command of two or more words.
+bool saysLongCommand(const std::vector<std::string>& words, std::size_t at) {
+    return std::any_of(kSpokenCommands.begin(), kSpokenCommands.end(), [&](const auto& spoken) {
+        const auto phrase = core::splitOn(spoken.phrase, " ", false);
+        return phrase.size() > 1 && at + phrase.size() <= words.size() &&
+               std::equal(phrase.begin(), phrase.end(), words.begin() + std::ptrdiff_t(at),
+                          [](const std::string& a, const std::string& b) {
+                              return a == core::toLower(b);
+                          });
+    });
+}
+
+// Whether the spoken operator at `words[i]` ("pipe", "and then") joins two commands: "pipe"
+// feeds a program; "and then" runs one after a program where no word of a sentence is said
+// ("make and then make install").
+bool joinsCommands(const std::vector<std::string>& words, std::size_t i, std::string_view line) {
+    const std::string word = core::toLower(words[i]);
+    if (word == "pipe" && i + 1 < words.size()) {
+        return isProgram(core::toLower(words[i + 1]));
+    }
+    if (word != "and" || i + 2 >= words.size() || core::toLower(words[i + 1]) != "then") {
+        return false;
+    }
+    return (isProgram(core::toLower(words[i + 2])) || saysLongCommand(words, i + 2)) &&
+           isProgram(words.front()) && !hasSentenceWords(line);
+}
+
 }  // namespace
+
+std::span<const SpokenCommand> spokenCommands() {
+    return kSpokenCommands;
+}
+
+bool holdsShellSyntax(std::string_view line) {
+    const auto words = core::splitOn(line, " ", false);
+    return words.size() > 1 && std::any_of(words.begin() + 1, words.end(), isShellToken);
+}
 
 bool isCommandLine(std::string_view line) {
     const auto words = core::splitOn(line, " ", false);
@@ -59,16 +128,14 @@ bool isCommandLine(std::string_view line) {
         (first.starts_with('/') && first.size() > 1)) {
         return true;
     }
-    if (contains(kProgramsAndWords, first) &&
-        std::any_of(words.begin() + 1, words.end(), isShellToken)) {
+    if ((contains(kProgramsAndWords, first) &&
+         std::any_of(words.begin() + 1, words.end(), isShellToken)) ||
+        opensCompoundCommand(first, line)) {
         return true;
     }
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-        if (core::toLower(words[i]) == "pipe") {
-            const std::string next = core::toLower(words[i + 1]);
-            if (contains(kProgramsOnly, next) || contains(kProgramsAndWords, next)) {
-                return true;
-            }
+        if (joinsCommands(words, i, line)) {
+            return true;
         }
     }
     return false;

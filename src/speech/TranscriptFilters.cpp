@@ -113,24 +113,60 @@ bool isOperand(char c) {
            c == '\'' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-// A star that is part of a glob, a pointer, a comment marker or a product ("rm *.log", "char**",
-// "x * y", "SELECT * FROM", "du -sh *"): what the recogniser wrote as code or a command line.
-// Its annotations hug a word ("*laughs*") or stand apart.
-bool isCodeStar(std::string_view text, std::size_t at) {
+// Whether a star with operands on both sides is an operator ("x * y", "a*b").
+bool isOperatorStar(std::string_view text, std::size_t at) {
     const char before = at > 0 ? text[at - 1] : ' ';
     const char after = at + 1 < text.size() ? text[at + 1] : ' ';
-    constexpr std::string_view kCodeNeighbours = "./*_=(){}[]<>:-$0123456789";
-    if (kCodeNeighbours.find(before) != std::string_view::npos ||
-        kCodeNeighbours.find(after) != std::string_view::npos) {
-        return true;
-    }
     const bool spacedBefore = before == ' ' && at > 1 && isOperand(text[at - 2]);
     const bool spacedAfter = after == ' ' && at + 2 < text.size() && isOperand(text[at + 2]);
-    if ((isOperand(before) && isOperand(after)) || (spacedBefore && spacedAfter)) {
-        return true;
+    return (isOperand(before) && isOperand(after)) || (spacedBefore && spacedAfter);
+}
+
+bool isAnnotationLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Where the closing star of an annotation opened by the star at `at` stands: the recogniser
+// writes an annotation as words between two stars ("*laughs*", "* Music *", "*clears throat*"),
+// set apart from the words around it. npos when the star opens none.
+std::size_t annotationClose(std::string_view text, std::size_t at) {
+    if (at > 0 && text[at - 1] != ' ') {
+        return std::string_view::npos;
     }
-    // The last argument of a command line; the closing star of "* music *" is none.
-    return spacedBefore && at + 1 == text.size() && !text.starts_with('*');
+    const std::size_t close = text.find('*', at + 1);
+    if (close == std::string_view::npos) {
+        return close;
+    }
+    const std::string_view inside = core::trimSpacesAndTabs(text.substr(at + 1, close - at - 1));
+    const bool words = !inside.empty() && isAnnotationLetter(inside.front()) &&
+                       isAnnotationLetter(inside.back()) &&
+                       std::all_of(inside.begin(), inside.end(), [](char c) {
+                           return isAnnotationLetter(c) || c == ' ' || c == '\'' || c == '-';
+                       });
+    const bool setApart = close + 1 == text.size() || text[close + 1] == ' ' ||
+                          std::string_view(".,!?").find(text[close + 1]) != std::string_view::npos;
+    return words && setApart ? close : std::string_view::npos;
+}
+
+// Removes the stars of the recogniser's annotations. Any other star is part of code or a
+// command line: a glob, a pointer, a product or a comment marker ("rm *.log", "du -sh * | sort",
+// "int *p", "x * y", "SELECT * FROM").
+std::string removeAnnotationStars(std::string_view text) {
+    std::string result;
+    std::size_t copied = 0;
+    for (std::size_t at = text.find('*'); at != std::string_view::npos;) {
+        const std::size_t close = annotationClose(text, at);
+        if (close == std::string_view::npos || isOperatorStar(text, at)) {
+            at = text.find('*', at + 1);
+            continue;
+        }
+        result.append(text.substr(copied, at - copied));
+        result.append(text.substr(at + 1, close - at - 1));
+        copied = close + 1;
+        at = text.find('*', copied);
+    }
+    result.append(text.substr(copied));
+    return result;
 }
 
 // An ellipsis inside a word ("main...feature") or after a path ("./...") is code.
@@ -140,15 +176,13 @@ bool isCodeEllipsis(std::string_view text, std::size_t at, std::size_t length) {
     return before == '/' || (before != ' ' && before != '.' && after != ' ' && after != '.');
 }
 
-// Removes the star or ellipsis `mark` wherever it is no part of code.
-std::string removeMarkOutsideCode(std::string_view text, std::string_view mark) {
+// Removes the ellipsis `mark` wherever it is no part of code.
+std::string removeEllipsisOutsideCode(std::string_view text, std::string_view mark) {
     std::string result;
     std::size_t copied = 0;
     for (std::size_t at = text.find(mark); at != std::string_view::npos;
          at = text.find(mark, at + mark.size())) {
-        const bool code =
-            mark == "*" ? isCodeStar(text, at) : isCodeEllipsis(text, at, mark.size());
-        if (!code) {
+        if (!isCodeEllipsis(text, at, mark.size())) {
             result.append(text.substr(copied, at - copied));
             copied = at + mark.size();
         }
@@ -157,8 +191,36 @@ std::string removeMarkOutsideCode(std::string_view text, std::string_view mark) 
     return result;
 }
 
-bool isCodeMark(std::string_view literal) {
-    return literal == "*" || literal == "..." || literal == "\u2026";
+// Runs of blanks become one, except inside a quoted literal ("a  b") and before a comment
+// after code ("x = 1  # one"), which keep the blanks the recogniser wrote.
+std::string collapseBlanksOutsideCode(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if ((c == '"' || c == '`')) {
+            const std::size_t close = text.find(c, at + 1);
+            const std::size_t end = close == std::string_view::npos ? at + 1 : close + 1;
+            result.append(text.substr(at, end - at));
+            at = end;
+            continue;
+        }
+        if (c != ' ') {
+            result += c;
+            ++at;
+            continue;
+        }
+        const std::size_t runEnd = std::min(text.find_first_not_of(' ', at), text.size());
+        const std::string_view rest = text.substr(runEnd);
+        const bool beforeComment = at > 0 && (rest.starts_with("# ") || rest.starts_with("// "));
+        result.append(beforeComment ? runEnd - at : 1, ' ');
+        at = runEnd;
+    }
+    return result;
+}
+
+bool isEllipsis(std::string_view literal) {
+    return literal == "..." || literal == "\u2026";
 }
 
 bool mayHoldBracketedToken(std::string_view text) {
@@ -188,8 +250,9 @@ std::string filterSpecialTokens(std::string_view text) {
             continue;
         }
         const auto literal = kSpecialTokenLiterals[i];
-        result = isCodeMark(literal) ? removeMarkOutsideCode(result, literal)
-                                     : core::replaceAllCaseInsensitive(result, literal, "");
+        result = literal == "*"        ? removeAnnotationStars(result)
+                 : isEllipsis(literal) ? removeEllipsisOutsideCode(result, literal)
+                                       : core::replaceAllCaseInsensitive(result, literal, "");
         folded = core::foldCase(result);
     }
     if (mayHoldBracketedToken(result)) {
@@ -197,7 +260,7 @@ std::string filterSpecialTokens(std::string_view text) {
             result = pattern.replaceAll(result, std::string_view{});
         }
     }
-    result = core::collapseSpaces(result);
+    result = collapseBlanksOutsideCode(result);
     std::string candidate(core::trimWhitespaceAndNewlines(result));
 
     std::string withoutPunctuation;

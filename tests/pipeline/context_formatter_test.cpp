@@ -242,6 +242,24 @@ TEST(ContextFormatterTest, WritesCodeOnlyWhereTheTextBecomesCode) {
         {AppCategory::spreadsheet, "=A1*B1", true, true},
         {AppCategory::spreadsheet, "equals a1 plus b1", true, false},
         {AppCategory::unknown, "x = 5", false, false},
+        // Code written in symbols is kept; spoken code is made; prose about code is prose.
+        {AppCategory::textEditor, "if x and not y: pass", true, true},
+        {AppCategory::textEditor, "if x and not y", true, false},
+        {AppCategory::textEditor, "select * from users", true, true},
+        {AppCategory::textEditor, "select the files from the folder", false, false},
+        {AppCategory::textEditor, "obj?.prop ?? 'default'", true, true},
+        {AppCategory::textEditor, "npm run lint -- --fix", true, true},
+        {AppCategory::textEditor, "git commit message fix the login bug", false, false},
+        {AppCategory::textEditor, "return a or b", true, false},
+        {AppCategory::textEditor, "The dot product equals the sum of the products.", false, false},
+        {AppCategory::textEditor, "Don't forget the semicolon at the end.", false, false},
+        {AppCategory::textEditor, "a greater than or equal to b", true, false},
+        {AppCategory::terminal, "for f in *.log; do gzip \"$f\"; done", true, true},
+        {AppCategory::terminal, "if you see the pipe then call me", false, false},
+        {AppCategory::terminal, "make and then make install", true, true},
+        {AppCategory::terminal, "find the pipe and then sort it out", false, false},
+        {AppCategory::spreadsheet, "12.5%", true, true},
+        {AppCategory::spreadsheet, "total revenue", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ContextFormatter::writesCode(c.text, c.category), c.code)
