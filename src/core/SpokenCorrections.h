@@ -27,7 +27,8 @@ SpokenItemKind spokenItemKind(std::string_view word);
 // part of the sentence ("please delete that file", "there was no wait"), not a correction.
 bool bindsFollowingPhrase(std::string_view word);
 // Whether the word right before a phrase binds it, and no punctuation mark sets the phrase off
-// ("forget it, never mind").
+// ("forget it, never mind"), or the words around it make it part of the sentence
+// (phraseBelongsToSentence: "she said never mind", "no wait staff").
 bool isBoundIntoSentence(std::string_view text, TextRange phrase);
 
 // An item said, taken back by a phrase and said again: "Tuesday, actually Wednesday", "300

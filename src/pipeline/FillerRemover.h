@@ -25,6 +25,10 @@ class FillerRemover {
     static bool isFillerInContext(std::string_view word, std::string_view before,
                                   std::string_view after);
 
+    // The pattern of a hesitation sound for a case-insensitive table: the sound itself, except
+    // that "er" keeps the noun it also is ("ER", "the er").
+    static std::string hesitationSound(std::string_view sound);
+
     // The filler table, compiled case-insensitive on first use.
     static const core::RegexTable& safeFillerPatterns();
 

@@ -8,6 +8,7 @@
 
 #include <unicode/uchar.h>
 
+#include "core/PhraseInSentence.h"
 #include "core/RegexEscape.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
@@ -66,11 +67,12 @@ constexpr FillerWord kFillerWords[] = {
 };
 
 std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
-    const std::string word = core::escapePattern(filler.word);
     if (!filler.onlyWhereSetOff) {
+        const std::string word = FillerRemover::hesitationSound(filler.word);
         // Not a part of an address or a file name ("ah@example.com", "um.txt").
         return {{R"((?<![@./\-])\b)" + word + R"(\b(?![@/\-]|\.\w)[,]?\s*)", ""}};
     }
+    const std::string word = core::escapePattern(filler.word);
     std::vector<core::RegexRule> rules;
     if (filler.atSentenceStart) {
         rules.push_back({R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"});
@@ -450,10 +452,11 @@ std::string TextProcessor::applySelfCorrections(std::string_view text) {
         // A bare "no" is most often the word itself ("I have no idea", "I said no to him"); only
         // between two numbers is it a correction. A number that is part of a longer one ("at
         // 9 30 no 10 30") is not the item corrected, and is left as said.
+        const auto afterMarker = std::string_view(result).substr(match.groupRanges[2]->end);
         const bool isCorrection =
             core::equalsCaseInsensitive(match.group(2), "no wait")
                 ? replacesWord(match, 2)
-                : pipeline::isNumberWord(match.group(1)) &&
+                : !core::opensNoOne(afterMarker) && pipeline::isNumberWord(match.group(1)) &&
                       pipeline::isNumberWord(match.group(3)) &&
                       !pipeline::isNumberWord(
                           lastWord(std::string_view(result).substr(0, match.range.begin))) &&
