@@ -107,6 +107,19 @@ std::string wordAfter(std::string_view text, TextRange phrase) {
     return words.empty() || startsWithMark(words.front()) ? std::string() : bareWord(words.front());
 }
 
+// Whether the sentence the phrase stands in opens with a condition or a time clause, whose main
+// clause the phrase is ("if you are busy never mind").
+bool endsConditionalSentence(std::string_view text, TextRange phrase) {
+    const auto before = text.substr(0, phrase.begin);
+    const auto mark = before.find_last_of(".!?;\n");
+    const auto words =
+        leadingWords(mark == std::string_view::npos ? before : before.substr(mark + 1));
+    static constexpr auto kConditions =
+        std::to_array<std::string_view>({"if", "unless", "when", "whenever"});
+    return words.size() > 1 && std::find(kConditions.begin(), kConditions.end(),
+                                         bareWord(words.front())) != kConditions.end();
+}
+
 bool isReportedSpeech(const std::vector<std::string>& before) {
     if (before.empty()) {
         return false;
@@ -133,7 +146,9 @@ bool phraseBelongsToSentence(std::string_view text, TextRange phrase) {
         return inList(kAfterNoWait, next);
     }
     if (said == "never mind") {
-        return inList(kAfterNeverMind, next);
+        // "I was going to ask but never mind".
+        return inList(kAfterNeverMind, next) || (!before.empty() && before[0] == "but") ||
+               endsConditionalSentence(text, phrase);
     }
     if (said.ends_with(" that") && said != "forget that") {
         return inList(kDeletedThings, next);

@@ -357,16 +357,6 @@ bool runsOnIntoWords(std::string_view text, TextRange phrase) {
            !isLineBreak(text[next]);
 }
 
-// A word that carries the sentence on after an item: a preposition, a conjunction or a time
-// of day ("Wednesday at 3", "Friday morning").
-bool continuesAfterItem(std::string_view word) {
-    static constexpr auto kContinuations = std::to_array<std::string_view>(
-        {"after", "afternoon", "and", "around", "at", "before", "by", "evening", "for", "from",
-         "in", "instead", "morning", "night", "on", "or", "to", "until", "with"});
-    static_assert(std::is_sorted(kContinuations.begin(), kContinuations.end()));
-    return contains(kContinuations, word);
-}
-
 }  // namespace
 
 std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange phrase) {
@@ -403,13 +393,10 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
             return joinKept(text.substr(0, word.begin), rest);
         }
     }
-    // The correction is only an item, with at most a unit after it or with the rest of the
-    // sentence going on from it ("on Tuesday no wait Wednesday at 3").
+    // The correction is an item for the item before the phrase: it replaces only that, and the
+    // rest of the sentence goes on from it ("on Tuesday no wait Wednesday at 3").
     if (const auto swap = findItemSwap(text, phrase)) {
-        const auto following = wordRanges(text.substr(swap->given.end), swap->given.end);
-        if (following.size() <= 1 || continuesAfterItem(key(following.front().of(text)))) {
-            return swapItem(text, *swap);
-        }
+        return swapItem(text, *swap);
     }
     return joinKept(text.substr(0, start), rest);
 }

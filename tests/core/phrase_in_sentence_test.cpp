@@ -32,6 +32,9 @@ TEST(PhraseInSentence, ReadsTheWordsAroundThePhrase) {
         {"send it to Bob delete that send it to Ann", "delete that", false},
         {"we are going never mind the rain", "never mind", true},
         {"call Tom never mind I will do it", "never mind", false},
+        {"I was going to ask but never mind", "never mind", true},
+        {"if you are busy never mind", "never mind", true},
+        {"Call the bank. Never mind.", "Never mind", false},
     };
     for (const auto& c : cases) {
         const auto at = std::string_view(c.text).find(c.phrase);

@@ -98,6 +98,8 @@ TEST_F(CorrectEnglish, CueWordsInASentenceStayAndCorrectionsBesideThemStillCorre
         {"the meeting is, er, at 3", "The meeting is at 3."},
         {"let's meet on tuesday no wait wednesday at 3", "Let\u2019s meet on Wednesday at 3."},
         {"let's meet on tuesday no wait wednesday", "Let\u2019s meet on Wednesday."},
+        {"if you are busy never mind", "If you are busy never mind."},
+        {"the answer to question 4 no wait 5 is wrong", "The answer to question 5 is wrong."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(replay().insertedText(c.said), c.inserted) << c.said;
