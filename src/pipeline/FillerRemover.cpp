@@ -70,9 +70,9 @@ std::string FillerRemover::hesitationSound(std::string_view sound) {
         return escaped;
     }
     // "ER" in capitals, and "er" after a determiner, is the emergency room ("rushed to the er").
-    return R"((?<!\b(?:the|an|our|this|that|my|your|his|her|their|nearest|local)\s{1,4}))"
-           "(?-i:" +
-           escaped + "|" + core::capitalizeFirst(escaped) + ")";
+    // The look-behind comes after the sound, so that only a found sound pays for it.
+    return "(?-i:" + escaped + "|" + core::capitalizeFirst(escaped) + ")" +
+           R"((?<!\b(?:the|an|our|this|that|my|your|his|her|their|nearest|local)\s{1,4}er))";
 }
 
 FillerRemover& FillerRemover::shared() {

@@ -10,6 +10,7 @@
 
 #include "core/PhraseInSentence.h"
 #include "core/RegexEscape.h"
+#include "core/SpokenCorrections.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextSearch.h"
@@ -427,18 +428,23 @@ std::string TextProcessor::applySpeechPatterns(std::string_view text, bool space
 
 std::string TextProcessor::applySelfCorrections(std::string_view text) {
     const auto& regexes = correctionRegexes();
-    // "it's actually fine": a word after an apostrophe is the end of a contraction.
-    const auto replacesWord = [text](const core::RegexMatch& match, std::size_t marker) {
+    const std::string folded = core::foldCase(text);
+    // The text each search runs on, which the matches' ranges refer to.
+    std::string result(text);
+    // "it's actually fine": a word after an apostrophe is the end of a contraction. "I told
+    // Sarah actually Tom was right": a verb after a second name or day makes it a subject.
+    const auto replacesWord = [&result](const core::RegexMatch& match, std::size_t marker) {
         const auto& before = match.group(1);
         const auto& after = match.group(marker + 1);
-        return !followsApostrophe(text, match.range.begin) &&
-               pipeline::isCorrectionPair(before, after);
+        const auto following = std::string_view(result).substr(match.groupRanges[marker + 1]->end);
+        return !followsApostrophe(result, match.range.begin) &&
+               pipeline::isCorrectionPair(before, after) &&
+               (pipeline::isNumberWord(after) ||
+                !core::isAuxiliaryVerb(core::toLower(firstWord(following))));
     };
     const auto secondWord = [&](const core::RegexMatch& match) {
         return replacesWord(match, 1) ? std::optional(match.group(2)) : std::nullopt;
     };
-    const std::string folded = core::foldCase(text);
-    std::string result(text);
     if (pipeline::mentionsWord(folded, "actually")) {
         result = replaceWhere(result, regexes[0], secondWord);
     }

@@ -100,6 +100,11 @@ TEST_F(CorrectEnglish, CueWordsInASentenceStayAndCorrectionsBesideThemStillCorre
         {"let's meet on tuesday no wait wednesday", "Let\u2019s meet on Wednesday."},
         {"if you are busy never mind", "If you are busy never mind."},
         {"the answer to question 4 no wait 5 is wrong", "The answer to question 5 is wrong."},
+        {"Please tell Anna sorry Mark could not come.",
+         "Please tell Anna sorry Mark could not come."},
+        {"Send it to Peter, I mean Paul.", "Send it to Paul."},
+        {"I told Sarah actually Tom was right.", "I told Sarah actually Tom was right."},
+        {"The call is on Monday, actually Tuesday.", "The call is on Tuesday."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(replay().insertedText(c.said), c.inserted) << c.said;
