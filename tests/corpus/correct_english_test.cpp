@@ -103,6 +103,8 @@ TEST_F(CorrectEnglish, CueWordsInASentenceStayAndCorrectionsBesideThemStillCorre
         {"Please tell Anna sorry Mark could not come.",
          "Please tell Anna sorry Mark could not come."},
         {"Send it to Peter, I mean Paul.", "Send it to Paul."},
+        {"Invite Tom actually Jerry to the call.", "Invite Jerry to the call."},
+        {"Send it to Peter, sorry, Paul.", "Send it to Paul."},
         {"I told Sarah actually Tom was right.", "I told Sarah actually Tom was right."},
         {"The call is on Monday, actually Tuesday.", "The call is on Tuesday."},
     };
