@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PhraseInSentence.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextTokenizer.h"
@@ -200,9 +201,19 @@ bool bindsFollowingPhrase(std::string_view word) {
     return isContraction(core) || contains(kBindingWords, toLower(core));
 }
 
+bool isAuxiliaryVerb(std::string_view word) {
+    static constexpr auto kAuxiliaries = std::to_array<std::string_view>(
+        {"am", "are", "can", "could", "did", "does", "had", "has", "is", "may", "might", "must",
+         "shall", "should", "was", "were", "will", "would"});
+    static_assert(std::is_sorted(kAuxiliaries.begin(), kAuxiliaries.end()));
+    return contains(kAuxiliaries, word);
+}
+
 bool isBoundIntoSentence(std::string_view text, TextRange phrase) {
     const auto before = wordBefore(text, phrase.begin);
-    return !before.empty() && !isPunctuation(lastCodePoint(before)) && bindsFollowingPhrase(before);
+    return (!before.empty() && !isPunctuation(lastCodePoint(before)) &&
+            bindsFollowingPhrase(before)) ||
+           phraseBelongsToSentence(text, phrase);
 }
 
 SpokenItemKind spokenItemKind(std::string_view word) {
@@ -291,6 +302,13 @@ std::optional<ItemSwap> findItemSwap(std::string_view text, TextRange phrase) {
         ++givenHead;
     }
     const auto kind = spokenItemKind(given[givenHead].of(text));
+    // A name or day that a verb follows is the subject of a clause of its own ("tell Anna,
+    // sorry, Mark could not come"), not one said in place of the item before; a number stays
+    // part of its phrase ("question 4 no wait 5 is wrong").
+    if (kind != SpokenItemKind::number && givenHead + 1 < given.size() &&
+        isAuxiliaryVerb(key(given[givenHead + 1].of(text)))) {
+        return std::nullopt;
+    }
     // The taken item: the last word, or the number before a unit ("300 dollars").
     std::size_t head = taken.size() - 1;
     if (spokenItemKind(taken[head].of(text)) == SpokenItemKind::none && head > 0 &&
@@ -390,9 +408,9 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
             return joinKept(text.substr(0, word.begin), rest);
         }
     }
-    // The correction is only an item, with at most a unit after it.
-    if (const auto swap = findItemSwap(text, phrase);
-        swap && wordRanges(text.substr(swap->given.end), 0).size() <= 1) {
+    // The correction is an item for the item before the phrase: it replaces only that, and the
+    // rest of the sentence goes on from it ("on Tuesday no wait Wednesday at 3").
+    if (const auto swap = findItemSwap(text, phrase)) {
         return swapItem(text, *swap);
     }
     return joinKept(text.substr(0, start), rest);

@@ -26,8 +26,12 @@ SpokenItemKind spokenItemKind(std::string_view word);
 // "let", or any contraction ("don't", "I'll"). "delete that" or "no wait" after such a word is
 // part of the sentence ("please delete that file", "there was no wait"), not a correction.
 bool bindsFollowingPhrase(std::string_view word);
+// An auxiliary or modal verb ("is", "could", "will"): after a name or a day, it makes that the
+// subject of a clause ("Mark could not come").
+bool isAuxiliaryVerb(std::string_view lowercasedWord);
 // Whether the word right before a phrase binds it, and no punctuation mark sets the phrase off
-// ("forget it, never mind").
+// ("forget it, never mind"), or the words around it make it part of the sentence
+// (phraseBelongsToSentence: "she said never mind", "no wait staff").
 bool isBoundIntoSentence(std::string_view text, TextRange phrase);
 
 // An item said, taken back by a phrase and said again: "Tuesday, actually Wednesday", "300

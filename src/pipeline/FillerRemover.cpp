@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "core/RegexEscape.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextSearch.h"
@@ -27,7 +28,8 @@ std::vector<core::RegexRule> fillerRules() {
     const std::string setOffInside = "(?:like|you know|i mean)";
     // A hesitation sound that is not part of an address or a file name ("um.txt", "er@host").
     const std::string hesitation =
-        R"(\b(?:um|uh|er|ah|hmm+)\b(?<![@./\-](?:um|uh|er|ah|hmm{0,9}))(?![@/\-]|\.\w))";
+        R"(\b(?:um|uh|)" + FillerRemover::hesitationSound("er") +
+        R"(|ah|hmm+)\b(?<![@./\-](?:um|uh|er|ah|hmm{0,9}))(?![@/\-]|\.\w))";
     const std::string trailingFiller =
         R"((?:\s*,?\s*)" + hesitation + R"(|\s*,\s*)" + setOffInside + R"(\b))";
     // What every match of the rules that open with spaces contains: a text without these words
@@ -61,6 +63,17 @@ constexpr std::array<std::string_view, 6> kSubjectPronouns = {"i",    "you", "we
 constexpr std::array<std::string_view, 3> kArticles = {"a", "an", "the"};
 
 }  // namespace
+
+std::string FillerRemover::hesitationSound(std::string_view sound) {
+    const std::string escaped = core::escapePattern(sound);
+    if (sound != "er") {
+        return escaped;
+    }
+    // "ER" in capitals, and "er" after a determiner, is the emergency room ("rushed to the er").
+    // The look-behind comes after the sound, so that only a found sound pays for it.
+    return "(?-i:" + escaped + "|" + core::capitalizeFirst(escaped) + ")" +
+           R"((?<!\b(?:the|an|our|this|that|my|your|his|her|their|nearest|local)\s{1,4}er))";
+}
 
 FillerRemover& FillerRemover::shared() {
     static FillerRemover instance;

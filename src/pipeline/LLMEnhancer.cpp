@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/PhraseInSentence.h"
 #include "core/RegexEscape.h"
 #include "core/SpokenCorrections.h"
 #include "core/TextCase.h"
@@ -19,6 +20,11 @@ std::optional<std::string> applyRow(std::string_view text, LLMEnhancer::Effect e
     if (effect == LLMEnhancer::Effect::withdraws) {
         return core::withdrawSpokenText(text, phrase);
     }
+    const auto marker = core::foldCase(phrase.of(text));
+    // "at 3 no one was there": "no one" is the pronoun.
+    if (marker == "no" && core::opensNoOne(text.substr(phrase.end))) {
+        return std::nullopt;
+    }
     const auto swap = core::findItemSwap(text, phrase);
     if (swap && pipeline::isCorrectionPair(swap->takenHead.of(text), swap->givenHead.of(text),
                                            effect == LLMEnhancer::Effect::replacesItem)) {
@@ -26,7 +32,6 @@ std::optional<std::string> applyRow(std::string_view text, LLMEnhancer::Effect e
     }
     // "Sorry" and "correction" take back only items; "no" and "wait" no verb ("we can go no
     // problem").
-    const auto marker = core::foldCase(phrase.of(text));
     if (marker == "actually" || marker == "i mean" || marker == "no") {
         return pipeline::replaceRestatedPhrase(text, phrase, marker != "no");
     }

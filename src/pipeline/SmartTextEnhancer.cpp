@@ -270,6 +270,18 @@ std::unique_ptr<SmartTextEnhancer>& sharedSmartTextEnhancer() {
     return instance;
 }
 
+// A time said before a clause whose subject is "no one" or "nobody" ends there: "we arrived at
+// 3, no one was there".
+const core::RegexTable& timeBeforeClauseRegex() {
+    static const core::RegexTable table(
+        std::vector<core::RegexRule>{
+            {R"(\b((?:at|by|around|after|before|until|till)\s+\d{1,2}(?::\d{2})?)"
+             R"((?:\s?[ap]\.?m\.?)?)\s+(?=(?:no one|nobody)\s+\p{L}))",
+             "$1, "}},
+        core::RegexFlags::caseInsensitive);
+    return table;
+}
+
 }  // namespace
 
 SmartTextEnhancer::SmartTextEnhancer(FillerRemover& fillerRemover, GrammarEngine& grammarEngine)
@@ -358,6 +370,9 @@ std::string SmartTextEnhancer::addSmartCommas(std::string_view text) {
         changed = compiledCoordinatingRegexes().applyInPlace(unicode) || changed;
     }
     changed = compiledTransitionalRegexes().applyInPlace(unicode) || changed;
+    if (pipeline::mentionsWord(folded, "no one") || pipeline::mentionsWord(folded, "nobody")) {
+        changed = timeBeforeClauseRegex().applyInPlace(unicode) || changed;
+    }
     return changed ? core::toUtf8(unicode) : std::string(text);
 }
 

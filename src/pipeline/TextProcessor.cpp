@@ -8,7 +8,9 @@
 
 #include <unicode/uchar.h>
 
+#include "core/PhraseInSentence.h"
 #include "core/RegexEscape.h"
+#include "core/SpokenCorrections.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextSearch.h"
@@ -66,11 +68,12 @@ constexpr FillerWord kFillerWords[] = {
 };
 
 std::vector<core::RegexRule> fillerRules(const FillerWord& filler) {
-    const std::string word = core::escapePattern(filler.word);
     if (!filler.onlyWhereSetOff) {
+        const std::string word = FillerRemover::hesitationSound(filler.word);
         // Not a part of an address or a file name ("ah@example.com", "um.txt").
         return {{R"((?<![@./\-])\b)" + word + R"(\b(?![@/\-]|\.\w)[,]?\s*)", ""}};
     }
+    const std::string word = core::escapePattern(filler.word);
     std::vector<core::RegexRule> rules;
     if (filler.atSentenceStart) {
         rules.push_back({R"((^\s*|[.!?;:]\s+))" + word + R"(\s*,\s*)", "$1"});
@@ -425,18 +428,23 @@ std::string TextProcessor::applySpeechPatterns(std::string_view text, bool space
 
 std::string TextProcessor::applySelfCorrections(std::string_view text) {
     const auto& regexes = correctionRegexes();
-    // "it's actually fine": a word after an apostrophe is the end of a contraction.
-    const auto replacesWord = [text](const core::RegexMatch& match, std::size_t marker) {
+    const std::string folded = core::foldCase(text);
+    // The text each search runs on, which the matches' ranges refer to.
+    std::string result(text);
+    // "it's actually fine": a word after an apostrophe is the end of a contraction. "I told
+    // Sarah actually Tom was right": a verb after a second name or day makes it a subject.
+    const auto replacesWord = [&result](const core::RegexMatch& match, std::size_t marker) {
         const auto& before = match.group(1);
         const auto& after = match.group(marker + 1);
-        return !followsApostrophe(text, match.range.begin) &&
-               pipeline::isCorrectionPair(before, after);
+        const auto following = std::string_view(result).substr(match.groupRanges[marker + 1]->end);
+        return !followsApostrophe(result, match.range.begin) &&
+               pipeline::isCorrectionPair(before, after) &&
+               (pipeline::isNumberWord(after) ||
+                !core::isAuxiliaryVerb(core::toLower(firstWord(following))));
     };
     const auto secondWord = [&](const core::RegexMatch& match) {
         return replacesWord(match, 1) ? std::optional(match.group(2)) : std::nullopt;
     };
-    const std::string folded = core::foldCase(text);
-    std::string result(text);
     if (pipeline::mentionsWord(folded, "actually")) {
         result = replaceWhere(result, regexes[0], secondWord);
     }
@@ -450,10 +458,11 @@ std::string TextProcessor::applySelfCorrections(std::string_view text) {
         // A bare "no" is most often the word itself ("I have no idea", "I said no to him"); only
         // between two numbers is it a correction. A number that is part of a longer one ("at
         // 9 30 no 10 30") is not the item corrected, and is left as said.
+        const auto afterMarker = std::string_view(result).substr(match.groupRanges[2]->end);
         const bool isCorrection =
             core::equalsCaseInsensitive(match.group(2), "no wait")
                 ? replacesWord(match, 2)
-                : pipeline::isNumberWord(match.group(1)) &&
+                : !core::opensNoOne(afterMarker) && pipeline::isNumberWord(match.group(1)) &&
                       pipeline::isNumberWord(match.group(3)) &&
                       !pipeline::isNumberWord(
                           lastWord(std::string_view(result).substr(0, match.range.begin))) &&

@@ -51,7 +51,8 @@ class TextProcessor {
     // The shared Hinglish mishearings, in clauses that hold romanised Hindi; then runs of spaces
     // become one and spaces and tabs are trimmed.
     static std::string applyHinglishCorrections(std::string_view text);
-    // Hesitations ("um", "uh") go wherever they stand; words that are fillers only in some places
+    // Hesitations ("um", "uh") go wherever they stand, except "er" where it is the emergency
+    // room (FillerRemover::hesitationSound); words that are fillers only in some places
     // ("like", "you know", "I mean", "actually", "basically", "right", "sort of", "kind of") go
     // only where commas or the sentence's edges set them off.
     static std::string removeFillerWords(std::string_view text);

@@ -3,20 +3,13 @@
 // gives them, lower case without punctuation) come out as said, and spoken self-corrections and
 // fillers come out as meant.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "CorpusReplay.h"
 #include "TranscriptReplay.h"
-#include "core/DiagnosticLog.h"
-#include "core/Regex.h"
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
 #include "core/TextTokenizer.h"
@@ -26,20 +19,9 @@
 namespace dovren {
 namespace {
 
-const std::filesystem::path kCorpus = DOVREN_CORPUS_DIR;
-
-// The lines of a corpus file without comments and blank lines.
-std::vector<std::string> dataLines(const std::string& name) {
-    std::ifstream in(kCorpus / name);
-    EXPECT_TRUE(in) << name;
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && !line.starts_with('#')) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
+using corpus::dataLines;
+using corpus::FormChanges;
+using corpus::lowered;
 
 // The sentence as the recogniser often gives it: lower case, without the punctuation around its
 // words.
@@ -49,47 +31,6 @@ std::string unpunctuated(const std::string& sentence) {
         words.push_back(core::toLower(core::trimPunctuation(piece)));
     }
     return core::join(words, " ");
-}
-
-// The rules of form_changes.txt.
-class FormChanges {
-  public:
-    FormChanges() {
-        for (const auto& line : dataLines("form_changes.txt")) {
-            const auto tab = line.find('\t');
-            rules_.emplace_back(core::Regex(line.substr(0, tab), core::RegexFlags::caseInsensitive),
-                                line.substr(tab + 1));
-            EXPECT_TRUE(rules_.back().first.isValid()) << line;
-        }
-    }
-
-    std::string written(std::string text) const {
-        for (const auto& [pattern, replacement] : rules_) {
-            text = pattern.replaceAll(text, replacement);
-        }
-        return text;
-    }
-
-    // The words of the written form, punctuation around them dropped.
-    std::vector<std::string> words(const std::string& text) const {
-        std::vector<std::string> words;
-        for (const auto& piece : core::splitAtWhitespaceAndNewlines(written(text), false)) {
-            if (const auto word = core::trimPunctuation(piece); !word.empty()) {
-                words.emplace_back(word);
-            }
-        }
-        return words;
-    }
-
-  private:
-    std::vector<std::pair<core::Regex, std::string>> rules_;
-};
-
-std::vector<std::string> lowered(std::vector<std::string> words) {
-    for (auto& word : words) {
-        word = core::toLower(word);
-    }
-    return words;
 }
 
 bool endsSentence(std::string_view piece) {
@@ -114,35 +55,7 @@ void expectNone(const std::vector<std::string>& faults, const char* what, std::s
                                 << core::join(faults, "\n");
 }
 
-// Runs the dictations with the profile, the settings and the log in a fresh folder, and
-// standard error (the application's log lines) in a file there.
-class DictationCorpus : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "dovren-corpus-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        ::setenv("HOME", folder_.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
-        core::DiagnosticLog::shared().setFile(folder_ / "dovrena_debug.log");
-        std::fflush(stderr);
-        savedStderr_ = ::dup(STDERR_FILENO);
-        std::FILE* log = std::fopen((folder_ / "stderr.log").c_str(), "w");
-        ::dup2(::fileno(log), STDERR_FILENO);
-        std::fclose(log);
-    }
-    void TearDown() override {
-        std::fflush(stderr);
-        ::dup2(savedStderr_, STDERR_FILENO);
-        ::close(savedStderr_);
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
-
-    std::filesystem::path folder_;
-    int savedStderr_ = -1;
-};
+class DictationCorpus : public corpus::ReplayInFreshProfile {};
 
 TEST_F(DictationCorpus, EveryCorrectSentenceKeepsItsWordsAndEveryCorrectionGivesItsText) {
     const FormChanges forms;

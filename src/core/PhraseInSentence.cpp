@@ -1,0 +1,171 @@
+#include "core/PhraseInSentence.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/TextCase.h"
+#include "core/TextTokenizer.h"
+#include "core/TextTrim.h"
+
+namespace dovren::core {
+
+namespace {
+
+// Each list is sorted, for binary search.
+constexpr auto kSayingVerbs = std::to_array<std::string_view>(
+    {"added",    "answered", "ask",     "asked", "asks",   "muttered", "replied",
+     "replies",  "reply",    "said",    "say",   "saying", "says",     "shouted",
+     "shouting", "tell",     "telling", "tells", "texted", "told",     "whispered",
+     "write",    "writes",   "writing", "wrote", "yelled"});
+// What may stand between a verb of saying and what was said.
+constexpr auto kAddressees =
+    std::to_array<std::string_view>({"back", "everyone", "her", "him", "me", "them", "us", "you"});
+constexpr auto kFrequencyAdverbs = std::to_array<std::string_view>(
+    {"always", "easily", "ever", "often", "rarely", "sometimes", "soon", "usually"});
+// Words after "no wait" that make it a noun phrase: a verb it is the subject of, or a noun.
+constexpr auto kAfterNoWait = std::to_array<std::string_view>(
+    {"could", "had", "has", "is", "line", "lines", "list", "lists", "period", "seemed", "seems",
+     "staff", "time", "times", "was", "will", "would"});
+// What a speaker scratches, deletes or erases ("delete that file").
+constexpr auto kDeletedThings = std::to_array<std::string_view>(
+    {"answer", "attachment", "comment",   "document", "draft", "e-mail",  "email", "entry",
+     "file",   "files",      "folder",    "image",    "itch",  "line",    "link",  "message",
+     "note",   "page",       "paragraph", "part",     "photo", "picture", "post",  "record",
+     "row",    "section",    "sentence",  "text",     "video", "word"});
+// Words that open the object of "never mind" ("never mind the weather").
+constexpr auto kAfterNeverMind = std::to_array<std::string_view>(
+    {"about", "how", "if", "that", "the", "what", "whether", "who"});
+
+static_assert(std::is_sorted(kSayingVerbs.begin(), kSayingVerbs.end()) &&
+              std::is_sorted(kAddressees.begin(), kAddressees.end()) &&
+              std::is_sorted(kFrequencyAdverbs.begin(), kFrequencyAdverbs.end()) &&
+              std::is_sorted(kAfterNoWait.begin(), kAfterNoWait.end()) &&
+              std::is_sorted(kDeletedThings.begin(), kDeletedThings.end()) &&
+              std::is_sorted(kAfterNeverMind.begin(), kAfterNeverMind.end()));
+
+bool inList(const auto& sorted, std::string_view word) {
+    return std::binary_search(sorted.begin(), sorted.end(), word);
+}
+
+bool isGap(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The first or last words of a piece of text as written: only so much of it is read that
+// reading stays short however long the text.
+constexpr std::size_t kReadAround = 96;
+
+std::vector<std::string> leadingWords(std::string_view text) {
+    return splitAtWhitespaceAndNewlines(text.substr(0, kReadAround), false);
+}
+
+std::vector<std::string> trailingWords(std::string_view text) {
+    return splitAtWhitespaceAndNewlines(
+        text.substr(text.size() - std::min(text.size(), kReadAround)), false);
+}
+
+std::string bareWord(std::string_view word) {
+    return toLower(trimPunctuation(word));
+}
+
+bool endsWithMark(std::string_view word) {
+    const auto bare = trimPunctuation(word);
+    return bare.empty() || bare.end() < word.end();
+}
+
+bool startsWithMark(std::string_view word) {
+    return !word.empty() && trimPunctuation(word).data() != word.data();
+}
+
+// The last two words before the phrase, nearest first, as far as no mark sets the phrase off.
+std::vector<std::string> wordsBefore(std::string_view text, TextRange phrase) {
+    const auto lineStart = text.substr(0, phrase.begin).find_last_of('\n');
+    const auto line = lineStart == std::string_view::npos
+                          ? text.substr(0, phrase.begin)
+                          : text.substr(lineStart + 1, phrase.begin - lineStart - 1);
+    const auto words = trailingWords(line);
+    std::vector<std::string> nearest;
+    for (std::size_t back = 1; back <= 2 && back <= words.size(); ++back) {
+        const auto& word = words[words.size() - back];
+        if (endsWithMark(word)) {
+            break;
+        }
+        nearest.push_back(bareWord(word));
+    }
+    return nearest;
+}
+
+// The first word after the phrase when nothing but blanks stands between.
+std::string wordAfter(std::string_view text, TextRange phrase) {
+    const auto rest = text.substr(phrase.end);
+    if (rest.empty() || !isGap(rest.front())) {
+        return {};
+    }
+    const auto words = leadingWords(rest);
+    return words.empty() || startsWithMark(words.front()) ? std::string() : bareWord(words.front());
+}
+
+// Whether the sentence the phrase stands in opens with a condition or a time clause, whose main
+// clause the phrase is ("if you are busy never mind").
+bool endsConditionalSentence(std::string_view text, TextRange phrase) {
+    const auto before = text.substr(0, phrase.begin);
+    const auto mark = before.find_last_of(".!?;\n");
+    const auto words =
+        leadingWords(mark == std::string_view::npos ? before : before.substr(mark + 1));
+    static constexpr auto kConditions =
+        std::to_array<std::string_view>({"if", "unless", "when", "whenever"});
+    return words.size() > 1 && std::find(kConditions.begin(), kConditions.end(),
+                                         bareWord(words.front())) != kConditions.end();
+}
+
+bool isReportedSpeech(const std::vector<std::string>& before) {
+    if (before.empty()) {
+        return false;
+    }
+    return inList(kSayingVerbs, before[0]) ||
+           (before.size() > 1 && inList(kAddressees, before[0]) && inList(kSayingVerbs, before[1]));
+}
+
+}  // namespace
+
+bool phraseBelongsToSentence(std::string_view text, TextRange phrase) {
+    const auto before = wordsBefore(text, phrase);
+    if (isReportedSpeech(before) || (!before.empty() && inList(kFrequencyAdverbs, before[0]))) {
+        return true;
+    }
+    const auto said = toLower(phrase.of(text));
+    const auto next = wordAfter(text, phrase);
+    if (said == "no wait") {
+        // "there was no wait at all", not "at 3 no wait at 4".
+        if (next == "at") {
+            const auto rest = leadingWords(text.substr(phrase.end));
+            return rest.size() > 1 && bareWord(rest[1]) == "all";
+        }
+        return inList(kAfterNoWait, next);
+    }
+    if (said == "never mind") {
+        // "I was going to ask but never mind".
+        return inList(kAfterNeverMind, next) || (!before.empty() && before[0] == "but") ||
+               endsConditionalSentence(text, phrase);
+    }
+    if (said.ends_with(" that") && said != "forget that") {
+        return inList(kDeletedThings, next);
+    }
+    return false;
+}
+
+bool opensNoOne(std::string_view after) {
+    const auto words = leadingWords(after);
+    if (words.size() < 2 || bareWord(words[0]) != "one" || endsWithMark(words[0])) {
+        return false;
+    }
+    // "seven no one thirty", "at 3 no one o'clock".
+    static constexpr auto kNumberParts = std::to_array<std::string_view>(
+        {"am", "fifteen", "forty", "forty-five", "hundred", "million", "o'clock", "oclock", "pm",
+         "thirty", "thousand", "twenty"});
+    return !inList(kNumberParts, bareWord(words[1]));
+}
+
+}  // namespace dovren::core
