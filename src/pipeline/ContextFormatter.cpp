@@ -186,7 +186,11 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"we will", "we'll"},
                 {"they will", "they'll"},
             },
-            R"((?=[ \t]+[\p{L}\p{N}]))");
+            // Nor before a word that ends the clause: "that is what it is and yes I am",
+            // "what it is we need", "I am too".
+            R"((?=[ \t]+(?!(?:and|but|or|nor|because|if|when|whenever|then|though|although|)"
+            R"(while|since|unless|until|i|we|they|he|she)\b|(?:too|either|now|anyway)\b)"
+            R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))");
         rules.insert(rules.end(), others.begin(), others.end());
         // "let us know", "let us in" ask leave and keep their words; "let us go" proposes.
         rules.push_back(wholeWordRules({{"let us", "let's"}},
@@ -221,12 +225,21 @@ const core::RegexTable& ContextFormatter::notesTable() {
             R"(let's|please|don't|do)\b|\s+\S+\s+(?:the|a|an|my|your|his|her|our|their|this|)"
             R"(that|these|those|it|him|them|us|me|some|up|out|back)\b|)"
             R"(.*\b(?:second|third|fourth|finally|lastly|number\s+(?:two|three))\b))";
+        // "First we ... then we ..." tells the order of a sentence's steps.
+        const std::string notSequence = R"((?!\s+(?:i|we|you|they)\b.*\bthen\b))";
+        // A marker word is the sentence's subject where a verb follows it: "bullet points are
+        // overused", "the dash is broken" ("bullet point buy milk" opens an item).
+        const std::string notSubject =
+            R"((?!\s+(?:points|proof)\b|(?:\s+\S+)?\s+(?:is|are|was|were|has|have|had|)"
+            R"(can|could|will|would|should|might|must|do|does|did|look|looks|seem|seems|make|)"
+            R"(makes)\b))";
         std::vector<core::RegexRule> rules;
         for (const auto& [phrase, marker] : markers) {
             const bool ordinal = phrase == "first" || phrase == "second" || phrase == "third";
             const bool counted = ordinal || phrase.starts_with("number");
             rules.push_back({"^\\s*" + phrase + "\\b" + (ordinal ? notOrdinalUse : "") +
-                                 (counted ? opensItem : "") + "\\s*",
+                                 (phrase == "first" ? notSequence : "") +
+                                 (counted ? opensItem : notSubject) + "\\s*",
                              core::escapeTemplate(marker + " ")});
         }
         return caseInsensitiveTable(rules);

@@ -74,19 +74,19 @@ std::vector<RegexRule> phoneticRules() {
                              {"youve", "you've"},
                              {"weve", "we've"},
                              {"theyve", "they've"}});
-    rules.push_back({R"(\bid\s+(like|love|want|need|prefer|rather|better)\b)", "I'd $1"});
+    // "id", "shed", "wed", "hell" and "shell" are words of their own: the contraction only at
+    // the start of a clause and before a whole verb ("she'd need", not "the shed needs", "the
+    // old shed never looked better", "show your id like everyone else", "the couple wed like
+    // royalty", "what the hell do").
+    rules.push_back({R"(\bid\b)" + pipeline::clauseStartBehind("id") +
+                         R"(\s+(like|love|want|need|prefer|rather|better)\b)",
+                     "I'd $1"});
     appendWholeWords(rules, {{"youd", "you'd"}, {"hed", "he'd"}});
-    // "shed", "wed", "hell" and "shell" are words of their own: the contraction only before a
-    // whole verb ("she'd need", not "the shed needs") and not after a determiner ("the shed be
-    // painted", "what the hell do").
-    const std::string notDetermined =
-        R"((?<!\b(?:the|a|this|that|my|your|his|her|our|their|its)\s{1,4})"
-        R"((?:shed|wed|hell|shell)))";
-    rules.push_back({R"(\bshed\b)" + notDetermined +
+    rules.push_back({R"(\bshed\b)" + pipeline::clauseStartBehind("shed") +
                          R"((?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
                          R"(better|never|always|probably)\b))",
                      "she'd"});
-    rules.push_back({R"(\bwed\b)" + notDetermined +
+    rules.push_back({R"(\bwed\b)" + pipeline::clauseStartBehind("wed") +
                          R"((?=\s+(?:like|love|rather|better|be|have|prefer|need)\b))",
                      "we'd"});
     rules.push_back({R"(\btheyd\b)", "they'd"});
@@ -94,15 +94,20 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\b(?=ill\b)(?:)" + willContraction + R"()ll\b)", "I'll", {"ill"}});
     rules.push_back({R"(\byoull\b)", "you'll"});
     const std::string willVerbs = R"((?=\s+(?:be|have|do|go|get|try|need|never|probably|just)\b))";
-    rules.push_back({R"(\bhell\b)" + notDetermined + willVerbs, "he'll"});
-    rules.push_back({R"(\bshell\b)" + notDetermined + willVerbs, "she'll"});
+    rules.push_back({R"(\bhell\b)" + pipeline::clauseStartBehind("hell") + willVerbs, "he'll"});
+    rules.push_back({R"(\bshell\b)" + pipeline::clauseStartBehind("shell") + willVerbs, "she'll"});
     rules.push_back({R"(\b(?=well\b)(?:)" + willContraction + R"()ll\b)", "we'll", {"well"}});
     rules.push_back({R"(\btheyll\b)", "they'll"});
     rules.push_back(
         {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}});
-    // "Is there going to be" keeps its "there".
+    // "Is there going to be", "is anyone there going to help" and "who is out there trying to
+    // reach us" keep their "there": after a verb of being, a pronoun or a word of place it is
+    // the adverb.
     rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
-                     R"(would|with)\sthere)\s+(going|trying)(?=\s+to\b))",
+                     R"(would|with|anyone|anybody|someone|somebody|everyone|everybody|nobody|one|)"
+                     R"(people|who|out|over|up|down|in|back|here|still|get|got|go|went|stay|)"
+                     R"(stayed|sitting|standing|from|to|at|you|them|him|her|us|me)\sthere)\s+)"
+                     R"((going|trying)(?=\s+to\b))",
                      "they're $1"});
     rules.push_back(
         {pipeline::subjectBeforeParticiplePattern("there", false), "they're $2", {"there"}});

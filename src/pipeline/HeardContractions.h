@@ -10,6 +10,12 @@ namespace dovren::pipeline {
 // you" for "I'll call you". Each holds only where the words can be nothing else, so that the
 // possessive, the adjective and the adverb stay as said.
 
+// Look-behinds, written right after `word` (a pattern), that hold where it starts a clause: no
+// word before it, or a conjunction, a verb that takes a clause or a sentence adverb ("I think
+// shed like it", not "the old shed never"). After the word, so that the pattern opens with the
+// word and is tried only where the word stands.
+std::string clauseStartBehind(std::string_view word);
+
 // `words` ("their|there" or "your") before a verb in -ing (group 2; group 1 is the word heard):
 // at the start of a clause with an object, a complement or an adverb after the verb ("their
 // doing great work", "your looking great", "there looking for you"), and, with
