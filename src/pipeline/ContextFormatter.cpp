@@ -12,6 +12,7 @@
 #include "pipeline/Abbreviations.h"
 #include "pipeline/CodeLines.h"
 #include "pipeline/LetterNames.h"
+#include "pipeline/SentenceBoundaries.h"
 #include "pipeline/ShellCommands.h"
 #include "pipeline/ToBeforeVerb.h"
 
@@ -435,7 +436,8 @@ std::string ContextFormatter::capitalizeSentences(std::string_view text) {
         const std::string_view cluster = clusters[i].of(text);
         const int32_t c = core::firstCodePoint(cluster);
         if (capitalizeNext && core::isLetter(c)) {
-            result += core::toUpper(cluster);
+            const bool reported = pipeline::reportsQuoteAt(text, clusters[i].begin);
+            result += reported ? std::string(cluster) : core::toUpper(cluster);
             capitalizeNext = false;
             continue;
         }

@@ -406,7 +406,12 @@ std::string GrammarEngine::fixCapitalization(std::string_view input) const {
     for (std::size_t i = 0; i < clusters.size(); ++i) {
         const std::string_view cluster = clusters[i].of(text);
         const int32_t c = core::firstCodePoint(cluster);
-        if (capitalizeNext && core::isLetter(c)) {
+        // The clause that reports a quoted sentence goes on with it: "\"Is it ready?\" she asked".
+        if (capitalizeNext && core::isLetter(c) &&
+            pipeline::reportsQuoteAt(text, clusters[i].begin)) {
+            walked += cluster;
+            capitalizeNext = false;
+        } else if (capitalizeNext && core::isLetter(c)) {
             walked += core::toUpper(cluster);
             capitalizeNext = false;
         } else {

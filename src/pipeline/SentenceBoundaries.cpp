@@ -178,7 +178,11 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
             continue;
         }
         const bool subject = core::isOneOf(words[k], kClauseSubjects) || words[k] == "it";
+        // "were we to delay the launch | the costs would go up": a modal after a noun.
+        static constexpr auto kMainClauseModals =
+            std::to_array<std::string_view>({"could", "might", "will", "would"});
         if ((subject && k + 1 < end && isAuxiliary(words[k + 1])) ||
+            (k >= first + 4 && core::isOneOf(words[k], kMainClauseModals)) ||
             core::isOneOf(words[k], kSubjectContractions) ||
             core::isOneOf(words[k], kRequestOpeners)) {
             return true;
@@ -195,7 +199,12 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     const auto word = [&](std::size_t i) {
         return begin + i < end ? std::string_view(words[begin + i]) : std::string_view();
     };
-    return core::isOneOf(word(0), kSubordinators) || opensInvertedCondition(words, begin, end) ||
+    // "once upon a time", "once again", "once a week" tell a time.
+    static constexpr auto kAfterOnceAdverb = std::to_array<std::string_view>(
+        {"a", "again", "agreed", "an", "and", "in", "more", "or", "upon"});
+    const bool onceAdverb = word(0) == "once" && core::isOneOf(word(1), kAfterOnceAdverb);
+    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) ||
+           opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && core::isOneOf(word(1), kPronounSubjects) &&
             core::isOneOf(word(2), kChoosingVerbs));
 }
@@ -280,14 +289,39 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             std::to_array<std::string_view>({"anything", "everything", "something"});
         const bool doneIt =
             opening == "did" && subject == "it" && core::isOneOf(word(2), kAfterDoneIt);
+        // "would tuesday or wednesday work better", "does 3 work for you".
+        static constexpr auto kTimeSubjects = std::to_array<std::string_view>(
+            {"friday", "monday", "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
+             "tuesday", "wednesday"});
+        const bool timeSubject = core::isOneOf(subject, kTimeSubjects) ||
+                                 (!subject.empty() && subject.find_first_not_of("0123456789:") ==
+                                                          std::string_view::npos);
         return !doneIt && (core::isOneOf(subject, kPronounSubjects) ||
                            core::isOneOf(subject, kNounPhraseOpeners) ||
-                           core::isOneOf(subject, kIndefiniteSubjects));
+                           core::isOneOf(subject, kIndefiniteSubjects) || timeSubject);
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
     const bool request = (opening == "do" || opening == "have") && subject == "it";
     return core::isOneOf(opening, kPronounAuxiliaries) &&
            core::isOneOf(subject, kPronounSubjects) && !request;
+}
+
+// Words that open a relative clause on the noun phrase before them ("a small fox | who lived
+// near a river").
+constexpr auto kRelativeWords = std::to_array<std::string_view>({"which", "who", "whom", "whose"});
+
+// Whether one of the three words before word `k` (not before `first`) is a determiner, so that
+// a noun phrase ends at `k`: "a small fox", "the man".
+bool followsNounPhrase(const std::vector<std::string>& words, std::size_t first, std::size_t k) {
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
+         "that", "the", "their", "these", "this", "those", "your"});
+    for (std::size_t back = 1; back <= 3 && back <= k - first; ++back) {
+        if (core::isOneOf(words[k - back], kDeterminers)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether a clause after the opening of the sentence of words [first, end) asks: the main
@@ -319,7 +353,8 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         const bool auxiliaryFirst = core::isOneOf(opening, kQuestionOpeningAuxiliaries) &&
                                     (core::isOneOf(words[k + 1], kClauseSubjects) ||
                                      words[k + 1] == "it" || words[k + 1] == "anyone");
-        if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end)) {
+        if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end) &&
+            !(core::isOneOf(opening, kRelativeWords) && followsNounPhrase(words, first, k))) {
             return true;
         }
     }
@@ -351,14 +386,38 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
            ((opening == "want" || opening == "need") &&
             (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||
-           ((opening == "you" || opening == "u") && core::isOneOf(next, kAskedOfYou) && noVerb) ||
+           ((opening == "you" || opening == "u") &&
+            (core::isOneOf(next, kAskedOfYou) || (next == "still" && first + 2 < end &&
+                                                  core::isOneOf(words[first + 2], kAskedOfYou))) &&
+            noVerb) ||
            (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb);
 }
 
+// Words that greet or call for attention before what is said: "hi sarah | can you send me the
+// file", "wait | what happened", "ok | what time is it".
+constexpr auto kInterjections =
+    std::to_array<std::string_view>({"alright", "hello", "hey", "hi", "listen", "oh", "ok", "okay",
+                                     "sorry", "um", "uh", "wait", "well", "yeah", "yes"});
+constexpr auto kGreetings = std::to_array<std::string_view>({"hello", "hey", "hi"});
+
 // Whether the sentence of words [first, end) asks, as it opens or further on.
 bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
-    return questionFrom(words, first, end) || asksElliptically(words, first, end) ||
-           laterClauseAsks(words, first, end);
+    if (questionFrom(words, first, end) || asksElliptically(words, first, end) ||
+        laterClauseAsks(words, first, end)) {
+        return true;
+    }
+    // After a greeting or an interjection, and the name a greeting calls ("hi sarah", "hey
+    // guys"), the question opens.
+    if (end - first < 3 || !core::isOneOf(words[first], kInterjections)) {
+        return false;
+    }
+    if (sentenceAsks(words, first + 1, end)) {
+        return true;
+    }
+    const auto& called = words[first + 1];
+    return core::isOneOf(words[first], kGreetings) && !isAuxiliary(called) &&
+           !core::isOneOf(called, kQuestionWords) && !core::isOneOf(called, kPronounSubjects) &&
+           questionFrom(words, first + 2, end);
 }
 
 // A question word whose auxiliary comes before the subject: "what time should we", "where did
@@ -498,12 +557,14 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         isAuxiliary(last)) {
         return false;
     }
-    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
-        return true;
-    }
     // After a subordinate clause its main clause follows: "when I get home | I will call",
-    // "had I known | I would have come", "that if you ask nicely | they will help".
+    // "had I known | I would have come", "that if you ask nicely | they will help", "if the
+    // weather is good | we will go".
     const bool subordinate = opensSubordinateClause(words, begin, words.size());
+    static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
+    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
+        return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);
+    }
     const auto innerSubordinate = [&] {
         return std::any_of(
             words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
@@ -563,13 +624,37 @@ bool asksQuestion(std::string_view sentence) {
     return !words.empty() && (sentenceAsks(words, 0, words.size()) || endsInQuestion(words));
 }
 
+bool reportsQuoteAt(std::string_view text, std::size_t word) {
+    const auto before = core::trimSpacesAndTabs(text.substr(0, word));
+    const auto quoted = core::trimTrailingClosingQuotes(before);
+    if (quoted.size() == before.size() || quoted.empty() ||
+        std::string_view(".!?").find(quoted.back()) == std::string_view::npos) {
+        return false;
+    }
+    const auto rest = text.substr(word);
+    static constexpr auto kReportingVerbs = std::to_array<std::string_view>(
+        {"added", "answered", "asked", "asks", "called", "continued", "cried", "explained",
+         "muttered", "replied", "said", "says", "shouted", "whispered", "wondered", "wrote",
+         "yelled"});
+    const auto ranges = wordRanges(rest.substr(0, std::min<std::size_t>(rest.size(), 64)));
+    for (std::size_t i = 0; i < ranges.size() && i < 2; ++i) {
+        if (core::isOneOf(key(ranges[i].of(rest)), kReportingVerbs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool lastSentenceAsksQuestion(std::string_view text) {
     for (std::size_t i = text.size(); i > 0; --i) {
         const char c = text[i - 1];
-        const bool endsSentence =
-            c == '\n' || c == '\r' ||
-            (isBlank(c) && i > 1 &&
-             std::string_view(".!?").find(text[i - 2]) != std::string_view::npos);
+        // A quoted sentence ends inside its closing quote: "\"is it ready?\" | she asked".
+        const auto endsWithMark = [&] {
+            const auto before = core::trimTrailingClosingQuotes(text.substr(0, i - 1));
+            return !before.empty() &&
+                   std::string_view(".!?").find(before.back()) != std::string_view::npos;
+        };
+        const bool endsSentence = c == '\n' || c == '\r' || (isBlank(c) && endsWithMark());
         if (endsSentence) {
             return asksQuestion(text.substr(i));
         }
