@@ -11,6 +11,7 @@
 #include "core/TextUnicode.h"
 #include "pipeline/Abbreviations.h"
 #include "pipeline/CodeLines.h"
+#include "pipeline/HeardContractions.h"
 #include "pipeline/LetterNames.h"
 #include "pipeline/SentenceBoundaries.h"
 #include "pipeline/ShellCommands.h"
@@ -174,12 +175,15 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"they are", "they're"},
                 {"we are", "we're"},
                 // After a verb "it" is its object: "however you want to do it is fine".
+                // Nor after a question word before "you": "I know what it is you want".
                 {R"((?<!\b(?:do|did|does|done|make|made|get|got|take|took|keep|put|fix|see|)"
-                 R"(saw)\s{1,4})it is)",
+                 R"(saw)\s{1,4})(?:(?<!\b(?:what|whatever|where|how|who)\s{1,4})it is|)"
+                 R"(it is(?!\s+you\b)))",
                  "it's"},
                 {"that is", "that's"},
                 {"what is", "what's"},
-                {"there is", "there's"},
+                // "there" that opens the clause: "nobody there is going to listen" keeps it.
+                {"there" + pipeline::clauseStartBehind("there") + " is", "there's"},
                 {"here is", "here's"},
                 {"I would", "I'd"},
                 {"I will", "I'll"},
@@ -231,7 +235,7 @@ const core::RegexTable& ContextFormatter::notesTable() {
         // A marker word is the sentence's subject where a verb follows it: "bullet points are
         // overused", "the dash is broken" ("bullet point buy milk" opens an item).
         const std::string notSubject =
-            R"((?!\s+(?:points|proof)\b|(?:\s+\S+)?\s+(?:is|are|was|were|has|have|had|)"
+            R"((?!\s+(?:points|proof|holes?|journals?|trains?|wounds?|lists?)\b|(?:\s+\S+)?\s+(?:is|are|was|were|has|have|had|)"
             R"(can|could|will|would|should|might|must|do|does|did|look|looks|seem|seems|make|)"
             R"(makes)\b))";
         std::vector<core::RegexRule> rules;

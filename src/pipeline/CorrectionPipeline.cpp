@@ -100,15 +100,11 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\btheyll\b)", "they'll"});
     rules.push_back(
         {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}});
-    // "Is there going to be", "is anyone there going to help" and "who is out there trying to
-    // reach us" keep their "there": after a verb of being, a pronoun or a word of place it is
-    // the adverb.
-    rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
-                     R"(would|with|anyone|anybody|someone|somebody|everyone|everybody|nobody|one|)"
-                     R"(people|who|out|over|up|down|in|back|here|still|get|got|go|went|stay|)"
-                     R"(stayed|sitting|standing|from|to|at|you|them|him|her|us|me)\sthere)\s+)"
-                     R"((going|trying)(?=\s+to\b))",
-                     "they're $1"});
+    // "there going to" is "they're going to" where a clause starts: "is there going to be", "is
+    // anyone there going to help" and "a man there trying to sell tickets" keep the adverb.
+    rules.push_back(
+        {R"(\bthere)" + pipeline::clauseStartBehind("there") + R"(\s+(going|trying)(?=\s+to\b))",
+         "they're $1"});
     rules.push_back(
         {pipeline::subjectBeforeParticiplePattern("there", false), "they're $2", {"there"}});
     rules.push_back(

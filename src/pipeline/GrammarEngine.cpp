@@ -150,9 +150,10 @@ const RegexTable& GrammarEngine::homophonePatterns() {
              R"(side|great|big|little|main|same)\seffect)(?=\s+(the|a|my|your|his|her|their|our|)"
              R"(this|that)))",
              "affect"},
-            // "then" before a clause of its own tells the time: "it got better then it got
-            // worse"; "better than I thought", "more than we can" compare.
+            // "then" before a clause of its own or at the end tells the time: "it got better
+            // then it got worse", "prices were lower then"; "better than I thought" compares.
             {R"(\b(more|less|better|worse|bigger|smaller|faster|slower|higher|lower|rather)\s+then\b)"
+             R"((?!\s*(?:[.,;:!?]|$)))"
              R"((?!\s+(?:i|we|you|they|he|she|it)\s+(?!(?:thought|think|expected|expect|imagined|)"
              R"(imagine|planned|plan|hoped|hope|feared|anticipated|predicted|remember|remembered|)"
              R"(was|is|were|are|am|had|have|has|did|do|does|can|could|would|will|should|might|may|)"

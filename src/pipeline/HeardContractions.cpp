@@ -61,7 +61,7 @@ std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhere
                                   ? "(?:" + beforeTo + "|" + clauseStartBehind(word) + ")"
                                   : clauseStartBehind(word);
     return "\\b(" + std::string(words) + ")" + start + R"(\s+()" + std::string(kParticiples) +
-           R"()\b(?:(?=\s+(?:to|home|back|now)\b)|)" + std::string(kVerbUse) +
+           R"()\b(?:(?=\s+to\b)|(?:(?=\s+(?:home|back|now)\b)|)" + std::string(kVerbUse) + ")" +
            std::string(kNoFiniteVerbAfter) + ")";
 }
 

@@ -22,7 +22,7 @@ std::string clauseStartBehind(std::string_view word);
 // `anywhereBeforeTo`, anywhere before "to", "home", "back" or "now" ("the kids said their going
 // home"). "Their doing of it", "your looking glass", "I appreciate your doing
 // this" and "your being late" stay, as does a clause whose -ing word is its subject ("their
-// doing it helped").
+// doing it helped", "your coming home early was a surprise").
 std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhereBeforeTo);
 
 // "ill" said for "I'll" and "well" for "we'll": an alternation that matches the "i" of "ill" or
