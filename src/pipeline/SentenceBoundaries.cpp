@@ -82,7 +82,7 @@ constexpr auto kTellingVerbs = std::to_array<std::string_view>(
 // Words that open a clause that the main clause follows: "when I get home | I will call".
 constexpr auto kSubordinators = std::to_array<std::string_view>(
     {"after", "although", "as", "because", "before", "if", "once", "provided", "providing", "since",
-     "though", "unless", "until", "when", "whenever", "whereas", "while"});
+     "though", "unless", "until", "when", "whenever", "whereas", "whether", "while"});
 
 // Subordinators that open a clause inside a sentence as well as at its start ("I have noticed
 // that if you ask nicely | they will help" is one sentence); "as", "since", "before" and
@@ -189,6 +189,23 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
         }
     }
     return false;
+}
+
+// Prepositions, after which a noun phrase follows rather than a clause.
+constexpr auto kPhrasePrepositions = std::to_array<std::string_view>(
+    {"about", "at", "by", "for", "from", "in", "of", "on", "to", "until", "with"});
+
+// Verbs that follow a pronoun subject without an ending of their own: "I need", "we got".
+constexpr auto kPlainVerbs = std::to_array<std::string_view>(
+    {"agree",   "appreciate", "bought", "brought",    "came", "feel", "felt", "forgot", "found",
+     "gave",    "get",        "got",    "heard",      "hope", "know", "left", "like",   "love",
+     "lost",    "made",       "met",    "need",       "paid", "read", "sent", "spoke",  "think",
+     "thought", "told",       "took",   "understand", "want", "went", "wrote"});
+
+// Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
+// its ending ("finished", "works").
+bool verbAfterSubject(std::string_view word) {
+    return isAuxiliary(word) || core::isOneOf(word, kPlainVerbs) || looksLikeFiniteVerb(word);
 }
 
 // Whether the sentence of words [begin, end) opens with a clause that its main clause follows:
@@ -495,7 +512,8 @@ bool endsInQuestion(const std::vector<std::string>& words) {
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     return std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
-                           return isAuxiliary(word) || word == "it" ||
+                           return isAuxiliary(word) || word == "it" || word.ends_with("ed") ||
+                                  core::isOneOf(word, kPlainVerbs) ||
                                   core::isOneOf(word, kClauseSubjects) ||
                                   core::isOneOf(word, kSubjectContractions) ||
                                   core::isOneOf(word, kClosingWords);
@@ -516,8 +534,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // single best summary | I have read", "how much money | I can make".
     static constexpr auto kQuantifiers = std::to_array<std::string_view>(
         {"best", "favourite", "favorite", "last", "many", "more", "most", "much", "only", "worst"});
-    // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb.
-    if (core::isOneOf(words[next - 1], kObjectOpeners)) {
+    // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb;
+    // "it" seldom opens a clause on a noun ("the conference | it was really useful").
+    if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it") {
         return false;
     }
     // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
@@ -525,10 +544,19 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
         return true;
     }
+    // A word of time ends the phrase before it: "I spoke to the supplier today | they can".
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
+    if (core::isOneOf(words[next - 1], kTimeWords)) {
+        return false;
+    }
+    // The noun phrase holds no verb nor preposition: "the flight lands at six | I will go".
     bool afterNounPhrase = false;
     for (std::size_t back = 2; back <= 5 && back <= next && !afterNounPhrase; ++back) {
         const auto& word = words[next - back];
-        if (back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) {
+        if ((back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) ||
+            core::isOneOf(words[next - back + 1], kPhrasePrepositions) ||
+            looksLikeFiniteVerb(words[next - back + 1])) {
             break;
         }
         afterNounPhrase =
@@ -559,8 +587,26 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     }
     // After a subordinate clause its main clause follows: "when I get home | I will call",
     // "had I known | I would have come", "that if you ask nicely | they will help", "if the
-    // weather is good | we will go".
-    const bool subordinate = opensSubordinateClause(words, begin, words.size());
+    // weather is good | we will go". Once the main clause has its subject and verb, a sentence
+    // may follow it: "if the weather is good we will eat outside | please bring a hat".
+    const auto hasVerb = [&](std::size_t from, std::size_t to) {
+        return std::any_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to),
+                           [](const std::string& w) {
+                               return isAuxiliary(w) || core::isOneOf(w, kPlainVerbs) ||
+                                      w.ends_with("ed");
+                           });
+    };
+    const auto mainClauseStarted = [&] {
+        for (std::size_t k = begin + 2; k + 1 < next; ++k) {
+            if (core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
+                hasVerb(begin + 1, k)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool subordinate =
+        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted();
     static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);
@@ -572,10 +618,30 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     };
     // A subject and verb after words that hold no clause yet complete them: "to be honest | I
     // don't know", "one of the best films | I have seen".
+    // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
+    // you know", "it made me think".
+    static constexpr auto kCausativeVerbs = std::to_array<std::string_view>(
+        {"bid", "have", "heard", "hear", "help", "helped", "helps", "let", "lets", "made", "make",
+         "makes", "saw", "see", "thank", "watch", "watched"});
+    // "it" opens a clause before a verb of its own ("the server was down | it is back up"); after
+    // a verb it is the verb's object ("however you want to do it is fine").
+    static constexpr auto kVerbsAfterIt = std::to_array<std::string_view>(
+        {"can", "could", "does", "has", "is", "keeps", "looks", "might", "must", "needs", "seems",
+         "should", "sounds", "was", "will", "works", "would"});
+    static constexpr auto kVerbsBeforeIt = std::to_array<std::string_view>(
+        {"did", "do", "does", "done", "fix", "get", "got", "keep", "leave", "left", "made", "make",
+         "put", "saw", "see", "take", "took"});
+    // A verb without an auxiliary after a question is as often a clause on its last noun
+    // ("where did you put the keys I gave you"); "however you like" chooses.
+    const bool subjectAndVerb =
+        (core::isOneOf(first, kClauseSubjects) && !core::isOneOf(last, kCausativeVerbs) &&
+         last != "however" &&
+         (isAuxiliary(word(next + 1)) ||
+          (verbAfterSubject(word(next + 1)) && !sentenceAsks(words, begin, next)))) ||
+        (first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) && next + 2 < words.size() &&
+         !core::isOneOf(last, kVerbsBeforeIt) && last != "however" && hasVerb(begin, next));
     const bool opensClause =
-        !subordinate &&
-        (core::isOneOf(first, kSubjectContractions) ||
-         (core::isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
+        !subordinate && (core::isOneOf(first, kSubjectContractions) || subjectAndVerb) &&
         holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
         !innerSubordinate() && !opensRelativeClause(words, next);
     // "how much money | do you need" is one question.
@@ -601,7 +667,31 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         next - begin >= 5 && core::isOneOf(first, kClauseSubjects) && first != "you" &&
         !isAuxiliary(word(next + 1)) && core::isOneOf(word(next + 2), kDirectObjectOpeners) &&
         !core::isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
-    return opensClause || asks || turns || answersQuestion;
+    // A request after a clause: "the invoice is attached | please let me know", "the copier is
+    // fixed | thanks for reporting it".
+    static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
+    const bool requests =
+        !subordinate && next - begin >= 4 &&
+        ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) ||
+         (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
+        !core::isOneOf(last, kPronounSubjects) && holdsClause(words, begin, next);
+    // A statement with a subject of its own after a question: "could you confirm the date | the
+    // client is asking", "which version should I send | there are two drafts".
+    static constexpr auto kSubjectDeterminers =
+        std::to_array<std::string_view>({"my", "our", "some", "the", "their", "there", "your"});
+    const auto auxiliaryWithin = [&](std::size_t from, std::size_t reach) {
+        for (std::size_t k = from; k <= from + reach && k < words.size(); ++k) {
+            if (isAuxiliary(words[k])) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool followsQuestion = next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
+                                 auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
+                                 !core::isOneOf(last, kPhrasePrepositions) &&
+                                 sentenceAsks(words, begin, next);
+    return opensClause || asks || turns || answersQuestion || requests || followsQuestion;
 }
 
 std::vector<std::string> keysOf(std::string_view sentence) {
