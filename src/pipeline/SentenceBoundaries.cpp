@@ -687,10 +687,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         }
         return false;
     };
-    const bool followsQuestion = next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
-                                 auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
-                                 !core::isOneOf(last, kPhrasePrepositions) &&
-                                 sentenceAsks(words, begin, next);
+    const bool followsQuestion =
+        !subordinate && next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
+        auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
+        !core::isOneOf(last, kPhrasePrepositions) && sentenceAsks(words, begin, next);
     return opensClause || asks || turns || answersQuestion || requests || followsQuestion;
 }
 

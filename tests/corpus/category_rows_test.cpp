@@ -2,15 +2,15 @@
 // per dictation language: `cleanup_text` plays each group of lines with a fresh profile whose
 // settings hold that language, as the application would insert them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "CleanupTextRuns.h"
 
 namespace dovren {
 namespace {
@@ -248,39 +248,7 @@ const Row kRows[] = {
     {"unknown", "en", "dont go", "Don\u2019t go."},
 };
 
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-// The lines `cleanup_text` inserts for `spoken` in the category, with the language setting.
-std::vector<std::string> inserted(const std::string& category, const std::string& language,
-                                  const std::vector<std::string>& spoken) {
-    std::string pattern = (fs::temp_directory_path() / "dovren-rows-XXXXXX").string();
-    const fs::path folder = ::mkdtemp(pattern.data());
-    fs::create_directories(folder / "config" / "dovrena");
-    std::ofstream(folder / "config" / "dovrena" / "defaults.json")
-        << R"({"DovrenaSettings": {"language": ")" << language << R"("}})";
-    {
-        std::ofstream in(folder / "in.txt");
-        for (const auto& line : spoken) {
-            in << line << '\n';
-        }
-    }
-    const std::string command =
-        "HOME=" + quoted(folder) + " XDG_CONFIG_HOME=" + quoted(folder / "config") +
-        " XDG_DATA_HOME=" + quoted(folder / "data") + " " + quoted(DOVREN_CLEANUP_TEXT) +
-        " --category " + category + " < " + quoted(folder / "in.txt") + " > " +
-        quoted(folder / "out.txt") + " 2> " + quoted(folder / "log.txt");
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::vector<std::string> lines;
-    std::ifstream out(folder / "out.txt");
-    for (std::string line; std::getline(out, line);) {
-        lines.push_back(line);
-    }
-    std::error_code error;
-    fs::remove_all(folder, error);
-    return lines;
-}
+using corpus::inserted;
 
 TEST(CategoryRows, EachRowComesOutAsWrittenThroughTheApplicationsPath) {
     std::map<std::pair<std::string, std::string>, std::vector<const Row*>> groups;
