@@ -183,7 +183,7 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"that is", "that's"},
                 {"what is", "what's"},
                 // "there" that opens the clause: "nobody there is going to listen" keeps it.
-                {"there" + pipeline::clauseStartBehind("there") + " is", "there's"},
+                {"there(?= is\\b)" + pipeline::clauseStartBehind("there") + " is", "there's"},
                 {"here is", "here's"},
                 {"I would", "I'd"},
                 {"I will", "I'll"},

@@ -616,8 +616,6 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
             words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
             [](const std::string& w) { return core::isOneOf(w, kInnerSubordinators); });
     };
-    // A subject and verb after words that hold no clause yet complete them: "to be honest | I
-    // don't know", "one of the best films | I have seen".
     // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
     // you know", "it made me think".
     static constexpr auto kCausativeVerbs = std::to_array<std::string_view>(
@@ -640,6 +638,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
           (verbAfterSubject(word(next + 1)) && !sentenceAsks(words, begin, next)))) ||
         (first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) && next + 2 < words.size() &&
          !core::isOneOf(last, kVerbsBeforeIt) && last != "however" && hasVerb(begin, next));
+    // A subject and verb after words that hold no clause yet complete them: "to be honest | I
+    // don't know", "one of the best films | I have seen".
     const bool opensClause =
         !subordinate && (core::isOneOf(first, kSubjectContractions) || subjectAndVerb) &&
         holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
