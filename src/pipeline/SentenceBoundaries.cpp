@@ -629,21 +629,20 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     static constexpr auto kVerbsBeforeIt = std::to_array<std::string_view>(
         {"did", "do", "does", "done", "fix", "get", "got", "keep", "leave", "left", "made", "make",
          "put", "saw", "see", "take", "took"});
-    // A verb without an auxiliary after a question is as often a clause on its last noun
-    // ("where did you put the keys I gave you"); "however you like" chooses.
-    const bool subjectAndVerb =
-        (core::isOneOf(first, kClauseSubjects) && !core::isOneOf(last, kCausativeVerbs) &&
-         last != "however" &&
-         (isAuxiliary(word(next + 1)) ||
-          (verbAfterSubject(word(next + 1)) && !sentenceAsks(words, begin, next)))) ||
-        (first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) && next + 2 < words.size() &&
-         !core::isOneOf(last, kVerbsBeforeIt) && last != "however" && hasVerb(begin, next));
-    // A subject and verb after words that hold no clause yet complete them: "to be honest | I
-    // don't know", "one of the best films | I have seen".
+    const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
+                                !core::isOneOf(last, kCausativeVerbs) && last != "however" &&
+                                verbAfterSubject(word(next + 1));
+    const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
+                           next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
+                           last != "however" && hasVerb(begin, next);
     const bool opensClause =
-        !subordinate && (core::isOneOf(first, kSubjectContractions) || subjectAndVerb) &&
+        !subordinate &&
+        (core::isOneOf(first, kSubjectContractions) || pronounSubject || itSubject) &&
         holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
-        !innerSubordinate() && !opensRelativeClause(words, next);
+        !innerSubordinate() && !opensRelativeClause(words, next) &&
+        // A verb without an auxiliary after a question is as often a clause on its last noun
+        // ("where did you put the keys I gave you").
+        !(pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next));
     // "how much money | do you need" is one question.
     const bool asks = !subordinate && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
                                         core::isOneOf(word(next + 1), kClauseSubjects) &&

@@ -443,19 +443,24 @@ std::string SmartTextEnhancer::finalCleanup(std::string_view text) {
 const std::vector<core::Regex>& SmartTextEnhancer::compiledExclamatoryPatterns() {
     static const auto patterns = [] {
         // An adjective after a determiner names a kind ("the perfect tense", "a brilliant
-        // student"): it exclaims only where it stands as the judgement.
-        const std::string described =
-            R"((?<!\b(?:the|a|an|this|that|its|my|your|our|their|his|her)\s))";
+        // student"): it exclaims only where it stands as the judgement. The look-behinds come
+        // after the word, so that they run only where it stands.
+        const auto judged = [](std::string_view word) {
+            const std::string written(word);
+            return R"(\b)" + written +
+                   R"(\b(?<!\b(?:the|a|an|this|that|its|my|your|our|their|his|her)\s)" + written +
+                   ")";
+        };
         const std::string rows[] = {
             R"(\bwow\b)",
-            described + R"(\bamazing\b)",
-            described + R"(\bincredible\b)",
-            described + R"(\bfantastic\b)",
-            described + R"(\bwonderful\b)",
-            described + R"(\bbrilliant\b)",
-            described + R"(\bperfect\b)",
-            described + R"(\bexcellent\b)",
-            described + R"(\bawesome\b)",
+            judged("amazing"),
+            judged("incredible"),
+            judged("fantastic"),
+            judged("wonderful"),
+            judged("brilliant"),
+            judged("perfect"),
+            judged("excellent"),
+            judged("awesome"),
             R"(\bgreat job\b)",
             R"(\bwell done\b)",
             R"(\bcongratulations\b)",
@@ -463,7 +468,7 @@ const std::vector<core::Regex>& SmartTextEnhancer::compiledExclamatoryPatterns()
             R"(\boh my\b)",
             R"(\boh no\b)",
             R"(\bno way\b)",
-            R"((?<!\b(?:and|but|or)\s)\byes\b(?!.*\?))",
+            R"(\byes\b(?<!\b(?:and|but|or)\syes)(?!.*\?))",
             R"(\bfinally\b)",
             R"(\bat last\b)",
         };
