@@ -71,8 +71,11 @@ constexpr auto kMishearings = std::to_array<HinglishMishearing>({
     {"cut lately", "kha lete"},
     {"let the high", "lete hai"},
     {"let a high", "leta hai"},
-    // "hai", "hain", "ho".
-    {"high", "hai"},
+    // "hai", "hain", "ho". Before a word of being "high" is the English adjective: "blood
+    // pressure high hai", "fever high tha".
+    {"high", "hai", false,
+     R"((?!\s+(?:hai|hain|ho|hoon|hun|tha|thi|hoga|hogi|hote|hota|hoti|rehta|rehti|raha|)"
+     R"(rahi|hua|hui|ho\s+gaya|ho\s+gayi)\b))"},
     {"hye", "hai", true},
     {"hain't", "hain", true},
     {"hane", "hain", true},

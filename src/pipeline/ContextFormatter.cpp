@@ -13,7 +13,9 @@
 #include "pipeline/Abbreviations.h"
 #include "pipeline/CellValues.h"
 #include "pipeline/CodeLines.h"
+#include "pipeline/HeardContractions.h"
 #include "pipeline/LetterNames.h"
+#include "pipeline/SentenceBoundaries.h"
 #include "pipeline/ShellCommands.h"
 #include "pipeline/SpokenWords.h"
 #include "pipeline/ToBeforeVerb.h"
@@ -200,12 +202,15 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"they are", "they're"},
                 {"we are", "we're"},
                 // After a verb "it" is its object: "however you want to do it is fine".
+                // Nor after a question word before "you": "I know what it is you want".
                 {R"((?<!\b(?:do|did|does|done|make|made|get|got|take|took|keep|put|fix|see|)"
-                 R"(saw)\s{1,4})it is)",
+                 R"(saw)\s{1,4})(?:(?<!\b(?:what|whatever|where|how|who)\s{1,4})it is|)"
+                 R"(it is(?!\s+you\b)))",
                  "it's"},
                 {"that is", "that's"},
                 {"what is", "what's"},
-                {"there is", "there's"},
+                // "there" that opens the clause: "nobody there is going to listen" keeps it.
+                {"there(?= is\\b)" + pipeline::clauseStartBehind("there") + " is", "there's"},
                 {"here is", "here's"},
                 {"I would", "I'd"},
                 {"I will", "I'll"},
@@ -213,7 +218,11 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"we will", "we'll"},
                 {"they will", "they'll"},
             },
-            R"((?=[ \t]+[\p{L}\p{N}]))");
+            // Nor before a word that ends the clause: "that is what it is and yes I am",
+            // "what it is we need", "I am too".
+            R"((?=[ \t]+(?!(?:and|but|or|nor|because|if|when|whenever|then|though|although|)"
+            R"(while|since|unless|until|i|we|they|he|she)\b|(?:too|either|now|anyway)\b)"
+            R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))");
         rules.insert(rules.end(), others.begin(), others.end());
         // "let us know", "let us in" ask leave and keep their words; "let us go" proposes.
         rules.push_back(wholeWordRules({{"let us", "let's"}},
@@ -248,12 +257,21 @@ const core::RegexTable& ContextFormatter::notesTable() {
             R"(let's|please|don't|do)\b|\s+\S+\s+(?:the|a|an|my|your|his|her|our|their|this|)"
             R"(that|these|those|it|him|them|us|me|some|up|out|back)\b|)"
             R"(.*\b(?:second|third|fourth|finally|lastly|number\s+(?:two|three))\b))";
+        // "First we ... then we ..." tells the order of a sentence's steps.
+        const std::string notSequence = R"((?!\s+(?:i|we|you|they)\b.*\bthen\b))";
+        // A marker word is the sentence's subject where a verb follows it: "bullet points are
+        // overused", "the dash is broken" ("bullet point buy milk" opens an item).
+        const std::string notSubject =
+            R"((?!\s+(?:points|proof|holes?|journals?|trains?|wounds?|lists?)\b|(?:\s+\S+)?\s+(?:is|are|was|were|has|have|had|)"
+            R"(can|could|will|would|should|might|must|do|does|did|look|looks|seem|seems|make|)"
+            R"(makes)\b))";
         std::vector<core::RegexRule> rules;
         for (const auto& [phrase, marker] : markers) {
             const bool ordinal = phrase == "first" || phrase == "second" || phrase == "third";
             const bool counted = ordinal || phrase.starts_with("number");
             rules.push_back({"^\\s*" + phrase + "\\b" + (ordinal ? notOrdinalUse : "") +
-                                 (counted ? opensItem : "") + "\\s*",
+                                 (phrase == "first" ? notSequence : "") +
+                                 (counted ? opensItem : notSubject) + "\\s*",
                              core::escapeTemplate(marker + " ")});
         }
         return caseInsensitiveTable(rules);
@@ -470,7 +488,8 @@ std::string ContextFormatter::capitalizeSentences(std::string_view text) {
         const std::string_view cluster = clusters[i].of(text);
         const int32_t c = core::firstCodePoint(cluster);
         if (capitalizeNext && core::isLetter(c)) {
-            result += core::toUpper(cluster);
+            const bool reported = pipeline::reportsQuoteAt(text, clusters[i].begin);
+            result += reported ? std::string(cluster) : core::toUpper(cluster);
             capitalizeNext = false;
             continue;
         }

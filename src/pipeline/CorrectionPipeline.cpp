@@ -74,35 +74,37 @@ std::vector<RegexRule> phoneticRules() {
                              {"youve", "you've"},
                              {"weve", "we've"},
                              {"theyve", "they've"}});
-    rules.push_back({R"(\bid\s+(like|love|want|need|prefer|rather|better)\b)", "I'd $1"});
+    // "id", "shed", "wed", "hell" and "shell" are words of their own: the contraction only at
+    // the start of a clause and before a whole verb ("she'd need", not "the shed needs", "the
+    // old shed never looked better", "show your id like everyone else", "the couple wed like
+    // royalty", "what the hell do").
+    // The look-aheads first: the look-behinds run only where a verb follows.
+    rules.push_back({R"(\bid\b(?=\s+(?:like|love|want|need|prefer|rather|better)\b))" +
+                         pipeline::clauseStartBehind("id") + R"(\s+(\w+))",
+                     "I'd $1"});
     appendWholeWords(rules, {{"youd", "you'd"}, {"hed", "he'd"}});
-    // "shed", "wed", "hell" and "shell" are words of their own: the contraction only before a
-    // whole verb ("she'd need", not "the shed needs") and not after a determiner ("the shed be
-    // painted", "what the hell do").
-    const std::string notDetermined =
-        R"((?<!\b(?:the|a|this|that|my|your|his|her|our|their|its)\s{1,4})"
-        R"((?:shed|wed|hell|shell)))";
-    rules.push_back({R"(\bshed\b)" + notDetermined +
-                         R"((?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
-                         R"(better|never|always|probably)\b))",
+    rules.push_back({R"(\bshed\b(?=\s+(?:be|have|do|go|get|need|try|like|love|want|rather|)"
+                     R"(better|never|always|probably)\b))" +
+                         pipeline::clauseStartBehind("shed"),
                      "she'd"});
-    rules.push_back({R"(\bwed\b)" + notDetermined +
-                         R"((?=\s+(?:like|love|rather|better|be|have|prefer|need)\b))",
+    rules.push_back({R"(\bwed\b(?=\s+(?:like|love|rather|better|be|have|prefer|need)\b))" +
+                         pipeline::clauseStartBehind("wed"),
                      "we'd"});
     rules.push_back({R"(\btheyd\b)", "they'd"});
     const std::string willContraction = pipeline::willContractionPattern();
     rules.push_back({R"(\b(?=ill\b)(?:)" + willContraction + R"()ll\b)", "I'll", {"ill"}});
     rules.push_back({R"(\byoull\b)", "you'll"});
     const std::string willVerbs = R"((?=\s+(?:be|have|do|go|get|try|need|never|probably|just)\b))";
-    rules.push_back({R"(\bhell\b)" + notDetermined + willVerbs, "he'll"});
-    rules.push_back({R"(\bshell\b)" + notDetermined + willVerbs, "she'll"});
+    rules.push_back({R"(\bhell\b)" + willVerbs + pipeline::clauseStartBehind("hell"), "he'll"});
+    rules.push_back({R"(\bshell\b)" + willVerbs + pipeline::clauseStartBehind("shell"), "she'll"});
     rules.push_back({R"(\b(?=well\b)(?:)" + willContraction + R"()ll\b)", "we'll", {"well"}});
     rules.push_back({R"(\btheyll\b)", "they'll"});
     rules.push_back(
         {pipeline::subjectBeforeParticiplePattern("their", true), "they're $2", {"their"}});
-    // "Is there going to be" keeps its "there".
-    rules.push_back({R"(\bthere(?<!\b(?:is|are|was|were|be|been|isn't|aren't|wasn't|weren't|will|)"
-                     R"(would|with)\sthere)\s+(going|trying)(?=\s+to\b))",
+    // "there going to" is "they're going to" where a clause starts: "is there going to be", "is
+    // anyone there going to help" and "a man there trying to sell tickets" keep the adverb.
+    rules.push_back({R"(\bthere(?=\s+(?:going|trying)\s+to\b))" +
+                         pipeline::clauseStartBehind("there") + R"(\s+(\w+))",
                      "they're $1"});
     rules.push_back(
         {pipeline::subjectBeforeParticiplePattern("there", false), "they're $2", {"there"}});

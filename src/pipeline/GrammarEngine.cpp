@@ -150,7 +150,16 @@ const RegexTable& GrammarEngine::homophonePatterns() {
              R"(side|great|big|little|main|same)\seffect)(?=\s+(the|a|my|your|his|her|their|our|)"
              R"(this|that)))",
              "affect"},
-            {R"(\b(more|less|better|worse|bigger|smaller|faster|slower|higher|lower|rather)\s+then\b)",
+            // "then" before a clause of its own or at the end tells the time: "it got better
+            // then it got worse", "prices were lower then"; "better than I thought" compares.
+            {R"(\b(more|less|better|worse|bigger|smaller|faster|slower|higher|lower|rather)\s+then\b)"
+             R"((?!\s*(?:[.,;:!?]|$)))"
+             R"((?!\s+(?:i|we|you|they|he|she|it)\s+(?!(?:thought|think|expected|expect|imagined|)"
+             R"(imagine|planned|plan|hoped|hope|feared|anticipated|predicted|remember|remembered|)"
+             R"(was|is|were|are|am|had|have|has|did|do|does|can|could|would|will|should|might|may|)"
+             R"(must|used|usually|ever|need|needed|want|wanted|said|promised|looked|looks|seemed|)"
+             R"(seems|originally|initially|first|realised|realized|knew|know|last|once|before|)"
+             R"(guessed|guess|feared|assumed|believed|suspected|deserve|deserved)\b)[\p{L}']))",
              "$1 than"},
             // Where "accept" is no verb: "everyone is here accept for John". After a subject, a
             // modal or "to" it is the verb, as in "accept for now" and "accept for review".
@@ -164,7 +173,12 @@ const RegexTable& GrammarEngine::homophonePatterns() {
             {R"(\bloose(?<!\b(?:came|come|comes|coming|is|was|are|were|be|been|being|got|get|)"
              R"(gets|getting|broke|break|breaks|shook|shake|cut|set|let|hang|hung|ran|run|)"
              R"(worked|work|works|pulled|tore|turned|wriggled|slipped|shaken|broken|hanging)\s{1,4})"
-             R"(loose)\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
+             R"(loose))"
+             // After the object of a verb that frees it, too: "they let the dogs loose the
+             // moment we arrived", "turned the horses loose the next day".
+             R"((?<!\b(?:let|lets|letting|set|sets|setting|turn|turns|turned|turning|cut|cuts|)"
+             R"(cutting|break|breaks|broke|shake|shook|shaken|knock|knocked|pull|pulled|tear|tore|)"
+             R"(work|worked)\s(?:[\p{L}'\x{2019}]{1,20}\s){1,3}loose)\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
              "lose $1"},
             {R"(\bwhose\s+(the|a|going|doing|that|this)\b)", "who's $1"},
             // "the weather or the traffic", "we can weather it" keep the noun and the verb.
@@ -393,7 +407,12 @@ std::string GrammarEngine::fixCapitalization(std::string_view input) const {
     for (std::size_t i = 0; i < clusters.size(); ++i) {
         const std::string_view cluster = clusters[i].of(text);
         const int32_t c = core::firstCodePoint(cluster);
-        if (capitalizeNext && core::isLetter(c)) {
+        // The clause that reports a quoted sentence goes on with it: "\"Is it ready?\" she asked".
+        if (capitalizeNext && core::isLetter(c) &&
+            pipeline::reportsQuoteAt(text, clusters[i].begin)) {
+            walked += cluster;
+            capitalizeNext = false;
+        } else if (capitalizeNext && core::isLetter(c)) {
             walked += core::toUpper(cluster);
             capitalizeNext = false;
         } else {

@@ -2,18 +2,17 @@
 
 namespace dovren::pipeline {
 
-namespace {
+namespace {}  // namespace
 
-// Look-behinds, written right after `word`, that hold where it starts a clause: no word before
-// it, or a conjunction or a verb that takes a clause. After the word, so that the pattern opens
-// with the word and is tried only where the word stands.
 std::string clauseStartBehind(std::string_view word) {
     const std::string written(word);
     return R"((?:(?<![\p{L}\p{N}'\x{2019}]\s{0,4})" + written +
            R"()|(?<=\b(?:and|but|so|then|because|if|when|think|hope|guess|know|said|sure|okay|)"
-           R"(ok|yes|yeah|maybe|now)\s{1,4})" +
+           R"(ok|yes|yeah|maybe|now|that|hopefully|honestly|personally|actually)\s{1,4})" +
            written + "))";
 }
+
+namespace {
 
 constexpr std::string_view kParticiples = "doing|going|coming|trying|looking|having";
 
@@ -62,7 +61,7 @@ std::string subjectBeforeParticiplePattern(std::string_view words, bool anywhere
                                   ? "(?:" + beforeTo + "|" + clauseStartBehind(word) + ")"
                                   : clauseStartBehind(word);
     return "\\b(" + std::string(words) + ")" + start + R"(\s+()" + std::string(kParticiples) +
-           R"()\b(?:(?=\s+(?:to|home|back|now)\b)|)" + std::string(kVerbUse) +
+           R"()\b(?:(?=\s+to\b)|(?:(?=\s+(?:home|back|now)\b)|)" + std::string(kVerbUse) + ")" +
            std::string(kNoFiniteVerbAfter) + ")";
 }
 

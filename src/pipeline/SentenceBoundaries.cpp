@@ -82,7 +82,7 @@ constexpr auto kTellingVerbs = std::to_array<std::string_view>(
 // Words that open a clause that the main clause follows: "when I get home | I will call".
 constexpr auto kSubordinators = std::to_array<std::string_view>(
     {"after", "although", "as", "because", "before", "if", "once", "provided", "providing", "since",
-     "though", "unless", "until", "when", "whenever", "whereas", "while"});
+     "though", "unless", "until", "when", "whenever", "whereas", "whether", "while"});
 
 // Subordinators that open a clause inside a sentence as well as at its start ("I have noticed
 // that if you ask nicely | they will help" is one sentence); "as", "since", "before" and
@@ -178,13 +178,34 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
             continue;
         }
         const bool subject = core::isOneOf(words[k], kClauseSubjects) || words[k] == "it";
+        // "were we to delay the launch | the costs would go up": a modal after a noun.
+        static constexpr auto kMainClauseModals =
+            std::to_array<std::string_view>({"could", "might", "will", "would"});
         if ((subject && k + 1 < end && isAuxiliary(words[k + 1])) ||
+            (k >= first + 4 && core::isOneOf(words[k], kMainClauseModals)) ||
             core::isOneOf(words[k], kSubjectContractions) ||
             core::isOneOf(words[k], kRequestOpeners)) {
             return true;
         }
     }
     return false;
+}
+
+// Prepositions, after which a noun phrase follows rather than a clause.
+constexpr auto kPhrasePrepositions = std::to_array<std::string_view>(
+    {"about", "at", "by", "for", "from", "in", "of", "on", "to", "until", "with"});
+
+// Verbs that follow a pronoun subject without an ending of their own: "I need", "we got".
+constexpr auto kPlainVerbs = std::to_array<std::string_view>(
+    {"agree",   "appreciate", "bought", "brought",    "came", "feel", "felt", "forgot", "found",
+     "gave",    "get",        "got",    "heard",      "hope", "know", "left", "like",   "love",
+     "lost",    "made",       "met",    "need",       "paid", "read", "sent", "spoke",  "think",
+     "thought", "told",       "took",   "understand", "want", "went", "wrote"});
+
+// Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
+// its ending ("finished", "works").
+bool verbAfterSubject(std::string_view word) {
+    return isAuxiliary(word) || core::isOneOf(word, kPlainVerbs) || looksLikeFiniteVerb(word);
 }
 
 // Whether the sentence of words [begin, end) opens with a clause that its main clause follows:
@@ -195,7 +216,12 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     const auto word = [&](std::size_t i) {
         return begin + i < end ? std::string_view(words[begin + i]) : std::string_view();
     };
-    return core::isOneOf(word(0), kSubordinators) || opensInvertedCondition(words, begin, end) ||
+    // "once upon a time", "once again", "once a week" tell a time.
+    static constexpr auto kAfterOnceAdverb = std::to_array<std::string_view>(
+        {"a", "again", "agreed", "an", "and", "in", "more", "or", "upon"});
+    const bool onceAdverb = word(0) == "once" && core::isOneOf(word(1), kAfterOnceAdverb);
+    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) ||
+           opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && core::isOneOf(word(1), kPronounSubjects) &&
             core::isOneOf(word(2), kChoosingVerbs));
 }
@@ -280,14 +306,39 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             std::to_array<std::string_view>({"anything", "everything", "something"});
         const bool doneIt =
             opening == "did" && subject == "it" && core::isOneOf(word(2), kAfterDoneIt);
+        // "would tuesday or wednesday work better", "does 3 work for you".
+        static constexpr auto kTimeSubjects = std::to_array<std::string_view>(
+            {"friday", "monday", "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
+             "tuesday", "wednesday"});
+        const bool timeSubject = core::isOneOf(subject, kTimeSubjects) ||
+                                 (!subject.empty() && subject.find_first_not_of("0123456789:") ==
+                                                          std::string_view::npos);
         return !doneIt && (core::isOneOf(subject, kPronounSubjects) ||
                            core::isOneOf(subject, kNounPhraseOpeners) ||
-                           core::isOneOf(subject, kIndefiniteSubjects));
+                           core::isOneOf(subject, kIndefiniteSubjects) || timeSubject);
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
     const bool request = (opening == "do" || opening == "have") && subject == "it";
     return core::isOneOf(opening, kPronounAuxiliaries) &&
            core::isOneOf(subject, kPronounSubjects) && !request;
+}
+
+// Words that open a relative clause on the noun phrase before them ("a small fox | who lived
+// near a river").
+constexpr auto kRelativeWords = std::to_array<std::string_view>({"which", "who", "whom", "whose"});
+
+// Whether one of the three words before word `k` (not before `first`) is a determiner, so that
+// a noun phrase ends at `k`: "a small fox", "the man".
+bool followsNounPhrase(const std::vector<std::string>& words, std::size_t first, std::size_t k) {
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
+         "that", "the", "their", "these", "this", "those", "your"});
+    for (std::size_t back = 1; back <= 3 && back <= k - first; ++back) {
+        if (core::isOneOf(words[k - back], kDeterminers)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether a clause after the opening of the sentence of words [first, end) asks: the main
@@ -319,7 +370,8 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         const bool auxiliaryFirst = core::isOneOf(opening, kQuestionOpeningAuxiliaries) &&
                                     (core::isOneOf(words[k + 1], kClauseSubjects) ||
                                      words[k + 1] == "it" || words[k + 1] == "anyone");
-        if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end)) {
+        if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end) &&
+            !(core::isOneOf(opening, kRelativeWords) && followsNounPhrase(words, first, k))) {
             return true;
         }
     }
@@ -351,14 +403,38 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
            ((opening == "want" || opening == "need") &&
             (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||
-           ((opening == "you" || opening == "u") && core::isOneOf(next, kAskedOfYou) && noVerb) ||
+           ((opening == "you" || opening == "u") &&
+            (core::isOneOf(next, kAskedOfYou) || (next == "still" && first + 2 < end &&
+                                                  core::isOneOf(words[first + 2], kAskedOfYou))) &&
+            noVerb) ||
            (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb);
 }
 
+// Words that greet or call for attention before what is said: "hi sarah | can you send me the
+// file", "wait | what happened", "ok | what time is it".
+constexpr auto kInterjections =
+    std::to_array<std::string_view>({"alright", "hello", "hey", "hi", "listen", "oh", "ok", "okay",
+                                     "sorry", "um", "uh", "wait", "well", "yeah", "yes"});
+constexpr auto kGreetings = std::to_array<std::string_view>({"hello", "hey", "hi"});
+
 // Whether the sentence of words [first, end) asks, as it opens or further on.
 bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
-    return questionFrom(words, first, end) || asksElliptically(words, first, end) ||
-           laterClauseAsks(words, first, end);
+    if (questionFrom(words, first, end) || asksElliptically(words, first, end) ||
+        laterClauseAsks(words, first, end)) {
+        return true;
+    }
+    // After a greeting or an interjection, and the name a greeting calls ("hi sarah", "hey
+    // guys"), the question opens.
+    if (end - first < 3 || !core::isOneOf(words[first], kInterjections)) {
+        return false;
+    }
+    if (sentenceAsks(words, first + 1, end)) {
+        return true;
+    }
+    const auto& called = words[first + 1];
+    return core::isOneOf(words[first], kGreetings) && !isAuxiliary(called) &&
+           !core::isOneOf(called, kQuestionWords) && !core::isOneOf(called, kPronounSubjects) &&
+           questionFrom(words, first + 2, end);
 }
 
 // A question word whose auxiliary comes before the subject: "what time should we", "where did
@@ -436,7 +512,8 @@ bool endsInQuestion(const std::vector<std::string>& words) {
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     return std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
-                           return isAuxiliary(word) || word == "it" ||
+                           return isAuxiliary(word) || word == "it" || word.ends_with("ed") ||
+                                  core::isOneOf(word, kPlainVerbs) ||
                                   core::isOneOf(word, kClauseSubjects) ||
                                   core::isOneOf(word, kSubjectContractions) ||
                                   core::isOneOf(word, kClosingWords);
@@ -457,8 +534,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // single best summary | I have read", "how much money | I can make".
     static constexpr auto kQuantifiers = std::to_array<std::string_view>(
         {"best", "favourite", "favorite", "last", "many", "more", "most", "much", "only", "worst"});
-    // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb.
-    if (core::isOneOf(words[next - 1], kObjectOpeners)) {
+    // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb;
+    // "it" seldom opens a clause on a noun ("the conference | it was really useful").
+    if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it") {
         return false;
     }
     // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
@@ -466,10 +544,19 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
         return true;
     }
+    // A word of time ends the phrase before it: "I spoke to the supplier today | they can".
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
+    if (core::isOneOf(words[next - 1], kTimeWords)) {
+        return false;
+    }
+    // The noun phrase holds no verb nor preposition: "the flight lands at six | I will go".
     bool afterNounPhrase = false;
     for (std::size_t back = 2; back <= 5 && back <= next && !afterNounPhrase; ++back) {
         const auto& word = words[next - back];
-        if (back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) {
+        if ((back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) ||
+            core::isOneOf(words[next - back + 1], kPhrasePrepositions) ||
+            looksLikeFiniteVerb(words[next - back + 1])) {
             break;
         }
         afterNounPhrase =
@@ -498,25 +585,64 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         isAuxiliary(last)) {
         return false;
     }
-    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
-        return true;
-    }
     // After a subordinate clause its main clause follows: "when I get home | I will call",
-    // "had I known | I would have come", "that if you ask nicely | they will help".
-    const bool subordinate = opensSubordinateClause(words, begin, words.size());
+    // "had I known | I would have come", "that if you ask nicely | they will help", "if the
+    // weather is good | we will go". Once the main clause has its subject and verb, a sentence
+    // may follow it: "if the weather is good we will eat outside | please bring a hat".
+    const auto hasVerb = [&](std::size_t from, std::size_t to) {
+        return std::any_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to),
+                           [](const std::string& w) {
+                               return isAuxiliary(w) || core::isOneOf(w, kPlainVerbs) ||
+                                      w.ends_with("ed");
+                           });
+    };
+    const auto mainClauseStarted = [&] {
+        for (std::size_t k = begin + 2; k + 1 < next; ++k) {
+            if (core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
+                hasVerb(begin + 1, k)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool subordinate =
+        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted();
+    static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
+    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
+        return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);
+    }
     const auto innerSubordinate = [&] {
         return std::any_of(
             words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
             [](const std::string& w) { return core::isOneOf(w, kInnerSubordinators); });
     };
-    // A subject and verb after words that hold no clause yet complete them: "to be honest | I
-    // don't know", "one of the best films | I have seen".
+    // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
+    // you know", "it made me think".
+    static constexpr auto kCausativeVerbs = std::to_array<std::string_view>(
+        {"bid", "have", "heard", "hear", "help", "helped", "helps", "let", "lets", "made", "make",
+         "makes", "saw", "see", "thank", "watch", "watched"});
+    // "it" opens a clause before a verb of its own ("the server was down | it is back up"); after
+    // a verb it is the verb's object ("however you want to do it is fine").
+    static constexpr auto kVerbsAfterIt = std::to_array<std::string_view>(
+        {"can", "could", "does", "has", "is", "keeps", "looks", "might", "must", "needs", "seems",
+         "should", "sounds", "was", "will", "works", "would"});
+    static constexpr auto kVerbsBeforeIt = std::to_array<std::string_view>(
+        {"did", "do", "does", "done", "fix", "get", "got", "keep", "leave", "left", "made", "make",
+         "put", "saw", "see", "take", "took"});
+    const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
+                                !core::isOneOf(last, kCausativeVerbs) && last != "however" &&
+                                verbAfterSubject(word(next + 1));
+    const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
+                           next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
+                           last != "however" && hasVerb(begin, next);
     const bool opensClause =
         !subordinate &&
-        (core::isOneOf(first, kSubjectContractions) ||
-         (core::isOneOf(first, kClauseSubjects) && isAuxiliary(word(next + 1)))) &&
+        (core::isOneOf(first, kSubjectContractions) || pronounSubject || itSubject) &&
         holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
-        !innerSubordinate() && !opensRelativeClause(words, next);
+        !innerSubordinate() && !opensRelativeClause(words, next) &&
+        // A verb without an auxiliary after a question is as often a clause on its last noun
+        // ("where did you put the keys I gave you").
+        !(pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next));
     // "how much money | do you need" is one question.
     const bool asks = !subordinate && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
                                         core::isOneOf(word(next + 1), kClauseSubjects) &&
@@ -540,7 +666,31 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         next - begin >= 5 && core::isOneOf(first, kClauseSubjects) && first != "you" &&
         !isAuxiliary(word(next + 1)) && core::isOneOf(word(next + 2), kDirectObjectOpeners) &&
         !core::isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
-    return opensClause || asks || turns || answersQuestion;
+    // A request after a clause: "the invoice is attached | please let me know", "the copier is
+    // fixed | thanks for reporting it".
+    static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
+    const bool requests =
+        !subordinate && next - begin >= 4 &&
+        ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) ||
+         (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
+        !core::isOneOf(last, kPronounSubjects) && holdsClause(words, begin, next);
+    // A statement with a subject of its own after a question: "could you confirm the date | the
+    // client is asking", "which version should I send | there are two drafts".
+    static constexpr auto kSubjectDeterminers =
+        std::to_array<std::string_view>({"my", "our", "some", "the", "their", "there", "your"});
+    const auto auxiliaryWithin = [&](std::size_t from, std::size_t reach) {
+        for (std::size_t k = from; k <= from + reach && k < words.size(); ++k) {
+            if (isAuxiliary(words[k])) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool followsQuestion =
+        !subordinate && next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
+        auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
+        !core::isOneOf(last, kPhrasePrepositions) && sentenceAsks(words, begin, next);
+    return opensClause || asks || turns || answersQuestion || requests || followsQuestion;
 }
 
 std::vector<std::string> keysOf(std::string_view sentence) {
@@ -563,13 +713,37 @@ bool asksQuestion(std::string_view sentence) {
     return !words.empty() && (sentenceAsks(words, 0, words.size()) || endsInQuestion(words));
 }
 
+bool reportsQuoteAt(std::string_view text, std::size_t word) {
+    const auto before = core::trimSpacesAndTabs(text.substr(0, word));
+    const auto quoted = core::trimTrailingClosingQuotes(before);
+    if (quoted.size() == before.size() || quoted.empty() ||
+        std::string_view(".!?").find(quoted.back()) == std::string_view::npos) {
+        return false;
+    }
+    const auto rest = text.substr(word);
+    static constexpr auto kReportingVerbs = std::to_array<std::string_view>(
+        {"added", "answered", "asked", "asks", "called", "continued", "cried", "explained",
+         "muttered", "replied", "said", "says", "shouted", "whispered", "wondered", "wrote",
+         "yelled"});
+    const auto ranges = wordRanges(rest.substr(0, std::min<std::size_t>(rest.size(), 64)));
+    for (std::size_t i = 0; i < ranges.size() && i < 2; ++i) {
+        if (core::isOneOf(key(ranges[i].of(rest)), kReportingVerbs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool lastSentenceAsksQuestion(std::string_view text) {
     for (std::size_t i = text.size(); i > 0; --i) {
         const char c = text[i - 1];
-        const bool endsSentence =
-            c == '\n' || c == '\r' ||
-            (isBlank(c) && i > 1 &&
-             std::string_view(".!?").find(text[i - 2]) != std::string_view::npos);
+        // A quoted sentence ends inside its closing quote: "\"is it ready?\" | she asked".
+        const auto endsWithMark = [&] {
+            const auto before = core::trimTrailingClosingQuotes(text.substr(0, i - 1));
+            return !before.empty() &&
+                   std::string_view(".!?").find(before.back()) != std::string_view::npos;
+        };
+        const bool endsSentence = c == '\n' || c == '\r' || (isBlank(c) && endsWithMark());
         if (endsSentence) {
             return asksQuestion(text.substr(i));
         }

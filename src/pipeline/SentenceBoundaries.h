@@ -27,6 +27,11 @@ bool asksQuestion(std::string_view sentence);
 // space follows.
 bool lastSentenceAsksQuestion(std::string_view text);
 
+// Whether the word at byte `word` of the text opens the clause that reports the quoted sentence
+// before it ("\"is it ready?\" she asked", "\"stop!\" shouted the guard"): that clause goes on
+// with the sentence of the quote and takes no capital.
+bool reportsQuoteAt(std::string_view text, std::size_t word);
+
 // For a text without any sentence mark or line break: the text with "." or "?" (as the sentence
 // opens) after each sentence that ends inside it; the last sentence is left open and the text is
 // otherwise unchanged. A sentence ends before a subject that a finite verb follows ("the file |

@@ -257,7 +257,7 @@ std::string punctuateSentence(std::string_view piece, bool rejudged) {
         return std::string(piece);
     }
     char mark = '.';
-    if (pipeline::asksQuestion(sentence)) {
+    if (pipeline::lastSentenceAsksQuestion(sentence)) {
         mark = '?';
     } else if (SmartTextEnhancer::isExclamation(sentence, words)) {
         mark = '!';
@@ -457,15 +457,38 @@ std::string SmartTextEnhancer::finalCleanup(std::string_view text) {
 
 const std::vector<core::Regex>& SmartTextEnhancer::compiledExclamatoryPatterns() {
     static const auto patterns = [] {
-        const char* rows[] = {
-            R"(\bwow\b)",         R"(\bamazing\b)",   R"(\bincredible\b)", R"(\bfantastic\b)",
-            R"(\bwonderful\b)",   R"(\bbrilliant\b)", R"(\bperfect\b)",    R"(\bexcellent\b)",
-            R"(\bawesome\b)",     R"(\bgreat job\b)", R"(\bwell done\b)",  R"(\bcongratulations\b)",
-            R"(\bcongrats\b)",    R"(\boh my\b)",     R"(\boh no\b)",      R"(\bno way\b)",
-            R"(\byes\b(?!.*\?))", R"(\bfinally\b)",   R"(\bat last\b)",
+        // An adjective after a determiner names a kind ("the perfect tense", "a brilliant
+        // student"): it exclaims only where it stands as the judgement. The look-behinds come
+        // after the word, so that they run only where it stands.
+        const auto judged = [](std::string_view word) {
+            const std::string written(word);
+            return R"(\b)" + written +
+                   R"(\b(?<!\b(?:the|a|an|this|that|its|my|your|our|their|his|her)\s)" + written +
+                   ")";
+        };
+        const std::string rows[] = {
+            R"(\bwow\b)",
+            judged("amazing"),
+            judged("incredible"),
+            judged("fantastic"),
+            judged("wonderful"),
+            judged("brilliant"),
+            judged("perfect"),
+            judged("excellent"),
+            judged("awesome"),
+            R"(\bgreat job\b)",
+            R"(\bwell done\b)",
+            R"(\bcongratulations\b)",
+            R"(\bcongrats\b)",
+            R"(\boh my\b)",
+            R"(\boh no\b)",
+            R"(\bno way\b)",
+            R"(\byes\b(?<!\b(?:and|but|or)\syes)(?!.*\?))",
+            R"(\bfinally\b)",
+            R"(\bat last\b)",
         };
         std::vector<core::Regex> compiled;
-        for (const char* pattern : rows) {
+        for (const auto& pattern : rows) {
             core::Regex regex(pattern, core::RegexFlags::caseInsensitive);
             if (regex.isValid()) {
                 compiled.push_back(std::move(regex));

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(RomanHindiClauses, HinglishMishearingsTest,
                                          MishearingCase{"ghar jail yaar", "ghar jao yaar"},
                                          MishearingCase{"gonna kha liya", "khana kha liya"},
                                          MishearingCase{"kha welcome", "kha lete hai"},
-                                         MishearingCase{"HIGH hai", "HAI hai"}));
+                                         MishearingCase{"KYA BAAT HIGH", "KYA BAAT HAI"}));
 
 // A key that is no English speech is corrected wherever it stands.
 INSTANTIATE_TEST_SUITE_P(
@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         MishearingCase{"aapka welcome hai", "aapka welcome hai"},
         MishearingCase{"Connor kahan hai", "Connor kahan hai"},
         MishearingCase{"app open karo", "app open karo"},
+        MishearingCase{"mera blood pressure high hai", "mera blood pressure high hai"},
+        MishearingCase{"kal fever high tha", "kal fever high tha"},
         MishearingCase{"marcher hai", "marcher hai"}, MishearingCase{"the kiosk", "the kiosk"}));
 
 TEST(HinglishMishearings, MatchLetterCaseFollowsTheHeardText) {

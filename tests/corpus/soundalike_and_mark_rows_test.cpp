@@ -1,0 +1,171 @@
+// Sound-alike words, contractions, list markers and sentence marks through the application's path
+// after recognition: each row with a correct neighbour, and the end marks and breaks of bare
+// lower-case e-mail dictations.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corpus/CleanupTextRun.h"
+
+namespace dovren {
+namespace {
+
+struct SoundAlikeRow {
+    const char* category;
+    const char* language;  // the "language" setting
+    const char* spoken;
+    const char* inserted;
+};
+
+const SoundAlikeRow kSoundAlikeRows[] = {
+    // A noun after an adjective or an owner is no contraction; at the start of a clause it is.
+    {"unknown", "en", "the old shed never looked better", "The old shed never looked better."},
+    {"unknown", "en", "shed like to come tomorrow", "She\u2019d like to come tomorrow."},
+    {"unknown", "en", "the couple wed like royalty in june",
+     "The couple wed like royalty in June."},
+    {"unknown", "en", "wed better leave now", "We\u2019d better leave now."},
+    {"unknown", "en", "please show your id like everyone else",
+     "Please show your id like everyone else."},
+    {"unknown", "en", "id like a coffee", "I\u2019d like a coffee."},
+    // "there" after a pronoun or a noun is the adverb.
+    {"unknown", "en", "is anyone there going to help", "Is anyone there going to help?"},
+    {"unknown", "en", "there going to be late", "They\u2019re going to be late."},
+    // "loose" after the object of a verb that frees it.
+    {"unknown", "en", "they let the dogs loose the moment we arrived",
+     "They let the dogs loose the moment we arrived."},
+    {"unknown", "en", "they turned the horses loose the next day",
+     "They turned the horses loose the next day."},
+    {"unknown", "en", "i dont want to loose the game", "I don\u2019t want to lose the game."},
+    // "then" before a clause of its own tells the time.
+    {"unknown", "en", "it got better then it got worse", "It got better then it got worse."},
+    {"unknown", "en", "it was bigger then i thought", "It was bigger than I thought."},
+    // A chat contraction never ends a clause.
+    {"messaging", "en", "that is what it is and yes i am", "That\u2019s what it is and yes I am."},
+    {"messaging", "en", "it is raining again", "It\u2019s raining again."},
+    // A list marker opens an item only where an item follows.
+    {"notes", "en", "bullet points are overused in slides",
+     "Bullet points are overused in slides."},
+    {"notes", "en", "bullet point buy milk", "\u2022 buy milk."},
+    {"notes", "en", "first we need to decide on the venue then we can send invites",
+     "First, we need to decide on the venue then we can send invites."},
+    {"notes", "en", "first we book the room", "1. We book the room."},
+    // An English adjective before "hai" stays.
+    {"unknown", "hinglish", "mera blood pressure high hai", "Mera blood pressure high hai."},
+    {"unknown", "hinglish", "take high yaar", "Theek hai yaar."},
+    // A greeting or an interjection before a question.
+    {"unknown", "en", "hi sarah can you send me the file", "Hi Sarah can you send me the file?"},
+    {"unknown", "en", "hi sarah i sent you the file", "Hi Sarah I sent you the file."},
+    {"unknown", "en", "hey are you coming tonight", "Hey are you coming tonight?"},
+    {"unknown", "en", "hey we are coming tonight", "Hey we are coming tonight."},
+    {"unknown", "en", "wait what happened", "Wait what happened?"},
+    {"unknown", "en", "wait for me at the door", "Wait for me at the door."},
+    {"unknown", "en", "ok what time is it", "Okay what time is it?"},
+    {"unknown", "en", "ok that time works for me", "Okay that time works for me."},
+    // A day after an auxiliary is its subject; questions that chat shortens.
+    {"unknown", "en", "would tuesday or wednesday work better for you",
+     "Would Tuesday or Wednesday work better for you?"},
+    {"unknown", "en", "tuesday would work better for me", "Tuesday would work better for me."},
+    {"unknown", "en", "you still awake", "You still awake?"},
+    {"unknown", "en", "you still owe me lunch", "You still owe me lunch."},
+    // A condition with its auxiliary first states; without its main clause it asks.
+    {"unknown", "en", "were we to delay the launch the costs would go up",
+     "Were we to delay the launch the costs would go up."},
+    {"unknown", "en", "were we told about the delay", "Were we told about the delay?"},
+    // No break after an opening clause; a closing word before a new subject makes one.
+    {"unknown", "en", "if the weather is good we will go to the beach",
+     "If the weather is good we will go to the beach."},
+    {"unknown", "en", "since the plan is fine we should go ahead",
+     "Since the plan is fine we should go ahead."},
+    {"unknown", "en", "although the numbers look good we should be careful",
+     "Although the numbers look good we should be careful."},
+    {"unknown", "en", "that sounds good we can start now", "That sounds good. We can start now."},
+    // A relative clause asks nothing, an adjective of a noun exclaims nothing.
+    {"unknown", "en", "once upon a time there was a small fox who lived near a river",
+     "Once upon a time there was a small fox who lived near a river."},
+    {"unknown", "en", "who lived near the river", "Who lived near the river?"},
+    {"unknown", "en", "the perfect tense describes completed actions",
+     "The perfect tense describes completed actions."},
+    {"unknown", "en", "that is perfect", "That is perfect!"},
+    // The clause that reports a quoted question goes on with its sentence.
+    {"unknown", "en", "\"is it ready?\" she asked", "\u201CIs it ready?\u201D she asked."},
+    {"unknown", "en", "is it ready", "Is it ready?"},
+};
+
+TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
+    std::map<std::pair<std::string, std::string>, std::vector<const SoundAlikeRow*>> groups;
+    for (const auto& row : kSoundAlikeRows) {
+        groups[{row.category, row.language}].push_back(&row);
+    }
+    for (const auto& [key, rows] : groups) {
+        std::vector<std::string> spoken;
+        for (const auto* row : rows) {
+            spoken.emplace_back(row->spoken);
+        }
+        const auto lines = insertedByCleanup(key.first, key.second, spoken);
+        ASSERT_EQ(lines.size(), rows.size()) << key.first << " " << key.second;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(lines[i], rows[i]->inserted)
+                << key.first << ", " << key.second << ": \"" << rows[i]->spoken << '"';
+        }
+    }
+}
+
+// Each word of a text, lower-cased, with the end mark after it ('.', '?', '!') or 0.
+std::vector<std::pair<std::string, char>> markedWords(const std::string& text) {
+    static const std::regex kWord(R"(([A-Za-z0-9'\x80-\xFF]+)[^A-Za-z0-9\s]*)");
+    std::vector<std::pair<std::string, char>> words;
+    for (std::sregex_iterator it(text.begin(), text.end(), kWord), end; it != end; ++it) {
+        std::string word = (*it)[1];
+        for (auto& c : word) {
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        const std::string after = it->str().substr(word.size());
+        const auto mark = after.find_first_of(".?!");
+        words.emplace_back(word, mark == std::string::npos ? 0 : after[mark]);
+    }
+    return words;
+}
+
+TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
+    std::ifstream data(std::filesystem::path(DOVREN_CORPUS_DIR) / "email_marks.txt");
+    ASSERT_TRUE(data);
+    std::vector<std::string> spoken, written;
+    for (std::string line; std::getline(data, line);) {
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        spoken.push_back(line.substr(0, tab));
+        written.push_back(line.substr(tab + 1));
+    }
+    ASSERT_GE(spoken.size(), 150u);
+    const auto lines = insertedByCleanup("email", "en", spoken);
+    ASSERT_EQ(lines.size(), spoken.size());
+    std::size_t sentences = 0, wrong = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto expected = markedWords(written[i]);
+        const auto got = markedWords(lines[i]);
+        for (const auto& [word, mark] : expected) {
+            sentences += mark != 0 ? 1 : 0;
+        }
+        if (got.size() != expected.size()) {
+            continue;  // a word written as a figure ("twenty" as "20") leaves the marks unjudged
+        }
+        for (std::size_t w = 0; w < got.size(); ++w) {
+            wrong += got[w].second != expected[w].second ? 1 : 0;
+        }
+    }
+    // Breaks before a noun subject or a request without a pause are not yet found; this holds
+    // the share of wrong marks where it is.
+    EXPECT_LE(wrong * 5, sentences * 2) << wrong << " wrong marks in " << sentences << " sentences";
+}
+
+}  // namespace
+}  // namespace dovren
