@@ -569,7 +569,34 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
         ++verb;
     }
-    return verb + 1 >= words.size() || !core::isOneOf(words[verb + 1], kObjectOpeners);
+    if (verb + 1 >= words.size()) {
+        return true;
+    }
+    // An object in -ing ("we can start hiring") or a preposition with a noun phrase of its own
+    // ("we are working on a fix") fills the place the noun would leave.
+    // "The book I have been reading" and "the report we finished writing" keep the gap: the
+    // -ing word fills it only after a modal and a plain verb.
+    static constexpr auto kModals = std::to_array<std::string_view>(
+        {"can", "could", "may", "might", "must", "should", "will", "would"});
+    static constexpr auto kPhraseOpeners = std::to_array<std::string_view>(
+        {"a", "an", "her", "his", "my", "our", "some", "the", "their", "your"});
+    const auto& after = words[verb + 1];
+    const bool ingObject = after.size() > 4 && after.ends_with("ing") &&
+                           core::isOneOf(words[verb - 1], kModals) && words[verb] != "be";
+    // After a form of "be", a verb in -ing or an adjective with its preposition and that
+    // preposition's noun phrase ("we are waiting for the results", "I am not sure about the
+    // colour") leaves no gap; "the talk she gave at the conference" leaves one.
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "is", "was", "were"});
+    static constexpr auto kVerbPrepositions =
+        std::to_array<std::string_view>({"about", "for", "from", "on", "with"});
+    const bool afterBe =
+        std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
+                    [](const std::string& w) { return core::isOneOf(w, kBeForms); });
+    const bool phrase = verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
+                        core::isOneOf(after, kVerbPrepositions) &&
+                        core::isOneOf(words[verb + 2], kPhraseOpeners);
+    return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase;
 }
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
@@ -662,10 +689,30 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     static constexpr auto kDirectObjectOpeners =
         std::to_array<std::string_view>({"a", "all", "an", "any", "it", "my", "our", "some", "that",
                                          "the", "their", "these", "this", "those", "your"});
-    const bool answersQuestion =
-        next - begin >= 5 && core::isOneOf(first, kClauseSubjects) && first != "you" &&
-        !isAuxiliary(word(next + 1)) && core::isOneOf(word(next + 2), kDirectObjectOpeners) &&
-        !core::isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
+    // A verb with "to" and a verb that has its own object ("I need to pick up some papers",
+    // "I want to share it") leaves no gap either, unless the question's last noun is the object
+    // of its verb or of "of", which the clause may be on ("do you have the tools I need to fix
+    // the sink"); "the draft we need to finish by monday" leaves the gap.
+    static constexpr auto kParticles =
+        std::to_array<std::string_view>({"back", "in", "off", "out", "up"});
+    // A noun of time takes a clause whose gap is its time: "on the day we plan to launch it".
+    static constexpr auto kTimeNouns = std::to_array<std::string_view>(
+        {"day", "evening", "month", "morning", "night", "time", "week", "weekend", "year"});
+    const bool nounTakesClause =
+        core::isOneOf(last, kTimeNouns) ||
+        (core::isOneOf(word(next - 2), kDirectObjectOpeners) &&
+         !(core::isOneOf(word(next - 3), kPhrasePrepositions) && word(next - 3) != "of"));
+    const std::size_t toObject = next + (core::isOneOf(word(next + 4), kParticles) ? 5 : 4);
+    const bool infinitiveWithObject =
+        word(next + 2) == "to" && !core::isOneOf(word(next + 3), kDirectObjectOpeners) &&
+        (core::isOneOf(word(toObject), kDirectObjectOpeners) || word(toObject) == "them") &&
+        !nounTakesClause;
+    const bool verbWithObject =
+        core::isOneOf(word(next + 2), kDirectObjectOpeners) || infinitiveWithObject;
+    const bool answersQuestion = next - begin >= 5 && core::isOneOf(first, kClauseSubjects) &&
+                                 first != "you" && !isAuxiliary(word(next + 1)) && verbWithObject &&
+                                 !core::isOneOf(word(next - 2), kTellingVerbs) &&
+                                 sentenceAsks(words, begin, next);
     // A request after a clause: "the invoice is attached | please let me know", "the copier is
     // fixed | thanks for reporting it".
     static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});

@@ -94,7 +94,43 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     {"unknown", "en", "that is perfect", "That is perfect!"},
     // The clause that reports a quoted question goes on with its sentence.
     {"unknown", "en", "\"is it ready?\" she asked", "\u201CIs it ready?\u201D she asked."},
-    {"unknown", "en", "is it ready", "Is it ready?"},
+    {"unknown", "en", "is it ready",
+     "Is it ready?"},  // After a question, a subject whose verb has its object starts a sentence; a
+                       // clause on the
+    // question's last noun leaves that object out.
+    {"email", "en", "can you send me the file i need it before the meeting",
+     "Can you send me the file? I need it before the meeting."},
+    {"email", "en", "can you send me the file i need for the meeting",
+     "Can you send me the file I need for the meeting?"},
+    // A clause whose verb has an -ing object or a preposition with a noun phrase of its own is no
+    // clause on the noun before it.
+    {"email", "en", "the client approved the budget we can start hiring",
+     "The client approved the budget. We can start hiring."},
+    {"email", "en", "this is the book i have been reading all week",
+     "This is the book I have been reading all week."},
+    {"email", "en", "thank you for your patience we are working on a fix",
+     "Thank you for your patience. We are working on a fix."},
+    {"email", "en", "the project we are working on is almost done",
+     "The project we are working on is almost done."},
+    {"email", "en", "what do you think of the new logo i am not sure about the colour",
+     "What do you think of the new logo? I am not sure about the colour."},
+    {"email", "en", "the logo i am not sure about is the blue one",
+     "The logo I am not sure about is the blue one."},
+    {"email", "en", "the storm knocked out the power we are working from the cafe",
+     "The storm knocked out the power. We are working from the cafe."},
+    {"email", "en", "i liked the talk she gave at the conference",
+     "I liked the talk she gave at the conference."},
+    // A verb with "to" and a verb that has its own object after a question starts a sentence.
+    {"email", "en", "can you send me the link to the survey i want to share it with my group",
+     "Can you send me the link to the survey? I want to share it with my group."},
+    {"email", "en", "what is the name of the tool i need to fix the sink",
+     "What is the name of the tool I need to fix the sink?"},
+    {"email", "en", "is the office open on the holiday i need to pick up some papers",
+     "Is the office open on the holiday? I need to pick up some papers."},
+    {"email", "en", "can you look at the draft we need to finish by monday",
+     "Can you look at the draft we need to finish by Monday?"},
+    {"email", "en", "are you free on the day we plan to launch the product",
+     "Are you free on the day we plan to launch the product?"},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
@@ -164,7 +200,8 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     }
     // Breaks before a noun subject or a request without a pause are not yet found; this holds
     // the share of wrong marks where it is.
-    EXPECT_LE(wrong * 5, sentences * 2) << wrong << " wrong marks in " << sentences << " sentences";
+    EXPECT_LE(wrong * 50, sentences * 17)
+        << wrong << " wrong marks in " << sentences << " sentences";
 }
 
 }  // namespace
