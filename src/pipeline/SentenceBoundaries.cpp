@@ -539,14 +539,17 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it") {
         return false;
     }
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
+    static constexpr auto kDays = std::to_array<std::string_view>(
+        {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday", "weekend"});
     // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
-    // want it to touch".
-    if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
+    // want it to touch"; "we could push it to wednesday" ends in a day.
+    if (words.size() - next <= 7 && words[words.size() - 2] == "to" &&
+        !core::isOneOf(words.back(), kDays) && !core::isOneOf(words.back(), kTimeWords)) {
         return true;
     }
     // A word of time ends the phrase before it: "I spoke to the supplier today | they can".
-    static constexpr auto kTimeWords = std::to_array<std::string_view>(
-        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
     if (core::isOneOf(words[next - 1], kTimeWords)) {
         return false;
     }

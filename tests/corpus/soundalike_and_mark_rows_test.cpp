@@ -131,6 +131,11 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "Can you look at the draft we need to finish by Monday?"},
     {"email", "en", "are you free on the day we plan to launch the product",
      "Are you free on the day we plan to launch the product?"},
+    // A day after "to" at the end closes the phrase; a verb there leaves its object to the noun.
+    {"email", "en", "is monday too early for the review we could push it to wednesday",
+     "Is Monday too early for the review? We could push it to Wednesday."},
+    {"email", "en", "these are the programs i do not want it to touch",
+     "These are the programs I do not want it to touch."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
@@ -200,8 +205,7 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     }
     // Breaks before a noun subject or a request without a pause are not yet found; this holds
     // the share of wrong marks where it is.
-    EXPECT_LE(wrong * 50, sentences * 17)
-        << wrong << " wrong marks in " << sentences << " sentences";
+    EXPECT_LE(wrong * 3, sentences) << wrong << " wrong marks in " << sentences << " sentences";
 }
 
 }  // namespace
