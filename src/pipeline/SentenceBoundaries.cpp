@@ -635,8 +635,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         }
         return false;
     };
+    // "when can you start" asks, and a sentence may follow it.
     const bool subordinate =
-        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted();
+        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
+        !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
     static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);

@@ -136,6 +136,10 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "Is Monday too early for the review? We could push it to Wednesday."},
     {"email", "en", "these are the programs i do not want it to touch",
      "These are the programs I do not want it to touch."},
+    // A question opened by "when" is no opening clause that a main clause must follow.
+    {"email", "en", "when can you start we would like you to begin as soon as possible",
+     "When can you start? We would like you to begin as soon as possible."},
+    {"email", "en", "when i get home i will call you", "When I get home I will call you."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
