@@ -528,8 +528,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
          "that", "the", "their", "these", "this", "those", "your"});
     static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
-        {"a",    "all",  "an",  "any",   "her",  "him",   "his",  "it",    "me", "my",  "our",
-         "some", "that", "the", "their", "them", "these", "this", "those", "us", "you", "your"});
+        {"a",    "all",   "an",   "another", "any",  "her",  "him", "his",
+         "it",   "me",    "my",   "our",     "some", "that", "the", "their",
+         "them", "these", "this", "those",   "us",   "you",  "your"});
     // A noun phrase with its determiner, quantifier or superlative a few words back: "the
     // single best summary | I have read", "how much money | I can make".
     static constexpr auto kQuantifiers = std::to_array<std::string_view>(

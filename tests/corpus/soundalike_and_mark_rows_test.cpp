@@ -140,6 +140,10 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     {"email", "en", "when can you start we would like you to begin as soon as possible",
      "When can you start? We would like you to begin as soon as possible."},
     {"email", "en", "when i get home i will call you", "When I get home I will call you."},
+    // "another" opens an object as "a" does.
+    {"email", "en", "the bank called about the transfer they need another signature",
+     "The bank called about the transfer. They need another signature."},
+    {"email", "en", "the transfer they need is large", "The transfer they need is large."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
