@@ -731,10 +731,15 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // client is asking", "which version should I send | there are two drafts".
     static constexpr auto kSubjectDeterminers =
         std::to_array<std::string_view>({"my", "our", "some", "the", "their", "there", "your"});
+    // The auxiliary belongs to the noun only before any pronoun subject: in "to extend the
+    // deadline we are waiting" the noun is the object and "we" has the auxiliary.
     const auto auxiliaryWithin = [&](std::size_t from, std::size_t reach) {
         for (std::size_t k = from; k <= from + reach && k < words.size(); ++k) {
             if (isAuxiliary(words[k])) {
                 return true;
+            }
+            if (core::isOneOf(words[k], kPronounSubjects)) {
+                return false;
             }
         }
         return false;

@@ -144,6 +144,11 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     {"email", "en", "the bank called about the transfer they need another signature",
      "The bank called about the transfer. They need another signature."},
     {"email", "en", "the transfer they need is large", "The transfer they need is large."},
+    // A noun after a question's verb is its object when a pronoun subject follows it.
+    {"email", "en", "is it possible to extend the deadline we are waiting for the results",
+     "Is it possible to extend the deadline? We are waiting for the results."},
+    {"email", "en", "can you extend the deadline the team is waiting",
+     "Can you extend the deadline? The team is waiting."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
@@ -213,7 +218,8 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     }
     // Breaks before a noun subject or a request without a pause are not yet found; this holds
     // the share of wrong marks where it is.
-    EXPECT_LE(wrong * 3, sentences) << wrong << " wrong marks in " << sentences << " sentences";
+    EXPECT_LE(wrong * 100, sentences * 33)
+        << wrong << " wrong marks in " << sentences << " sentences";
 }
 
 }  // namespace
