@@ -569,8 +569,10 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (!afterNounPhrase) {
         return false;
     }
+    // "do" after another auxiliary is the main verb: "we can do it".
     std::size_t verb = next + 1;
-    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
+    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not") &&
+           !(words[verb] == "do" && verb > next + 1)) {
         ++verb;
     }
     if (verb + 1 >= words.size()) {

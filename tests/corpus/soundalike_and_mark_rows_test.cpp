@@ -149,6 +149,10 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "Is it possible to extend the deadline? We are waiting for the results."},
     {"email", "en", "can you extend the deadline the team is waiting",
      "Can you extend the deadline? The team is waiting."},
+    // "do" after a modal is the verb, and its object fills the clause.
+    {"email", "en", "who is taking notes at the workshop i can do it if nobody else wants to",
+     "Who is taking notes at the workshop? I can do it if nobody else wants to."},
+    {"email", "en", "this is the best job i could do", "This is the best job I could do."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
@@ -218,7 +222,7 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     }
     // Breaks before a noun subject or a request without a pause are not yet found; this holds
     // the share of wrong marks where it is.
-    EXPECT_LE(wrong * 100, sentences * 33)
+    EXPECT_LE(wrong * 100, sentences * 32)
         << wrong << " wrong marks in " << sentences << " sentences";
 }
 
