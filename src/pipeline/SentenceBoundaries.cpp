@@ -578,10 +578,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (verb + 1 >= words.size()) {
         return true;
     }
-    // An object in -ing ("we can start hiring") or a preposition with a noun phrase of its own
-    // ("we are working on a fix") fills the place the noun would leave.
-    // "The book I have been reading" and "the report we finished writing" keep the gap: the
-    // -ing word fills it only after a modal and a plain verb.
+    // An object in -ing after a modal and its verb ("we can start hiring") fills the place the
+    // noun would leave; "the book I have been reading" and "the report we finished writing"
+    // keep it open.
     static constexpr auto kModals = std::to_array<std::string_view>(
         {"can", "could", "may", "might", "must", "should", "will", "would"});
     static constexpr auto kPhraseOpeners = std::to_array<std::string_view>(
