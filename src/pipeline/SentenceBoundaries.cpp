@@ -528,8 +528,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
          "that", "the", "their", "these", "this", "those", "your"});
     static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
-        {"a",    "all",  "an",  "any",   "her",  "him",   "his",  "it",    "me", "my",  "our",
-         "some", "that", "the", "their", "them", "these", "this", "those", "us", "you", "your"});
+        {"a",    "all",   "an",   "another", "any",  "her",  "him", "his",
+         "it",   "me",    "my",   "our",     "some", "that", "the", "their",
+         "them", "these", "this", "those",   "us",   "you",  "your"});
     // A noun phrase with its determiner, quantifier or superlative a few words back: "the
     // single best summary | I have read", "how much money | I can make".
     static constexpr auto kQuantifiers = std::to_array<std::string_view>(
@@ -539,14 +540,17 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it") {
         return false;
     }
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
+    static constexpr auto kDays = std::to_array<std::string_view>(
+        {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday", "weekend"});
     // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
-    // want it to touch".
-    if (words.size() - next <= 7 && words[words.size() - 2] == "to") {
+    // want it to touch"; "we could push it to wednesday" ends in a day.
+    if (words.size() - next <= 7 && words[words.size() - 2] == "to" &&
+        !core::isOneOf(words.back(), kDays) && !core::isOneOf(words.back(), kTimeWords)) {
         return true;
     }
     // A word of time ends the phrase before it: "I spoke to the supplier today | they can".
-    static constexpr auto kTimeWords = std::to_array<std::string_view>(
-        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
     if (core::isOneOf(words[next - 1], kTimeWords)) {
         return false;
     }
@@ -565,11 +569,39 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (!afterNounPhrase) {
         return false;
     }
+    // "do" after another auxiliary is the main verb: "we can do it".
     std::size_t verb = next + 1;
-    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not")) {
+    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not") &&
+           !(words[verb] == "do" && verb > next + 1)) {
         ++verb;
     }
-    return verb + 1 >= words.size() || !core::isOneOf(words[verb + 1], kObjectOpeners);
+    if (verb + 1 >= words.size()) {
+        return true;
+    }
+    // An object in -ing after a modal and its verb ("we can start hiring") fills the place the
+    // noun would leave; "the book I have been reading" and "the report we finished writing"
+    // keep it open.
+    static constexpr auto kModals = std::to_array<std::string_view>(
+        {"can", "could", "may", "might", "must", "should", "will", "would"});
+    static constexpr auto kPhraseOpeners = std::to_array<std::string_view>(
+        {"a", "an", "her", "his", "my", "our", "some", "the", "their", "your"});
+    const auto& after = words[verb + 1];
+    const bool ingObject = after.size() > 4 && after.ends_with("ing") &&
+                           core::isOneOf(words[verb - 1], kModals) && words[verb] != "be";
+    // After a form of "be", a verb in -ing or an adjective with its preposition and that
+    // preposition's noun phrase ("we are waiting for the results", "I am not sure about the
+    // colour") leaves no gap; "the talk she gave at the conference" leaves one.
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "is", "was", "were"});
+    static constexpr auto kVerbPrepositions =
+        std::to_array<std::string_view>({"about", "for", "from", "on", "with"});
+    const bool afterBe =
+        std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
+                    [](const std::string& w) { return core::isOneOf(w, kBeForms); });
+    const bool phrase = verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
+                        core::isOneOf(after, kVerbPrepositions) &&
+                        core::isOneOf(words[verb + 2], kPhraseOpeners);
+    return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase;
 }
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
@@ -605,8 +637,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         }
         return false;
     };
+    // "when can you start" asks, and a sentence may follow it.
     const bool subordinate =
-        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted();
+        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
+        !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
     static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);
@@ -662,10 +696,30 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     static constexpr auto kDirectObjectOpeners =
         std::to_array<std::string_view>({"a", "all", "an", "any", "it", "my", "our", "some", "that",
                                          "the", "their", "these", "this", "those", "your"});
-    const bool answersQuestion =
-        next - begin >= 5 && core::isOneOf(first, kClauseSubjects) && first != "you" &&
-        !isAuxiliary(word(next + 1)) && core::isOneOf(word(next + 2), kDirectObjectOpeners) &&
-        !core::isOneOf(word(next - 2), kTellingVerbs) && questionFrom(words, begin, next);
+    // A verb with "to" and a verb that has its own object ("I need to pick up some papers",
+    // "I want to share it") leaves no gap either, unless the question's last noun is the object
+    // of its verb or of "of", which the clause may be on ("do you have the tools I need to fix
+    // the sink"); "the draft we need to finish by monday" leaves the gap.
+    static constexpr auto kParticles =
+        std::to_array<std::string_view>({"back", "in", "off", "out", "up"});
+    // A noun of time takes a clause whose gap is its time: "on the day we plan to launch it".
+    static constexpr auto kTimeNouns = std::to_array<std::string_view>(
+        {"day", "evening", "month", "morning", "night", "time", "week", "weekend", "year"});
+    const bool nounTakesClause =
+        core::isOneOf(last, kTimeNouns) ||
+        (core::isOneOf(word(next - 2), kDirectObjectOpeners) &&
+         !(core::isOneOf(word(next - 3), kPhrasePrepositions) && word(next - 3) != "of"));
+    const std::size_t toObject = next + (core::isOneOf(word(next + 4), kParticles) ? 5 : 4);
+    const bool infinitiveWithObject =
+        word(next + 2) == "to" && !core::isOneOf(word(next + 3), kDirectObjectOpeners) &&
+        (core::isOneOf(word(toObject), kDirectObjectOpeners) || word(toObject) == "them") &&
+        !nounTakesClause;
+    const bool verbWithObject =
+        core::isOneOf(word(next + 2), kDirectObjectOpeners) || infinitiveWithObject;
+    const bool answersQuestion = next - begin >= 5 && core::isOneOf(first, kClauseSubjects) &&
+                                 first != "you" && !isAuxiliary(word(next + 1)) && verbWithObject &&
+                                 !core::isOneOf(word(next - 2), kTellingVerbs) &&
+                                 sentenceAsks(words, begin, next);
     // A request after a clause: "the invoice is attached | please let me know", "the copier is
     // fixed | thanks for reporting it".
     static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
@@ -678,10 +732,15 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // client is asking", "which version should I send | there are two drafts".
     static constexpr auto kSubjectDeterminers =
         std::to_array<std::string_view>({"my", "our", "some", "the", "their", "there", "your"});
+    // The auxiliary belongs to the noun only before any pronoun subject: in "to extend the
+    // deadline we are waiting" the noun is the object and "we" has the auxiliary.
     const auto auxiliaryWithin = [&](std::size_t from, std::size_t reach) {
         for (std::size_t k = from; k <= from + reach && k < words.size(); ++k) {
             if (isAuxiliary(words[k])) {
                 return true;
+            }
+            if (core::isOneOf(words[k], kPronounSubjects)) {
+                return false;
             }
         }
         return false;

@@ -94,7 +94,65 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     {"unknown", "en", "that is perfect", "That is perfect!"},
     // The clause that reports a quoted question goes on with its sentence.
     {"unknown", "en", "\"is it ready?\" she asked", "\u201CIs it ready?\u201D she asked."},
-    {"unknown", "en", "is it ready", "Is it ready?"},
+    {"unknown", "en", "is it ready",
+     "Is it ready?"},  // After a question, a subject whose verb has its object starts a sentence; a
+                       // clause on the
+    // question's last noun leaves that object out.
+    {"email", "en", "can you send me the file i need it before the meeting",
+     "Can you send me the file? I need it before the meeting."},
+    {"email", "en", "can you send me the file i need for the meeting",
+     "Can you send me the file I need for the meeting?"},
+    // A clause whose verb has an -ing object or a preposition with a noun phrase of its own is no
+    // clause on the noun before it.
+    {"email", "en", "the client approved the budget we can start hiring",
+     "The client approved the budget. We can start hiring."},
+    {"email", "en", "this is the book i have been reading all week",
+     "This is the book I have been reading all week."},
+    {"email", "en", "thank you for your patience we are working on a fix",
+     "Thank you for your patience. We are working on a fix."},
+    {"email", "en", "the project we are working on is almost done",
+     "The project we are working on is almost done."},
+    {"email", "en", "what do you think of the new logo i am not sure about the colour",
+     "What do you think of the new logo? I am not sure about the colour."},
+    {"email", "en", "the logo i am not sure about is the blue one",
+     "The logo I am not sure about is the blue one."},
+    {"email", "en", "the storm knocked out the power we are working from the cafe",
+     "The storm knocked out the power. We are working from the cafe."},
+    {"email", "en", "i liked the talk she gave at the conference",
+     "I liked the talk she gave at the conference."},
+    // A verb with "to" and a verb that has its own object after a question starts a sentence.
+    {"email", "en", "can you send me the link to the survey i want to share it with my group",
+     "Can you send me the link to the survey? I want to share it with my group."},
+    {"email", "en", "what is the name of the tool i need to fix the sink",
+     "What is the name of the tool I need to fix the sink?"},
+    {"email", "en", "is the office open on the holiday i need to pick up some papers",
+     "Is the office open on the holiday? I need to pick up some papers."},
+    {"email", "en", "can you look at the draft we need to finish by monday",
+     "Can you look at the draft we need to finish by Monday?"},
+    {"email", "en", "are you free on the day we plan to launch the product",
+     "Are you free on the day we plan to launch the product?"},
+    // A day after "to" at the end closes the phrase; a verb there leaves its object to the noun.
+    {"email", "en", "is monday too early for the review we could push it to wednesday",
+     "Is Monday too early for the review? We could push it to Wednesday."},
+    {"email", "en", "these are the programs i do not want it to touch",
+     "These are the programs I do not want it to touch."},
+    // A question opened by "when" is no opening clause that a main clause must follow.
+    {"email", "en", "when can you start we would like you to begin as soon as possible",
+     "When can you start? We would like you to begin as soon as possible."},
+    {"email", "en", "when i get home i will call you", "When I get home I will call you."},
+    // "another" opens an object as "a" does.
+    {"email", "en", "the bank called about the transfer they need another signature",
+     "The bank called about the transfer. They need another signature."},
+    {"email", "en", "the transfer they need is large", "The transfer they need is large."},
+    // A noun after a question's verb is its object when a pronoun subject follows it.
+    {"email", "en", "is it possible to extend the deadline we are waiting for the results",
+     "Is it possible to extend the deadline? We are waiting for the results."},
+    {"email", "en", "can you extend the deadline the team is waiting",
+     "Can you extend the deadline? The team is waiting."},
+    // "do" after a modal is the verb, and its object fills the clause.
+    {"email", "en", "who is taking notes at the workshop i can do it if nobody else wants to",
+     "Who is taking notes at the workshop? I can do it if nobody else wants to."},
+    {"email", "en", "this is the best job i could do", "This is the best job I could do."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
@@ -164,7 +222,8 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     }
     // Breaks before a noun subject or a request without a pause are not yet found; this holds
     // the share of wrong marks where it is.
-    EXPECT_LE(wrong * 5, sentences * 2) << wrong << " wrong marks in " << sentences << " sentences";
+    EXPECT_LE(wrong * 100, sentences * 32)
+        << wrong << " wrong marks in " << sentences << " sentences";
 }
 
 }  // namespace
