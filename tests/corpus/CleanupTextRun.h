@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,35 @@ inline std::vector<std::string> insertedByCleanup(const std::string& category,
     std::error_code error;
     fs::remove_all(folder, error);
     return lines;
+}
+
+// A line as the recogniser gives it and the text the application inserts for it, in a category
+// with a "language" setting.
+struct CleanupRow {
+    const char* category;
+    const char* language;
+    const char* spoken;
+    const char* inserted;
+};
+
+// Every row comes out as written, each category and language run once through `cleanup_text`.
+inline void expectRowsComeOutAsWritten(std::span<const CleanupRow> rows) {
+    std::map<std::pair<std::string, std::string>, std::vector<const CleanupRow*>> groups;
+    for (const auto& row : rows) {
+        groups[{row.category, row.language}].push_back(&row);
+    }
+    for (const auto& [key, members] : groups) {
+        std::vector<std::string> spoken;
+        for (const auto* row : members) {
+            spoken.emplace_back(row->spoken);
+        }
+        const auto lines = insertedByCleanup(key.first, key.second, spoken);
+        ASSERT_EQ(lines.size(), members.size()) << key.first << " " << key.second;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            EXPECT_EQ(lines[i], members[i]->inserted)
+                << key.first << ", " << key.second << ": \"" << members[i]->spoken << '"';
+        }
+    }
 }
 
 }  // namespace dovren

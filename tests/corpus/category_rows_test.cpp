@@ -17,12 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Row {
-    const char* category;
-    const char* language;  // the "language" setting
-    const char* spoken;
-    const char* inserted;
-};
+using Row = CleanupRow;
 
 // Each row: the form the clean-up makes, and a correct neighbour that must stay as said.
 const Row kRows[] = {
@@ -249,22 +244,7 @@ const Row kRows[] = {
 };
 
 TEST(CategoryRows, EachRowComesOutAsWrittenThroughTheApplicationsPath) {
-    std::map<std::pair<std::string, std::string>, std::vector<const Row*>> groups;
-    for (const auto& row : kRows) {
-        groups[{row.category, row.language}].push_back(&row);
-    }
-    for (const auto& [key, rows] : groups) {
-        std::vector<std::string> spoken;
-        for (const auto* row : rows) {
-            spoken.emplace_back(row->spoken);
-        }
-        const auto lines = insertedByCleanup(key.first, key.second, spoken);
-        ASSERT_EQ(lines.size(), rows.size()) << key.first << " " << key.second;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(lines[i], rows[i]->inserted)
-                << key.first << ", " << key.second << ": \"" << rows[i]->spoken << '"';
-        }
-    }
+    expectRowsComeOutAsWritten(kRows);
 }
 
 // The rows of a corpus file (category, tab, spoken, tab, inserted), each group of a category in

@@ -6,22 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Regex.h"
 #include "corpus/CleanupTextRun.h"
 
 namespace dovren {
 namespace {
 
-struct SoundAlikeRow {
-    const char* category;
-    const char* language;  // the "language" setting
-    const char* spoken;
-    const char* inserted;
-};
+using SoundAlikeRow = CleanupRow;
 
 const SoundAlikeRow kSoundAlikeRows[] = {
     // A noun after an adjective or an owner is no contraction; at the start of a clause it is.
@@ -156,34 +151,19 @@ const SoundAlikeRow kSoundAlikeRows[] = {
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
-    std::map<std::pair<std::string, std::string>, std::vector<const SoundAlikeRow*>> groups;
-    for (const auto& row : kSoundAlikeRows) {
-        groups[{row.category, row.language}].push_back(&row);
-    }
-    for (const auto& [key, rows] : groups) {
-        std::vector<std::string> spoken;
-        for (const auto* row : rows) {
-            spoken.emplace_back(row->spoken);
-        }
-        const auto lines = insertedByCleanup(key.first, key.second, spoken);
-        ASSERT_EQ(lines.size(), rows.size()) << key.first << " " << key.second;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            EXPECT_EQ(lines[i], rows[i]->inserted)
-                << key.first << ", " << key.second << ": \"" << rows[i]->spoken << '"';
-        }
-    }
+    expectRowsComeOutAsWritten(kSoundAlikeRows);
 }
 
 // Each word of a text, lower-cased, with the end mark after it ('.', '?', '!') or 0.
 std::vector<std::pair<std::string, char>> markedWords(const std::string& text) {
-    static const std::regex kWord(R"(([A-Za-z0-9'\x80-\xFF]+)[^A-Za-z0-9\s]*)");
+    static const core::Regex kWord(R"(([A-Za-z0-9'\x{80}-\x{10FFFF}]+)[^A-Za-z0-9\s]*)");
     std::vector<std::pair<std::string, char>> words;
-    for (std::sregex_iterator it(text.begin(), text.end(), kWord), end; it != end; ++it) {
-        std::string word = (*it)[1];
+    for (const auto& match : kWord.findAll(text)) {
+        std::string word = match.group(1);
         for (auto& c : word) {
             c = char(std::tolower(static_cast<unsigned char>(c)));
         }
-        const std::string after = it->str().substr(word.size());
+        const std::string after = match.group(0).substr(word.size());
         const auto mark = after.find_first_of(".?!");
         words.emplace_back(word, mark == std::string::npos ? 0 : after[mark]);
     }

@@ -19,23 +19,13 @@ struct Row {
     const char* inserted;
 };
 
+// The rows, with the language the recogniser detects.
 void expectRows(const std::vector<Row>& rows) {
-    std::map<std::string, std::vector<const Row*>> groups;
+    std::vector<CleanupRow> withLanguage;
     for (const auto& row : rows) {
-        groups[row.category].push_back(&row);
+        withLanguage.push_back({row.category, "auto", row.spoken, row.inserted});
     }
-    for (const auto& [category, members] : groups) {
-        std::vector<std::string> spoken;
-        for (const auto* row : members) {
-            spoken.emplace_back(row->spoken);
-        }
-        const auto lines = insertedByCleanup(category, "auto", spoken);
-        ASSERT_EQ(lines.size(), members.size()) << category;
-        for (std::size_t i = 0; i < members.size(); ++i) {
-            EXPECT_EQ(lines[i], members[i]->inserted)
-                << category << ": \"" << members[i]->spoken << '"';
-        }
-    }
+    expectRowsComeOutAsWritten(withLanguage);
 }
 
 TEST(WrittenAsSaid, AStarIsAnAnnotationOnlyWhereItEnclosesWordsSetApart) {
@@ -95,6 +85,7 @@ TEST(WrittenAsSaid, WrittenCodeKeepsItsWordsAndSpokenCodeGetsItsOperators) {
         {"textEditor", "SELECT * FROM orders WHERE status IS NOT NULL OR total > 100;",
          "SELECT * FROM orders WHERE status IS NOT NULL OR total > 100;"},
         {"textEditor", "print(\"not found\")", "print(\"not found\")"},
+        // A to-do comment the user dictates into code keeps its marker and its words.
         {"textEditor",
          "// TODO: handle the case where the token is not valid and the user is logged out",
          "// TODO: handle the case where the token is not valid and the user is logged out"},
