@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,39 @@ static_assert(std::is_sorted(kSayingVerbs.begin(), kSayingVerbs.end()) &&
 
 bool inList(const auto& sorted, std::string_view word) {
     return std::binary_search(sorted.begin(), sorted.end(), word);
+}
+
+bool isLetterOrDigit(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether a quotation is open at the end of `before`: a straight double quote or backtick
+// counted odd, more opening curly quotes than closing ones, or an odd count of single quotes
+// that stand outside a word (an apostrophe, as in "don't", stands between two letters).
+bool standsInQuotes(std::string_view before) {
+    std::size_t doubles = 0, backticks = 0, singles = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const char c = before[i];
+        if (c == '"') {
+            ++doubles;
+        } else if (c == '`') {
+            ++backticks;
+        } else if (c == '\'' && !(i > 0 && isLetterOrDigit(before[i - 1]) &&
+                                  i + 1 < before.size() && isLetterOrDigit(before[i + 1]))) {
+            ++singles;
+        }
+    }
+    const auto count = [&](std::string_view mark) {
+        std::size_t n = 0;
+        for (auto at = before.find(mark); at != std::string_view::npos;
+             at = before.find(mark, at + mark.size())) {
+            ++n;
+        }
+        return n;
+    };
+    return doubles % 2 == 1 || backticks % 2 == 1 || singles % 2 == 1 ||
+           count("\u201C") > count("\u201D");
 }
 
 bool isGap(char c) {
@@ -131,6 +165,9 @@ bool isReportedSpeech(const std::vector<std::string>& before) {
 }  // namespace
 
 bool phraseBelongsToSentence(std::string_view text, TextRange phrase) {
+    if (standsInQuotes(text.substr(0, phrase.begin))) {
+        return true;
+    }
     const auto before = wordsBefore(text, phrase);
     if (isReportedSpeech(before) || (!before.empty() && inList(kFrequencyAdverbs, before[0]))) {
         return true;

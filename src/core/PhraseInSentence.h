@@ -9,6 +9,7 @@ namespace dovren::core {
 // Readings in which the words of a take-back phrase ("never mind", "no wait", "scratch that",
 // "delete that", "forget that") belong to the sentence around them, judged from the words on
 // either side of the phrase's byte range:
+// - the phrase stands inside quotes (`print("never mind")`, `echo 'scratch that'`);
 // - quoted or reported speech: a verb of saying stands before the phrase, with at most an
 //   object or "back" between ("she said never mind", "told them no wait is required", "wrote
 //   back never mind");

@@ -21,6 +21,13 @@ TEST(PhraseInSentence, ReadsTheWordsAroundThePhrase) {
         {"sarah wrote back never mind", "never mind", true},
         {"send it to him scratch that send it to her", "scratch that", false},
         {"she said, never mind, send it", "never mind", false},
+        // Quoted words, in code, a command line or a sentence.
+        {"print(\"never mind found\")", "never mind", true},
+        {"echo 'scratch that' >> log.txt", "scratch that", true},
+        {"label = `no wait`", "no wait", true},
+        {"the sign read \u201Cno wait\u201D all day", "no wait", true},
+        {"don't send it to him scratch that send it to her", "scratch that", false},
+        {"she said \"hi\" to him scratch that to her", "scratch that", false},
         // A frequency adverb.
         {"I often forget that he is away", "forget that", true},
         // A noun phrase the phrase opens.

@@ -49,6 +49,7 @@ TEST(WrittenAsSaid, SpokenOperatorsOnACommandLineOnlyOutsideQuotesAndJoinedNames
     expectRows({
         {"terminal", "grep -i \"and then\" notes.txt", "grep -i \"and then\" notes.txt"},
         {"terminal", "echo \"use the pipe\"", "echo \"use the pipe\""},
+        {"terminal", "echo \"scratch that\"", "echo \"scratch that\""},
         {"terminal", "git commit -m 'list files and then redirect'",
          "git commit -m 'list files and then redirect'"},
         {"terminal", "git checkout pipe-fix", "git checkout pipe-fix"},
@@ -84,6 +85,9 @@ TEST(WrittenAsSaid, WrittenCodeKeepsItsWordsAndSpokenCodeGetsItsOperators) {
          "SELECT name FROM users WHERE active = 1 AND age >= 18 ORDER BY name;"},
         {"textEditor", "SELECT * FROM orders WHERE status IS NOT NULL OR total > 100;",
          "SELECT * FROM orders WHERE status IS NOT NULL OR total > 100;"},
+        // A take-back phrase inside quotes is what the code or command says.
+        {"textEditor", "print(\"never mind found\")", "print(\"never mind found\")"},
+        {"textEditor", "const label = 'no wait';", "const label = 'no wait';"},
         {"textEditor", "print(\"not found\")", "print(\"not found\")"},
         // A to-do comment the user dictates into code keeps its marker and its words.
         {"textEditor",
