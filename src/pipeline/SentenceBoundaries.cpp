@@ -46,8 +46,8 @@ constexpr auto kClauseSubjects =
     std::to_array<std::string_view>({"he", "i", "she", "they", "we", "you"});
 
 constexpr auto kSubjectContractions = std::to_array<std::string_view>(
-    {"he'll", "he's", "i'd", "i'll", "i'm", "i've", "she'll", "she's", "they'll", "they're",
-     "they've", "we'll", "we're", "we've", "you'll", "you're", "you've"});
+    {"he'll", "he's", "i'd", "i'll", "i'm", "i've", "it's", "she'll", "she's", "there's", "they'll",
+     "they're", "they've", "we'll", "we're", "we've", "you'll", "you're", "you've"});
 
 // Auxiliaries that open a question in the middle of a run of words ("the report | can you").
 constexpr auto kQuestionOpeningAuxiliaries = std::to_array<std::string_view>(
@@ -76,8 +76,9 @@ constexpr auto kAlternativeLeads = std::to_array<std::string_view>({"else", "oth
 
 // Verbs whose object a clause follows: "I told him | we are late" is one sentence.
 constexpr auto kTellingVerbs = std::to_array<std::string_view>(
-    {"assure", "assured", "promise", "promised", "remind", "reminded", "show", "showed", "tell",
-     "telling", "tells", "told", "warn", "warned"});
+    {"advise", "advised", "assure",   "assured", "inform",   "informed", "notified",
+     "notify", "promise", "promised", "remind",  "reminded", "show",     "showed",
+     "tell",   "telling", "tells",    "told",    "warn",     "warned"});
 
 // Words that open a clause that the main clause follows: "when I get home | I will call".
 constexpr auto kSubordinators = std::to_array<std::string_view>(
@@ -202,10 +203,68 @@ constexpr auto kPlainVerbs = std::to_array<std::string_view>(
      "lost",    "made",       "met",    "need",       "paid", "read", "sent", "spoke",  "think",
      "thought", "told",       "took",   "understand", "want", "went", "wrote"});
 
+// Past forms without the "ed" ending: "the van broke down", "lisa won the competition".
+constexpr auto kIrregularPasts = std::to_array<std::string_view>(
+    {"ate",   "began",  "blew", "broke",  "built", "caught",     "chose", "drove", "fell",
+     "flew",  "forgot", "grew", "held",   "hit",   "kept",       "knew",  "led",   "lent",
+     "meant", "ran",    "rang", "rose",   "said",  "sang",       "sat",   "sold",  "spent",
+     "stood", "stole",  "swam", "taught", "threw", "understood", "woke",  "won",   "wore"});
+
+// Verbs that follow a subject without an ending: "they look", "we agree".
+constexpr auto kBareVerbs = std::to_array<std::string_view>(
+    {"add", "agree", "come", "go", "look", "mean", "miss", "owe", "plan", "seem", "work"});
+
 // Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
 // its ending ("finished", "works").
 bool verbAfterSubject(std::string_view word) {
-    return isAuxiliary(word) || core::isOneOf(word, kPlainVerbs) || looksLikeFiniteVerb(word);
+    return isAuxiliary(word) || core::isOneOf(word, kPlainVerbs) || looksLikeFiniteVerb(word) ||
+           core::isOneOf(word, kIrregularPasts) || core::isOneOf(word, kBareVerbs);
+}
+
+// Words that end a clause when they close it: adverbs of time, place and manner, particles,
+// days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
+// "the training went well | everyone passed").
+constexpr auto kClauseEndingWords = std::to_array<std::string_view>(
+    {"afternoon", "again",   "ago",       "already",    "anyway",   "april",     "august",
+     "december",  "early",   "evening",   "everywhere", "february", "friday",    "here",
+     "home",      "instead", "january",   "july",       "june",     "late",      "later",
+     "march",     "monday",  "month",     "morning",    "night",    "november",  "now",
+     "october",   "online",  "overnight", "quarter",    "saturday", "september", "soon",
+     "sunday",    "there",   "thursday",  "today",      "together", "tomorrow",  "tonight",
+     "too",       "tuesday", "wednesday", "week",       "weekend",  "well",      "year",
+     "yesterday", "yet"});
+
+// Prepositions and particles: a clause that ends in one goes on ("the shed behind | the house",
+// "I'll look up | the times").
+constexpr auto kOpenEnds = std::to_array<std::string_view>(
+    {"across", "against", "along",  "among",   "around",  "as",    "away",   "back",
+     "behind", "below",   "beside", "between", "beyond",  "down",  "inside", "like",
+     "near",   "off",     "onto",   "out",     "outside", "past",  "per",    "than",
+     "toward", "towards", "up",     "upon",    "via",     "within"});
+
+// Verbs that take two objects: "the shop sent us | the wrong curtains".
+constexpr auto kTwoObjectVerbs = std::to_array<std::string_view>(
+    {"ask",    "asked",   "bought",   "brought", "buy",     "give", "gave", "got",
+     "handed", "lend",    "lent",     "offer",   "offered", "owe",  "owed", "paid",
+     "pay",    "promise", "promised", "sell",    "sent",    "send", "show", "showed",
+     "sold",   "taught",  "teach",    "tell",    "told",    "wish"});
+
+// Words that open a noun phrase or a phrase on one, inside a clause: "with tom", "the draft",
+// "next week", "three nights".
+constexpr auto kPhraseStarts = std::to_array<std::string_view>(
+    {"a",      "about", "after", "an",      "another", "around", "at",      "before", "by",
+     "during", "each",  "eight", "every",   "five",    "for",    "four",    "from",   "her",
+     "his",    "in",    "into",  "its",     "last",    "my",     "next",    "nine",   "of",
+     "on",     "one",   "our",   "over",    "seven",   "six",    "some",    "ten",    "that",
+     "the",    "their", "these", "this",    "those",   "three",  "through", "to",     "twenty",
+     "two",    "under", "with",  "without", "your"});
+
+constexpr auto kNumberWords = std::to_array<std::string_view>(
+    {"eight", "eleven", "fifty", "five", "forty", "four", "hundred", "nine", "one", "seven", "six",
+     "ten", "thirty", "three", "twelve", "twenty", "two"});
+
+bool isNumber(std::string_view word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 // Whether the sentence of words [begin, end) opens with a clause that its main clause follows:
@@ -220,7 +279,20 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     static constexpr auto kAfterOnceAdverb = std::to_array<std::string_view>(
         {"a", "again", "agreed", "an", "and", "in", "more", "or", "upon"});
     const bool onceAdverb = word(0) == "once" && core::isOneOf(word(1), kAfterOnceAdverb);
-    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) ||
+    // A noun of time with a clause on it tells when: "the day the kids went back to school | the
+    // house felt empty", "every time I call | the line is busy", "by the time we got there".
+    static constexpr auto kTimeDeterminers =
+        std::to_array<std::string_view>({"any", "each", "every", "next", "the"});
+    static constexpr auto kTimeNouns = std::to_array<std::string_view>(
+        {"day", "minute", "moment", "morning", "night", "second", "time", "week", "year"});
+    static constexpr auto kOrdinals = std::to_array<std::string_view>({"first", "last", "next"});
+    const std::size_t determiner = word(0) == "by" ? 1 : 0;
+    const std::size_t noun = determiner + (core::isOneOf(word(determiner + 1), kOrdinals) ? 2 : 1);
+    const bool timeClause = core::isOneOf(word(determiner), kTimeDeterminers) &&
+                            core::isOneOf(word(noun), kTimeNouns) &&
+                            (core::isOneOf(word(noun + 1), kPronounSubjects) ||
+                             core::isOneOf(word(noun + 1), kNounPhraseOpeners));
+    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) || timeClause ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && core::isOneOf(word(1), kPronounSubjects) &&
             core::isOneOf(word(2), kChoosingVerbs));
@@ -443,7 +515,12 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
 bool asksWithInversion(const std::vector<std::string>& words, std::size_t first) {
     static constexpr auto kAskingWords =
         std::to_array<std::string_view>({"how", "what", "when", "where", "why"});
-    if (!core::isOneOf(words[first], kAskingWords)) {
+    // A relative clause puts no subject after its auxiliary: "the man who should know" goes on,
+    // "who should I talk to" and "which one do you prefer" ask.
+    static constexpr auto kRelativeAskingWords =
+        std::to_array<std::string_view>({"which", "who", "whose"});
+    const bool relativeWord = core::isOneOf(words[first], kRelativeAskingWords);
+    if (!core::isOneOf(words[first], kAskingWords) && !relativeWord) {
         return false;
     }
     for (std::size_t i = first + 1; i + 1 < words.size() && i <= first + 3; ++i) {
@@ -451,8 +528,9 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
             return false;
         }
         if (isAuxiliary(words[i])) {
-            return core::isOneOf(words[i + 1], kPronounSubjects) ||
-                   core::isOneOf(words[i + 1], kNounPhraseOpeners);
+            return core::isOneOf(words[i + 1], kClauseSubjects) ||
+                   (!relativeWord && (core::isOneOf(words[i + 1], kPronounSubjects) ||
+                                      core::isOneOf(words[i + 1], kNounPhraseOpeners)));
         }
     }
     return false;
@@ -507,16 +585,70 @@ bool endsInQuestion(const std::vector<std::string>& words) {
     return false;
 }
 
+// Whether the words at `at` open a request: a verb of asking or sending with its object ("call
+// me", "take the long way around", "return it to hr"), "feel free", "make sure" or "just" before
+// such a verb.
+bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kRequestVerbs = std::to_array<std::string_view>(
+        {"add",    "ask",     "book", "bring", "buy",     "call",  "check", "contact",
+         "email",  "enjoy",   "fill", "find",  "forward", "give",  "grab",  "have",
+         "keep",   "message", "pick", "ping",  "print",   "put",   "read",  "remember",
+         "remind", "return",  "ring", "save",  "send",    "share", "sign",  "take",
+         "tell",   "text",    "try",  "use",   "water",   "write"});
+    static constexpr auto kObjectStarts = std::to_array<std::string_view>(
+        {"a",    "all",   "an",   "both",  "everything", "her",  "him",  "it",
+         "me",   "my",    "one",  "our",   "some",       "that", "the",  "their",
+         "them", "these", "this", "those", "us",         "your", "yours"});
+    if (at + 1 >= words.size()) {
+        return false;
+    }
+    const auto& verb = words[at];
+    const auto& after = words[at + 1];
+    // Verbs of moving and doing that take a place or a manner: "come to the kitchen at one",
+    // "drive carefully", "turn off the lights".
+    static constexpr auto kMovingVerbs = std::to_array<std::string_view>(
+        {"come", "drive", "go", "hurry", "stop", "turn", "wait", "wear"});
+    static constexpr auto kMovingWords =
+        std::to_array<std::string_view>({"and", "back", "by", "carefully", "home", "in", "off",
+                                         "on", "over", "round", "safely", "something", "to"});
+    if (verb == "just" || verb == "please") {
+        return opensRequest(words, at + 1);
+    }
+    return (core::isOneOf(verb, kRequestVerbs) && core::isOneOf(after, kObjectStarts)) ||
+           (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
+           verb == "don't" || (verb == "feel" && after == "free") ||
+           (verb == "make" && after == "sure");
+}
+
+// Words of quantity and degree before a plural noun: "the best movies", "many people".
+constexpr auto kQuantityWords = std::to_array<std::string_view>(
+    {"best", "few", "many", "more", "most", "new", "old", "other", "several", "worst"});
+
 // Whether words [begin, end) hold a subject or a finite verb, as a sentence does, or close a
 // thought ("thanks for the update").
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
-    return std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
+    // Words that make a sentence of what follows them: "sorry for the late answer", "good news",
+    // and a request ("keep the receipts for everything").
+    static constexpr auto kSentenceWords = std::to_array<std::string_view>(
+        {"apologies", "congratulations", "congrats", "news", "please", "sorry", "welcome"});
+    // A word with "s" is a verb unless an article, a number or a quantifier makes it a plural
+    // noun ("one of the best movies").
+    for (std::size_t k = begin + 1; k < end; ++k) {
+        if (looksLikeFiniteVerb(words[k]) && !core::isOneOf(words[k - 1], kPhraseStarts) &&
+            !core::isOneOf(words[k - 1], kQuantityWords) && !isNumber(words[k - 1])) {
+            return true;
+        }
+    }
+    return opensRequest(words, begin) ||
+           std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
                            return isAuxiliary(word) || word == "it" || word.ends_with("ed") ||
                                   core::isOneOf(word, kPlainVerbs) ||
+                                  core::isOneOf(word, kIrregularPasts) ||
                                   core::isOneOf(word, kClauseSubjects) ||
                                   core::isOneOf(word, kSubjectContractions) ||
-                                  core::isOneOf(word, kClosingWords);
+                                  core::isOneOf(word, kClosingWords) ||
+                                  core::isOneOf(word, kSentenceWords);
                        });
 }
 
@@ -558,9 +690,14 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     bool afterNounPhrase = false;
     for (std::size_t back = 2; back <= 5 && back <= next && !afterNounPhrase; ++back) {
         const auto& word = words[next - back];
+        // A word with "s" after an article is a noun: "some of the apples | we picked".
+        if (back == 2 && core::isOneOf(word, kDeterminers) && word != "this" && word != "that") {
+            afterNounPhrase = true;
+            break;
+        }
         if ((back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) ||
             core::isOneOf(words[next - back + 1], kPhrasePrepositions) ||
-            looksLikeFiniteVerb(words[next - back + 1])) {
+            looksLikeFiniteVerb(words[next - back + 1]) || isAuxiliary(words[next - back + 1])) {
             break;
         }
         afterNounPhrase =
@@ -577,6 +714,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     }
     if (verb + 1 >= words.size()) {
         return true;
+    }
+    // An object right after the auxiliaries makes the last of them the verb: "we had a wonderful
+    // time".
+    if (verb > next + 1 && (words[verb] == "a" || words[verb] == "an" || words[verb] == "the")) {
+        return false;
     }
     // An object in -ing after a modal and its verb ("we can start hiring") fills the place the
     // noun would leave; "the book I have been reading" and "the report we finished writing"
@@ -599,10 +741,297 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
                     [](const std::string& w) { return core::isOneOf(w, kBeForms); });
     const bool phrase = verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
-                        core::isOneOf(after, kVerbPrepositions) &&
+                        (core::isOneOf(after, kVerbPrepositions) || after == "to") &&
                         core::isOneOf(words[verb + 2], kPhraseOpeners);
-    return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase;
+    // So does "to" with its noun phrase after a verb ("I have apologised to the client") and an
+    // adjective after "be" ("they are quite heavy"); "the house we were in" leaves one.
+    const bool toPhrase =
+        verb + 2 < words.size() && after == "to" && core::isOneOf(words[verb + 2], kPhraseOpeners);
+    const auto& complement = words[verb];
+    const bool adjective = afterBe && !complement.ends_with("ing") && !complement.ends_with("ed") &&
+                           !core::isOneOf(complement, kPhrasePrepositions) &&
+                           !core::isOneOf(complement, kOpenEnds);
+    return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase && !toPhrase &&
+           !adjective;
 }
+
+// Adjectives and participles after "be" that take a clause: "I am aware | the office is
+// closed" is one sentence.
+constexpr auto kClauseAdjectives = std::to_array<std::string_view>(
+    {"amazed",    "annoyed",   "aware",        "certain", "clear",   "concerned", "confident",
+     "convinced", "delighted", "disappointed", "evident", "glad",    "grateful",  "happy",
+     "hopeful",   "impressed", "likely",       "lucky",   "obvious", "pleased",   "positive",
+     "possible",  "proud",     "relieved",     "sad",     "scared",  "shocked",   "surprised",
+     "thankful",  "true",      "unlikely",     "upset",   "worried"});
+
+constexpr auto kObjectPronouns =
+    std::to_array<std::string_view>({"her", "him", "it", "me", "them", "us", "you"});
+
+// Whether the word at `end - 1`, with "ed", follows a form of "be" or "get" in its clause, as a
+// participle does: "why was the order cancelled", "the room is booked".
+bool participleAfterBe(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    static constexpr auto kLinkingVerbs = std::to_array<std::string_view>(
+        {"am", "are", "be", "been", "being", "get", "got", "is", "was", "were"});
+    for (std::size_t back = 2; back <= 5 && back <= end - begin; ++back) {
+        const auto& w = words[end - back];
+        if (core::isOneOf(w, kLinkingVerbs)) {
+            return true;
+        }
+        if (verbAfterSubject(w) || core::isOneOf(w, kPronounSubjects)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Whether words [begin, end) are a question whose auxiliary and subject still wait for the verb:
+// "what did the letter | the school sent say".
+bool asksForVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    std::size_t auxiliary = begin;
+    if (auxiliary < end && core::isOneOf(words[auxiliary], kQuestionWords)) {
+        ++auxiliary;
+    }
+    return end == auxiliary + 3 && core::isOneOf(words[auxiliary], kQuestionOpeningAuxiliaries) &&
+           core::isOneOf(words[auxiliary + 1], kNounPhraseOpeners);
+}
+
+// Whether words [begin, end) close a clause that another may follow without a joining word: the
+// last words are a noun phrase or a phrase on one ("we need it before the meeting", "with tom"),
+// an object ("we need approval"), an adverb or a time ("went well", "on friday"), or what
+// follows "be" ("the invoice is attached"). A verb, a preposition or a word that takes a clause
+// at the end leaves the clause open ("I noticed | the door", "I am aware | the office"). Only a
+// clause that ends in a noun can take a clause on that noun ("I loved the cake | your mom made").
+enum class ClauseEnd { open, onNoun, onOther };
+ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    static constexpr auto kTimeNouns =
+        std::to_array<std::string_view>({"afternoon", "evening", "month", "morning", "night",
+                                         "quarter", "week", "weekend", "year"});
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "be", "been", "is", "was", "were"});
+    static constexpr auto kDegreeWords =
+        std::to_array<std::string_view>({"all", "already", "also", "completely", "fully", "not",
+                                         "now", "quite", "really", "so", "still", "too", "very"});
+    const auto& last = words[end - 1];
+    const auto& before = words[end - 2];
+    // A verb at the end waits for its object: "the boy painted | the window", "she asked me to
+    // delete | the old photos".
+    const bool verbAtEnd = (last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
+                           core::isOneOf(last, kPlainVerbs) ||
+                           core::isOneOf(last, kIrregularPasts) ||
+                           (before == "to" && !core::isOneOf(last, kClauseEndingWords) &&
+                            !core::isOneOf(last, kNumberWords) && !isNumber(last));
+    // A number ends an amount or a time ("move the call to three"), and "this" or "that" after a
+    // preposition stands for a thing ("check my math on this").
+    if (end - begin >= 2 && !asksForVerb(words, begin, end) &&
+        (isNumber(last) || core::isOneOf(last, kNumberWords) ||
+         ((last == "this" || last == "that") && core::isOneOf(before, kPhrasePrepositions)))) {
+        return ClauseEnd::onOther;
+    }
+    // "the minute | it stopped raining" tells when.
+    static constexpr auto kInstants =
+        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
+    // "however late | it is", "no matter how hard | we try".
+    const bool instant = (before == "the" && core::isOneOf(last, kInstants)) ||
+                         before == "however" || before == "how";
+    if (end - begin < 2 || verbAtEnd || instant || core::isOneOf(last, kPhraseStarts) ||
+        core::isOneOf(last, kOpenEnds) || core::isOneOf(last, kClauseIntroducers) ||
+        isAuxiliary(last) || core::isOneOf(last, kClauseAdjectives) ||
+        (core::isOneOf(last, kPronounSubjects) && last != "it") ||
+        core::isOneOf(last, kSubjectContractions) || asksForVerb(words, begin, end)) {
+        return ClauseEnd::open;
+    }
+    // A pronoun after an auxiliary is its subject ("why didn't you | tell me"), and after a verb
+    // of giving the first of two objects.
+    if (core::isOneOf(last, kObjectPronouns)) {
+        return isAuxiliary(before) || core::isOneOf(before, kTwoObjectVerbs) ||
+                       core::isOneOf(before, kClauseIntroducers)
+                   ? ClauseEnd::open
+                   : ClauseEnd::onOther;
+    }
+    if (core::isOneOf(last, kClauseEndingWords)) {
+        return core::isOneOf(last, kTimeNouns) ? ClauseEnd::onNoun : ClauseEnd::onOther;
+    }
+    if (core::isOneOf(before, kBeForms) ||
+        (end - begin >= 3 && core::isOneOf(words[end - 3], kBeForms) &&
+         core::isOneOf(before, kDegreeWords)) ||
+        last.ends_with("ed")) {
+        return ClauseEnd::onOther;
+    }
+    // An object without a determiner: "he needs access", "we love pizza".
+    if (core::isOneOf(before, kPlainVerbs) || looksLikeFiniteVerb(before)) {
+        return core::isOneOf(before, kClauseIntroducers) ? ClauseEnd::open : ClauseEnd::onNoun;
+    }
+    for (std::size_t back = 2; back <= 4 && back <= end - begin; ++back) {
+        const std::size_t at = end - back;
+        const auto& w = words[at];
+        if (isAuxiliary(w) || core::isOneOf(w, kPronounSubjects) ||
+            core::isOneOf(w, kClauseIntroducers) || core::isOneOf(w, kIrregularPasts) ||
+            w.ends_with("ed")) {
+            return ClauseEnd::open;
+        }
+        if (core::isOneOf(w, kPhraseStarts)) {
+            // A noun phrase is the object of a verb or a preposition before it; elsewhere it is a
+            // subject, and a word with "s" after it its verb: "we hope the new manager brings |
+            // some fresh ideas", "the cake my mother makes | every christmas".
+            const bool object =
+                core::isOneOf(w, kPhrasePrepositions) ||
+                (at > begin &&
+                 (core::isOneOf(words[at - 1], kPhraseStarts) || isAuxiliary(words[at - 1]) ||
+                  verbAfterSubject(words[at - 1]) || opensRequest(words, at - 1) ||
+                  core::isOneOf(words[at - 1], kObjectPronouns)));
+            return !object && looksLikeFiniteVerb(last) ? ClauseEnd::open : ClauseEnd::onNoun;
+        }
+    }
+    return ClauseEnd::open;
+}
+
+// Subjects that stand without a determiner: "something came up", "everyone passed", "ours is
+// retiring".
+constexpr auto kBareSubjects = std::to_array<std::string_view>(
+    {"everybody", "everyone", "everything", "hers", "it", "mine", "nobody", "nothing", "ours",
+     "people", "somebody", "someone", "something", "theirs", "things", "yours"});
+
+// Determiners that open a noun phrase that may be a subject: "the client", "most of the team".
+constexpr auto kSubjectPhraseOpeners = std::to_array<std::string_view>(
+    {"all", "both", "each", "every", "her", "his", "many", "most", "my", "none", "our", "several",
+     "some", "the", "their", "these", "this", "those", "your"});
+
+// Adverbs between a subject and its verb: "the old address no longer works".
+constexpr auto kVerbAdverbs = std::to_array<std::string_view>(
+    {"actually", "all", "almost", "already", "also", "always", "finally", "just", "longer",
+     "mostly", "never", "no", "not", "often", "only", "probably", "really", "still", "usually"});
+
+// Verbs that follow a plural subject without an ending: "the colours work", "prices seem".
+constexpr auto kPluralVerbs = std::to_array<std::string_view>(
+    {"add", "agree", "come", "go", "look", "love", "need", "seem", "want", "work"});
+
+// Past forms that take no object: "the package arrived | the tracking says".
+constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
+    {"arrived", "came", "died", "ended", "fell", "went", "grew", "happened", "landed", "lived",
+     "moved", "ran", "returned", "rose", "stayed", "started", "worked"});
+
+// The finite verb of a noun phrase subject at word `at` ("the old address no longer works",
+// "most of the team agreed", "there are two drafts"), or 0 when the words there open no such
+// subject and verb.
+std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size_t at) {
+    const auto verbFrom = [&](std::size_t k) -> std::size_t {
+        const std::size_t start = k;
+        while (k < words.size() && core::isOneOf(words[k], kVerbAdverbs)) {
+            ++k;
+        }
+        const bool adverbs = k > start;
+        if (k >= words.size()) {
+            return 0;
+        }
+        const auto& w = words[k];
+        // An auxiliary before a pronoun asks, after a phrase of time: "this morning | could you".
+        if (isAuxiliary(w)) {
+            return k + 1 < words.size() && core::isOneOf(words[k + 1], kPronounSubjects) ? 0 : k;
+        }
+        const bool verb = core::isOneOf(w, kPlainVerbs) || core::isOneOf(w, kPluralVerbs) ||
+                          core::isOneOf(w, kIrregularPasts) ||
+                          (looksLikeFiniteVerb(w) && (k + 1 < words.size() || adverbs));
+        return verb ? k : 0;
+    };
+    const auto& first = words[at];
+    if (first == "there") {
+        return at + 1 < words.size() && isAuxiliary(words[at + 1]) ? at + 1 : 0;
+    }
+    if (core::isOneOf(first, kBareSubjects)) {
+        return verbFrom(at + 1);
+    }
+    // "every 10 minutes", "this morning", "all afternoon" tell a time.
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"afternoon", "day", "days", "evening", "hour", "hours", "minute", "minutes", "month",
+         "months", "morning", "night", "time", "week", "weekend", "weeks", "year", "years"});
+    const auto& second = at + 1 < words.size() ? words[at + 1] : first;
+    if (!core::isOneOf(first, kSubjectPhraseOpeners) || core::isOneOf(second, kTimeWords) ||
+        second.find_first_not_of("0123456789") == std::string::npos) {
+        return 0;
+    }
+    // The noun phrase: its words, and "of" with another ("most of the team").
+    for (std::size_t k = at + 2; k < words.size() && k <= at + 5; ++k) {
+        const auto& w = words[k];
+        if (core::isOneOf(w, kPronounSubjects) || core::isOneOf(w, kPhraseStarts)) {
+            if (w == "of" || core::isOneOf(words[k - 1], std::to_array<std::string_view>({"of"}))) {
+                continue;
+            }
+            return 0;
+        }
+        if (const auto verb = verbFrom(k)) {
+            return verb;
+        }
+    }
+    return 0;
+}
+
+// Whether the clause whose finite verb is word `verb` leaves a gap that the noun before its
+// subject fills, as a clause on that noun does: "the email | the client sent", "the report |
+// the team wrote is late", "the cake | your mom made for the party". "The lease ends in june",
+// "the tracking says it was delivered", "the market is still uncertain" and "something came up"
+// leave none.
+bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
+    std::size_t main = verb;
+    bool be = false;
+    while (main < words.size() &&
+           (isAuxiliary(words[main]) || core::isOneOf(words[main], kBeForms) ||
+            core::isOneOf(words[main], kVerbAdverbs))) {
+        be = be || core::isOneOf(words[main], kBeForms);
+        ++main;
+    }
+    if (main >= words.size()) {
+        return true;
+    }
+    // A finite verb soon after makes the clause part of a subject: "the report the team wrote |
+    // is late".
+    for (std::size_t k = main + 1; k < words.size() && k <= main + 4; ++k) {
+        if (core::isOneOf(words[k], kPronounSubjects) ||
+            core::isOneOf(words[k], kSubjectPhraseOpeners)) {
+            break;
+        }
+        if (isAuxiliary(words[k]) && words[k - 1] != "to") {
+            return true;
+        }
+    }
+    if (be) {
+        return false;
+    }
+    // A verb in the present with its ending, or one that takes no object, leaves no gap before a
+    // phrase or at the end: "the baby sleeps through the night", "the package arrived".
+    const auto& lexical = words[main];
+    const bool needsNoObject =
+        (main == verb && lexical.ends_with('s')) || core::isOneOf(lexical, kIntransitivePasts);
+    if (main + 1 >= words.size()) {
+        return !needsNoObject;
+    }
+    const auto& after = words[main + 1];
+    // A verb of giving with one object leaves the other: "the keys | I gave you".
+    if (core::isOneOf(lexical, kTwoObjectVerbs) && core::isOneOf(after, kObjectPronouns) &&
+        (main + 2 >= words.size() || core::isOneOf(words[main + 2], kPhrasePrepositions))) {
+        return true;
+    }
+    return core::isOneOf(after, kPhrasePrepositions) && after != "to" && after != "of" &&
+           !needsNoObject;
+}
+
+// Whether a word after a verb is its object without a determiner ("he needs access", "we need
+// thirty copies") rather than a preposition, a particle or a word of time or manner.
+bool bareObject(std::string_view word) {
+    static constexpr auto kNoObjects = std::to_array<std::string_view>(
+        {"and", "before", "but", "earlier", "first", "last", "next", "once", "or", "recently", "so",
+         "that", "then", "this", "to", "twice"});
+    return word.size() > 2 && !core::isOneOf(word, kPhraseStarts) &&
+           !core::isOneOf(word, kOpenEnds) && !core::isOneOf(word, kClauseEndingWords) &&
+           !core::isOneOf(word, kObjectPronouns) && !core::isOneOf(word, kVerbAdverbs) &&
+           !core::isOneOf(word, kNoObjects) && !core::isOneOf(word, kClauseIntroducers) &&
+           !core::isOneOf(word, kPronounSubjects) && !isAuxiliary(word) && !verbAfterSubject(word);
+}
+
+// Words that open a correction of what was just said.
+constexpr auto kCorrectionWords =
+    std::to_array<std::string_view>({"actually", "no", "oops", "rather", "sorry", "wait"});
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
@@ -614,7 +1043,11 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto first = word(next);
     if (next - begin < 3 || next + 1 >= words.size() || core::isOneOf(last, kClauseIntroducers) ||
         core::isOneOf(last, kClauseHeads) || core::isOneOf(last, kAlternativeLeads) ||
-        isAuxiliary(last)) {
+        isAuxiliary(last) ||
+        // "she said actually | it was fine".
+        (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
+        // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
+        core::isOneOf(last, kCorrectionWords)) {
         return false;
     }
     // After a subordinate clause its main clause follows: "when I get home | I will call",
@@ -625,7 +1058,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         return std::any_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to),
                            [](const std::string& w) {
                                return isAuxiliary(w) || core::isOneOf(w, kPlainVerbs) ||
-                                      w.ends_with("ed");
+                                      core::isOneOf(w, kBareVerbs) ||
+                                      core::isOneOf(w, kIrregularPasts) || w.ends_with("ed");
                            });
     };
     const auto mainClauseStarted = [&] {
@@ -645,10 +1079,21 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);
     }
+    // A subordinator counts where a clause follows it; "until wednesday" and "until the end of
+    // the month" are phrases.
     const auto innerSubordinate = [&] {
-        return std::any_of(
-            words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
-            [](const std::string& w) { return core::isOneOf(w, kInnerSubordinators); });
+        for (std::size_t k = begin + 1; k < next; ++k) {
+            if (!core::isOneOf(words[k], kInnerSubordinators)) {
+                continue;
+            }
+            for (std::size_t c = k + 1; c < next && c <= k + 4; ++c) {
+                if (core::isOneOf(words[c], kPronounSubjects) || verbAfterSubject(words[c]) ||
+                    core::isOneOf(words[c], kSubjectContractions)) {
+                    return true;
+                }
+            }
+        }
+        return false;
     };
     // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
     // you know", "it made me think".
@@ -663,9 +1108,11 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     static constexpr auto kVerbsBeforeIt = std::to_array<std::string_view>(
         {"did", "do", "does", "done", "fix", "get", "got", "keep", "leave", "left", "made", "make",
          "put", "saw", "see", "take", "took"});
+    // "I mean" explains what came before rather than starting anew.
+    const bool explains = first == "i" && (word(next + 1) == "mean" || word(next + 1) == "meant");
     const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
                                 !core::isOneOf(last, kCausativeVerbs) && last != "however" &&
-                                verbAfterSubject(word(next + 1));
+                                verbAfterSubject(word(next + 1)) && !explains;
     const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
@@ -714,8 +1161,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         word(next + 2) == "to" && !core::isOneOf(word(next + 3), kDirectObjectOpeners) &&
         (core::isOneOf(word(toObject), kDirectObjectOpeners) || word(toObject) == "them") &&
         !nounTakesClause;
-    const bool verbWithObject =
-        core::isOneOf(word(next + 2), kDirectObjectOpeners) || infinitiveWithObject;
+    const bool verbWithObject = core::isOneOf(word(next + 2), kDirectObjectOpeners) ||
+                                bareObject(word(next + 2)) || infinitiveWithObject;
     const bool answersQuestion = next - begin >= 5 && core::isOneOf(first, kClauseSubjects) &&
                                  first != "you" && !isAuxiliary(word(next + 1)) && verbWithObject &&
                                  !core::isOneOf(word(next - 2), kTellingVerbs) &&
@@ -749,7 +1196,35 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         !subordinate && next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
         auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
         !core::isOneOf(last, kPhrasePrepositions) && sentenceAsks(words, begin, next);
-    return opensClause || asks || turns || answersQuestion || requests || followsQuestion;
+    // After a clause that closed, a statement with a noun phrase for its subject ("the meeting
+    // was moved to thursday | the room is the same", "can we move the call to three | something
+    // came up") or a request ("the bridge is closed | take the long way around").
+    const auto clauseEnd = closesClause(words, begin, next);
+    const bool closed = !subordinate && next - begin >= 3 && clauseEnd != ClauseEnd::open &&
+                        holdsClause(words, begin, next) && !innerSubordinate() &&
+                        !core::isOneOf(word(next - 2), kTellingVerbs) &&
+                        !core::isOneOf(word(next - 3), kTellingVerbs);
+    const std::size_t phraseVerb = closed ? verbOfPhraseSubject(words, next) : 0;
+    const bool statementFollows =
+        phraseVerb != 0 && (clauseEnd == ClauseEnd::onOther || !leavesGap(words, phraseVerb));
+    const bool requestFollows = closed && opensRequest(words, next) &&
+                                !core::isOneOf(word(next - 2), kCausativeVerbs) &&
+                                !core::isOneOf(word(next - 3), kCausativeVerbs);
+    // A question after a clause that closed: "the hotel only has twin rooms left | is that okay
+    // with you", "prices went up | is everyone still in", "would ten suit you".
+    static constexpr auto kAskedSubjects = std::to_array<std::string_view>(
+        {"anybody", "anyone", "everybody", "everyone", "he", "i", "it", "she", "that", "there",
+         "they", "this", "we", "you"});
+    const auto asked = word(next + 1);
+    // A short question at the end ("we need it by thursday is that possible") asks about the
+    // whole sentence.
+    const bool questionFollows = closed && isAuxiliary(first) && first != "am" &&
+                                 words.size() - next >= 4 &&
+                                 (core::isOneOf(asked, kAskedSubjects) ||
+                                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+                                   (isNumber(asked) || core::isOneOf(asked, kNumberWords))));
+    return opensClause || asks || turns || answersQuestion || requests || followsQuestion ||
+           statementFollows || requestFollows || questionFollows;
 }
 
 std::vector<std::string> keysOf(std::string_view sentence) {
