@@ -225,7 +225,8 @@ bool verbAfterSubject(std::string_view word) {
 // days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
 // "the training went well | everyone passed").
 constexpr auto kClauseEndingWords = std::to_array<std::string_view>(
-    {"afternoon", "again",   "ago",       "already",    "anyway",   "april",     "august",
+    {"earlier",   "fast",    "first",     "lately",     "quickly",  "recently",  "sharp",
+     "afternoon", "again",   "ago",       "already",    "anyway",   "april",     "august",
      "december",  "early",   "evening",   "everywhere", "february", "friday",    "here",
      "home",      "instead", "january",   "july",       "june",     "late",      "later",
      "march",     "monday",  "month",     "morning",    "night",    "november",  "now",
@@ -233,6 +234,10 @@ constexpr auto kClauseEndingWords = std::to_array<std::string_view>(
      "sunday",    "there",   "thursday",  "today",      "together", "tomorrow",  "tonight",
      "too",       "tuesday", "wednesday", "week",       "weekend",  "well",      "year",
      "yesterday", "yet"});
+
+// The nouns of time among them, which may take a clause: "the week | we spent in paris".
+constexpr auto kTimeNounEnds = std::to_array<std::string_view>(
+    {"afternoon", "evening", "month", "morning", "night", "quarter", "week", "weekend", "year"});
 
 // Prepositions and particles: a clause that ends in one goes on ("the shed behind | the house",
 // "I'll look up | the times").
@@ -252,12 +257,12 @@ constexpr auto kTwoObjectVerbs = std::to_array<std::string_view>(
 // Words that open a noun phrase or a phrase on one, inside a clause: "with tom", "the draft",
 // "next week", "three nights".
 constexpr auto kPhraseStarts = std::to_array<std::string_view>(
-    {"a",      "about", "after", "an",      "another", "around", "at",      "before", "by",
-     "during", "each",  "eight", "every",   "five",    "for",    "four",    "from",   "her",
-     "his",    "in",    "into",  "its",     "last",    "my",     "next",    "nine",   "of",
-     "on",     "one",   "our",   "over",    "seven",   "six",    "some",    "ten",    "that",
-     "the",    "their", "these", "this",    "those",   "three",  "through", "to",     "twenty",
-     "two",    "under", "with",  "without", "your"});
+    {"any",     "both",   "no",     "a",      "about", "after", "an",      "another", "around",
+     "at",      "before", "by",     "during", "each",  "eight", "every",   "five",    "for",
+     "four",    "from",   "her",    "his",    "in",    "into",  "its",     "last",    "my",
+     "next",    "nine",   "of",     "on",     "one",   "our",   "over",    "seven",   "six",
+     "some",    "ten",    "that",   "the",    "their", "these", "this",    "those",   "three",
+     "through", "to",     "twenty", "two",    "under", "with",  "without", "your"});
 
 constexpr auto kNumberWords = std::to_array<std::string_view>(
     {"eight", "eleven", "fifty", "five", "forty", "four", "hundred", "nine", "one", "seven", "six",
@@ -292,7 +297,9 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
                             core::isOneOf(word(noun), kTimeNouns) &&
                             (core::isOneOf(word(noun + 1), kPronounSubjects) ||
                              core::isOneOf(word(noun + 1), kNounPhraseOpeners));
-    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) || timeClause ||
+    // "even though", "even if", "even when".
+    const bool even = word(0) == "even" && core::isOneOf(word(1), kSubordinators);
+    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && core::isOneOf(word(1), kPronounSubjects) &&
             core::isOneOf(word(2), kChoosingVerbs));
@@ -585,16 +592,18 @@ bool endsInQuestion(const std::vector<std::string>& words) {
     return false;
 }
 
+// Verbs that open a request: "call me", "take the long way around".
+constexpr auto kRequestVerbs = std::to_array<std::string_view>(
+    {"add",    "ask",     "book", "bring", "buy",     "call",  "check", "contact",
+     "email",  "enjoy",   "fill", "find",  "forward", "give",  "grab",  "have",
+     "keep",   "message", "pick", "ping",  "print",   "put",   "read",  "remember",
+     "remind", "return",  "ring", "save",  "send",    "share", "sign",  "take",
+     "tell",   "text",    "try",  "use",   "water",   "write"});
+
 // Whether the words at `at` open a request: a verb of asking or sending with its object ("call
 // me", "take the long way around", "return it to hr"), "feel free", "make sure" or "just" before
 // such a verb.
 bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kRequestVerbs = std::to_array<std::string_view>(
-        {"add",    "ask",     "book", "bring", "buy",     "call",  "check", "contact",
-         "email",  "enjoy",   "fill", "find",  "forward", "give",  "grab",  "have",
-         "keep",   "message", "pick", "ping",  "print",   "put",   "read",  "remember",
-         "remind", "return",  "ring", "save",  "send",    "share", "sign",  "take",
-         "tell",   "text",    "try",  "use",   "water",   "write"});
     static constexpr auto kObjectStarts = std::to_array<std::string_view>(
         {"a",    "all",   "an",   "both",  "everything", "her",  "him",  "it",
          "me",   "my",    "one",  "our",   "some",       "that", "the",  "their",
@@ -624,22 +633,27 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
 constexpr auto kQuantityWords = std::to_array<std::string_view>(
     {"best", "few", "many", "more", "most", "new", "old", "other", "several", "worst"});
 
+// Whether the word at `k`, with "s", is a plural noun after an article, a number or a quantifier
+// ("one of the best movies", "if the files") rather than a verb.
+bool pluralNounAt(const std::vector<std::string>& words, std::size_t k) {
+    return k > 0 && (core::isOneOf(words[k - 1], kPhraseStarts) ||
+                     core::isOneOf(words[k - 1], kQuantityWords) || isNumber(words[k - 1]));
+}
+
 // Whether words [begin, end) hold a subject or a finite verb, as a sentence does, or close a
 // thought ("thanks for the update").
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     // Words that make a sentence of what follows them: "sorry for the late answer", "good news",
     // and a request ("keep the receipts for everything").
     static constexpr auto kSentenceWords = std::to_array<std::string_view>(
-        {"apologies", "congratulations", "congrats", "news", "please", "sorry", "welcome"});
-    // A word with "s" is a verb unless an article, a number or a quantifier makes it a plural
-    // noun ("one of the best movies").
+        {"apologies", "congratulations", "congrats", "dear", "hello", "hey", "hi", "news", "please",
+         "question", "reminder", "sorry", "update", "welcome"});
     for (std::size_t k = begin + 1; k < end; ++k) {
-        if (looksLikeFiniteVerb(words[k]) && !core::isOneOf(words[k - 1], kPhraseStarts) &&
-            !core::isOneOf(words[k - 1], kQuantityWords) && !isNumber(words[k - 1])) {
+        if (looksLikeFiniteVerb(words[k]) && !pluralNounAt(words, k)) {
             return true;
         }
     }
-    return opensRequest(words, begin) ||
+    return opensRequest(words, begin) || core::isOneOf(words[begin], kRequestVerbs) ||
            std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
                            return isAuxiliary(word) || word == "it" || word.ends_with("ed") ||
@@ -669,7 +683,8 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         {"best", "favourite", "favorite", "last", "many", "more", "most", "much", "only", "worst"});
     // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb;
     // "it" seldom opens a clause on a noun ("the conference | it was really useful").
-    if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it") {
+    if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it" ||
+        words[next] == "it's") {
         return false;
     }
     static constexpr auto kTimeWords = std::to_array<std::string_view>(
@@ -682,8 +697,13 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         !core::isOneOf(words.back(), kDays) && !core::isOneOf(words.back(), kTimeWords)) {
         return true;
     }
-    // A word of time ends the phrase before it: "I spoke to the supplier today | they can".
-    if (core::isOneOf(words[next - 1], kTimeWords)) {
+    // A word of time ends the phrase before it: "I spoke to the supplier today | they can", "the
+    // train was packed this morning | I had to stand".
+    static constexpr auto kTimeDeterminers =
+        std::to_array<std::string_view>({"every", "last", "next", "this"});
+    if (core::isOneOf(words[next - 1], kTimeWords) || words[next - 1] == "yet" ||
+        (core::isOneOf(words[next - 2], kTimeDeterminers) &&
+         core::isOneOf(words[next - 1], kTimeNounEnds))) {
         return false;
     }
     // The noun phrase holds no verb nor preposition: "the flight lands at six | I will go".
@@ -725,8 +745,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // keep it open.
     static constexpr auto kModals = std::to_array<std::string_view>(
         {"can", "could", "may", "might", "must", "should", "will", "would"});
-    static constexpr auto kPhraseOpeners = std::to_array<std::string_view>(
-        {"a", "an", "her", "his", "my", "our", "some", "the", "their", "your"});
+    static constexpr auto kPhraseOpeners =
+        std::to_array<std::string_view>({"a", "an", "another", "any", "her", "his", "my", "our",
+                                         "some", "the", "their", "these", "this", "those", "your"});
     const auto& after = words[verb + 1];
     const bool ingObject = after.size() > 4 && after.ends_with("ing") &&
                            core::isOneOf(words[verb - 1], kModals) && words[verb] != "be";
@@ -751,8 +772,13 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     const bool adjective = afterBe && !complement.ends_with("ing") && !complement.ends_with("ed") &&
                            !core::isOneOf(complement, kPhrasePrepositions) &&
                            !core::isOneOf(complement, kOpenEnds);
+    // An amount is an object too: "they want more detail", "we need thirty copies".
+    static constexpr auto kAmounts = std::to_array<std::string_view>(
+        {"both", "enough", "less", "more", "much", "no", "several"});
+    const bool amount =
+        core::isOneOf(after, kAmounts) || core::isOneOf(after, kNumberWords) || isNumber(after);
     return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase && !toPhrase &&
-           !adjective;
+           !adjective && !amount;
 }
 
 // Adjectives and participles after "be" that take a clause: "I am aware | the office is
@@ -795,50 +821,89 @@ bool asksForVerb(const std::vector<std::string>& words, std::size_t begin, std::
            core::isOneOf(words[auxiliary + 1], kNounPhraseOpeners);
 }
 
+// Subjects that stand without a determiner: "something came up", "everyone passed", "ours is
+// retiring".
+constexpr auto kBareSubjects = std::to_array<std::string_view>(
+    {"everybody", "everyone", "everything", "hers", "it", "mine", "nobody", "nothing", "ours",
+     "people", "somebody", "someone", "something", "theirs", "things", "yours"});
+
+// Whether the word is a form of "be", alone or run into its subject ("I'm", "they're").
+bool isBeForm(std::string_view word) {
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
+    return core::isOneOf(word, kBeForms) || word.ends_with("'m") || word.ends_with("'re") ||
+           (word.ends_with("'s") && core::isOneOf(word, kSubjectContractions));
+}
+
 // Whether words [begin, end) close a clause that another may follow without a joining word: the
 // last words are a noun phrase or a phrase on one ("we need it before the meeting", "with tom"),
-// an object ("we need approval"), an adverb or a time ("went well", "on friday"), or what
-// follows "be" ("the invoice is attached"). A verb, a preposition or a word that takes a clause
-// at the end leaves the clause open ("I noticed | the door", "I am aware | the office"). Only a
-// clause that ends in a noun can take a clause on that noun ("I loved the cake | your mom made").
+// an object ("we need approval"), an adverb or a time ("went well", "on friday"), what follows
+// "be" ("the invoice is attached"), or the verb of a pronoun ("when you land"). A verb that waits
+// for its object, a preposition or a word that takes a clause at the end leaves the clause open
+// ("I noticed | the door", "I am aware | the office"). Only a clause that ends in a noun can take
+// a clause on that noun ("I loved the cake | your mom made").
 enum class ClauseEnd { open, onNoun, onOther };
 ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
-    static constexpr auto kTimeNouns =
-        std::to_array<std::string_view>({"afternoon", "evening", "month", "morning", "night",
-                                         "quarter", "week", "weekend", "year"});
-    static constexpr auto kBeForms =
-        std::to_array<std::string_view>({"am", "are", "be", "been", "is", "was", "were"});
-    static constexpr auto kDegreeWords =
-        std::to_array<std::string_view>({"all", "already", "also", "completely", "fully", "not",
-                                         "now", "quite", "really", "so", "still", "too", "very"});
+    static constexpr auto kDegreeWords = std::to_array<std::string_view>(
+        {"all", "already", "also", "completely", "even", "far", "fully", "much", "not", "now",
+         "pretty", "quite", "really", "so", "still", "too", "very"});
+    // "the minute | it stopped raining" tells when.
+    static constexpr auto kInstants =
+        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
+    // Verbs that a particle completes: "prices went up", "the van broke down".
+    static constexpr auto kParticleVerbs = std::to_array<std::string_view>(
+        {"add", "added", "broke", "came", "cheered", "cleared", "come", "go", "goes", "gone",
+         "grew", "logged", "ran", "showed", "signed", "sold", "turned", "went", "woke"});
+    static constexpr auto kParticles = std::to_array<std::string_view>(
+        {"away", "back", "down", "in", "off", "on", "out", "over", "up"});
+    if (end - begin < 2 || asksForVerb(words, begin, end)) {
+        return ClauseEnd::open;
+    }
     const auto& last = words[end - 1];
     const auto& before = words[end - 2];
+    // "however late | it is", "no matter how hard | we try".
+    if ((before == "the" && core::isOneOf(last, kInstants)) || before == "however" ||
+        before == "how") {
+        return ClauseEnd::open;
+    }
+    // A number ends an amount or a time ("move the call to three"), and "this" or "that" after a
+    // preposition stands for a thing ("check my math on this").
+    const bool subjectFollows = end < words.size() && (core::isOneOf(words[end], kBareSubjects) ||
+                                                       core::isOneOf(words[end], kClauseSubjects));
+    if (isNumber(last) || core::isOneOf(last, kNumberWords) ||
+        ((last == "this" || last == "that") && core::isOneOf(before, kPhrasePrepositions) &&
+         subjectFollows)) {
+        return ClauseEnd::onOther;
+    }
+    const bool takesClause = core::isOneOf(last, kClauseIntroducers) ||
+                             core::isOneOf(last, kClauseAdjectives) || isAuxiliary(last) ||
+                             core::isOneOf(last, kPhraseStarts) ||
+                             (core::isOneOf(last, kPronounSubjects) && last != "it") ||
+                             core::isOneOf(last, kSubjectContractions);
+    // What follows "be" completes it ("the invoice is attached", "the trip is off", "I'm away"),
+    // and a particle a verb of moving ("prices went up").
+    const bool afterBe = isBeForm(before) || (end - begin >= 3 && isBeForm(words[end - 3]) &&
+                                              core::isOneOf(before, kDegreeWords));
+    if ((afterBe && !takesClause) ||
+        (core::isOneOf(last, kParticles) && core::isOneOf(before, kParticleVerbs))) {
+        return ClauseEnd::onOther;
+    }
     // A verb at the end waits for its object: "the boy painted | the window", "she asked me to
     // delete | the old photos".
     const bool verbAtEnd = (last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
                            core::isOneOf(last, kPlainVerbs) ||
                            core::isOneOf(last, kIrregularPasts) ||
-                           (before == "to" && !core::isOneOf(last, kClauseEndingWords) &&
-                            !core::isOneOf(last, kNumberWords) && !isNumber(last));
-    // A number ends an amount or a time ("move the call to three"), and "this" or "that" after a
-    // preposition stands for a thing ("check my math on this").
-    if (end - begin >= 2 && !asksForVerb(words, begin, end) &&
-        (isNumber(last) || core::isOneOf(last, kNumberWords) ||
-         ((last == "this" || last == "that") && core::isOneOf(before, kPhrasePrepositions)))) {
-        return ClauseEnd::onOther;
-    }
-    // "the minute | it stopped raining" tells when.
-    static constexpr auto kInstants =
-        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
-    // "however late | it is", "no matter how hard | we try".
-    const bool instant = (before == "the" && core::isOneOf(last, kInstants)) ||
-                         before == "however" || before == "how";
-    if (end - begin < 2 || verbAtEnd || instant || core::isOneOf(last, kPhraseStarts) ||
-        core::isOneOf(last, kOpenEnds) || core::isOneOf(last, kClauseIntroducers) ||
-        isAuxiliary(last) || core::isOneOf(last, kClauseAdjectives) ||
+                           (before == "to" && !core::isOneOf(last, kClauseEndingWords));
+    if (verbAtEnd || takesClause || core::isOneOf(last, kOpenEnds) ||
         (core::isOneOf(last, kPronounSubjects) && last != "it") ||
-        core::isOneOf(last, kSubjectContractions) || asksForVerb(words, begin, end)) {
+        core::isOneOf(last, kSubjectContractions)) {
         return ClauseEnd::open;
+    }
+    // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you
+    // leave".
+    if (end - begin >= 3 && core::isOneOf(words[end - 3], kSubordinators) &&
+        core::isOneOf(before, kClauseSubjects) && !core::isOneOf(last, kObjectPronouns)) {
+        return ClauseEnd::onOther;
     }
     // A pronoun after an auxiliary is its subject ("why didn't you | tell me"), and after a verb
     // of giving the first of two objects.
@@ -849,12 +914,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                    : ClauseEnd::onOther;
     }
     if (core::isOneOf(last, kClauseEndingWords)) {
-        return core::isOneOf(last, kTimeNouns) ? ClauseEnd::onNoun : ClauseEnd::onOther;
+        return core::isOneOf(last, kTimeNounEnds) ? ClauseEnd::onNoun : ClauseEnd::onOther;
     }
-    if (core::isOneOf(before, kBeForms) ||
-        (end - begin >= 3 && core::isOneOf(words[end - 3], kBeForms) &&
-         core::isOneOf(before, kDegreeWords)) ||
-        last.ends_with("ed")) {
+    if (last.ends_with("ed")) {
         return ClauseEnd::onOther;
     }
     // An object without a determiner: "he needs access", "we love pizza".
@@ -869,27 +931,30 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
             w.ends_with("ed")) {
             return ClauseEnd::open;
         }
-        if (core::isOneOf(w, kPhraseStarts)) {
-            // A noun phrase is the object of a verb or a preposition before it; elsewhere it is a
-            // subject, and a word with "s" after it its verb: "we hope the new manager brings |
-            // some fresh ideas", "the cake my mother makes | every christmas".
-            const bool object =
-                core::isOneOf(w, kPhrasePrepositions) ||
-                (at > begin &&
-                 (core::isOneOf(words[at - 1], kPhraseStarts) || isAuxiliary(words[at - 1]) ||
-                  verbAfterSubject(words[at - 1]) || opensRequest(words, at - 1) ||
-                  core::isOneOf(words[at - 1], kObjectPronouns)));
-            return !object && looksLikeFiniteVerb(last) ? ClauseEnd::open : ClauseEnd::onNoun;
+        if (!core::isOneOf(w, kPhraseStarts)) {
+            continue;
         }
+        // After an auxiliary that opens a question the noun phrase is its subject and the last
+        // word its verb: "what time does the venue open | we need to set up early".
+        const bool questionSubject =
+            at > begin && isAuxiliary(words[at - 1]) &&
+            (at - 1 == begin || (at - 2 == begin && core::isOneOf(words[begin], kQuestionWords)));
+        if (questionSubject) {
+            return ClauseEnd::onOther;
+        }
+        // A noun phrase is the object of a verb or a preposition before it; elsewhere it is a
+        // subject, and a word with "s" after it its verb: "we hope the new manager brings |
+        // some fresh ideas", "the cake my mother makes | every christmas".
+        const bool object =
+            core::isOneOf(w, kPhrasePrepositions) ||
+            (at > begin &&
+             (core::isOneOf(words[at - 1], kPhraseStarts) || isAuxiliary(words[at - 1]) ||
+              verbAfterSubject(words[at - 1]) || opensRequest(words, at - 1) ||
+              core::isOneOf(words[at - 1], kObjectPronouns)));
+        return !object && looksLikeFiniteVerb(last) ? ClauseEnd::open : ClauseEnd::onNoun;
     }
     return ClauseEnd::open;
 }
-
-// Subjects that stand without a determiner: "something came up", "everyone passed", "ours is
-// retiring".
-constexpr auto kBareSubjects = std::to_array<std::string_view>(
-    {"everybody", "everyone", "everything", "hers", "it", "mine", "nobody", "nothing", "ours",
-     "people", "somebody", "someone", "something", "theirs", "things", "yours"});
 
 // Determiners that open a noun phrase that may be a subject: "the client", "most of the team".
 constexpr auto kSubjectPhraseOpeners = std::to_array<std::string_view>(
@@ -928,9 +993,12 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         if (isAuxiliary(w)) {
             return k + 1 < words.size() && core::isOneOf(words[k + 1], kPronounSubjects) ? 0 : k;
         }
-        const bool verb = core::isOneOf(w, kPlainVerbs) || core::isOneOf(w, kPluralVerbs) ||
-                          core::isOneOf(w, kIrregularPasts) ||
-                          (looksLikeFiniteVerb(w) && (k + 1 < words.size() || adverbs));
+        // A word with "s" before an auxiliary is the noun: "all the old accounts | are closed".
+        const bool nounBeforeVerb = k + 1 < words.size() && isAuxiliary(words[k + 1]);
+        const bool verb =
+            core::isOneOf(w, kPlainVerbs) || core::isOneOf(w, kPluralVerbs) ||
+            core::isOneOf(w, kIrregularPasts) ||
+            (looksLikeFiniteVerb(w) && (k + 1 < words.size() || adverbs) && !nounBeforeVerb);
         return verb ? k : 0;
     };
     const auto& first = words[at];
@@ -950,13 +1018,17 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         return 0;
     }
     // The noun phrase: its words, and "of" with another ("most of the team").
-    for (std::size_t k = at + 2; k < words.size() && k <= at + 5; ++k) {
+    for (std::size_t k = at + 2; k < words.size() && k <= at + 7; ++k) {
         const auto& w = words[k];
-        if (core::isOneOf(w, kPronounSubjects) || core::isOneOf(w, kPhraseStarts)) {
-            if (w == "of" || core::isOneOf(words[k - 1], std::to_array<std::string_view>({"of"}))) {
-                continue;
-            }
+        // "most of the team", "the dates on the cover".
+        const bool inPhrase = core::isOneOf(w, kPhrasePrepositions) ||
+                              core::isOneOf(words[k - 1], kPhrasePrepositions);
+        if (core::isOneOf(w, kPronounSubjects) || core::isOneOf(w, kBareSubjects) ||
+            (core::isOneOf(w, kPhraseStarts) && !inPhrase)) {
             return 0;
+        }
+        if (inPhrase) {
+            continue;
         }
         if (const auto verb = verbFrom(k)) {
             return verb;
@@ -1047,7 +1119,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         // "she said actually | it was fine".
         (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
-        core::isOneOf(last, kCorrectionWords)) {
+        (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
+         word(next - 2) != "to")) {
         return false;
     }
     // After a subordinate clause its main clause follows: "when I get home | I will call",
@@ -1081,16 +1154,29 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     }
     // A subordinator counts where a clause follows it; "until wednesday" and "until the end of
     // the month" are phrases.
+    // Only after a word that introduces a clause does the main clause follow the subordinate
+    // one ("I have noticed that if you ask nicely | they will help"); "call me when you land |
+    // I'll pick you up" ends with it.
+    static constexpr auto kSubordinateLeads = std::to_array<std::string_view>(
+        {"and", "because", "believe", "but", "feel", "felt", "found", "guess", "hope", "mean",
+         "noticed", "or", "said", "say", "says", "so", "that", "think", "thought"});
+    // A subordinate clause without its verb yet goes on: "let me know if the files | I sent you
+    // open properly".
     const auto innerSubordinate = [&] {
         for (std::size_t k = begin + 1; k < next; ++k) {
             if (!core::isOneOf(words[k], kInnerSubordinators)) {
                 continue;
             }
-            for (std::size_t c = k + 1; c < next && c <= k + 4; ++c) {
-                if (core::isOneOf(words[c], kPronounSubjects) || verbAfterSubject(words[c]) ||
-                    core::isOneOf(words[c], kSubjectContractions)) {
-                    return true;
-                }
+            bool clause = false;
+            bool verb = false;
+            for (std::size_t c = k + 1; c < next; ++c) {
+                clause = clause || (c <= k + 4 && (core::isOneOf(words[c], kPronounSubjects) ||
+                                                   core::isOneOf(words[c], kPhraseStarts)));
+                verb = verb || (verbAfterSubject(words[c]) && !pluralNounAt(words, c)) ||
+                       core::isOneOf(words[c], kSubjectContractions);
+            }
+            if ((clause && !verb) || (verb && core::isOneOf(words[k - 1], kSubordinateLeads))) {
+                return true;
             }
         }
         return false;
