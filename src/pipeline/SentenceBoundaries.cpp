@@ -247,12 +247,19 @@ constexpr auto kOpenEnds = std::to_array<std::string_view>(
      "near",   "off",     "onto",   "out",     "outside", "past",  "per",    "than",
      "toward", "towards", "up",     "upon",    "via",     "within"});
 
+// A pronoun after a verb that takes an object and a bare verb is that object: "I will let
+// you know", "it made me think".
+constexpr auto kCausativeVerbs = std::to_array<std::string_view>(
+    {"bid", "have", "heard", "hear", "help", "helped", "helps", "let", "lets", "made", "make",
+     "makes", "saw", "see", "thank", "watch", "watched"});
+
 // Verbs that take two objects: "the shop sent us | the wrong curtains".
 constexpr auto kTwoObjectVerbs = std::to_array<std::string_view>(
-    {"ask",    "asked",   "bought",   "brought", "buy",     "give", "gave", "got",
-     "handed", "lend",    "lent",     "offer",   "offered", "owe",  "owed", "paid",
-     "pay",    "promise", "promised", "sell",    "sent",    "send", "show", "showed",
-     "sold",   "taught",  "teach",    "tell",    "told",    "wish"});
+    {"brings",  "buys",    "gives",    "offers", "owes",   "pays",    "sells", "sends",  "shows",
+     "teaches", "tells",   "ask",      "asked",  "bought", "brought", "buy",   "give",   "gave",
+     "got",     "handed",  "lend",     "lent",   "offer",  "offered", "owe",   "owed",   "paid",
+     "pay",     "promise", "promised", "sell",   "sent",   "send",    "show",  "showed", "sold",
+     "taught",  "teach",   "tell",     "told",   "wish"});
 
 // Words that open a noun phrase or a phrase on one, inside a clause: "with tom", "the draft",
 // "next week", "three nights".
@@ -909,7 +916,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // of giving the first of two objects.
     if (core::isOneOf(last, kObjectPronouns)) {
         return isAuxiliary(before) || core::isOneOf(before, kTwoObjectVerbs) ||
-                       core::isOneOf(before, kClauseIntroducers)
+                       core::isOneOf(before, kClauseIntroducers) ||
+                       core::isOneOf(before, kCausativeVerbs)
                    ? ClauseEnd::open
                    : ClauseEnd::onOther;
     }
@@ -936,8 +944,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         }
         // After an auxiliary that opens a question the noun phrase is its subject and the last
         // word its verb: "what time does the venue open | we need to set up early".
+        // "is the report | you promised ready yet" has no verb after its subject yet.
         const bool questionSubject =
-            at > begin && isAuxiliary(words[at - 1]) &&
+            back >= 3 && at > begin && isAuxiliary(words[at - 1]) && !isBeForm(words[at - 1]) &&
             (at - 1 == begin || (at - 2 == begin && core::isOneOf(words[begin], kQuestionWords)));
         if (questionSubject) {
             return ClauseEnd::onOther;
@@ -972,8 +981,11 @@ constexpr auto kPluralVerbs = std::to_array<std::string_view>(
 
 // Past forms that take no object: "the package arrived | the tracking says".
 constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
-    {"arrived", "came", "died", "ended", "fell", "went", "grew", "happened", "landed", "lived",
-     "moved", "ran", "returned", "rose", "stayed", "started", "worked"});
+    {"appear", "arrive", "arrived",  "came",     "come",    "die",  "died",  "end",
+     "ended",  "expire", "fail",     "fall",     "fell",    "go",   "went",  "grew",
+     "grow",   "happen", "happened", "improve",  "landed",  "last", "lived", "matter",
+     "moved",  "ran",    "recover",  "returned", "rise",    "rose", "sleep", "slip",
+     "stay",   "stayed", "started",  "succeed",  "survive", "wait", "worked"});
 
 // The finite verb of a noun phrase subject at word `at` ("the old address no longer works",
 // "most of the team agreed", "there are two drafts"), or 0 when the words there open no such
@@ -996,8 +1008,9 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         // A word with "s" before an auxiliary is the noun: "all the old accounts | are closed".
         const bool nounBeforeVerb = k + 1 < words.size() && isAuxiliary(words[k + 1]);
         const bool verb =
-            core::isOneOf(w, kPlainVerbs) || core::isOneOf(w, kPluralVerbs) ||
-            core::isOneOf(w, kIrregularPasts) ||
+            ((core::isOneOf(w, kPlainVerbs) || core::isOneOf(w, kPluralVerbs) ||
+              core::isOneOf(w, kIrregularPasts)) &&
+             !pluralNounAt(words, k)) ||
             (looksLikeFiniteVerb(w) && (k + 1 < words.size() || adverbs) && !nounBeforeVerb);
         return verb ? k : 0;
     };
@@ -1105,6 +1118,75 @@ bool bareObject(std::string_view word) {
 constexpr auto kCorrectionWords =
     std::to_array<std::string_view>({"actually", "no", "oops", "rather", "sorry", "wait"});
 
+// Whether words from `at` to the end sign off a message: "thanks", "best regards", "see you
+// soon".
+bool signsOff(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kSignOffs = std::to_array<std::string_view>(
+        {"all the best", "best", "best regards", "best wishes", "cheers", "kind regards", "love",
+         "many thanks", "regards", "see you soon", "speak soon", "take care", "talk soon",
+         "thank you", "thanks", "thanks again", "thanks in advance"});
+    std::string rest;
+    for (std::size_t k = at; k < words.size(); ++k) {
+        rest += (k > at ? " " : "") + words[k];
+    }
+    return core::isOneOf(rest, kSignOffs);
+}
+
+// Where the words after a comment on what follows end, or `at` when no comment opens there:
+// "unfortunately", "so far", "by the way", "in the meantime".
+std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kCommentWords = std::to_array<std::string_view>(
+        {"also", "anyway", "apparently", "basically", "besides", "fortunately", "frankly",
+         "honestly", "hopefully", "luckily", "meanwhile", "obviously", "personally", "sadly",
+         "thankfully", "unfortunately"});
+    static constexpr auto kCommentPhrases = std::to_array<std::array<std::string_view, 4>>({
+        {"so", "far", "", ""},
+        {"by", "the", "way", ""},
+        {"in", "the", "meantime", ""},
+        {"in", "any", "case", ""},
+        {"of", "course", "", ""},
+        {"on", "the", "other", "hand"},
+    });
+    if (at < words.size() && core::isOneOf(words[at], kCommentWords)) {
+        return at + 1;
+    }
+    for (const auto& phrase : kCommentPhrases) {
+        std::size_t k = 0;
+        while (k < phrase.size() && !phrase[k].empty() && at + k < words.size() &&
+               words[at + k] == phrase[k]) {
+            ++k;
+        }
+        if (k == phrase.size() || (k > 0 && phrase[k].empty())) {
+            return at + k;
+        }
+    }
+    return at;
+}
+
+// Whether a statement opens at `at` with its subject and verb: "we are looking", "the bus company
+// went bust", "there have been no complaints".
+bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
+    return core::isOneOf(words[at], kSubjectContractions) ||
+           (core::isOneOf(words[at], kClauseSubjects) && at + 1 < words.size() &&
+            verbAfterSubject(words[at + 1])) ||
+           verbOfPhraseSubject(words, at) != 0;
+}
+
+// Whether a word can be a noun: no word of grammar, no verb, no adverb.
+bool contentWord(std::string_view word) {
+    return word.size() > 2 && !core::isOneOf(word, kPhraseStarts) &&
+           !core::isOneOf(word, kOpenEnds) && !core::isOneOf(word, kObjectPronouns) &&
+           !core::isOneOf(word, kVerbAdverbs) && !core::isOneOf(word, kClauseIntroducers) &&
+           !core::isOneOf(word, kPronounSubjects) && !core::isOneOf(word, kBareSubjects) &&
+           !core::isOneOf(word, kQuestionWords) && !core::isOneOf(word, kInterjections) &&
+           !core::isOneOf(word, kCorrectionWords) && !core::isOneOf(word, kRequestVerbs) &&
+           !core::isOneOf(word, kPlainVerbs) && !core::isOneOf(word, kIrregularPasts) &&
+           !core::isOneOf(word, kSentenceAdverbs) && !core::isOneOf(word, kClosingWords) &&
+           !isAuxiliary(word) && !word.ends_with("ed") && !word.ends_with("ly") &&
+           !word.ends_with("ing") && word != "and" && word != "but" && word != "then" &&
+           word != "there" && word != "here" && word != "twice" && word != "once";
+}
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
 bool startsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
@@ -1113,9 +1195,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     };
     const auto last = word(next - 1);
     const auto first = word(next);
-    if (next - begin < 3 || next + 1 >= words.size() || core::isOneOf(last, kClauseIntroducers) ||
-        core::isOneOf(last, kClauseHeads) || core::isOneOf(last, kAlternativeLeads) ||
-        isAuxiliary(last) ||
+    if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
+        core::isOneOf(last, kClauseIntroducers) || core::isOneOf(last, kClauseHeads) ||
+        core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) ||
         // "she said actually | it was fine".
         (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
@@ -1181,11 +1263,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         }
         return false;
     };
-    // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
-    // you know", "it made me think".
-    static constexpr auto kCausativeVerbs = std::to_array<std::string_view>(
-        {"bid", "have", "heard", "hear", "help", "helped", "helps", "let", "lets", "made", "make",
-         "makes", "saw", "see", "thank", "watch", "watched"});
+
     // "it" opens a clause before a verb of its own ("the server was down | it is back up"); after
     // a verb it is the verb's object ("however you want to do it is fine").
     static constexpr auto kVerbsAfterIt = std::to_array<std::string_view>(
@@ -1202,14 +1280,18 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
+    // Only a noun takes a clause on it: "how was your holiday | I hope you had some sun".
+    const auto clauseEnd = closesClause(words, begin, next);
+    const bool noNounBefore = clauseEnd == ClauseEnd::onOther;
     const bool opensClause =
         !subordinate &&
         (core::isOneOf(first, kSubjectContractions) || pronounSubject || itSubject) &&
         holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
-        !innerSubordinate() && !opensRelativeClause(words, next) &&
+        !innerSubordinate() && (noNounBefore || !opensRelativeClause(words, next)) &&
         // A verb without an auxiliary after a question is as often a clause on its last noun
         // ("where did you put the keys I gave you").
-        !(pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next));
+        !(pronounSubject && !isAuxiliary(word(next + 1)) && !noNounBefore &&
+          sentenceAsks(words, begin, next));
     // "how much money | do you need" is one question.
     const bool asks = !subordinate && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
                                         core::isOneOf(word(next + 1), kClauseSubjects) &&
@@ -1256,9 +1338,12 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A request after a clause: "the invoice is attached | please let me know", "the copier is
     // fixed | thanks for reporting it".
     static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
+    const bool apologises =
+        (first == "sorry" && (word(next + 1) == "about" || word(next + 1) == "for")) ||
+        (first == "thank" && word(next + 1) == "you");
     const bool requests =
         !subordinate && next - begin >= 4 &&
-        ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) ||
+        ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) || apologises ||
          (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
         !core::isOneOf(last, kPronounSubjects) && holdsClause(words, begin, next);
     // A statement with a subject of its own after a question: "could you confirm the date | the
@@ -1285,7 +1370,6 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // After a clause that closed, a statement with a noun phrase for its subject ("the meeting
     // was moved to thursday | the room is the same", "can we move the call to three | something
     // came up") or a request ("the bridge is closed | take the long way around").
-    const auto clauseEnd = closesClause(words, begin, next);
     const bool closed = !subordinate && next - begin >= 3 && clauseEnd != ClauseEnd::open &&
                         holdsClause(words, begin, next) && !innerSubordinate() &&
                         !core::isOneOf(word(next - 2), kTellingVerbs) &&
@@ -1304,13 +1388,32 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto asked = word(next + 1);
     // A short question at the end ("we need it by thursday is that possible") asks about the
     // whole sentence.
-    const bool questionFollows = closed && isAuxiliary(first) && first != "am" &&
-                                 words.size() - next >= 4 &&
-                                 (core::isOneOf(asked, kAskedSubjects) ||
-                                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-                                   (isNumber(asked) || core::isOneOf(asked, kNumberWords))));
-    return opensClause || asks || turns || answersQuestion || requests || followsQuestion ||
-           statementFollows || requestFollows || questionFollows;
+    const bool questionFollows =
+        (closed && (first == "what" || first == "who") && next + 2 == words.size() &&
+         (looksLikeFiniteVerb(word(next + 1)) || core::isOneOf(word(next + 1), kIrregularPasts))) ||
+        (closed && isAuxiliary(first) && first != "am" && words.size() - next >= 4 &&
+         (core::isOneOf(asked, kAskedSubjects) ||
+          (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+           (isNumber(asked) || core::isOneOf(asked, kNumberWords)))));
+    // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
+    // your desk | best regards".
+    const bool signOff = closed && signsOff(words, next);
+    // A statement after a word that comments on it: "we shipped the update | so far there have
+    // been no complaints", "the venue cancelled | unfortunately we are looking".
+    const std::size_t commented = commentEnd(words, next);
+    const bool commentFollows =
+        closed && commented > next && commented < words.size() && opensStatement(words, commented);
+    // A noun without a determiner as subject, where no noun ends the clause before it (after a
+    // noun it may be part of a compound): "bring your passport on monday | security will ask".
+    const auto& verbAfter = word(next + 1);
+    // A verb in -ing may yet take it as its object: "the council is planting | new trees".
+    const bool nounSubject = closed && noNounBefore && contentWord(first) &&
+                             !last.ends_with("ing") &&
+                             (isAuxiliary(verbAfter) || core::isOneOf(verbAfter, kIrregularPasts) ||
+                              verbAfter.ends_with("ed"));
+    return signOff || commentFollows || nounSubject || opensClause || asks || turns ||
+           answersQuestion || requests || followsQuestion || statementFollows || requestFollows ||
+           questionFollows;
 }
 
 std::vector<std::string> keysOf(std::string_view sentence) {
