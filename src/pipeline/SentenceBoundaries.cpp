@@ -210,9 +210,15 @@ constexpr auto kIrregularPasts = std::to_array<std::string_view>(
      "meant", "ran",    "rang", "rose",   "said",  "sang",       "sat",   "sold",  "spent",
      "stood", "stole",  "swam", "taught", "threw", "understood", "woke",  "won",   "wore"});
 
+// Adverbs between a subject and its verb: "the old address no longer works".
+constexpr auto kVerbAdverbs = std::to_array<std::string_view>(
+    {"actually", "all", "almost", "already", "also", "always", "finally", "just", "longer",
+     "mostly", "never", "no", "not", "often", "only", "probably", "really", "still", "usually"});
+
 // Verbs that follow a subject without an ending: "they look", "we agree".
 constexpr auto kBareVerbs = std::to_array<std::string_view>(
-    {"add", "agree", "come", "go", "look", "mean", "miss", "owe", "plan", "seem", "work"});
+    {"arrive", "close", "finish", "leave", "meet", "open", "start", "stop", "add", "agree", "come",
+     "go", "look", "mean", "miss", "owe", "plan", "seem", "work"});
 
 // Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
 // its ending ("finished", "works").
@@ -724,6 +730,7 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         }
         if ((back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) ||
             core::isOneOf(words[next - back + 1], kPhrasePrepositions) ||
+            words[next - back + 1].ends_with("ing") ||
             looksLikeFiniteVerb(words[next - back + 1]) || isAuxiliary(words[next - back + 1])) {
             break;
         }
@@ -764,7 +771,8 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     static constexpr auto kBeForms =
         std::to_array<std::string_view>({"am", "are", "is", "was", "were"});
     static constexpr auto kVerbPrepositions =
-        std::to_array<std::string_view>({"about", "for", "from", "on", "with"});
+        std::to_array<std::string_view>({"about", "across", "along", "around", "at", "for", "from",
+                                         "in", "into", "on", "past", "through", "with"});
     const bool afterBe =
         std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
                     [](const std::string& w) { return core::isOneOf(w, kBeForms); });
@@ -773,8 +781,12 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
                         core::isOneOf(words[verb + 2], kPhraseOpeners);
     // So does "to" with its noun phrase after a verb ("I have apologised to the client") and an
     // adjective after "be" ("they are quite heavy"); "the house we were in" leaves one.
-    const bool toPhrase =
-        verb + 2 < words.size() && after == "to" && core::isOneOf(words[verb + 2], kPhraseOpeners);
+    // A particle with the object after it leaves none either: "they brightened up the whole ward".
+    static constexpr auto kParticles =
+        std::to_array<std::string_view>({"back", "down", "in", "off", "out", "over", "up"});
+    const bool toPhrase = verb + 2 < words.size() &&
+                          (after == "to" || core::isOneOf(after, kParticles)) &&
+                          core::isOneOf(words[verb + 2], kPhraseOpeners);
     const auto& complement = words[verb];
     const bool adjective = afterBe && !complement.ends_with("ing") && !complement.ends_with("ed") &&
                            !core::isOneOf(complement, kPhrasePrepositions) &&
@@ -882,6 +894,41 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
          subjectFollows)) {
         return ClauseEnd::onOther;
     }
+    // A short announcement: "good news", "quick question", "just a heads up".
+    static constexpr auto kAnnouncements =
+        std::to_array<std::string_view>({"news", "question", "reminder", "update"});
+    if ((end - begin <= 3 && core::isOneOf(last, kAnnouncements)) ||
+        (before == "heads" && last == "up")) {
+        return ClauseEnd::onOther;
+    }
+    // A span of time ends the clause: "the website was down for 2 hours".
+    static constexpr auto kTimeUnits =
+        std::to_array<std::string_view>({"days", "hours", "minutes", "months", "weeks", "years"});
+    if (core::isOneOf(last, kTimeUnits) &&
+        (isNumber(before) || core::isOneOf(before, kNumberWords) || before == "few" ||
+         before == "several")) {
+        return ClauseEnd::onOther;
+    }
+    // A preposition after "be" is a particle that completes it: "the numbers are in".
+    static constexpr auto kBeParticles = std::to_array<std::string_view>(
+        {"away", "back", "down", "in", "off", "on", "out", "over", "up"});
+    if (isBeForm(before) && core::isOneOf(last, kBeParticles)) {
+        return ClauseEnd::onOther;
+    }
+    // A modal's verb at the end of a clause of its own: "I think we should wait".
+    static constexpr auto kModals = std::to_array<std::string_view>(
+        {"can", "can't", "could", "couldn't", "may", "might", "must", "should", "shouldn't", "will",
+         "won't", "would", "wouldn't"});
+    if (end - begin >= 3 && core::isOneOf(before, kModals) &&
+        core::isOneOf(words[end - 3], kClauseSubjects) &&
+        (end - 3 == begin || core::isOneOf(words[end - 4], kClauseIntroducers)) &&
+        !core::isOneOf(last, kClauseIntroducers) && !isAuxiliary(last) &&
+        !core::isOneOf(last, kVerbAdverbs) && last != "rather" && last != "be" && last != "have" &&
+        last != "better" && !core::isOneOf(last, kRequestVerbs) &&
+        !core::isOneOf(last, kTwoObjectVerbs) && !core::isOneOf(last, kPlainVerbs) &&
+        !core::isOneOf(last, kCausativeVerbs)) {
+        return ClauseEnd::onOther;
+    }
     const bool takesClause = core::isOneOf(last, kClauseIntroducers) ||
                              core::isOneOf(last, kClauseAdjectives) || isAuxiliary(last) ||
                              core::isOneOf(last, kPhraseStarts) ||
@@ -934,9 +981,12 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     for (std::size_t back = 2; back <= 4 && back <= end - begin; ++back) {
         const std::size_t at = end - back;
         const auto& w = words[at];
-        if (isAuxiliary(w) || core::isOneOf(w, kPronounSubjects) ||
-            core::isOneOf(w, kClauseIntroducers) || core::isOneOf(w, kIrregularPasts) ||
-            w.ends_with("ed")) {
+        // "before" and "after" before a noun at the end are prepositions: "before lunch".
+        const bool preposition =
+            core::isOneOf(w, kPhrasePrepositions) || w == "before" || w == "after" || w == "since";
+        if (!preposition && (isAuxiliary(w) || core::isOneOf(w, kPronounSubjects) ||
+                             core::isOneOf(w, kClauseIntroducers) ||
+                             core::isOneOf(w, kIrregularPasts) || w.ends_with("ed"))) {
             return ClauseEnd::open;
         }
         if (!core::isOneOf(w, kPhraseStarts)) {
@@ -970,22 +1020,18 @@ constexpr auto kSubjectPhraseOpeners = std::to_array<std::string_view>(
     {"all", "both", "each", "every", "her", "his", "many", "most", "my", "none", "our", "several",
      "some", "the", "their", "these", "this", "those", "your"});
 
-// Adverbs between a subject and its verb: "the old address no longer works".
-constexpr auto kVerbAdverbs = std::to_array<std::string_view>(
-    {"actually", "all", "almost", "already", "also", "always", "finally", "just", "longer",
-     "mostly", "never", "no", "not", "often", "only", "probably", "really", "still", "usually"});
-
 // Verbs that follow a plural subject without an ending: "the colours work", "prices seem".
 constexpr auto kPluralVerbs = std::to_array<std::string_view>(
     {"add", "agree", "come", "go", "look", "love", "need", "seem", "want", "work"});
 
 // Past forms that take no object: "the package arrived | the tracking says".
 constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
-    {"appear", "arrive", "arrived",  "came",     "come",    "die",  "died",  "end",
-     "ended",  "expire", "fail",     "fall",     "fell",    "go",   "went",  "grew",
-     "grow",   "happen", "happened", "improve",  "landed",  "last", "lived", "matter",
-     "moved",  "ran",    "recover",  "returned", "rise",    "rose", "sleep", "slip",
-     "stay",   "stayed", "started",  "succeed",  "survive", "wait", "worked"});
+    {"replied", "reply", "respond", "responded", "appear", "arrive", "arrived",  "came",
+     "come",    "die",   "died",    "end",       "ended",  "expire", "fail",     "fall",
+     "fell",    "go",    "went",    "grew",      "grow",   "happen", "happened", "improve",
+     "landed",  "last",  "lived",   "matter",    "moved",  "ran",    "recover",  "returned",
+     "rise",    "rose",  "sleep",   "slip",      "stay",   "stayed", "started",  "succeed",
+     "survive", "wait",  "worked"});
 
 // The finite verb of a noun phrase subject at word `at` ("the old address no longer works",
 // "most of the team agreed", "there are two drafts"), or 0 when the words there open no such
@@ -1037,7 +1083,7 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         const bool inPhrase = core::isOneOf(w, kPhrasePrepositions) ||
                               core::isOneOf(words[k - 1], kPhrasePrepositions);
         if (core::isOneOf(w, kPronounSubjects) || core::isOneOf(w, kBareSubjects) ||
-            (core::isOneOf(w, kPhraseStarts) && !inPhrase)) {
+            (core::isOneOf(w, kPhraseStarts) && !inPhrase && !core::isOneOf(w, kNumberWords))) {
             return 0;
         }
         if (inPhrase) {
@@ -1187,6 +1233,37 @@ bool contentWord(std::string_view word) {
            word != "there" && word != "here" && word != "twice" && word != "once";
 }
 
+// Whether a noun phrase with a clause on it opens a clause in words [begin, end) and still waits
+// for its verb: "the keys I gave | you open the back door", "if the files I sent | open".
+bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p + 3 < end; ++p) {
+        const bool opensClause = p == begin || core::isOneOf(words[p - 1], kSubordinators) ||
+                                 core::isOneOf(words[p - 1], kClauseIntroducers);
+        if (!opensClause || !core::isOneOf(words[p], kSubjectPhraseOpeners)) {
+            continue;
+        }
+        for (std::size_t q = p + 2; q < end && q <= p + 4; ++q) {
+            if (isAuxiliary(words[q]) || verbAfterSubject(words[q])) {
+                break;
+            }
+            if (!core::isOneOf(words[q], kClauseSubjects)) {
+                continue;
+            }
+            const bool verbLater =
+                std::any_of(words.begin() + std::ptrdiff_t(q + 2),
+                            words.begin() + std::ptrdiff_t(end), [](const std::string& w) {
+                                return isAuxiliary(w) || core::isOneOf(w, kIrregularPasts) ||
+                                       looksLikeFiniteVerb(w);
+                            });
+            if (!verbLater) {
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
 bool startsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
@@ -1200,6 +1277,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) ||
         // "she said actually | it was fine".
         (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
+        subjectAwaitsVerb(words, begin, next) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
         (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
          word(next - 2) != "to")) {
@@ -1255,7 +1333,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                 clause = clause || (c <= k + 4 && (core::isOneOf(words[c], kPronounSubjects) ||
                                                    core::isOneOf(words[c], kPhraseStarts)));
                 verb = verb || (verbAfterSubject(words[c]) && !pluralNounAt(words, c)) ||
-                       core::isOneOf(words[c], kSubjectContractions);
+                       core::isOneOf(words[c], kSubjectContractions) ||
+                       core::isOneOf(words[c - 1], kClauseSubjects);
             }
             if ((clause && !verb) || (verb && core::isOneOf(words[k - 1], kSubordinateLeads))) {
                 return true;
@@ -1274,9 +1353,13 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
          "put", "saw", "see", "take", "took"});
     // "I mean" explains what came before rather than starting anew.
     const bool explains = first == "i" && (word(next + 1) == "mean" || word(next + 1) == "meant");
+    std::size_t pronounVerb = next + 1;
+    while (pronounVerb + 1 < words.size() && core::isOneOf(words[pronounVerb], kVerbAdverbs)) {
+        ++pronounVerb;
+    }
     const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
                                 !core::isOneOf(last, kCausativeVerbs) && last != "however" &&
-                                verbAfterSubject(word(next + 1)) && !explains;
+                                verbAfterSubject(word(pronounVerb)) && !explains;
     const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
