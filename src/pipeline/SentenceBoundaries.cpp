@@ -231,15 +231,15 @@ bool verbAfterSubject(std::string_view word) {
 // days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
 // "the training went well | everyone passed").
 constexpr auto kClauseEndingWords = std::to_array<std::string_view>(
-    {"earlier",   "fast",    "first",     "lately",     "quickly",  "recently",  "sharp",
-     "afternoon", "again",   "ago",       "already",    "anyway",   "april",     "august",
-     "december",  "early",   "evening",   "everywhere", "february", "friday",    "here",
-     "home",      "instead", "january",   "july",       "june",     "late",      "later",
-     "march",     "monday",  "month",     "morning",    "night",    "november",  "now",
-     "october",   "online",  "overnight", "quarter",    "saturday", "september", "soon",
-     "sunday",    "there",   "thursday",  "today",      "together", "tomorrow",  "tonight",
-     "too",       "tuesday", "wednesday", "week",       "weekend",  "well",      "year",
-     "yesterday", "yet"});
+    {"above",     "below",   "earlier",   "fast",    "first",     "lately",     "quickly",
+     "recently",  "sharp",   "afternoon", "again",   "ago",       "already",    "anyway",
+     "april",     "august",  "december",  "early",   "evening",   "everywhere", "february",
+     "friday",    "here",    "home",      "instead", "january",   "july",       "june",
+     "late",      "later",   "march",     "monday",  "month",     "morning",    "night",
+     "november",  "now",     "october",   "online",  "overnight", "quarter",    "saturday",
+     "september", "soon",    "sunday",    "there",   "thursday",  "today",      "together",
+     "tomorrow",  "tonight", "too",       "tuesday", "wednesday", "week",       "weekend",
+     "well",      "year",    "yesterday", "yet"});
 
 // The nouns of time among them, which may take a clause: "the week | we spent in paris".
 constexpr auto kTimeNounEnds = std::to_array<std::string_view>(
@@ -248,10 +248,10 @@ constexpr auto kTimeNounEnds = std::to_array<std::string_view>(
 // Prepositions and particles: a clause that ends in one goes on ("the shed behind | the house",
 // "I'll look up | the times").
 constexpr auto kOpenEnds = std::to_array<std::string_view>(
-    {"across", "against", "along",  "among",   "around",  "as",    "away",   "back",
-     "behind", "below",   "beside", "between", "beyond",  "down",  "inside", "like",
-     "near",   "off",     "onto",   "out",     "outside", "past",  "per",    "than",
-     "toward", "towards", "up",     "upon",    "via",     "within"});
+    {"across",  "against", "along",   "among",   "around", "as",     "away", "back",
+     "behind",  "beside",  "between", "beyond",  "down",   "inside", "like", "near",
+     "off",     "onto",    "out",     "outside", "past",   "per",    "than", "toward",
+     "towards", "up",      "upon",    "via",     "within"});
 
 // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
 // you know", "it made me think".
@@ -751,7 +751,7 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     }
     // An object right after the auxiliaries makes the last of them the verb: "we had a wonderful
     // time".
-    if (verb > next + 1 && (words[verb] == "a" || words[verb] == "an" || words[verb] == "the")) {
+    if (verb > next + 1 && core::isOneOf(words[verb], kObjectOpeners)) {
         return false;
     }
     // An object in -ing after a modal and its verb ("we can start hiring") fills the place the
@@ -776,9 +776,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     const bool afterBe =
         std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
                     [](const std::string& w) { return core::isOneOf(w, kBeForms); });
-    const bool phrase = verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
-                        (core::isOneOf(after, kVerbPrepositions) || after == "to") &&
-                        core::isOneOf(words[verb + 2], kPhraseOpeners);
+    const bool phrase =
+        verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
+        (core::isOneOf(after, kVerbPrepositions) || after == "to") &&
+        (core::isOneOf(words[verb + 2], kPhraseOpeners) ||
+         (words[verb].ends_with("ing") && !core::isOneOf(words[verb + 2], kPhrasePrepositions)));
     // So does "to" with its noun phrase after a verb ("I have apologised to the client") and an
     // adjective after "be" ("they are quite heavy"); "the house we were in" leaves one.
     // A particle with the object after it leaves none either: "they brightened up the whole ward".
@@ -889,6 +891,21 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // preposition stands for a thing ("check my math on this").
     const bool subjectFollows = end < words.size() && (core::isOneOf(words[end], kBareSubjects) ||
                                                        core::isOneOf(words[end], kClauseSubjects));
+    // A number, "late" or "too" before a plural noun or a quantity goes with it: "for two |
+    // years", "late | sheets", "too | many people".
+    static constexpr auto kQuantities =
+        std::to_array<std::string_view>({"few", "little", "long", "many", "much"});
+    static constexpr auto kModifiers =
+        std::to_array<std::string_view>({"early", "first", "late", "so", "too"});
+    const bool modifier =
+        isNumber(last) || core::isOneOf(last, kNumberWords) || core::isOneOf(last, kModifiers);
+    const bool modifiesNext = modifier && end < words.size() &&
+                              (core::isOneOf(words[end], kQuantities) ||
+                               (looksLikeFiniteVerb(words[end]) && !isAuxiliary(words[end]) &&
+                                !core::isOneOf(words[end], kPronounSubjects)));
+    if (modifiesNext || last == "let's" || last == "lets") {
+        return ClauseEnd::open;
+    }
     if (isNumber(last) || core::isOneOf(last, kNumberWords) ||
         ((last == "this" || last == "that") && core::isOneOf(before, kPhrasePrepositions) &&
          subjectFollows)) {
@@ -955,7 +972,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     }
     // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you
     // leave".
-    if (end - begin >= 3 && core::isOneOf(words[end - 3], kSubordinators) &&
+    if (end - begin >= 3 &&
+        (core::isOneOf(words[end - 3], kSubordinators) || words[end - 3] == "than") &&
         core::isOneOf(before, kClauseSubjects) && !core::isOneOf(last, kObjectPronouns)) {
         return ClauseEnd::onOther;
     }
@@ -997,7 +1015,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         // "is the report | you promised ready yet" has no verb after its subject yet.
         const bool questionSubject =
             back >= 3 && at > begin && isAuxiliary(words[at - 1]) && !isBeForm(words[at - 1]) &&
-            (at - 1 == begin || (at - 2 == begin && core::isOneOf(words[begin], kQuestionWords)));
+            (at - 1 == begin ||
+             (at - 1 <= begin + 2 && core::isOneOf(words[begin], kQuestionWords)));
         if (questionSubject) {
             return ClauseEnd::onOther;
         }
@@ -1079,6 +1098,9 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
     // The noun phrase: its words, and "of" with another ("most of the team").
     for (std::size_t k = at + 2; k < words.size() && k <= at + 7; ++k) {
         const auto& w = words[k];
+        if (core::isOneOf(w, kVerbAdverbs)) {
+            return verbFrom(k);
+        }
         // "most of the team", "the dates on the cover".
         const bool inPhrase = core::isOneOf(w, kPhrasePrepositions) ||
                               core::isOneOf(words[k - 1], kPhrasePrepositions);
@@ -1280,7 +1302,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         subjectAwaitsVerb(words, begin, next) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
         (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
-         word(next - 2) != "to")) {
+         word(next - 2) != "to" && word(next - 2) != "or" && word(next - 2) != "and")) {
         return false;
     }
     // After a subordinate clause its main clause follows: "when I get home | I will call",
@@ -1297,7 +1319,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     };
     const auto mainClauseStarted = [&] {
         for (std::size_t k = begin + 2; k + 1 < next; ++k) {
-            if (core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
+            if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1])) ||
+                 (core::isOneOf(words[k], kSubjectPhraseOpeners) &&
+                  verbOfPhraseSubject(words, k) != 0 && verbOfPhraseSubject(words, k) < next)) &&
                 hasVerb(begin + 1, k)) {
                 return true;
             }
@@ -1408,12 +1432,20 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (core::isOneOf(word(next - 2), kDirectObjectOpeners) &&
          !(core::isOneOf(word(next - 3), kPhrasePrepositions) && word(next - 3) != "of"));
     const std::size_t toObject = next + (core::isOneOf(word(next + 4), kParticles) ? 5 : 4);
-    const bool infinitiveWithObject =
-        word(next + 2) == "to" && !core::isOneOf(word(next + 3), kDirectObjectOpeners) &&
-        (core::isOneOf(word(toObject), kDirectObjectOpeners) || word(toObject) == "them") &&
-        !nounTakesClause;
+    const bool infinitiveWithObject = word(next + 2) == "to" &&
+                                      !core::isOneOf(word(next + 3), kDirectObjectOpeners) &&
+                                      (core::isOneOf(word(toObject), kDirectObjectOpeners) ||
+                                       word(toObject) == "them" || bareObject(word(toObject))) &&
+                                      !nounTakesClause;
+    // A verb that takes a clause, with a clause whose verb has its object: "how was your holiday |
+    // I hope you had some sun".
+    const bool clauseWithObject =
+        core::isOneOf(word(next + 1), kClauseIntroducers) &&
+        core::isOneOf(word(next + 2), kClauseSubjects) && verbAfterSubject(word(next + 3)) &&
+        (core::isOneOf(word(next + 4), kDirectObjectOpeners) || bareObject(word(next + 4)));
     const bool verbWithObject = core::isOneOf(word(next + 2), kDirectObjectOpeners) ||
-                                bareObject(word(next + 2)) || infinitiveWithObject;
+                                clauseWithObject || bareObject(word(next + 2)) ||
+                                infinitiveWithObject;
     const bool answersQuestion = next - begin >= 5 && core::isOneOf(first, kClauseSubjects) &&
                                  first != "you" && !isAuxiliary(word(next + 1)) && verbWithObject &&
                                  !core::isOneOf(word(next - 2), kTellingVerbs) &&
@@ -1423,7 +1455,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
     const bool apologises =
         (first == "sorry" && (word(next + 1) == "about" || word(next + 1) == "for")) ||
-        (first == "thank" && word(next + 1) == "you");
+        (first == "thank" && word(next + 1) == "you") ||
+        (first == "well" && word(next + 1) == "done");
     const bool requests =
         !subordinate && next - begin >= 4 &&
         ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) || apologises ||
@@ -1475,6 +1508,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (closed && (first == "what" || first == "who") && next + 2 == words.size() &&
          (looksLikeFiniteVerb(word(next + 1)) || core::isOneOf(word(next + 1), kIrregularPasts))) ||
         (closed && isAuxiliary(first) && first != "am" && words.size() - next >= 4 &&
+         !((first == "do" || first == "have") && asked == "it") &&
          (core::isOneOf(asked, kAskedSubjects) ||
           (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
            (isNumber(asked) || core::isOneOf(asked, kNumberWords)))));
@@ -1485,15 +1519,19 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // been no complaints", "the venue cancelled | unfortunately we are looking".
     const std::size_t commented = commentEnd(words, next);
     const bool commentFollows =
-        closed && commented > next && commented < words.size() && opensStatement(words, commented);
+        closed && commented > next && commented < words.size() &&
+        (opensStatement(words, commented) || opensRequest(words, commented));
     // A noun without a determiner as subject, where no noun ends the clause before it (after a
     // noun it may be part of a compound): "bring your passport on monday | security will ask".
     const auto& verbAfter = word(next + 1);
     // A verb in -ing may yet take it as its object: "the council is planting | new trees".
-    const bool nounSubject = closed && noNounBefore && contentWord(first) &&
-                             !last.ends_with("ing") &&
-                             (isAuxiliary(verbAfter) || core::isOneOf(verbAfter, kIrregularPasts) ||
-                              verbAfter.ends_with("ed"));
+    const bool nounSubject =
+        closed && noNounBefore && contentWord(first) && !last.ends_with("ing") &&
+        !core::isOneOf(word(next + 2), kPronounSubjects) &&
+        (isAuxiliary(verbAfter) || core::isOneOf(verbAfter, kIrregularPasts) ||
+         verbAfter.ends_with("ed") ||
+         (looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kPluralVerbs)) ||
+         (looksLikeFiniteVerb(verbAfter) && core::isOneOf(word(next + 2), kObjectPronouns)));
     return signOff || commentFollows || nounSubject || opensClause || asks || turns ||
            answersQuestion || requests || followsQuestion || statementFollows || requestFollows ||
            questionFollows;
