@@ -403,6 +403,7 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             {"friday", "monday", "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
              "tuesday", "wednesday"});
         const bool timeSubject = core::isOneOf(subject, kTimeSubjects) ||
+                                 core::isOneOf(subject, kNumberWords) ||
                                  (!subject.empty() && subject.find_first_not_of("0123456789:") ==
                                                           std::string_view::npos);
         return !doneIt && (core::isOneOf(subject, kPronounSubjects) ||
@@ -659,8 +660,8 @@ bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::
     // Words that make a sentence of what follows them: "sorry for the late answer", "good news",
     // and a request ("keep the receipts for everything").
     static constexpr auto kSentenceWords = std::to_array<std::string_view>(
-        {"apologies", "congratulations", "congrats", "dear", "hello", "hey", "hi", "news", "please",
-         "question", "reminder", "sorry", "update", "welcome"});
+        {"apologies", "congratulations", "congrats", "news", "please", "question", "reminder",
+         "sorry", "update", "welcome"});
     for (std::size_t k = begin + 1; k < end; ++k) {
         if (looksLikeFiniteVerb(words[k]) && !pluralNounAt(words, k)) {
             return true;
@@ -670,6 +671,7 @@ bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::
            std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
                            return isAuxiliary(word) || word == "it" || word.ends_with("ed") ||
+                                  core::isOneOf(word, kBareVerbs) ||
                                   core::isOneOf(word, kPlainVerbs) ||
                                   core::isOneOf(word, kIrregularPasts) ||
                                   core::isOneOf(word, kClauseSubjects) ||
@@ -953,9 +955,19 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                              core::isOneOf(last, kSubjectContractions);
     // What follows "be" completes it ("the invoice is attached", "the trip is off", "I'm away"),
     // and a particle a verb of moving ("prices went up").
-    const bool afterBe = isBeForm(before) || (end - begin >= 3 && isBeForm(words[end - 3]) &&
-                                              core::isOneOf(before, kDegreeWords));
-    if ((afterBe && !takesClause) ||
+    // "she seems very organised", "the garden looks amazing".
+    static constexpr auto kLinkingVerbs = std::to_array<std::string_view>(
+        {"became", "become", "feel", "feels", "felt", "look", "looked", "looks", "remain",
+         "remained", "remains", "seem", "seemed", "seems", "sound", "sounded", "sounds"});
+    const auto links = [](std::string_view w) {
+        return isBeForm(w) || core::isOneOf(w, kLinkingVerbs);
+    };
+    const bool afterBe =
+        links(before) ||
+        (end - begin >= 3 && links(words[end - 3]) &&
+         (core::isOneOf(before, kDegreeWords) || core::isOneOf(before, kVerbAdverbs)));
+    // "look up | the times" waits for its object.
+    if ((afterBe && !takesClause && (isBeForm(before) || !core::isOneOf(last, kOpenEnds))) ||
         (core::isOneOf(last, kParticles) && core::isOneOf(before, kParticleVerbs))) {
         return ClauseEnd::onOther;
     }
@@ -988,6 +1000,13 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     }
     if (core::isOneOf(last, kClauseEndingWords)) {
         return core::isOneOf(last, kTimeNounEnds) ? ClauseEnd::onNoun : ClauseEnd::onOther;
+    }
+    // An adverb of manner: "drive carefully".
+    static constexpr auto kNounsInLy =
+        std::to_array<std::string_view>({"ally", "apply", "assembly", "belly", "family", "italy",
+                                         "jelly", "july", "rally", "reply", "supply"});
+    if (last.size() >= 6 && last.ends_with("ly") && !core::isOneOf(last, kNounsInLy)) {
+        return ClauseEnd::onOther;
     }
     if (last.ends_with("ed")) {
         return ClauseEnd::onOther;
@@ -1036,8 +1055,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
 
 // Determiners that open a noun phrase that may be a subject: "the client", "most of the team".
 constexpr auto kSubjectPhraseOpeners = std::to_array<std::string_view>(
-    {"all", "both", "each", "every", "her", "his", "many", "most", "my", "none", "our", "several",
-     "some", "the", "their", "these", "this", "those", "your"});
+    {"two",     "three", "four",  "five",  "six",   "seven", "eight", "nine", "ten",  "all",
+     "both",    "each",  "every", "her",   "his",   "many",  "most",  "my",   "none", "our",
+     "several", "some",  "the",   "their", "these", "this",  "those", "your"});
 
 // Verbs that follow a plural subject without an ending: "the colours work", "prices seem".
 constexpr auto kPluralVerbs = std::to_array<std::string_view>(
@@ -1080,7 +1100,7 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         return verb ? k : 0;
     };
     const auto& first = words[at];
-    if (first == "there") {
+    if (first == "there" || first == "here") {
         return at + 1 < words.size() && isAuxiliary(words[at + 1]) ? at + 1 : 0;
     }
     if (core::isOneOf(first, kBareSubjects)) {
@@ -1190,7 +1210,7 @@ constexpr auto kCorrectionWords =
 // soon".
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kSignOffs = std::to_array<std::string_view>(
-        {"all the best", "best", "best regards", "best wishes", "cheers", "kind regards", "love",
+        {"all the best", "best regards", "best wishes", "cheers", "kind regards", "love",
          "many thanks", "regards", "see you soon", "speak soon", "take care", "talk soon",
          "thank you", "thanks", "thanks again", "thanks in advance"});
     std::string rest;
@@ -1286,6 +1306,27 @@ bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin,
     return false;
 }
 
+// Whether a pronoun at `at` opens a clause whose verb has a pronoun for its object, so that the
+// clause cannot be one on the noun before it: "keep the receipts for everything | we will claim
+// it back"; "there is nothing | we can do" leaves the object to the noun.
+bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
+    // Nouns of manner, reason, time and place take a clause whatever its object: "the way | you
+    // explained it".
+    static constexpr auto kIndefiniteHeads = std::to_array<std::string_view>(
+        {"anything", "everyone", "everything", "nothing", "someone", "something"});
+    if (!core::isOneOf(words[at], kClauseSubjects) ||
+        !core::isOneOf(words[at - 1], kIndefiniteHeads)) {
+        return false;
+    }
+    std::size_t verb = at + 1;
+    while (verb < words.size() &&
+           (isAuxiliary(words[verb]) || core::isOneOf(words[verb], kVerbAdverbs))) {
+        ++verb;
+    }
+    return verb + 1 < words.size() && words[verb] != "to" &&
+           core::isOneOf(words[verb + 1], kObjectPronouns);
+}
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
 bool startsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
@@ -1294,9 +1335,12 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     };
     const auto last = word(next - 1);
     const auto first = word(next);
+    // "on its way" ends a phrase; "the way | we work" takes a clause.
+    const bool onTheWay = last == "way" && word(next - 3) == "on";
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
-        core::isOneOf(last, kClauseIntroducers) || core::isOneOf(last, kClauseHeads) ||
-        core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) ||
+        core::isOneOf(last, kClauseIntroducers) ||
+        (core::isOneOf(last, kClauseHeads) && !onTheWay && !objectInClause(words, next)) ||
+        core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) || last == "please" ||
         // "she said actually | it was fine".
         (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
         subjectAwaitsVerb(words, begin, next) ||
@@ -1458,7 +1502,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (first == "thank" && word(next + 1) == "you") ||
         (first == "well" && word(next + 1) == "done");
     const bool requests =
-        !subordinate && next - begin >= 4 &&
+        !subordinate && next - begin >= 3 &&
         ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) || apologises ||
          (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
         !core::isOneOf(last, kPronounSubjects) && holdsClause(words, begin, next);
