@@ -1366,7 +1366,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1])) ||
                  (core::isOneOf(words[k], kSubjectPhraseOpeners) &&
                   verbOfPhraseSubject(words, k) != 0 && verbOfPhraseSubject(words, k) < next)) &&
-                hasVerb(begin + 1, k)) {
+                hasVerb(begin, k)) {
                 return true;
             }
         }
@@ -1490,7 +1490,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool verbWithObject = core::isOneOf(word(next + 2), kDirectObjectOpeners) ||
                                 clauseWithObject || bareObject(word(next + 2)) ||
                                 infinitiveWithObject;
-    const bool answersQuestion = next - begin >= 5 && core::isOneOf(first, kClauseSubjects) &&
+    const bool answersQuestion = next - begin >= 3 && core::isOneOf(first, kClauseSubjects) &&
                                  first != "you" && !isAuxiliary(word(next + 1)) && verbWithObject &&
                                  !core::isOneOf(word(next - 2), kTellingVerbs) &&
                                  sentenceAsks(words, begin, next);
@@ -1571,7 +1571,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A verb in -ing may yet take it as its object: "the council is planting | new trees".
     const bool nounSubject =
         closed && noNounBefore && contentWord(first) && !last.ends_with("ing") &&
-        !core::isOneOf(word(next + 2), kPronounSubjects) &&
+        !core::isOneOf(word(next + 2), kClauseSubjects) &&
         (isAuxiliary(verbAfter) || core::isOneOf(verbAfter, kIrregularPasts) ||
          verbAfter.ends_with("ed") ||
          (looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kPluralVerbs)) ||
