@@ -56,19 +56,20 @@ constexpr auto kQuestionOpeningAuxiliaries = std::to_array<std::string_view>(
 // Words after which a subject continues the sentence: conjunctions, relative and question words,
 // and verbs and adjectives that take a clause ("I think we", "I'm sure you").
 constexpr auto kClauseIntroducers = std::to_array<std::string_view>(
-    {"after",    "afraid",    "although", "and",      "as",       "assuming",  "because",
-     "before",   "believe",   "bet",      "but",      "even",     "feel",      "felt",
-     "figured",  "given",     "glad",     "guess",    "guessing", "heard",     "hope",
-     "hoping",   "how",       "if",       "just",     "knew",     "know",      "knows",
-     "like",     "mean",      "meant",    "noticed",  "now",      "once",      "or",
-     "provided", "providing", "realise",  "realised", "realize",  "realized",  "reckon",
-     "said",     "saw",       "say",      "saying",   "says",     "see",       "seem",
-     "seems",    "since",     "so",       "sorry",    "suppose",  "supposing", "sure",
-     "tell",     "than",      "that",     "then",     "think",    "thinking",  "thought",
-     "though",   "till",      "told",     "unless",   "until",    "what",      "whatever",
-     "when",     "whenever",  "where",    "whereas",  "wherever", "whether",   "which",
-     "while",    "who",       "whoever",  "whom",     "whose",    "why",       "wish",
-     "wonder",   "wondering"});
+    {"after", "afraid", "although", "and", "as", "assuming", "because", "before", "believe", "bet",
+     "but", "even", "feel", "felt", "figured", "given", "glad", "guess", "guessing", "heard",
+     "hope", "hoping", "how", "if", "just", "knew", "know", "knows", "like", "mean", "meant",
+     "noticed", "now", "once", "or", "provided", "providing", "realise", "realised", "realize",
+     "realized", "reckon", "said", "saw", "say", "saying", "says", "see", "seem", "seems", "since",
+     "so", "sorry", "suppose", "supposing", "sure", "tell", "than", "that", "then", "think",
+     "thinking", "thought", "though", "till", "told", "unless", "until", "what", "whatever", "when",
+     "whenever", "where", "whereas", "wherever", "whether", "which", "while", "who", "whoever",
+     "whom", "whose", "why", "wish", "wonder", "wondering",
+     // Verbs that report or judge what a clause says: "the pilot announced | we would land".
+     "admitted", "agreed", "announced", "announces", "assume", "assumed", "believes", "claimed",
+     "claims", "confirmed", "decided", "discovered", "doubt", "explained", "feels", "hopes",
+     "insisted", "learned", "learnt", "mentioned", "predicted", "reckons", "reported", "suggested",
+     "suggests", "thinks"});
 
 // Words that lead into the alternative, which a subject continues: "otherwise we can move it",
 // "or else we miss the train".
@@ -351,6 +352,14 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
             return false;
         }
         if (isAuxiliary(word(i))) {
+            // A noun phrase before the auxiliary is its subject, as in a clause that tells when
+            // or where: "when the kids are asleep", "where the keys are".
+            const bool statementOrder =
+                i >= 3 && core::isOneOf(next, kNounPhraseOpeners) &&
+                (opening == "when" || opening == "where" || opening == "why" || opening == "how");
+            if (statementOrder) {
+                return false;
+            }
             const bool subjectClause =
                 i == 2 && (word(i) == "is" || word(i) == "was") && looksLikeFiniteVerb(next);
             return !subjectClause && !(opening == "which" && word(i + 1) == "why");
@@ -1337,10 +1346,14 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto first = word(next);
     // "on its way" ends a phrase; "the way | we work" takes a clause.
     const bool onTheWay = last == "way" && word(next - 3) == "on";
+    // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
+    const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
-        core::isOneOf(last, kClauseIntroducers) ||
+        (core::isOneOf(last, kClauseIntroducers) && !passive) ||
         (core::isOneOf(last, kClauseHeads) && !onTheWay && !objectInClause(words, next)) ||
         core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) || last == "please" ||
+        // "find out how much | the repairs will cost".
+        ((last == "much" || last == "many") && word(next - 2) == "how") ||
         // "she said actually | it was fine".
         (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
         subjectAwaitsVerb(words, begin, next) ||
@@ -1526,7 +1539,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool followsQuestion =
         !subordinate && next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
         auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
-        !core::isOneOf(last, kPhrasePrepositions) && sentenceAsks(words, begin, next);
+        !core::isOneOf(last, kPhrasePrepositions) &&
+        !core::isOneOf(word(next - 2), kTellingVerbs) &&
+        !core::isOneOf(word(next - 2), kTwoObjectVerbs) &&
+        !core::isOneOf(word(next - 3), kTellingVerbs) && sentenceAsks(words, begin, next);
     // After a clause that closed, a statement with a noun phrase for its subject ("the meeting
     // was moved to thursday | the room is the same", "can we move the call to three | something
     // came up") or a request ("the bridge is closed | take the long way around").
