@@ -170,40 +170,79 @@ std::vector<std::pair<std::string, char>> markedWords(const std::string& text) {
     return words;
 }
 
-TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
-    std::ifstream data(std::filesystem::path(DOVREN_CORPUS_DIR) / "email_marks.txt");
-    ASSERT_TRUE(data);
+// How the marks of bare lower-case e-mail dictations (spoken, tab, written) come out: each
+// sentence of the written text whose end mark comes out otherwise is wrong, and each mark inside
+// a written sentence is a break too many. A "!" that the exclamation rules give a sentence ("in
+// perfect shape", "finally") is counted apart.
+struct MarkCount {
+    std::size_t sentences = 0;
+    std::size_t wrong = 0;
+    std::size_t breaksInside = 0;
+    std::size_t exclaimed = 0;
+};
+
+MarkCount countMarks(const std::string& file, std::size_t minimumRows) {
+    std::ifstream data(std::filesystem::path(DOVREN_CORPUS_DIR) / file);
+    EXPECT_TRUE(data) << file;
     std::vector<std::string> spoken, written;
     for (std::string line; std::getline(data, line);) {
         if (line.empty() || line.starts_with('#')) {
             continue;
         }
         const auto tab = line.find('\t');
-        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_NE(tab, std::string::npos) << line;
         spoken.push_back(line.substr(0, tab));
         written.push_back(line.substr(tab + 1));
     }
-    ASSERT_GE(spoken.size(), 150u);
+    EXPECT_GE(spoken.size(), minimumRows) << file;
     const auto lines = insertedByCleanup("email", "en", spoken);
-    ASSERT_EQ(lines.size(), spoken.size());
-    std::size_t sentences = 0, wrong = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines.size(), spoken.size()) << file;
+    MarkCount count;
+    for (std::size_t i = 0; i < lines.size() && i < written.size(); ++i) {
         const auto expected = markedWords(written[i]);
         const auto got = markedWords(lines[i]);
         for (const auto& [word, mark] : expected) {
-            sentences += mark != 0 ? 1 : 0;
+            count.sentences += mark != 0 ? 1 : 0;
         }
         if (got.size() != expected.size()) {
             continue;  // a word written as a figure ("twenty" as "20") leaves the marks unjudged
         }
         for (std::size_t w = 0; w < got.size(); ++w) {
-            wrong += got[w].second != expected[w].second ? 1 : 0;
+            const char want = expected[w].second;
+            const char have = got[w].second;
+            if (want == have) {
+                continue;
+            }
+            if (want == '.' && have == '!') {
+                ++count.exclaimed;
+            } else {
+                ++count.wrong;
+                count.breaksInside += want == 0 ? 1 : 0;
+            }
         }
     }
-    // Breaks before a noun subject or a request without a pause are not yet found; this holds
-    // the share of wrong marks where it is.
-    EXPECT_LE(wrong * 100, sentences * 32)
-        << wrong << " wrong marks in " << sentences << " sentences";
+    return count;
+}
+
+TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
+    // Two or three sentences said as one run without a pause. What is left is mostly a clause
+    // that could as well be one on the noun before it ("where did you park the van | I need to
+    // load the boxes") and a noun subject after a noun ("on the launch | sales are up").
+    for (const auto& [file, percent] :
+         {std::pair<std::string, std::size_t>{"email_marks.txt", 8}, {"email_runons.txt", 11}}) {
+        const auto count = countMarks(file, 150);
+        EXPECT_LE(count.wrong * 100, count.sentences * percent)
+            << file << ": " << count.wrong << " wrong marks in " << count.sentences << " sentences";
+    }
+}
+
+TEST(SoundAlikeAndMarkRows, CorrectSingleSentencesGetNoBreak) {
+    // Clauses on a noun without "that", clauses after verbs of saying, opening subordinate
+    // clauses, embedded questions and long subjects: each stays one sentence.
+    const auto count = countMarks("email_single_sentences.txt", 400);
+    EXPECT_EQ(count.breaksInside, 0u);
+    EXPECT_LE(count.wrong * 100, count.sentences * 1)
+        << count.wrong << " wrong end marks in " << count.sentences << " sentences";
 }
 
 }  // namespace
