@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "core/TextCase.h"
@@ -13,6 +17,23 @@
 namespace dovren::pipeline {
 
 namespace {
+
+// Whether `word` is one of the words of a long list, looked up in a set built once.
+template <const auto& list>
+bool inList(std::string_view word) {
+    static const std::unordered_set<std::string_view> words(list.begin(), list.end());
+    return words.contains(word);
+}
+
+// The words of several lists, for looking a word up at once.
+std::unordered_set<std::string_view> unionOf(
+    std::initializer_list<std::span<const std::string_view>> lists) {
+    std::unordered_set<std::string_view> words;
+    for (const auto& list : lists) {
+        words.insert(list.begin(), list.end());
+    }
+    return words;
+}
 
 constexpr auto kQuestionWords = std::to_array<std::string_view>(
     {"how", "what", "when", "where", "which", "who", "whom", "whose", "why"});
@@ -114,7 +135,14 @@ constexpr auto kClauseHeads = std::to_array<std::string_view>(
 
 // A finite auxiliary or modal verb: after a subject, it makes the subject open a clause.
 bool isAuxiliary(std::string_view word) {
-    return core::isOneOf(word, kAskingAuxiliaries) || core::isOneOf(word, kPronounAuxiliaries);
+    static const auto auxiliaries = unionOf({kAskingAuxiliaries, kPronounAuxiliaries});
+    return auxiliaries.contains(word);
+}
+
+// Whether a word introduces a clause after it (one of the words above).
+bool introducesClause(std::string_view word) {
+    static const auto introducers = unionOf({kClauseIntroducers});
+    return introducers.contains(word);
 }
 
 // The word lower-cased, with the punctuation around it trimmed and a typographic apostrophe
@@ -169,14 +197,14 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
         {"call", "contact", "do", "don't", "email", "feel", "get", "give", "just", "let", "please",
          "reach", "ring", "send", "tell", "text"});
     if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) ||
-        !(core::isOneOf(words[first + 1], kPronounSubjects) ||
+        !(inList<kPronounSubjects>(words[first + 1]) ||
           core::isOneOf(words[first + 1], kNounPhraseOpeners))) {
         return false;
     }
     for (std::size_t k = first + 3; k < end; ++k) {
         const auto& before = words[k - 1];
-        if (core::isOneOf(before, kClauseIntroducers) || before == "to" || isAuxiliary(before) ||
-            core::isOneOf(words[k - 2], kTellingVerbs)) {
+        if (introducesClause(before) || before == "to" || isAuxiliary(before) ||
+            inList<kTellingVerbs>(words[k - 2])) {
             continue;
         }
         const bool subject = core::isOneOf(words[k], kClauseSubjects) || words[k] == "it";
@@ -185,8 +213,7 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
             std::to_array<std::string_view>({"could", "might", "will", "would"});
         if ((subject && k + 1 < end && isAuxiliary(words[k + 1])) ||
             (k >= first + 4 && core::isOneOf(words[k], kMainClauseModals)) ||
-            core::isOneOf(words[k], kSubjectContractions) ||
-            core::isOneOf(words[k], kRequestOpeners)) {
+            inList<kSubjectContractions>(words[k]) || core::isOneOf(words[k], kRequestOpeners)) {
             return true;
         }
     }
@@ -224,8 +251,8 @@ constexpr auto kBareVerbs = std::to_array<std::string_view>(
 // Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
 // its ending ("finished", "works").
 bool verbAfterSubject(std::string_view word) {
-    return isAuxiliary(word) || core::isOneOf(word, kPlainVerbs) || looksLikeFiniteVerb(word) ||
-           core::isOneOf(word, kIrregularPasts) || core::isOneOf(word, kBareVerbs);
+    return isAuxiliary(word) || inList<kPlainVerbs>(word) || looksLikeFiniteVerb(word) ||
+           inList<kIrregularPasts>(word) || inList<kBareVerbs>(word);
 }
 
 // Words that end a clause when they close it: adverbs of time, place and manner, particles,
@@ -309,13 +336,13 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     const std::size_t noun = determiner + (core::isOneOf(word(determiner + 1), kOrdinals) ? 2 : 1);
     const bool timeClause = core::isOneOf(word(determiner), kTimeDeterminers) &&
                             core::isOneOf(word(noun), kTimeNouns) &&
-                            (core::isOneOf(word(noun + 1), kPronounSubjects) ||
+                            (inList<kPronounSubjects>(word(noun + 1)) ||
                              core::isOneOf(word(noun + 1), kNounPhraseOpeners));
     // "even though", "even if", "even when".
-    const bool even = word(0) == "even" && core::isOneOf(word(1), kSubordinators);
-    return (core::isOneOf(word(0), kSubordinators) && !onceAdverb) || timeClause || even ||
+    const bool even = word(0) == "even" && inList<kSubordinators>(word(1));
+    return (inList<kSubordinators>(word(0)) && !onceAdverb) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
-           (word(0) == "however" && core::isOneOf(word(1), kPronounSubjects) &&
+           (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&
             core::isOneOf(word(2), kChoosingVerbs));
 }
 
@@ -344,7 +371,7 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
         std::to_array<std::string_view>({"at", "from", "in", "inside", "on", "with"});
     const std::size_t reach = core::isOneOf(next, kPrepositions) ? 5 : 3;
     for (std::size_t i = 1; i <= reach && !word(i).empty(); ++i) {
-        if (core::isOneOf(word(i), kPronounSubjects)) {
+        if (inList<kPronounSubjects>(word(i))) {
             // After a verb the pronoun is its object: "who called you".
             if (i >= 2 && looksLikeFiniteVerb(word(i - 1))) {
                 break;
@@ -412,17 +439,17 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             {"friday", "monday", "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
              "tuesday", "wednesday"});
         const bool timeSubject = core::isOneOf(subject, kTimeSubjects) ||
-                                 core::isOneOf(subject, kNumberWords) ||
+                                 inList<kNumberWords>(subject) ||
                                  (!subject.empty() && subject.find_first_not_of("0123456789:") ==
                                                           std::string_view::npos);
-        return !doneIt && (core::isOneOf(subject, kPronounSubjects) ||
-                           core::isOneOf(subject, kNounPhraseOpeners) ||
-                           core::isOneOf(subject, kIndefiniteSubjects) || timeSubject);
+        return !doneIt &&
+               (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
+                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject);
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
     const bool request = (opening == "do" || opening == "have") && subject == "it";
-    return core::isOneOf(opening, kPronounAuxiliaries) &&
-           core::isOneOf(subject, kPronounSubjects) && !request;
+    return core::isOneOf(opening, kPronounAuxiliaries) && inList<kPronounSubjects>(subject) &&
+           !request;
 }
 
 // Words that open a relative clause on the noun phrase before them ("a small fox | who lived
@@ -464,8 +491,8 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
             }
             continue;
         }
-        if (!subordinate || core::isOneOf(before, kClauseIntroducers) || isAuxiliary(before) ||
-            core::isOneOf(before, kPronounSubjects) || core::isOneOf(before, kObjectPronouns)) {
+        if (!subordinate || introducesClause(before) || isAuxiliary(before) ||
+            inList<kPronounSubjects>(before) || core::isOneOf(before, kObjectPronouns)) {
             continue;
         }
         // "is" and "was" after a noun are its verb: "if you tell me where the file is | I".
@@ -535,7 +562,7 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
     }
     const auto& called = words[first + 1];
     return core::isOneOf(words[first], kGreetings) && !isAuxiliary(called) &&
-           !core::isOneOf(called, kQuestionWords) && !core::isOneOf(called, kPronounSubjects) &&
+           !core::isOneOf(called, kQuestionWords) && !inList<kPronounSubjects>(called) &&
            questionFrom(words, first + 2, end);
 }
 
@@ -554,12 +581,12 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
         return false;
     }
     for (std::size_t i = first + 1; i + 1 < words.size() && i <= first + 3; ++i) {
-        if (core::isOneOf(words[i], kPronounSubjects)) {
+        if (inList<kPronounSubjects>(words[i])) {
             return false;
         }
         if (isAuxiliary(words[i])) {
             return core::isOneOf(words[i + 1], kClauseSubjects) ||
-                   (!relativeWord && (core::isOneOf(words[i + 1], kPronounSubjects) ||
+                   (!relativeWord && (inList<kPronounSubjects>(words[i + 1]) ||
                                       core::isOneOf(words[i + 1], kNounPhraseOpeners)));
         }
     }
@@ -587,8 +614,8 @@ bool endsInQuestion(const std::vector<std::string>& words) {
     const std::size_t end = words.size();
     const auto asksAt = [&](std::size_t k) {
         const auto& before = words[k - 1];
-        if (core::isOneOf(before, kClauseIntroducers) || isAuxiliary(before) ||
-            core::isOneOf(before, kPronounSubjects) || before == "that" || before == "this") {
+        if (introducesClause(before) || isAuxiliary(before) || inList<kPronounSubjects>(before) ||
+            before == "that" || before == "this") {
             return false;
         }
         const std::size_t length = end - k;
@@ -615,6 +642,14 @@ bool endsInQuestion(const std::vector<std::string>& words) {
     return false;
 }
 
+constexpr auto kCommentWords = std::to_array<std::string_view>(
+    {"also", "anyway", "apparently", "basically", "besides", "fortunately", "frankly", "honestly",
+     "hopefully", "luckily", "meanwhile", "obviously", "personally", "sadly", "thankfully",
+     "unfortunately"});
+
+constexpr auto kMovingVerbs = std::to_array<std::string_view>(
+    {"come", "drive", "go", "hurry", "stop", "turn", "wait", "wear"});
+
 // Verbs that open a request: "call me", "take the long way around".
 constexpr auto kRequestVerbs = std::to_array<std::string_view>(
     {"add",    "ask",     "book", "bring", "buy",     "call",  "check", "contact",
@@ -638,15 +673,14 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
     const auto& after = words[at + 1];
     // Verbs of moving and doing that take a place or a manner: "come to the kitchen at one",
     // "drive carefully", "turn off the lights".
-    static constexpr auto kMovingVerbs = std::to_array<std::string_view>(
-        {"come", "drive", "go", "hurry", "stop", "turn", "wait", "wear"});
+
     static constexpr auto kMovingWords =
         std::to_array<std::string_view>({"and", "back", "by", "carefully", "home", "in", "off",
                                          "on", "over", "round", "safely", "something", "to"});
     if (verb == "just" || verb == "please") {
         return opensRequest(words, at + 1);
     }
-    return (core::isOneOf(verb, kRequestVerbs) && core::isOneOf(after, kObjectStarts)) ||
+    return (inList<kRequestVerbs>(verb) && core::isOneOf(after, kObjectStarts)) ||
            (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
            verb == "don't" || (verb == "feel" && after == "free") ||
            (verb == "make" && after == "sure");
@@ -659,7 +693,7 @@ constexpr auto kQuantityWords = std::to_array<std::string_view>(
 // Whether the word at `k`, with "s", is a plural noun after an article, a number or a quantifier
 // ("one of the best movies", "if the files") rather than a verb.
 bool pluralNounAt(const std::vector<std::string>& words, std::size_t k) {
-    return k > 0 && (core::isOneOf(words[k - 1], kPhraseStarts) ||
+    return k > 0 && (inList<kPhraseStarts>(words[k - 1]) ||
                      core::isOneOf(words[k - 1], kQuantityWords) || isNumber(words[k - 1]));
 }
 
@@ -671,22 +705,19 @@ bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::
     static constexpr auto kSentenceWords = std::to_array<std::string_view>(
         {"apologies", "congratulations", "congrats", "news", "please", "question", "reminder",
          "sorry", "update", "welcome"});
+    static const auto clauseWords =
+        unionOf({kAskingAuxiliaries, kPronounAuxiliaries, kBareVerbs, kPlainVerbs, kIrregularPasts,
+                 kClauseSubjects, kSubjectContractions, kClosingWords, kSentenceWords,
+                 std::to_array<std::string_view>({"it"})});
     for (std::size_t k = begin + 1; k < end; ++k) {
         if (looksLikeFiniteVerb(words[k]) && !pluralNounAt(words, k)) {
             return true;
         }
     }
-    return opensRequest(words, begin) || core::isOneOf(words[begin], kRequestVerbs) ||
+    return opensRequest(words, begin) || inList<kRequestVerbs>(words[begin]) ||
            std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
                        [](const std::string& word) {
-                           return isAuxiliary(word) || word == "it" || word.ends_with("ed") ||
-                                  core::isOneOf(word, kBareVerbs) ||
-                                  core::isOneOf(word, kPlainVerbs) ||
-                                  core::isOneOf(word, kIrregularPasts) ||
-                                  core::isOneOf(word, kClauseSubjects) ||
-                                  core::isOneOf(word, kSubjectContractions) ||
-                                  core::isOneOf(word, kClosingWords) ||
-                                  core::isOneOf(word, kSentenceWords);
+                           return word.ends_with("ed") || clauseWords.contains(word);
                        });
 }
 
@@ -739,8 +770,8 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
             afterNounPhrase = true;
             break;
         }
-        if ((back > 3 && (core::isOneOf(word, kPronounSubjects) || isAuxiliary(word))) ||
-            core::isOneOf(words[next - back + 1], kPhrasePrepositions) ||
+        if ((back > 3 && (inList<kPronounSubjects>(word) || isAuxiliary(word))) ||
+            inList<kPhrasePrepositions>(words[next - back + 1]) ||
             words[next - back + 1].ends_with("ing") ||
             looksLikeFiniteVerb(words[next - back + 1]) || isAuxiliary(words[next - back + 1])) {
             break;
@@ -791,7 +822,7 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
         (core::isOneOf(after, kVerbPrepositions) || after == "to") &&
         (core::isOneOf(words[verb + 2], kPhraseOpeners) ||
-         (words[verb].ends_with("ing") && !core::isOneOf(words[verb + 2], kPhrasePrepositions)));
+         (words[verb].ends_with("ing") && !inList<kPhrasePrepositions>(words[verb + 2])));
     // So does "to" with its noun phrase after a verb ("I have apologised to the client") and an
     // adjective after "be" ("they are quite heavy"); "the house we were in" leaves one.
     // A particle with the object after it leaves none either: "they brightened up the whole ward".
@@ -802,13 +833,13 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
                           core::isOneOf(words[verb + 2], kPhraseOpeners);
     const auto& complement = words[verb];
     const bool adjective = afterBe && !complement.ends_with("ing") && !complement.ends_with("ed") &&
-                           !core::isOneOf(complement, kPhrasePrepositions) &&
-                           !core::isOneOf(complement, kOpenEnds);
+                           !inList<kPhrasePrepositions>(complement) &&
+                           !inList<kOpenEnds>(complement);
     // An amount is an object too: "they want more detail", "we need thirty copies".
     static constexpr auto kAmounts = std::to_array<std::string_view>(
         {"both", "enough", "less", "more", "much", "no", "several"});
     const bool amount =
-        core::isOneOf(after, kAmounts) || core::isOneOf(after, kNumberWords) || isNumber(after);
+        core::isOneOf(after, kAmounts) || inList<kNumberWords>(after) || isNumber(after);
     return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase && !toPhrase &&
            !adjective && !amount;
 }
@@ -835,7 +866,7 @@ bool participleAfterBe(const std::vector<std::string>& words, std::size_t begin,
         if (core::isOneOf(w, kLinkingVerbs)) {
             return true;
         }
-        if (verbAfterSubject(w) || core::isOneOf(w, kPronounSubjects)) {
+        if (verbAfterSubject(w) || inList<kPronounSubjects>(w)) {
             return false;
         }
     }
@@ -864,7 +895,7 @@ bool isBeForm(std::string_view word) {
     static constexpr auto kBeForms =
         std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
     return core::isOneOf(word, kBeForms) || word.ends_with("'m") || word.ends_with("'re") ||
-           (word.ends_with("'s") && core::isOneOf(word, kSubjectContractions));
+           (word.ends_with("'s") && inList<kSubjectContractions>(word));
 }
 
 // Whether words [begin, end) close a clause that another may follow without a joining word: the
@@ -900,7 +931,7 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     }
     // A number ends an amount or a time ("move the call to three"), and "this" or "that" after a
     // preposition stands for a thing ("check my math on this").
-    const bool subjectFollows = end < words.size() && (core::isOneOf(words[end], kBareSubjects) ||
+    const bool subjectFollows = end < words.size() && (inList<kBareSubjects>(words[end]) ||
                                                        core::isOneOf(words[end], kClauseSubjects));
     // A number, "late" or "too" before a plural noun or a quantity goes with it: "for two |
     // years", "late | sheets", "too | many people".
@@ -909,16 +940,16 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     static constexpr auto kModifiers =
         std::to_array<std::string_view>({"early", "first", "late", "so", "too"});
     const bool modifier =
-        isNumber(last) || core::isOneOf(last, kNumberWords) || core::isOneOf(last, kModifiers);
+        isNumber(last) || inList<kNumberWords>(last) || core::isOneOf(last, kModifiers);
     const bool modifiesNext = modifier && end < words.size() &&
                               (core::isOneOf(words[end], kQuantities) ||
                                (looksLikeFiniteVerb(words[end]) && !isAuxiliary(words[end]) &&
-                                !core::isOneOf(words[end], kPronounSubjects)));
+                                !inList<kPronounSubjects>(words[end])));
     if (modifiesNext || last == "let's" || last == "lets") {
         return ClauseEnd::open;
     }
-    if (isNumber(last) || core::isOneOf(last, kNumberWords) ||
-        ((last == "this" || last == "that") && core::isOneOf(before, kPhrasePrepositions) &&
+    if (isNumber(last) || inList<kNumberWords>(last) ||
+        ((last == "this" || last == "that") && inList<kPhrasePrepositions>(before) &&
          subjectFollows)) {
         return ClauseEnd::onOther;
     }
@@ -932,9 +963,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // A span of time ends the clause: "the website was down for 2 hours".
     static constexpr auto kTimeUnits =
         std::to_array<std::string_view>({"days", "hours", "minutes", "months", "weeks", "years"});
-    if (core::isOneOf(last, kTimeUnits) &&
-        (isNumber(before) || core::isOneOf(before, kNumberWords) || before == "few" ||
-         before == "several")) {
+    if (core::isOneOf(last, kTimeUnits) && (isNumber(before) || inList<kNumberWords>(before) ||
+                                            before == "few" || before == "several")) {
         return ClauseEnd::onOther;
     }
     // A preposition after "be" is a particle that completes it: "the numbers are in".
@@ -949,19 +979,17 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
          "won't", "would", "wouldn't"});
     if (end - begin >= 3 && core::isOneOf(before, kModals) &&
         core::isOneOf(words[end - 3], kClauseSubjects) &&
-        (end - 3 == begin || core::isOneOf(words[end - 4], kClauseIntroducers)) &&
-        !core::isOneOf(last, kClauseIntroducers) && !isAuxiliary(last) &&
-        !core::isOneOf(last, kVerbAdverbs) && last != "rather" && last != "be" && last != "have" &&
-        last != "better" && !core::isOneOf(last, kRequestVerbs) &&
-        !core::isOneOf(last, kTwoObjectVerbs) && !core::isOneOf(last, kPlainVerbs) &&
-        !core::isOneOf(last, kCausativeVerbs)) {
+        (end - 3 == begin || introducesClause(words[end - 4])) && !introducesClause(last) &&
+        !isAuxiliary(last) && !inList<kVerbAdverbs>(last) && last != "rather" && last != "be" &&
+        last != "have" && last != "better" && !inList<kRequestVerbs>(last) &&
+        !inList<kTwoObjectVerbs>(last) && !inList<kPlainVerbs>(last) &&
+        !inList<kCausativeVerbs>(last)) {
         return ClauseEnd::onOther;
     }
-    const bool takesClause = core::isOneOf(last, kClauseIntroducers) ||
-                             core::isOneOf(last, kClauseAdjectives) || isAuxiliary(last) ||
-                             core::isOneOf(last, kPhraseStarts) ||
-                             (core::isOneOf(last, kPronounSubjects) && last != "it") ||
-                             core::isOneOf(last, kSubjectContractions);
+    const bool takesClause = introducesClause(last) || inList<kClauseAdjectives>(last) ||
+                             isAuxiliary(last) || inList<kPhraseStarts>(last) ||
+                             (inList<kPronounSubjects>(last) && last != "it") ||
+                             inList<kSubjectContractions>(last);
     // What follows "be" completes it ("the invoice is attached", "the trip is off", "I'm away"),
     // and a particle a verb of moving ("prices went up").
     // "she seems very organised", "the garden looks amazing".
@@ -972,42 +1000,37 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         return isBeForm(w) || core::isOneOf(w, kLinkingVerbs);
     };
     const bool afterBe =
-        links(before) ||
-        (end - begin >= 3 && links(words[end - 3]) &&
-         (core::isOneOf(before, kDegreeWords) || core::isOneOf(before, kVerbAdverbs)));
+        links(before) || (end - begin >= 3 && links(words[end - 3]) &&
+                          (core::isOneOf(before, kDegreeWords) || inList<kVerbAdverbs>(before)));
     // "look up | the times" waits for its object.
-    if ((afterBe && !takesClause && (isBeForm(before) || !core::isOneOf(last, kOpenEnds))) ||
+    if ((afterBe && !takesClause && (isBeForm(before) || !inList<kOpenEnds>(last))) ||
         (core::isOneOf(last, kParticles) && core::isOneOf(before, kParticleVerbs))) {
         return ClauseEnd::onOther;
     }
     // A verb at the end waits for its object: "the boy painted | the window", "she asked me to
     // delete | the old photos".
     const bool verbAtEnd = (last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
-                           core::isOneOf(last, kPlainVerbs) ||
-                           core::isOneOf(last, kIrregularPasts) ||
-                           (before == "to" && !core::isOneOf(last, kClauseEndingWords));
-    if (verbAtEnd || takesClause || core::isOneOf(last, kOpenEnds) ||
-        (core::isOneOf(last, kPronounSubjects) && last != "it") ||
-        core::isOneOf(last, kSubjectContractions)) {
+                           inList<kPlainVerbs>(last) || inList<kIrregularPasts>(last) ||
+                           (before == "to" && !inList<kClauseEndingWords>(last));
+    if (verbAtEnd || takesClause || inList<kOpenEnds>(last) ||
+        (inList<kPronounSubjects>(last) && last != "it") || inList<kSubjectContractions>(last)) {
         return ClauseEnd::open;
     }
     // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you
     // leave".
-    if (end - begin >= 3 &&
-        (core::isOneOf(words[end - 3], kSubordinators) || words[end - 3] == "than") &&
+    if (end - begin >= 3 && (inList<kSubordinators>(words[end - 3]) || words[end - 3] == "than") &&
         core::isOneOf(before, kClauseSubjects) && !core::isOneOf(last, kObjectPronouns)) {
         return ClauseEnd::onOther;
     }
     // A pronoun after an auxiliary is its subject ("why didn't you | tell me"), and after a verb
     // of giving the first of two objects.
     if (core::isOneOf(last, kObjectPronouns)) {
-        return isAuxiliary(before) || core::isOneOf(before, kTwoObjectVerbs) ||
-                       core::isOneOf(before, kClauseIntroducers) ||
-                       core::isOneOf(before, kCausativeVerbs)
+        return isAuxiliary(before) || inList<kTwoObjectVerbs>(before) || introducesClause(before) ||
+                       inList<kCausativeVerbs>(before)
                    ? ClauseEnd::open
                    : ClauseEnd::onOther;
     }
-    if (core::isOneOf(last, kClauseEndingWords)) {
+    if (inList<kClauseEndingWords>(last)) {
         return core::isOneOf(last, kTimeNounEnds) ? ClauseEnd::onNoun : ClauseEnd::onOther;
     }
     // An adverb of manner: "drive carefully".
@@ -1021,21 +1044,20 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         return ClauseEnd::onOther;
     }
     // An object without a determiner: "he needs access", "we love pizza".
-    if (core::isOneOf(before, kPlainVerbs) || looksLikeFiniteVerb(before)) {
-        return core::isOneOf(before, kClauseIntroducers) ? ClauseEnd::open : ClauseEnd::onNoun;
+    if (inList<kPlainVerbs>(before) || looksLikeFiniteVerb(before)) {
+        return introducesClause(before) ? ClauseEnd::open : ClauseEnd::onNoun;
     }
     for (std::size_t back = 2; back <= 4 && back <= end - begin; ++back) {
         const std::size_t at = end - back;
         const auto& w = words[at];
         // "before" and "after" before a noun at the end are prepositions: "before lunch".
         const bool preposition =
-            core::isOneOf(w, kPhrasePrepositions) || w == "before" || w == "after" || w == "since";
-        if (!preposition && (isAuxiliary(w) || core::isOneOf(w, kPronounSubjects) ||
-                             core::isOneOf(w, kClauseIntroducers) ||
-                             core::isOneOf(w, kIrregularPasts) || w.ends_with("ed"))) {
+            inList<kPhrasePrepositions>(w) || w == "before" || w == "after" || w == "since";
+        if (!preposition && (isAuxiliary(w) || inList<kPronounSubjects>(w) || introducesClause(w) ||
+                             inList<kIrregularPasts>(w) || w.ends_with("ed"))) {
             return ClauseEnd::open;
         }
-        if (!core::isOneOf(w, kPhraseStarts)) {
+        if (!inList<kPhraseStarts>(w)) {
             continue;
         }
         // After an auxiliary that opens a question the noun phrase is its subject and the last
@@ -1052,11 +1074,10 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         // subject, and a word with "s" after it its verb: "we hope the new manager brings |
         // some fresh ideas", "the cake my mother makes | every christmas".
         const bool object =
-            core::isOneOf(w, kPhrasePrepositions) ||
-            (at > begin &&
-             (core::isOneOf(words[at - 1], kPhraseStarts) || isAuxiliary(words[at - 1]) ||
-              verbAfterSubject(words[at - 1]) || opensRequest(words, at - 1) ||
-              core::isOneOf(words[at - 1], kObjectPronouns)));
+            inList<kPhrasePrepositions>(w) ||
+            (at > begin && (inList<kPhraseStarts>(words[at - 1]) || isAuxiliary(words[at - 1]) ||
+                            verbAfterSubject(words[at - 1]) || opensRequest(words, at - 1) ||
+                            core::isOneOf(words[at - 1], kObjectPronouns)));
         return !object && looksLikeFiniteVerb(last) ? ClauseEnd::open : ClauseEnd::onNoun;
     }
     return ClauseEnd::open;
@@ -1087,7 +1108,7 @@ constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
 std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size_t at) {
     const auto verbFrom = [&](std::size_t k) -> std::size_t {
         const std::size_t start = k;
-        while (k < words.size() && core::isOneOf(words[k], kVerbAdverbs)) {
+        while (k < words.size() && inList<kVerbAdverbs>(words[k])) {
             ++k;
         }
         const bool adverbs = k > start;
@@ -1097,13 +1118,13 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         const auto& w = words[k];
         // An auxiliary before a pronoun asks, after a phrase of time: "this morning | could you".
         if (isAuxiliary(w)) {
-            return k + 1 < words.size() && core::isOneOf(words[k + 1], kPronounSubjects) ? 0 : k;
+            return k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]) ? 0 : k;
         }
         // A word with "s" before an auxiliary is the noun: "all the old accounts | are closed".
         const bool nounBeforeVerb = k + 1 < words.size() && isAuxiliary(words[k + 1]);
         const bool verb =
-            ((core::isOneOf(w, kPlainVerbs) || core::isOneOf(w, kPluralVerbs) ||
-              core::isOneOf(w, kIrregularPasts)) &&
+            ((inList<kPlainVerbs>(w) || core::isOneOf(w, kPluralVerbs) ||
+              inList<kIrregularPasts>(w)) &&
              !pluralNounAt(words, k)) ||
             (looksLikeFiniteVerb(w) && (k + 1 < words.size() || adverbs) && !nounBeforeVerb);
         return verb ? k : 0;
@@ -1112,7 +1133,7 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
     if (first == "there" || first == "here") {
         return at + 1 < words.size() && isAuxiliary(words[at + 1]) ? at + 1 : 0;
     }
-    if (core::isOneOf(first, kBareSubjects)) {
+    if (inList<kBareSubjects>(first)) {
         return verbFrom(at + 1);
     }
     // "every 10 minutes", "this morning", "all afternoon" tell a time.
@@ -1120,21 +1141,21 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         {"afternoon", "day", "days", "evening", "hour", "hours", "minute", "minutes", "month",
          "months", "morning", "night", "time", "week", "weekend", "weeks", "year", "years"});
     const auto& second = at + 1 < words.size() ? words[at + 1] : first;
-    if (!core::isOneOf(first, kSubjectPhraseOpeners) || core::isOneOf(second, kTimeWords) ||
+    if (!inList<kSubjectPhraseOpeners>(first) || core::isOneOf(second, kTimeWords) ||
         second.find_first_not_of("0123456789") == std::string::npos) {
         return 0;
     }
     // The noun phrase: its words, and "of" with another ("most of the team").
     for (std::size_t k = at + 2; k < words.size() && k <= at + 7; ++k) {
         const auto& w = words[k];
-        if (core::isOneOf(w, kVerbAdverbs)) {
+        if (inList<kVerbAdverbs>(w)) {
             return verbFrom(k);
         }
         // "most of the team", "the dates on the cover".
-        const bool inPhrase = core::isOneOf(w, kPhrasePrepositions) ||
-                              core::isOneOf(words[k - 1], kPhrasePrepositions);
-        if (core::isOneOf(w, kPronounSubjects) || core::isOneOf(w, kBareSubjects) ||
-            (core::isOneOf(w, kPhraseStarts) && !inPhrase && !core::isOneOf(w, kNumberWords))) {
+        const bool inPhrase =
+            inList<kPhrasePrepositions>(w) || inList<kPhrasePrepositions>(words[k - 1]);
+        if (inList<kPronounSubjects>(w) || inList<kBareSubjects>(w) ||
+            (inList<kPhraseStarts>(w) && !inPhrase && !inList<kNumberWords>(w))) {
             return 0;
         }
         if (inPhrase) {
@@ -1159,7 +1180,7 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     bool be = false;
     while (main < words.size() &&
            (isAuxiliary(words[main]) || core::isOneOf(words[main], kBeForms) ||
-            core::isOneOf(words[main], kVerbAdverbs))) {
+            inList<kVerbAdverbs>(words[main]))) {
         be = be || core::isOneOf(words[main], kBeForms);
         ++main;
     }
@@ -1169,8 +1190,7 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     // A finite verb soon after makes the clause part of a subject: "the report the team wrote |
     // is late".
     for (std::size_t k = main + 1; k < words.size() && k <= main + 4; ++k) {
-        if (core::isOneOf(words[k], kPronounSubjects) ||
-            core::isOneOf(words[k], kSubjectPhraseOpeners)) {
+        if (inList<kPronounSubjects>(words[k]) || inList<kSubjectPhraseOpeners>(words[k])) {
             break;
         }
         if (isAuxiliary(words[k]) && words[k - 1] != "to") {
@@ -1184,18 +1204,17 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     // phrase or at the end: "the baby sleeps through the night", "the package arrived".
     const auto& lexical = words[main];
     const bool needsNoObject =
-        (main == verb && lexical.ends_with('s')) || core::isOneOf(lexical, kIntransitivePasts);
+        (main == verb && lexical.ends_with('s')) || inList<kIntransitivePasts>(lexical);
     if (main + 1 >= words.size()) {
         return !needsNoObject;
     }
     const auto& after = words[main + 1];
     // A verb of giving with one object leaves the other: "the keys | I gave you".
-    if (core::isOneOf(lexical, kTwoObjectVerbs) && core::isOneOf(after, kObjectPronouns) &&
-        (main + 2 >= words.size() || core::isOneOf(words[main + 2], kPhrasePrepositions))) {
+    if (inList<kTwoObjectVerbs>(lexical) && core::isOneOf(after, kObjectPronouns) &&
+        (main + 2 >= words.size() || inList<kPhrasePrepositions>(words[main + 2]))) {
         return true;
     }
-    return core::isOneOf(after, kPhrasePrepositions) && after != "to" && after != "of" &&
-           !needsNoObject;
+    return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject;
 }
 
 // Whether a word after a verb is its object without a determiner ("he needs access", "we need
@@ -1204,11 +1223,11 @@ bool bareObject(std::string_view word) {
     static constexpr auto kNoObjects = std::to_array<std::string_view>(
         {"and", "before", "but", "earlier", "first", "last", "next", "once", "or", "recently", "so",
          "that", "then", "this", "to", "twice"});
-    return word.size() > 2 && !core::isOneOf(word, kPhraseStarts) &&
-           !core::isOneOf(word, kOpenEnds) && !core::isOneOf(word, kClauseEndingWords) &&
-           !core::isOneOf(word, kObjectPronouns) && !core::isOneOf(word, kVerbAdverbs) &&
-           !core::isOneOf(word, kNoObjects) && !core::isOneOf(word, kClauseIntroducers) &&
-           !core::isOneOf(word, kPronounSubjects) && !isAuxiliary(word) && !verbAfterSubject(word);
+    return word.size() > 2 && !inList<kPhraseStarts>(word) && !inList<kOpenEnds>(word) &&
+           !inList<kClauseEndingWords>(word) && !core::isOneOf(word, kObjectPronouns) &&
+           !inList<kVerbAdverbs>(word) && !core::isOneOf(word, kNoObjects) &&
+           !introducesClause(word) && !inList<kPronounSubjects>(word) && !isAuxiliary(word) &&
+           !verbAfterSubject(word);
 }
 
 // Words that open a correction of what was just said.
@@ -1232,10 +1251,6 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
 // Where the words after a comment on what follows end, or `at` when no comment opens there:
 // "unfortunately", "so far", "by the way", "in the meantime".
 std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kCommentWords = std::to_array<std::string_view>(
-        {"also", "anyway", "apparently", "basically", "besides", "fortunately", "frankly",
-         "honestly", "hopefully", "luckily", "meanwhile", "obviously", "personally", "sadly",
-         "thankfully", "unfortunately"});
     static constexpr auto kCommentPhrases = std::to_array<std::array<std::string_view, 4>>({
         {"so", "far", "", ""},
         {"by", "the", "way", ""},
@@ -1263,7 +1278,7 @@ std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
 // Whether a statement opens at `at` with its subject and verb: "we are looking", "the bus company
 // went bust", "there have been no complaints".
 bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
-    return core::isOneOf(words[at], kSubjectContractions) ||
+    return inList<kSubjectContractions>(words[at]) ||
            (core::isOneOf(words[at], kClauseSubjects) && at + 1 < words.size() &&
             verbAfterSubject(words[at + 1])) ||
            verbOfPhraseSubject(words, at) != 0;
@@ -1271,26 +1286,25 @@ bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
 
 // Whether a word can be a noun: no word of grammar, no verb, no adverb.
 bool contentWord(std::string_view word) {
-    return word.size() > 2 && !core::isOneOf(word, kPhraseStarts) &&
-           !core::isOneOf(word, kOpenEnds) && !core::isOneOf(word, kObjectPronouns) &&
-           !core::isOneOf(word, kVerbAdverbs) && !core::isOneOf(word, kClauseIntroducers) &&
-           !core::isOneOf(word, kPronounSubjects) && !core::isOneOf(word, kBareSubjects) &&
-           !core::isOneOf(word, kQuestionWords) && !core::isOneOf(word, kInterjections) &&
-           !core::isOneOf(word, kCorrectionWords) && !core::isOneOf(word, kRequestVerbs) &&
-           !core::isOneOf(word, kPlainVerbs) && !core::isOneOf(word, kIrregularPasts) &&
-           !core::isOneOf(word, kSentenceAdverbs) && !core::isOneOf(word, kClosingWords) &&
-           !isAuxiliary(word) && !word.ends_with("ed") && !word.ends_with("ly") &&
-           !word.ends_with("ing") && word != "and" && word != "but" && word != "then" &&
-           word != "there" && word != "here" && word != "twice" && word != "once";
+    return word.size() > 2 && !inList<kPhraseStarts>(word) && !inList<kOpenEnds>(word) &&
+           !core::isOneOf(word, kObjectPronouns) && !inList<kVerbAdverbs>(word) &&
+           !introducesClause(word) && !inList<kPronounSubjects>(word) &&
+           !inList<kBareSubjects>(word) && !core::isOneOf(word, kQuestionWords) &&
+           !core::isOneOf(word, kInterjections) && !core::isOneOf(word, kCorrectionWords) &&
+           !inList<kRequestVerbs>(word) && !inList<kPlainVerbs>(word) &&
+           !inList<kIrregularPasts>(word) && !core::isOneOf(word, kSentenceAdverbs) &&
+           !core::isOneOf(word, kClosingWords) && !isAuxiliary(word) && !word.ends_with("ed") &&
+           !word.ends_with("ly") && !word.ends_with("ing") && word != "and" && word != "but" &&
+           word != "then" && word != "there" && word != "here" && word != "twice" && word != "once";
 }
 
 // Whether a noun phrase with a clause on it opens a clause in words [begin, end) and still waits
 // for its verb: "the keys I gave | you open the back door", "if the files I sent | open".
 bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     for (std::size_t p = begin; p + 3 < end; ++p) {
-        const bool opensClause = p == begin || core::isOneOf(words[p - 1], kSubordinators) ||
-                                 core::isOneOf(words[p - 1], kClauseIntroducers);
-        if (!opensClause || !core::isOneOf(words[p], kSubjectPhraseOpeners)) {
+        if (!inList<kSubjectPhraseOpeners>(words[p]) ||
+            !(p == begin || inList<kSubordinators>(words[p - 1]) ||
+              introducesClause(words[p - 1]))) {
             continue;
         }
         for (std::size_t q = p + 2; q < end && q <= p + 4; ++q) {
@@ -1300,12 +1314,11 @@ bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin,
             if (!core::isOneOf(words[q], kClauseSubjects)) {
                 continue;
             }
-            const bool verbLater =
-                std::any_of(words.begin() + std::ptrdiff_t(q + 2),
-                            words.begin() + std::ptrdiff_t(end), [](const std::string& w) {
-                                return isAuxiliary(w) || core::isOneOf(w, kIrregularPasts) ||
-                                       looksLikeFiniteVerb(w);
-                            });
+            const bool verbLater = std::any_of(
+                words.begin() + std::ptrdiff_t(q + 2), words.begin() + std::ptrdiff_t(end),
+                [](const std::string& w) {
+                    return isAuxiliary(w) || inList<kIrregularPasts>(w) || looksLikeFiniteVerb(w);
+                });
             if (!verbLater) {
                 return true;
             }
@@ -1328,12 +1341,36 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
         return false;
     }
     std::size_t verb = at + 1;
-    while (verb < words.size() &&
-           (isAuxiliary(words[verb]) || core::isOneOf(words[verb], kVerbAdverbs))) {
+    while (verb < words.size() && (isAuxiliary(words[verb]) || inList<kVerbAdverbs>(words[verb]))) {
         ++verb;
     }
     return verb + 1 < words.size() && words[verb] != "to" &&
            core::isOneOf(words[verb + 1], kObjectPronouns);
+}
+
+// Whether the word at `at` is one that a sentence can open with: a subject, an auxiliary or a
+// question word, a request, a comment, a sign-off, or a noun before its verb. Every other word
+// goes on with the sentence, which spares the closer look at most words.
+bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kOpeners = std::to_array<std::string_view>(
+        {"all",  "best", "by",     "cheers",  "don't", "feel", "here",  "in",
+         "it",   "it's", "just",   "kind",    "let",   "love", "make",  "many",
+         "of",   "on",   "please", "regards", "see",   "so",   "sorry", "speak",
+         "take", "talk", "thank",  "thanks",  "there", "well", "what",  "who"});
+    static const auto openers =
+        unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
+                 kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,
+                 kRequestVerbs, kSentenceAdverbs, kCommentWords, kMovingVerbs});
+    static const auto verbs =
+        unionOf({kAskingAuxiliaries, kPronounAuxiliaries, kIrregularPasts, kPluralVerbs});
+    if (openers.contains(words[at])) {
+        return true;
+    }
+    if (at + 1 >= words.size()) {
+        return false;
+    }
+    const auto& verb = words[at + 1];
+    return verbs.contains(verb) || verb.ends_with("ed") || looksLikeFiniteVerb(verb);
 }
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
@@ -1344,18 +1381,30 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     };
     const auto last = word(next - 1);
     const auto first = word(next);
+    // Each of these is worked out once, and only where a rule needs it.
+    const auto once = [](auto compute) {
+        return [compute, value = std::optional<bool>()]() mutable {
+            if (!value) {
+                value = compute();
+            }
+            return *value;
+        };
+    };
+    if (!mayOpenSentence(words, next)) {
+        return false;
+    }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
     const bool onTheWay = last == "way" && word(next - 3) == "on";
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
-        (core::isOneOf(last, kClauseIntroducers) && !passive) ||
-        (core::isOneOf(last, kClauseHeads) && !onTheWay && !objectInClause(words, next)) ||
+        (introducesClause(last) && !passive) ||
+        (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next)) ||
         core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) || last == "please" ||
         // "find out how much | the repairs will cost".
         ((last == "much" || last == "many") && word(next - 2) == "how") ||
         // "she said actually | it was fine".
-        (core::isOneOf(last, kVerbAdverbs) && core::isOneOf(word(next - 2), kClauseIntroducers)) ||
+        (inList<kVerbAdverbs>(last) && introducesClause(word(next - 2))) ||
         subjectAwaitsVerb(words, begin, next) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
         (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
@@ -1369,16 +1418,16 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto hasVerb = [&](std::size_t from, std::size_t to) {
         return std::any_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to),
                            [](const std::string& w) {
-                               return isAuxiliary(w) || core::isOneOf(w, kPlainVerbs) ||
-                                      core::isOneOf(w, kBareVerbs) ||
-                                      core::isOneOf(w, kIrregularPasts) || w.ends_with("ed");
+                               return isAuxiliary(w) || inList<kPlainVerbs>(w) ||
+                                      inList<kBareVerbs>(w) || inList<kIrregularPasts>(w) ||
+                                      w.ends_with("ed");
                            });
     };
     const auto mainClauseStarted = [&] {
         for (std::size_t k = begin + 2; k + 1 < next; ++k) {
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1])) ||
-                 (core::isOneOf(words[k], kSubjectPhraseOpeners) &&
-                  verbOfPhraseSubject(words, k) != 0 && verbOfPhraseSubject(words, k) < next)) &&
+                 (inList<kSubjectPhraseOpeners>(words[k]) && verbOfPhraseSubject(words, k) != 0 &&
+                  verbOfPhraseSubject(words, k) < next)) &&
                 hasVerb(begin, k)) {
                 return true;
             }
@@ -1386,12 +1435,14 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         return false;
     };
     // "when can you start" asks, and a sentence may follow it.
-    const bool subordinate =
-        opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
-        !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
+    auto subordinate = once([&] {
+        return opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
+               !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
+    });
+    auto holds = once([&] { return holdsClause(words, begin, next); });
     static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
-        return !subordinate && !core::isOneOf(word(next - 2), kJoiningWords);
+        return !subordinate() && !core::isOneOf(word(next - 2), kJoiningWords);
     }
     // A subordinator counts where a clause follows it; "until wednesday" and "until the end of
     // the month" are phrases.
@@ -1405,16 +1456,16 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // open properly".
     const auto innerSubordinate = [&] {
         for (std::size_t k = begin + 1; k < next; ++k) {
-            if (!core::isOneOf(words[k], kInnerSubordinators)) {
+            if (!inList<kInnerSubordinators>(words[k])) {
                 continue;
             }
             bool clause = false;
             bool verb = false;
             for (std::size_t c = k + 1; c < next; ++c) {
-                clause = clause || (c <= k + 4 && (core::isOneOf(words[c], kPronounSubjects) ||
-                                                   core::isOneOf(words[c], kPhraseStarts)));
+                clause = clause || (c <= k + 4 && (inList<kPronounSubjects>(words[c]) ||
+                                                   inList<kPhraseStarts>(words[c])));
                 verb = verb || (verbAfterSubject(words[c]) && !pluralNounAt(words, c)) ||
-                       core::isOneOf(words[c], kSubjectContractions) ||
+                       inList<kSubjectContractions>(words[c]) ||
                        core::isOneOf(words[c - 1], kClauseSubjects);
             }
             if ((clause && !verb) || (verb && core::isOneOf(words[k - 1], kSubordinateLeads))) {
@@ -1435,38 +1486,49 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // "I mean" explains what came before rather than starting anew.
     const bool explains = first == "i" && (word(next + 1) == "mean" || word(next + 1) == "meant");
     std::size_t pronounVerb = next + 1;
-    while (pronounVerb + 1 < words.size() && core::isOneOf(words[pronounVerb], kVerbAdverbs)) {
+    while (pronounVerb + 1 < words.size() && inList<kVerbAdverbs>(words[pronounVerb])) {
         ++pronounVerb;
     }
     const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
-                                !core::isOneOf(last, kCausativeVerbs) && last != "however" &&
+                                !inList<kCausativeVerbs>(last) && last != "however" &&
                                 verbAfterSubject(word(pronounVerb)) && !explains;
     const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
     // Only a noun takes a clause on it: "how was your holiday | I hope you had some sun".
-    const auto clauseEnd = closesClause(words, begin, next);
-    const bool noNounBefore = clauseEnd == ClauseEnd::onOther;
-    const bool opensClause =
-        !subordinate &&
-        (core::isOneOf(first, kSubjectContractions) || pronounSubject || itSubject) &&
-        holdsClause(words, begin, next) && !core::isOneOf(word(next - 2), kTellingVerbs) &&
-        !innerSubordinate() && (noNounBefore || !opensRelativeClause(words, next)) &&
-        // A verb without an auxiliary after a question is as often a clause on its last noun
-        // ("where did you put the keys I gave you").
-        !(pronounSubject && !isAuxiliary(word(next + 1)) && !noNounBefore &&
-          sentenceAsks(words, begin, next));
+    auto clauseEndMemo = std::optional<ClauseEnd>();
+    const auto clauseEnd = [&] {
+        if (!clauseEndMemo) {
+            clauseEndMemo = closesClause(words, begin, next);
+        }
+        return *clauseEndMemo;
+    };
+    const auto noNounBefore = [&] { return clauseEnd() == ClauseEnd::onOther; };
+    const auto opensClause = [&] {
+        return !subordinate() &&
+               (inList<kSubjectContractions>(first) || pronounSubject || itSubject) && holds() &&
+               !inList<kTellingVerbs>(word(next - 2)) && !innerSubordinate() &&
+               (noNounBefore() || !opensRelativeClause(words, next)) &&
+               // A verb without an auxiliary after a question is as often a clause on its last noun
+               // ("where did you put the keys I gave you").
+               !(pronounSubject && !isAuxiliary(word(next + 1)) && !noNounBefore() &&
+                 sentenceAsks(words, begin, next));
+    };
     // "how much money | do you need" is one question.
-    const bool asks = !subordinate && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-                                        core::isOneOf(word(next + 1), kClauseSubjects) &&
-                                        !core::isOneOf(word(begin), kQuestionWords)) ||
-                                       asksWithInversion(words, next));
+    const auto asks = [&] {
+        return !subordinate() && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+                                   core::isOneOf(word(next + 1), kClauseSubjects) &&
+                                   !core::isOneOf(word(begin), kQuestionWords)) ||
+                                  asksWithInversion(words, next));
+    };
     // "we should leave early | however the bus is late"; "pay however you like" and "however
     // late it is" go on with the sentence.
-    const bool turns = core::isOneOf(first, kSentenceAdverbs) &&
-                       (core::isOneOf(word(next + 1), kPronounSubjects) ||
-                        core::isOneOf(word(next + 1), kNounPhraseOpeners)) &&
-                       !(first == "however" && core::isOneOf(word(next + 2), kChoosingVerbs));
+    const auto turns = [&] {
+        return core::isOneOf(first, kSentenceAdverbs) &&
+               (inList<kPronounSubjects>(word(next + 1)) ||
+                core::isOneOf(word(next + 1), kNounPhraseOpeners)) &&
+               !(first == "however" && core::isOneOf(word(next + 2), kChoosingVerbs));
+    };
     // A question that a statement with its own object follows without a pause: "what do you
     // think about the new design | I like the colours", "did you get my message | I sent it".
     // "You" is as often the object of the question's verb ("what did they give you"), and a
@@ -1487,7 +1549,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool nounTakesClause =
         core::isOneOf(last, kTimeNouns) ||
         (core::isOneOf(word(next - 2), kDirectObjectOpeners) &&
-         !(core::isOneOf(word(next - 3), kPhrasePrepositions) && word(next - 3) != "of"));
+         !(inList<kPhrasePrepositions>(word(next - 3)) && word(next - 3) != "of"));
     const std::size_t toObject = next + (core::isOneOf(word(next + 4), kParticles) ? 5 : 4);
     const bool infinitiveWithObject = word(next + 2) == "to" &&
                                       !core::isOneOf(word(next + 3), kDirectObjectOpeners) &&
@@ -1497,16 +1559,17 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A verb that takes a clause, with a clause whose verb has its object: "how was your holiday |
     // I hope you had some sun".
     const bool clauseWithObject =
-        core::isOneOf(word(next + 1), kClauseIntroducers) &&
-        core::isOneOf(word(next + 2), kClauseSubjects) && verbAfterSubject(word(next + 3)) &&
+        introducesClause(word(next + 1)) && core::isOneOf(word(next + 2), kClauseSubjects) &&
+        verbAfterSubject(word(next + 3)) &&
         (core::isOneOf(word(next + 4), kDirectObjectOpeners) || bareObject(word(next + 4)));
     const bool verbWithObject = core::isOneOf(word(next + 2), kDirectObjectOpeners) ||
                                 clauseWithObject || bareObject(word(next + 2)) ||
                                 infinitiveWithObject;
-    const bool answersQuestion = next - begin >= 3 && core::isOneOf(first, kClauseSubjects) &&
-                                 first != "you" && !isAuxiliary(word(next + 1)) && verbWithObject &&
-                                 !core::isOneOf(word(next - 2), kTellingVerbs) &&
-                                 sentenceAsks(words, begin, next);
+    const auto answersQuestion = [&] {
+        return next - begin >= 3 && core::isOneOf(first, kClauseSubjects) && first != "you" &&
+               !isAuxiliary(word(next + 1)) && verbWithObject &&
+               !inList<kTellingVerbs>(word(next - 2)) && sentenceAsks(words, begin, next);
+    };
     // A request after a clause: "the invoice is attached | please let me know", "the copier is
     // fixed | thanks for reporting it".
     static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
@@ -1514,11 +1577,13 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (first == "sorry" && (word(next + 1) == "about" || word(next + 1) == "for")) ||
         (first == "thank" && word(next + 1) == "you") ||
         (first == "well" && word(next + 1) == "done");
-    const bool requests =
-        !subordinate && next - begin >= 3 &&
-        ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) || apologises ||
-         (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
-        !core::isOneOf(last, kPronounSubjects) && holdsClause(words, begin, next);
+    const auto requests = [&] {
+        return !subordinate() && next - begin >= 3 &&
+               ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) ||
+                apologises ||
+                (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
+               !inList<kPronounSubjects>(last) && holds();
+    };
     // A statement with a subject of its own after a question: "could you confirm the date | the
     // client is asking", "which version should I send | there are two drafts".
     static constexpr auto kSubjectDeterminers =
@@ -1530,32 +1595,43 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
             if (isAuxiliary(words[k])) {
                 return true;
             }
-            if (core::isOneOf(words[k], kPronounSubjects)) {
+            if (inList<kPronounSubjects>(words[k])) {
                 return false;
             }
         }
         return false;
     };
-    const bool followsQuestion =
-        !subordinate && next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
-        auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
-        !core::isOneOf(last, kPhrasePrepositions) &&
-        !core::isOneOf(word(next - 2), kTellingVerbs) &&
-        !core::isOneOf(word(next - 2), kTwoObjectVerbs) &&
-        !core::isOneOf(word(next - 3), kTellingVerbs) && sentenceAsks(words, begin, next);
+    const auto followsQuestion = [&] {
+        return !subordinate() && next - begin >= 5 && core::isOneOf(first, kSubjectDeterminers) &&
+               auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
+               !inList<kPhrasePrepositions>(last) && !inList<kTellingVerbs>(word(next - 2)) &&
+               !inList<kTwoObjectVerbs>(word(next - 2)) && !inList<kTellingVerbs>(word(next - 3)) &&
+               sentenceAsks(words, begin, next);
+    };
     // After a clause that closed, a statement with a noun phrase for its subject ("the meeting
     // was moved to thursday | the room is the same", "can we move the call to three | something
     // came up") or a request ("the bridge is closed | take the long way around").
-    const bool closed = !subordinate && next - begin >= 3 && clauseEnd != ClauseEnd::open &&
-                        holdsClause(words, begin, next) && !innerSubordinate() &&
-                        !core::isOneOf(word(next - 2), kTellingVerbs) &&
-                        !core::isOneOf(word(next - 3), kTellingVerbs);
-    const std::size_t phraseVerb = closed ? verbOfPhraseSubject(words, next) : 0;
-    const bool statementFollows =
-        phraseVerb != 0 && (clauseEnd == ClauseEnd::onOther || !leavesGap(words, phraseVerb));
-    const bool requestFollows = closed && opensRequest(words, next) &&
-                                !core::isOneOf(word(next - 2), kCausativeVerbs) &&
-                                !core::isOneOf(word(next - 3), kCausativeVerbs);
+    auto closed = once([&] {
+        return !subordinate() && next - begin >= 3 && clauseEnd() != ClauseEnd::open && holds() &&
+               !innerSubordinate() && !inList<kTellingVerbs>(word(next - 2)) &&
+               !inList<kTellingVerbs>(word(next - 3));
+    });
+
+    auto phraseVerbMemo = std::optional<std::size_t>();
+    const auto phraseVerbOf = [&] {
+        if (!phraseVerbMemo) {
+            phraseVerbMemo = verbOfPhraseSubject(words, next);
+        }
+        return *phraseVerbMemo;
+    };
+    const auto statementFollows = [&] {
+        return closed() && phraseVerbOf() != 0 &&
+               (clauseEnd() == ClauseEnd::onOther || !leavesGap(words, phraseVerbOf()));
+    };
+    const auto requestFollows = [&] {
+        return closed() && opensRequest(words, next) && !inList<kCausativeVerbs>(word(next - 2)) &&
+               !inList<kCausativeVerbs>(word(next - 3));
+    };
     // A question after a clause that closed: "the hotel only has twin rooms left | is that okay
     // with you", "prices went up | is everyone still in", "would ten suit you".
     static constexpr auto kAskedSubjects = std::to_array<std::string_view>(
@@ -1564,37 +1640,40 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto asked = word(next + 1);
     // A short question at the end ("we need it by thursday is that possible") asks about the
     // whole sentence.
-    const bool questionFollows =
-        (closed && (first == "what" || first == "who") && next + 2 == words.size() &&
-         (looksLikeFiniteVerb(word(next + 1)) || core::isOneOf(word(next + 1), kIrregularPasts))) ||
-        (closed && isAuxiliary(first) && first != "am" && words.size() - next >= 4 &&
-         !((first == "do" || first == "have") && asked == "it") &&
-         (core::isOneOf(asked, kAskedSubjects) ||
-          (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-           (isNumber(asked) || core::isOneOf(asked, kNumberWords)))));
+    const auto questionFollows = [&] {
+        return (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
+                (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
+               (closed() && isAuxiliary(first) && first != "am" && words.size() - next >= 4 &&
+                !((first == "do" || first == "have") && asked == "it") &&
+                (core::isOneOf(asked, kAskedSubjects) ||
+                 (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+                  (isNumber(asked) || inList<kNumberWords>(asked)))));
+    };
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
     // your desk | best regards".
-    const bool signOff = closed && signsOff(words, next);
+    const auto signOff = [&] { return closed() && signsOff(words, next); };
     // A statement after a word that comments on it: "we shipped the update | so far there have
     // been no complaints", "the venue cancelled | unfortunately we are looking".
     const std::size_t commented = commentEnd(words, next);
-    const bool commentFollows =
-        closed && commented > next && commented < words.size() &&
-        (opensStatement(words, commented) || opensRequest(words, commented));
+    const auto commentFollows = [&] {
+        return closed() && commented > next && commented < words.size() &&
+               (opensStatement(words, commented) || opensRequest(words, commented));
+    };
     // A noun without a determiner as subject, where no noun ends the clause before it (after a
     // noun it may be part of a compound): "bring your passport on monday | security will ask".
     const auto& verbAfter = word(next + 1);
     // A verb in -ing may yet take it as its object: "the council is planting | new trees".
-    const bool nounSubject =
-        closed && noNounBefore && contentWord(first) && !last.ends_with("ing") &&
-        !core::isOneOf(word(next + 2), kClauseSubjects) &&
-        (isAuxiliary(verbAfter) || core::isOneOf(verbAfter, kIrregularPasts) ||
-         verbAfter.ends_with("ed") ||
-         (looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kPluralVerbs)) ||
-         (looksLikeFiniteVerb(verbAfter) && core::isOneOf(word(next + 2), kObjectPronouns)));
-    return signOff || commentFollows || nounSubject || opensClause || asks || turns ||
-           answersQuestion || requests || followsQuestion || statementFollows || requestFollows ||
-           questionFollows;
+    const auto nounSubject = [&] {
+        return closed() && noNounBefore() && contentWord(first) && !last.ends_with("ing") &&
+               !core::isOneOf(word(next + 2), kClauseSubjects) &&
+               (isAuxiliary(verbAfter) || inList<kIrregularPasts>(verbAfter) ||
+                verbAfter.ends_with("ed") ||
+                (looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kPluralVerbs)) ||
+                (looksLikeFiniteVerb(verbAfter) && core::isOneOf(word(next + 2), kObjectPronouns)));
+    };
+    return asks() || turns() || requestFollows() || questionFollows() || signOff() ||
+           commentFollows() || requests() || nounSubject() || statementFollows() || opensClause() ||
+           followsQuestion() || answersQuestion();
 }
 
 std::vector<std::string> keysOf(std::string_view sentence) {
