@@ -140,6 +140,70 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"did you get my message i sent it this morning",
                      "did you get my message? i sent it this morning"}));
 
+// A clause that has closed (on a time, a number, what follows "be", an adverb or an object) and
+// a new subject, request, question, comment or sign-off after it.
+INSTANTIATE_TEST_SUITE_P(
+    AfterAClosedClause, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"the meeting was moved to thursday the room is the same",
+                     "the meeting was moved to thursday. the room is the same"},
+        BoundaryCase{"can we move the call to three something came up at two",
+                     "can we move the call to three? something came up at two"},
+        BoundaryCase{"the bridge on main street is closed take the long way around",
+                     "the bridge on main street is closed. take the long way around"},
+        BoundaryCase{"we shipped the update this morning so far there have been no complaints",
+                     "we shipped the update this morning. so far there have been no complaints"},
+        BoundaryCase{"the printer is fixed thanks", "the printer is fixed. thanks"},
+        BoundaryCase{"bring your passport on monday security will ask for photo id",
+                     "bring your passport on monday. security will ask for photo id"},
+        BoundaryCase{"why was the order cancelled the customer never asked for that",
+                     "why was the order cancelled? the customer never asked for that"},
+        BoundaryCase{"how was your holiday i hope you had some sun",
+                     "how was your holiday? i hope you had some sun"},
+        BoundaryCase{"prices for the trip went up is everyone still in",
+                     "prices for the trip went up. is everyone still in"},
+        BoundaryCase{"the new software is much faster it saves me an hour every day",
+                     "the new software is much faster. it saves me an hour every day"},
+        BoundaryCase{"i just got your voicemail what happened",
+                     "i just got your voicemail. what happened"},
+        BoundaryCase{
+            "the server crashed twice overnight nobody noticed until the morning shift",
+            "the server crashed twice overnight. nobody noticed until the morning shift"}));
+
+// The neighbours of those rows, each one sentence: a clause on the noun before it, a clause
+// after a verb of saying, a verb or particle still waiting for its object, a number or "too"
+// before its noun, a subject whose verb is yet to come.
+INSTANTIATE_TEST_SUITE_P(
+    OneSentenceBesideAClosedClause, MarkSentenceBoundariesTest,
+    testing::Values(BoundaryCase{"i loved the cake your mom made for the party",
+                                 "i loved the cake your mom made for the party"},
+                    BoundaryCase{"the keys i gave you open the back door",
+                                 "the keys i gave you open the back door"},
+                    BoundaryCase{"let me know if the files i sent you open properly",
+                                 "let me know if the files i sent you open properly"},
+                    BoundaryCase{"the pilot announced we would land early",
+                                 "the pilot announced we would land early"},
+                    BoundaryCase{"when the kids are asleep the house is so quiet",
+                                 "when the kids are asleep the house is so quiet"},
+                    BoundaryCase{"i'll look up the train times for saturday",
+                                 "i'll look up the train times for saturday"},
+                    BoundaryCase{"we hope the new manager brings some fresh ideas",
+                                 "we hope the new manager brings some fresh ideas"},
+                    BoundaryCase{"the boy painted the window and went inside",
+                                 "the boy painted the window and went inside"},
+                    BoundaryCase{"there are too many people on the project",
+                                 "there are too many people on the project"},
+                    BoundaryCase{"they want to renew the lease for two years",
+                                 "they want to renew the lease for two years"},
+                    BoundaryCase{"the council is planting new trees along the high street",
+                                 "the council is planting new trees along the high street"},
+                    BoundaryCase{"is the report you promised ready yet",
+                                 "is the report you promised ready yet"},
+                    BoundaryCase{"i like the way you explained it",
+                                 "i like the way you explained it"},
+                    BoundaryCase{"the results are better than we expected",
+                                 "the results are better than we expected"}));
+
 // One sentence, however long: what follows goes with the clause before.
 INSTANTIATE_TEST_SUITE_P(
     OneSentence, MarkSentenceBoundariesTest,
