@@ -1,0 +1,610 @@
+#include "pipeline/ClauseShape.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/WordLists.h"
+
+#include "pipeline/QuestionShape.h"
+#include "pipeline/SentenceWords.h"
+
+namespace dovren::pipeline::sentence {
+
+bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kObjectStarts = std::to_array<std::string_view>(
+        {"a",    "all",   "an",   "both",  "everything", "her",  "him",  "it",
+         "me",   "my",    "one",  "our",   "some",       "that", "the",  "their",
+         "them", "these", "this", "those", "us",         "your", "yours"});
+    if (at + 1 >= words.size()) {
+        return false;
+    }
+    const auto& verb = words[at];
+    const auto& after = words[at + 1];
+    // Verbs of moving and doing that take a place or a manner: "come to the kitchen at one",
+    // "drive carefully", "turn off the lights".
+
+    static constexpr auto kMovingWords =
+        std::to_array<std::string_view>({"and", "back", "by", "carefully", "home", "in", "off",
+                                         "on", "over", "round", "safely", "something", "to"});
+    if (verb == "just" || verb == "please") {
+        return opensRequest(words, at + 1);
+    }
+    return (inList<kRequestVerbs>(verb) && core::isOneOf(after, kObjectStarts)) ||
+           (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
+           verb == "don't" || (verb == "feel" && after == "free") ||
+           (verb == "make" && after == "sure");
+}
+
+bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    // Words that make a sentence of what follows them: "sorry for the late answer", "good news",
+    // and a request ("keep the receipts for everything").
+    static constexpr auto kSentenceWords = std::to_array<std::string_view>(
+        {"apologies", "congratulations", "congrats", "news", "please", "question", "reminder",
+         "sorry", "update", "welcome"});
+    static const auto clauseWords =
+        unionOf({kAskingAuxiliaries, kPronounAuxiliaries, kBareVerbs, kPlainVerbs, kIrregularPasts,
+                 kClauseSubjects, kSubjectContractions, kClosingWords, kSentenceWords,
+                 std::to_array<std::string_view>({"it"})});
+    for (std::size_t k = begin + 1; k < end; ++k) {
+        if (looksLikeFiniteVerb(words[k]) && !pluralNounAt(words, k)) {
+            return true;
+        }
+    }
+    return opensRequest(words, begin) || inList<kRequestVerbs>(words[begin]) ||
+           std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(end),
+                       [](const std::string& word) {
+                           return word.ends_with("ed") || clauseWords.contains(word);
+                       });
+}
+
+bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next) {
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
+         "that", "the", "their", "these", "this", "those", "your"});
+    static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
+        {"a",    "all",   "an",   "another", "any",  "her",  "him", "his",
+         "it",   "me",    "my",   "our",     "some", "that", "the", "their",
+         "them", "these", "this", "those",   "us",   "you",  "your"});
+    // A noun phrase with its determiner, quantifier or superlative a few words back: "the
+    // single best summary | I have read", "how much money | I can make".
+    static constexpr auto kQuantifiers = std::to_array<std::string_view>(
+        {"best", "favourite", "favorite", "last", "many", "more", "most", "much", "only", "worst"});
+    // A noun phrase ends in no pronoun ("fixed it | we can ship") and holds no subject or verb;
+    // "it" seldom opens a clause on a noun ("the conference | it was really useful").
+    if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it" ||
+        words[next] == "it's") {
+        return false;
+    }
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
+    static constexpr auto kDays = std::to_array<std::string_view>(
+        {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday", "weekend"});
+    // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
+    // want it to touch"; "we could push it to wednesday" ends in a day.
+    if (words.size() - next <= 7 && words[words.size() - 2] == "to" &&
+        !core::isOneOf(words.back(), kDays) && !core::isOneOf(words.back(), kTimeWords)) {
+        return true;
+    }
+    // A word of time ends the phrase before it: "I spoke to the supplier today | they can", "the
+    // train was packed this morning | I had to stand".
+    static constexpr auto kTimeDeterminers =
+        std::to_array<std::string_view>({"every", "last", "next", "this"});
+    if (core::isOneOf(words[next - 1], kTimeWords) || words[next - 1] == "yet" ||
+        (core::isOneOf(words[next - 2], kTimeDeterminers) &&
+         core::isOneOf(words[next - 1], kTimeNounEnds))) {
+        return false;
+    }
+    // The noun phrase holds no verb nor preposition: "the flight lands at six | I will go".
+    bool afterNounPhrase = false;
+    for (std::size_t back = 2; back <= 5 && back <= next && !afterNounPhrase; ++back) {
+        const auto& word = words[next - back];
+        // A word with "s" after an article is a noun: "some of the apples | we picked".
+        if (back == 2 && core::isOneOf(word, kDeterminers) && word != "this" && word != "that") {
+            afterNounPhrase = true;
+            break;
+        }
+        if ((back > 3 && (inList<kPronounSubjects>(word) || isAuxiliary(word))) ||
+            inList<kPhrasePrepositions>(words[next - back + 1]) ||
+            words[next - back + 1].ends_with("ing") ||
+            looksLikeFiniteVerb(words[next - back + 1]) || isAuxiliary(words[next - back + 1])) {
+            break;
+        }
+        afterNounPhrase =
+            core::isOneOf(word, kDeterminers) || (back <= 3 && core::isOneOf(word, kQuantifiers));
+    }
+    if (!afterNounPhrase) {
+        return false;
+    }
+    // "do" after another auxiliary is the main verb: "we can do it".
+    std::size_t verb = next + 1;
+    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not") &&
+           !(words[verb] == "do" && verb > next + 1)) {
+        ++verb;
+    }
+    if (verb + 1 >= words.size()) {
+        return true;
+    }
+    // An object right after the auxiliaries makes the last of them the verb: "we had a wonderful
+    // time".
+    if (verb > next + 1 && core::isOneOf(words[verb], kObjectOpeners)) {
+        return false;
+    }
+    // An object in -ing after a modal and its verb ("we can start hiring") fills the place the
+    // noun would leave; "the book I have been reading" and "the report we finished writing"
+    // keep it open.
+    static constexpr auto kModals = std::to_array<std::string_view>(
+        {"can", "could", "may", "might", "must", "should", "will", "would"});
+    static constexpr auto kPhraseOpeners =
+        std::to_array<std::string_view>({"a", "an", "another", "any", "her", "his", "my", "our",
+                                         "some", "the", "their", "these", "this", "those", "your"});
+    const auto& after = words[verb + 1];
+    const bool ingObject = after.size() > 4 && after.ends_with("ing") &&
+                           core::isOneOf(words[verb - 1], kModals) && words[verb] != "be";
+    // After a form of "be", a verb in -ing or an adjective with its preposition and that
+    // preposition's noun phrase ("we are waiting for the results", "I am not sure about the
+    // colour") leaves no gap; "the talk she gave at the conference" leaves one.
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "is", "was", "were"});
+    static constexpr auto kVerbPrepositions =
+        std::to_array<std::string_view>({"about", "across", "along", "around", "at", "for", "from",
+                                         "in", "into", "on", "past", "through", "with"});
+    const bool afterBe =
+        std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
+                    [](const std::string& w) { return core::isOneOf(w, kBeForms); });
+    const bool phrase =
+        verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
+        (core::isOneOf(after, kVerbPrepositions) || after == "to") &&
+        (core::isOneOf(words[verb + 2], kPhraseOpeners) ||
+         (words[verb].ends_with("ing") && !inList<kPhrasePrepositions>(words[verb + 2])));
+    // So does "to" with its noun phrase after a verb ("I have apologised to the client") and an
+    // adjective after "be" ("they are quite heavy"); "the house we were in" leaves one.
+    // A particle with the object after it leaves none either: "they brightened up the whole ward".
+    static constexpr auto kParticles =
+        std::to_array<std::string_view>({"back", "down", "in", "off", "out", "over", "up"});
+    const bool toPhrase = verb + 2 < words.size() &&
+                          (after == "to" || core::isOneOf(after, kParticles)) &&
+                          core::isOneOf(words[verb + 2], kPhraseOpeners);
+    const auto& complement = words[verb];
+    const bool adjective = afterBe && !complement.ends_with("ing") && !complement.ends_with("ed") &&
+                           !inList<kPhrasePrepositions>(complement) &&
+                           !inList<kOpenEnds>(complement);
+    // An amount is an object too: "they want more detail", "we need thirty copies".
+    static constexpr auto kAmounts = std::to_array<std::string_view>(
+        {"both", "enough", "less", "more", "much", "no", "several"});
+    const bool amount =
+        core::isOneOf(after, kAmounts) || inList<kNumberWords>(after) || isNumber(after);
+    return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase && !toPhrase &&
+           !adjective && !amount;
+}
+
+namespace {
+
+// Whether the word at `end - 1`, with "ed", follows a form of "be" or "get" in its clause, as a
+// participle does: "why was the order cancelled", "the room is booked".
+bool participleAfterBe(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    static constexpr auto kLinkingVerbs = std::to_array<std::string_view>(
+        {"am", "are", "be", "been", "being", "get", "got", "is", "was", "were"});
+    for (std::size_t back = 2; back <= 5 && back <= end - begin; ++back) {
+        const auto& w = words[end - back];
+        if (core::isOneOf(w, kLinkingVerbs)) {
+            return true;
+        }
+        if (verbAfterSubject(w) || inList<kPronounSubjects>(w)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Whether words [begin, end) are a question whose auxiliary and subject still wait for the verb:
+// "what did the letter | the school sent say".
+bool asksForVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    std::size_t auxiliary = begin;
+    if (auxiliary < end && core::isOneOf(words[auxiliary], kQuestionWords)) {
+        ++auxiliary;
+    }
+    return end == auxiliary + 3 && core::isOneOf(words[auxiliary], kQuestionOpeningAuxiliaries) &&
+           core::isOneOf(words[auxiliary + 1], kNounPhraseOpeners);
+}
+
+}  // namespace
+
+ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    static constexpr auto kDegreeWords = std::to_array<std::string_view>(
+        {"all", "already", "also", "completely", "even", "far", "fully", "much", "not", "now",
+         "pretty", "quite", "really", "so", "still", "too", "very"});
+    // "the minute | it stopped raining" tells when.
+    static constexpr auto kInstants =
+        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
+    // Verbs that a particle completes: "prices went up", "the van broke down".
+    static constexpr auto kParticleVerbs = std::to_array<std::string_view>(
+        {"add", "added", "broke", "came", "cheered", "cleared", "come", "go", "goes", "gone",
+         "grew", "logged", "ran", "showed", "signed", "sold", "turned", "went", "woke"});
+    static constexpr auto kParticles = std::to_array<std::string_view>(
+        {"away", "back", "down", "in", "off", "on", "out", "over", "up"});
+    if (end - begin < 2 || asksForVerb(words, begin, end)) {
+        return ClauseEnd::open;
+    }
+    const auto& last = words[end - 1];
+    const auto& before = words[end - 2];
+    // "however late | it is", "no matter how hard | we try".
+    if ((before == "the" && core::isOneOf(last, kInstants)) || before == "however" ||
+        before == "how") {
+        return ClauseEnd::open;
+    }
+    // A number ends an amount or a time ("move the call to three"), and "this" or "that" after a
+    // preposition stands for a thing ("check my math on this").
+    const bool subjectFollows = end < words.size() && (inList<kBareSubjects>(words[end]) ||
+                                                       core::isOneOf(words[end], kClauseSubjects));
+    // A number, "late" or "too" before a plural noun or a quantity goes with it: "for two |
+    // years", "late | sheets", "too | many people".
+    static constexpr auto kQuantities =
+        std::to_array<std::string_view>({"few", "little", "long", "many", "much"});
+    static constexpr auto kModifiers =
+        std::to_array<std::string_view>({"early", "first", "late", "so", "too"});
+    const bool modifier =
+        isNumber(last) || inList<kNumberWords>(last) || core::isOneOf(last, kModifiers);
+    const bool modifiesNext = modifier && end < words.size() &&
+                              (core::isOneOf(words[end], kQuantities) ||
+                               (looksLikeFiniteVerb(words[end]) && !isAuxiliary(words[end]) &&
+                                !inList<kPronounSubjects>(words[end])));
+    if (modifiesNext || last == "let's" || last == "lets") {
+        return ClauseEnd::open;
+    }
+    if (isNumber(last) || inList<kNumberWords>(last) ||
+        ((last == "this" || last == "that") && inList<kPhrasePrepositions>(before) &&
+         subjectFollows)) {
+        return ClauseEnd::onOther;
+    }
+    // A short announcement: "good news", "quick question", "just a heads up".
+    static constexpr auto kAnnouncements =
+        std::to_array<std::string_view>({"news", "question", "reminder", "update"});
+    if ((end - begin <= 3 && core::isOneOf(last, kAnnouncements)) ||
+        (before == "heads" && last == "up")) {
+        return ClauseEnd::onOther;
+    }
+    // A span of time ends the clause: "the website was down for 2 hours".
+    static constexpr auto kTimeUnits =
+        std::to_array<std::string_view>({"days", "hours", "minutes", "months", "weeks", "years"});
+    if (core::isOneOf(last, kTimeUnits) && (isNumber(before) || inList<kNumberWords>(before) ||
+                                            before == "few" || before == "several")) {
+        return ClauseEnd::onOther;
+    }
+    // A preposition after "be" is a particle that completes it: "the numbers are in".
+    static constexpr auto kBeParticles = std::to_array<std::string_view>(
+        {"away", "back", "down", "in", "off", "on", "out", "over", "up"});
+    if (isBeForm(before) && core::isOneOf(last, kBeParticles)) {
+        return ClauseEnd::onOther;
+    }
+    // A modal's verb at the end of a clause of its own: "I think we should wait".
+    static constexpr auto kModals = std::to_array<std::string_view>(
+        {"can", "can't", "could", "couldn't", "may", "might", "must", "should", "shouldn't", "will",
+         "won't", "would", "wouldn't"});
+    if (end - begin >= 3 && core::isOneOf(before, kModals) &&
+        core::isOneOf(words[end - 3], kClauseSubjects) &&
+        (end - 3 == begin || introducesClause(words[end - 4])) && !introducesClause(last) &&
+        !isAuxiliary(last) && !inList<kVerbAdverbs>(last) && last != "rather" && last != "be" &&
+        last != "have" && last != "better" && !inList<kRequestVerbs>(last) &&
+        !inList<kTwoObjectVerbs>(last) && !inList<kPlainVerbs>(last) &&
+        !inList<kCausativeVerbs>(last)) {
+        return ClauseEnd::onOther;
+    }
+    const bool takesClause = introducesClause(last) || inList<kClauseAdjectives>(last) ||
+                             isAuxiliary(last) || inList<kPhraseStarts>(last) ||
+                             (inList<kPronounSubjects>(last) && last != "it") ||
+                             inList<kSubjectContractions>(last);
+    // What follows "be" completes it ("the invoice is attached", "the trip is off", "I'm away"),
+    // and a particle a verb of moving ("prices went up").
+    // "she seems very organised", "the garden looks amazing".
+    static constexpr auto kLinkingVerbs = std::to_array<std::string_view>(
+        {"became", "become", "feel", "feels", "felt", "look", "looked", "looks", "remain",
+         "remained", "remains", "seem", "seemed", "seems", "sound", "sounded", "sounds"});
+    const auto links = [](std::string_view w) {
+        return isBeForm(w) || core::isOneOf(w, kLinkingVerbs);
+    };
+    const bool afterBe =
+        links(before) || (end - begin >= 3 && links(words[end - 3]) &&
+                          (core::isOneOf(before, kDegreeWords) || inList<kVerbAdverbs>(before)));
+    // "look up | the times" waits for its object.
+    if ((afterBe && !takesClause && (isBeForm(before) || !inList<kOpenEnds>(last))) ||
+        (core::isOneOf(last, kParticles) && core::isOneOf(before, kParticleVerbs))) {
+        return ClauseEnd::onOther;
+    }
+    // A verb at the end waits for its object: "the boy painted | the window", "she asked me to
+    // delete | the old photos".
+    const bool verbAtEnd = (last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
+                           inList<kPlainVerbs>(last) || inList<kIrregularPasts>(last) ||
+                           (before == "to" && !inList<kClauseEndingWords>(last));
+    if (verbAtEnd || takesClause || inList<kOpenEnds>(last) ||
+        (inList<kPronounSubjects>(last) && last != "it") || inList<kSubjectContractions>(last)) {
+        return ClauseEnd::open;
+    }
+    // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you
+    // leave".
+    if (end - begin >= 3 && (inList<kSubordinators>(words[end - 3]) || words[end - 3] == "than") &&
+        core::isOneOf(before, kClauseSubjects) && !core::isOneOf(last, kObjectPronouns)) {
+        return ClauseEnd::onOther;
+    }
+    // A pronoun after an auxiliary is its subject ("why didn't you | tell me"), and after a verb
+    // of giving the first of two objects.
+    if (core::isOneOf(last, kObjectPronouns)) {
+        return isAuxiliary(before) || inList<kTwoObjectVerbs>(before) || introducesClause(before) ||
+                       inList<kCausativeVerbs>(before)
+                   ? ClauseEnd::open
+                   : ClauseEnd::onOther;
+    }
+    if (inList<kClauseEndingWords>(last)) {
+        return core::isOneOf(last, kTimeNounEnds) ? ClauseEnd::onNoun : ClauseEnd::onOther;
+    }
+    // An adverb of manner: "drive carefully".
+    static constexpr auto kNounsInLy =
+        std::to_array<std::string_view>({"ally", "apply", "assembly", "belly", "family", "italy",
+                                         "jelly", "july", "rally", "reply", "supply"});
+    if (last.size() >= 6 && last.ends_with("ly") && !core::isOneOf(last, kNounsInLy)) {
+        return ClauseEnd::onOther;
+    }
+    if (last.ends_with("ed")) {
+        return ClauseEnd::onOther;
+    }
+    // An object without a determiner: "he needs access", "we love pizza".
+    if (inList<kPlainVerbs>(before) || looksLikeFiniteVerb(before)) {
+        return introducesClause(before) ? ClauseEnd::open : ClauseEnd::onNoun;
+    }
+    for (std::size_t back = 2; back <= 4 && back <= end - begin; ++back) {
+        const std::size_t at = end - back;
+        const auto& w = words[at];
+        // "before" and "after" before a noun at the end are prepositions: "before lunch".
+        const bool preposition =
+            inList<kPhrasePrepositions>(w) || w == "before" || w == "after" || w == "since";
+        if (!preposition && (isAuxiliary(w) || inList<kPronounSubjects>(w) || introducesClause(w) ||
+                             inList<kIrregularPasts>(w) || w.ends_with("ed"))) {
+            return ClauseEnd::open;
+        }
+        if (!inList<kPhraseStarts>(w)) {
+            continue;
+        }
+        // After an auxiliary that opens a question the noun phrase is its subject and the last
+        // word its verb: "what time does the venue open | we need to set up early".
+        // "is the report | you promised ready yet" has no verb after its subject yet.
+        const bool questionSubject =
+            back >= 3 && at > begin && isAuxiliary(words[at - 1]) && !isBeForm(words[at - 1]) &&
+            (at - 1 == begin ||
+             (at - 1 <= begin + 2 && core::isOneOf(words[begin], kQuestionWords)));
+        if (questionSubject) {
+            return ClauseEnd::onOther;
+        }
+        // A noun phrase is the object of a verb or a preposition before it; elsewhere it is a
+        // subject, and a word with "s" after it its verb: "we hope the new manager brings |
+        // some fresh ideas", "the cake my mother makes | every christmas".
+        const bool object =
+            inList<kPhrasePrepositions>(w) ||
+            (at > begin && (inList<kPhraseStarts>(words[at - 1]) || isAuxiliary(words[at - 1]) ||
+                            verbAfterSubject(words[at - 1]) || opensRequest(words, at - 1) ||
+                            core::isOneOf(words[at - 1], kObjectPronouns)));
+        return !object && looksLikeFiniteVerb(last) ? ClauseEnd::open : ClauseEnd::onNoun;
+    }
+    return ClauseEnd::open;
+}
+
+std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size_t at) {
+    const auto verbFrom = [&](std::size_t k) -> std::size_t {
+        const std::size_t start = k;
+        while (k < words.size() && inList<kVerbAdverbs>(words[k])) {
+            ++k;
+        }
+        const bool adverbs = k > start;
+        if (k >= words.size()) {
+            return 0;
+        }
+        const auto& w = words[k];
+        // An auxiliary before a pronoun asks, after a phrase of time: "this morning | could you".
+        if (isAuxiliary(w)) {
+            return k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]) ? 0 : k;
+        }
+        // A word with "s" before an auxiliary is the noun: "all the old accounts | are closed".
+        const bool nounBeforeVerb = k + 1 < words.size() && isAuxiliary(words[k + 1]);
+        const bool verb =
+            ((inList<kPlainVerbs>(w) || core::isOneOf(w, kPluralVerbs) ||
+              inList<kIrregularPasts>(w)) &&
+             !pluralNounAt(words, k)) ||
+            (looksLikeFiniteVerb(w) && (k + 1 < words.size() || adverbs) && !nounBeforeVerb);
+        return verb ? k : 0;
+    };
+    const auto& first = words[at];
+    if (first == "there" || first == "here") {
+        return at + 1 < words.size() && isAuxiliary(words[at + 1]) ? at + 1 : 0;
+    }
+    if (inList<kBareSubjects>(first)) {
+        return verbFrom(at + 1);
+    }
+    // "every 10 minutes", "this morning", "all afternoon" tell a time.
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"afternoon", "day", "days", "evening", "hour", "hours", "minute", "minutes", "month",
+         "months", "morning", "night", "time", "week", "weekend", "weeks", "year", "years"});
+    const auto& second = at + 1 < words.size() ? words[at + 1] : first;
+    if (!inList<kSubjectPhraseOpeners>(first) || core::isOneOf(second, kTimeWords) ||
+        second.find_first_not_of("0123456789") == std::string::npos) {
+        return 0;
+    }
+    // The noun phrase: its words, and "of" with another ("most of the team").
+    for (std::size_t k = at + 2; k < words.size() && k <= at + 7; ++k) {
+        const auto& w = words[k];
+        if (inList<kVerbAdverbs>(w)) {
+            return verbFrom(k);
+        }
+        // "most of the team", "the dates on the cover".
+        const bool inPhrase =
+            inList<kPhrasePrepositions>(w) || inList<kPhrasePrepositions>(words[k - 1]);
+        if (inList<kPronounSubjects>(w) || inList<kBareSubjects>(w) ||
+            (inList<kPhraseStarts>(w) && !inPhrase && !inList<kNumberWords>(w))) {
+            return 0;
+        }
+        if (inPhrase) {
+            continue;
+        }
+        if (const auto verb = verbFrom(k)) {
+            return verb;
+        }
+    }
+    return 0;
+}
+
+bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
+    static constexpr auto kBeForms =
+        std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
+    std::size_t main = verb;
+    bool be = false;
+    while (main < words.size() &&
+           (isAuxiliary(words[main]) || core::isOneOf(words[main], kBeForms) ||
+            inList<kVerbAdverbs>(words[main]))) {
+        be = be || core::isOneOf(words[main], kBeForms);
+        ++main;
+    }
+    if (main >= words.size()) {
+        return true;
+    }
+    // A finite verb soon after makes the clause part of a subject: "the report the team wrote |
+    // is late".
+    for (std::size_t k = main + 1; k < words.size() && k <= main + 4; ++k) {
+        if (inList<kPronounSubjects>(words[k]) || inList<kSubjectPhraseOpeners>(words[k])) {
+            break;
+        }
+        if (isAuxiliary(words[k]) && words[k - 1] != "to") {
+            return true;
+        }
+    }
+    if (be) {
+        return false;
+    }
+    // A verb in the present with its ending, or one that takes no object, leaves no gap before a
+    // phrase or at the end: "the baby sleeps through the night", "the package arrived".
+    const auto& lexical = words[main];
+    const bool needsNoObject =
+        (main == verb && lexical.ends_with('s')) || inList<kIntransitivePasts>(lexical);
+    if (main + 1 >= words.size()) {
+        return !needsNoObject;
+    }
+    const auto& after = words[main + 1];
+    // A verb of giving with one object leaves the other: "the keys | I gave you".
+    if (inList<kTwoObjectVerbs>(lexical) && core::isOneOf(after, kObjectPronouns) &&
+        (main + 2 >= words.size() || inList<kPhrasePrepositions>(words[main + 2]))) {
+        return true;
+    }
+    return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject;
+}
+
+bool signsOff(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kSignOffs = std::to_array<std::string_view>(
+        {"all the best", "best regards", "best wishes", "cheers", "kind regards", "love",
+         "many thanks", "regards", "see you soon", "speak soon", "take care", "talk soon",
+         "thank you", "thanks", "thanks again", "thanks in advance"});
+    std::string rest;
+    for (std::size_t k = at; k < words.size(); ++k) {
+        rest += (k > at ? " " : "") + words[k];
+    }
+    return core::isOneOf(rest, kSignOffs);
+}
+
+std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kCommentPhrases = std::to_array<std::array<std::string_view, 4>>({
+        {"so", "far", "", ""},
+        {"by", "the", "way", ""},
+        {"in", "the", "meantime", ""},
+        {"in", "any", "case", ""},
+        {"of", "course", "", ""},
+        {"on", "the", "other", "hand"},
+    });
+    if (at < words.size() && core::isOneOf(words[at], kCommentWords)) {
+        return at + 1;
+    }
+    for (const auto& phrase : kCommentPhrases) {
+        std::size_t k = 0;
+        while (k < phrase.size() && !phrase[k].empty() && at + k < words.size() &&
+               words[at + k] == phrase[k]) {
+            ++k;
+        }
+        if (k == phrase.size() || (k > 0 && phrase[k].empty())) {
+            return at + k;
+        }
+    }
+    return at;
+}
+
+bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
+    return inList<kSubjectContractions>(words[at]) ||
+           (core::isOneOf(words[at], kClauseSubjects) && at + 1 < words.size() &&
+            verbAfterSubject(words[at + 1])) ||
+           verbOfPhraseSubject(words, at) != 0;
+}
+
+bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p + 3 < end; ++p) {
+        if (!inList<kSubjectPhraseOpeners>(words[p]) ||
+            !(p == begin || inList<kSubordinators>(words[p - 1]) ||
+              introducesClause(words[p - 1]))) {
+            continue;
+        }
+        for (std::size_t q = p + 2; q < end && q <= p + 4; ++q) {
+            if (isAuxiliary(words[q]) || verbAfterSubject(words[q])) {
+                break;
+            }
+            if (!core::isOneOf(words[q], kClauseSubjects)) {
+                continue;
+            }
+            const bool verbLater = std::any_of(
+                words.begin() + std::ptrdiff_t(q + 2), words.begin() + std::ptrdiff_t(end),
+                [](const std::string& w) {
+                    return isAuxiliary(w) || inList<kIrregularPasts>(w) || looksLikeFiniteVerb(w);
+                });
+            if (!verbLater) {
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
+    // Nouns of manner, reason, time and place take a clause whatever its object: "the way | you
+    // explained it".
+    static constexpr auto kIndefiniteHeads = std::to_array<std::string_view>(
+        {"anything", "everyone", "everything", "nothing", "someone", "something"});
+    if (!core::isOneOf(words[at], kClauseSubjects) ||
+        !core::isOneOf(words[at - 1], kIndefiniteHeads)) {
+        return false;
+    }
+    std::size_t verb = at + 1;
+    while (verb < words.size() && (isAuxiliary(words[verb]) || inList<kVerbAdverbs>(words[verb]))) {
+        ++verb;
+    }
+    return verb + 1 < words.size() && words[verb] != "to" &&
+           core::isOneOf(words[verb + 1], kObjectPronouns);
+}
+
+bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kOpeners = std::to_array<std::string_view>(
+        {"all",  "best", "by",     "cheers",  "don't", "feel", "here",  "in",
+         "it",   "it's", "just",   "kind",    "let",   "love", "make",  "many",
+         "of",   "on",   "please", "regards", "see",   "so",   "sorry", "speak",
+         "take", "talk", "thank",  "thanks",  "there", "well", "what",  "who"});
+    static const auto openers =
+        unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
+                 kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,
+                 kRequestVerbs, kSentenceAdverbs, kCommentWords, kMovingVerbs});
+    static const auto verbs =
+        unionOf({kAskingAuxiliaries, kPronounAuxiliaries, kIrregularPasts, kPluralVerbs});
+    if (openers.contains(words[at])) {
+        return true;
+    }
+    if (at + 1 >= words.size()) {
+        return false;
+    }
+    const auto& verb = words[at + 1];
+    return verbs.contains(verb) || verb.ends_with("ed") || looksLikeFiniteVerb(verb);
+}
+
+}  // namespace dovren::pipeline::sentence

@@ -1,0 +1,367 @@
+#include "pipeline/QuestionShape.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/WordLists.h"
+
+#include "pipeline/SentenceWords.h"
+
+namespace dovren::pipeline::sentence {
+
+namespace {
+
+// Whether words [first, end) open with a condition said with the auxiliary first ("should you
+// have any questions", "had I known", "were it not for you", "should the need arise") that a
+// main clause follows: a subject with its auxiliary ("we would", "I'd") or a request ("please
+// let me know", "feel free", "just text me"). Without the main clause the words ask ("should we
+// go", "had you heard", "should I tell him we can't come").
+bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t first,
+                            std::size_t end) {
+    static constexpr auto kConditionAuxiliaries =
+        std::to_array<std::string_view>({"had", "should", "were"});
+    static constexpr auto kRequestOpeners = std::to_array<std::string_view>(
+        {"call", "contact", "do", "don't", "email", "feel", "get", "give", "just", "let", "please",
+         "reach", "ring", "send", "tell", "text"});
+    if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) ||
+        !(inList<kPronounSubjects>(words[first + 1]) ||
+          core::isOneOf(words[first + 1], kNounPhraseOpeners))) {
+        return false;
+    }
+    for (std::size_t k = first + 3; k < end; ++k) {
+        const auto& before = words[k - 1];
+        if (introducesClause(before) || before == "to" || isAuxiliary(before) ||
+            inList<kTellingVerbs>(words[k - 2])) {
+            continue;
+        }
+        const bool subject = core::isOneOf(words[k], kClauseSubjects) || words[k] == "it";
+        // "were we to delay the launch | the costs would go up": a modal after a noun.
+        static constexpr auto kMainClauseModals =
+            std::to_array<std::string_view>({"could", "might", "will", "would"});
+        if ((subject && k + 1 < end && isAuxiliary(words[k + 1])) ||
+            (k >= first + 4 && core::isOneOf(words[k], kMainClauseModals)) ||
+            inList<kSubjectContractions>(words[k]) || core::isOneOf(words[k], kRequestOpeners)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t begin,
+                            std::size_t end) {
+    const auto word = [&](std::size_t i) {
+        return begin + i < end ? std::string_view(words[begin + i]) : std::string_view();
+    };
+    // "once upon a time", "once again", "once a week" tell a time.
+    static constexpr auto kAfterOnceAdverb = std::to_array<std::string_view>(
+        {"a", "again", "agreed", "an", "and", "in", "more", "or", "upon"});
+    const bool onceAdverb = word(0) == "once" && core::isOneOf(word(1), kAfterOnceAdverb);
+    // A noun of time with a clause on it tells when: "the day the kids went back to school | the
+    // house felt empty", "every time I call | the line is busy", "by the time we got there".
+    static constexpr auto kTimeDeterminers =
+        std::to_array<std::string_view>({"any", "each", "every", "next", "the"});
+    static constexpr auto kTimeNouns = std::to_array<std::string_view>(
+        {"day", "minute", "moment", "morning", "night", "second", "time", "week", "year"});
+    static constexpr auto kOrdinals = std::to_array<std::string_view>({"first", "last", "next"});
+    const std::size_t determiner = word(0) == "by" ? 1 : 0;
+    const std::size_t noun = determiner + (core::isOneOf(word(determiner + 1), kOrdinals) ? 2 : 1);
+    const bool timeClause = core::isOneOf(word(determiner), kTimeDeterminers) &&
+                            core::isOneOf(word(noun), kTimeNouns) &&
+                            (inList<kPronounSubjects>(word(noun + 1)) ||
+                             core::isOneOf(word(noun + 1), kNounPhraseOpeners));
+    // "even though", "even if", "even when".
+    const bool even = word(0) == "even" && inList<kSubordinators>(word(1));
+    return (inList<kSubordinators>(word(0)) && !onceAdverb) || timeClause || even ||
+           opensInvertedCondition(words, begin, end) ||
+           (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&
+            core::isOneOf(word(2), kChoosingVerbs));
+}
+
+namespace {
+
+// Whether a question word opens a sentence as a question: an auxiliary follows it before any
+// subject ("what time is it", "how many are there"), or it is itself the subject or goes with
+// it ("what happened", "who wants pizza", "what time works for you", "how many people came").
+// Statements it opens stay statements: a subject follows it ("what I need is rest", "when I
+// get home"), it goes with a noun phrase ("what the team needs"), it opens an exclamation
+// ("what a day") or a clause that is the subject of the sentence ("what happened was a
+// mistake"); "when", "where", "why" and "how" ask only with an auxiliary.
+bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    const auto word = [&](std::size_t i) {
+        return first + i < end ? std::string_view(words[first + i]) : std::string_view();
+    };
+    const auto opening = word(0);
+    const auto next = word(1);
+    // "what the hell happened": the words after "the" only make the question stronger.
+    const bool strengthened = next == "the" && (word(2) == "hell" || word(2) == "heck");
+    if (next.empty() || next == "about" || strengthened || (opening == "why" && next == "not") ||
+        (opening == "how" && next == "come") || (opening == "what" && next == "if")) {
+        return true;
+    }
+    // A phrase after the question word puts its auxiliary further on: "where in the document is
+    // this".
+    static constexpr auto kPrepositions =
+        std::to_array<std::string_view>({"at", "from", "in", "inside", "on", "with"});
+    const std::size_t reach = core::isOneOf(next, kPrepositions) ? 5 : 3;
+    for (std::size_t i = 1; i <= reach && !word(i).empty(); ++i) {
+        if (inList<kPronounSubjects>(word(i))) {
+            // After a verb the pronoun is its object: "who called you".
+            if (i >= 2 && looksLikeFiniteVerb(word(i - 1))) {
+                break;
+            }
+            return false;
+        }
+        if (isAuxiliary(word(i))) {
+            // A noun phrase before the auxiliary is its subject, as in a clause that tells when
+            // or where: "when the kids are asleep", "where the keys are".
+            const bool statementOrder =
+                i >= 3 && core::isOneOf(next, kNounPhraseOpeners) &&
+                (opening == "when" || opening == "where" || opening == "why" || opening == "how");
+            if (statementOrder) {
+                return false;
+            }
+            const bool subjectClause =
+                i == 2 && (word(i) == "is" || word(i) == "was") && looksLikeFiniteVerb(next);
+            return !subjectClause && !(opening == "which" && word(i + 1) == "why");
+        }
+    }
+    const bool asksAsSubject = opening == "what" || opening == "who" || opening == "whose" ||
+                               (opening == "which" && !looksLikeFiniteVerb(next)) ||
+                               (opening == "how" && (next == "many" || next == "much"));
+    return asksAsSubject && next != "a" && next != "an" && !core::isOneOf(next, kNounPhraseOpeners);
+}
+
+}  // namespace
+
+bool questionFrom(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    const auto word = [&](std::size_t i) {
+        return first + i < end ? std::string_view(words[first + i]) : std::string_view();
+    };
+    const auto opening = word(0);
+    if (core::isOneOf(opening, kQuestionContractions)) {
+        return true;
+    }
+    if (core::isOneOf(opening, kQuestionWords)) {
+        return questionWordAsks(words, first, end);
+    }
+    if (core::isOneOf(opening, kOpeningConjunctions)) {
+        // "So do I" and "so is everyone who was there" say "also", not ask: after "so" an
+        // auxiliary asks only before a personal pronoun that more words follow.
+        const bool saysAlso =
+            opening == "so" && isAuxiliary(word(1)) &&
+            ((!core::isOneOf(word(2), kClauseSubjects) && word(2) != "it") || end - first < 4);
+        const auto asked = word(1);
+        const bool asks = core::isOneOf(asked, kQuestionWords) ||
+                          core::isOneOf(asked, kQuestionContractions) || isAuxiliary(asked);
+        return asks && !saysAlso && questionFrom(words, first + 1, end);
+    }
+    const auto subject = word(1);
+    if (opensInvertedCondition(words, first, end)) {
+        return false;
+    }
+    // "did it all by myself", "did it again": the doer is left out, and "it" is the object.
+    static constexpr auto kAfterDoneIt =
+        std::to_array<std::string_view>({"again", "all", "already", "anyway", "myself", "ourselves",
+                                         "themselves", "together", "yesterday", "yourself"});
+    if (core::isOneOf(opening, kAskingAuxiliaries)) {
+        static constexpr auto kIndefiniteSubjects =
+            std::to_array<std::string_view>({"anything", "everything", "something"});
+        const bool doneIt =
+            opening == "did" && subject == "it" && core::isOneOf(word(2), kAfterDoneIt);
+        // "would tuesday or wednesday work better", "does 3 work for you".
+        static constexpr auto kTimeSubjects = std::to_array<std::string_view>(
+            {"friday", "monday", "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
+             "tuesday", "wednesday"});
+        const bool timeSubject = core::isOneOf(subject, kTimeSubjects) ||
+                                 inList<kNumberWords>(subject) ||
+                                 (!subject.empty() && subject.find_first_not_of("0123456789:") ==
+                                                          std::string_view::npos);
+        return !doneIt &&
+               (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
+                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject);
+    }
+    // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
+    const bool request = (opening == "do" || opening == "have") && subject == "it";
+    return core::isOneOf(opening, kPronounAuxiliaries) && inList<kPronounSubjects>(subject) &&
+           !request;
+}
+
+namespace {
+
+// Whether one of the three words before word `k` (not before `first`) is a determiner, so that
+// a noun phrase ends at `k`: "a small fox", "the man".
+bool followsNounPhrase(const std::vector<std::string>& words, std::size_t first, std::size_t k) {
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
+         "that", "the", "their", "these", "this", "those", "your"});
+    for (std::size_t back = 1; back <= 3 && back <= k - first; ++back) {
+        if (core::isOneOf(words[k - back], kDeterminers)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a clause after the opening of the sentence of words [first, end) asks: the main
+// clause after a subordinate one ("if you are free what time works for you", "since you are in
+// town would you like to come") or a clause after "so" or "but" ("I have to work late so what
+// time is the dinner"). Words a verb or preposition takes stay statements ("if you know what
+// happened", "if you tell me where the file is").
+bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    static constexpr auto kObjectPronouns =
+        std::to_array<std::string_view>({"her", "him", "me", "them", "us", "you"});
+    const bool subordinate = opensSubordinateClause(words, first, end);
+    for (std::size_t k = first + 2; k + 1 < end; ++k) {
+        const auto& before = words[k - 1];
+        const auto& opening = words[k];
+        const bool questionWord =
+            core::isOneOf(opening, kQuestionWords) || core::isOneOf(opening, kQuestionContractions);
+        if (before == "so" || before == "but") {
+            if ((questionWord || (before == "so" && isAuxiliary(opening))) &&
+                questionFrom(words, k - 1, end)) {
+                return true;
+            }
+            continue;
+        }
+        if (!subordinate || introducesClause(before) || isAuxiliary(before) ||
+            inList<kPronounSubjects>(before) || core::isOneOf(before, kObjectPronouns)) {
+            continue;
+        }
+        // "is" and "was" after a noun are its verb: "if you tell me where the file is | I".
+        const bool auxiliaryFirst = core::isOneOf(opening, kQuestionOpeningAuxiliaries) &&
+                                    (core::isOneOf(words[k + 1], kClauseSubjects) ||
+                                     words[k + 1] == "it" || words[k + 1] == "anyone");
+        if ((questionWord || auxiliaryFirst) && questionFrom(words, k, end) &&
+            !(core::isOneOf(opening, kRelativeWords) && followsNounPhrase(words, first, k))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the sentence of words [first, end) is a question that chat and mail shorten: "any
+// idea when it ships", "anyone know a good plumber", "want me to pick you up", "you coming to
+// the party", "free for a call".
+bool asksElliptically(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    static constexpr auto kAskedOfYou = std::to_array<std::string_view>(
+        {"around", "awake", "busy", "coming", "free", "going", "ready", "up"});
+    static constexpr auto kFreeWhen = std::to_array<std::string_view>(
+        {"for", "later", "now", "this", "today", "tomorrow", "tonight"});
+    static constexpr auto kAskedAbout = std::to_array<std::string_view>(
+        {"chance", "idea", "ideas", "luck", "news", "thoughts", "update", "updates", "word"});
+    static constexpr auto kAskedOfAnyone =
+        std::to_array<std::string_view>({"around", "fancy", "free", "got", "have", "heard", "know",
+                                         "knows", "need", "seen", "up", "want"});
+    if (end - first < 2 || (end - first > 2 && isAuxiliary(words[first + 2]))) {
+        return false;
+    }
+    const auto& opening = words[first];
+    const auto& next = words[first + 1];
+    const bool noVerb =
+        std::none_of(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end),
+                     [](const std::string& word) { return isAuxiliary(word); });
+    return (opening == "any" && core::isOneOf(next, kAskedAbout)) ||
+           ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
+           ((opening == "want" || opening == "need") &&
+            (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||
+           ((opening == "you" || opening == "u") &&
+            (core::isOneOf(next, kAskedOfYou) || (next == "still" && first + 2 < end &&
+                                                  core::isOneOf(words[first + 2], kAskedOfYou))) &&
+            noVerb) ||
+           (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb);
+}
+
+}  // namespace
+
+bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    if (questionFrom(words, first, end) || asksElliptically(words, first, end) ||
+        laterClauseAsks(words, first, end)) {
+        return true;
+    }
+    // After a greeting or an interjection, and the name a greeting calls ("hi sarah", "hey
+    // guys"), the question opens.
+    if (end - first < 3 || !core::isOneOf(words[first], kInterjections)) {
+        return false;
+    }
+    if (sentenceAsks(words, first + 1, end)) {
+        return true;
+    }
+    const auto& called = words[first + 1];
+    return core::isOneOf(words[first], kGreetings) && !isAuxiliary(called) &&
+           !core::isOneOf(called, kQuestionWords) && !inList<kPronounSubjects>(called) &&
+           questionFrom(words, first + 2, end);
+}
+
+bool asksWithInversion(const std::vector<std::string>& words, std::size_t first) {
+    static constexpr auto kAskingWords =
+        std::to_array<std::string_view>({"how", "what", "when", "where", "why"});
+    // A relative clause puts no subject after its auxiliary: "the man who should know" goes on,
+    // "who should I talk to" and "which one do you prefer" ask.
+    static constexpr auto kRelativeAskingWords =
+        std::to_array<std::string_view>({"which", "who", "whose"});
+    const bool relativeWord = core::isOneOf(words[first], kRelativeAskingWords);
+    if (!core::isOneOf(words[first], kAskingWords) && !relativeWord) {
+        return false;
+    }
+    for (std::size_t i = first + 1; i + 1 < words.size() && i <= first + 3; ++i) {
+        if (inList<kPronounSubjects>(words[i])) {
+            return false;
+        }
+        if (isAuxiliary(words[i])) {
+            return core::isOneOf(words[i + 1], kClauseSubjects) ||
+                   (!relativeWord && (inList<kPronounSubjects>(words[i + 1]) ||
+                                      core::isOneOf(words[i + 1], kNounPhraseOpeners)));
+        }
+    }
+    return false;
+}
+
+bool endsInQuestion(const std::vector<std::string>& words) {
+    static constexpr auto kAskingWords =
+        std::to_array<std::string_view>({"how", "what", "when", "where", "why"});
+    static constexpr auto kIsWords = std::to_array<std::string_view>({"are", "is", "was"});
+    static constexpr auto kJudgements = std::to_array<std::string_view>(
+        {"alright", "available", "clear", "correct", "done", "enough", "fine", "free", "ok", "okay",
+         "possible", "ready", "right", "true"});
+    static constexpr auto kVerbJudgements =
+        std::to_array<std::string_view>({"help", "matter", "suit", "wait", "work"});
+    static constexpr auto kDoingAuxiliaries =
+        std::to_array<std::string_view>({"can", "could", "did", "does", "do", "will", "would"});
+    static constexpr auto kDemonstratives = std::to_array<std::string_view>({"it", "that", "this"});
+    const std::size_t end = words.size();
+    const auto asksAt = [&](std::size_t k) {
+        const auto& before = words[k - 1];
+        if (introducesClause(before) || isAuxiliary(before) || inList<kPronounSubjects>(before) ||
+            before == "that" || before == "this") {
+            return false;
+        }
+        const std::size_t length = end - k;
+        if (core::isOneOf(words[k], kAskingWords) && (length == 3 || length == 4) &&
+            isAuxiliary(words[k + 1])) {
+            const auto& subject = words[k + 2];
+            return core::isOneOf(subject, kClauseSubjects) ||
+                   (core::isOneOf(subject, kDemonstratives) &&
+                    core::isOneOf(words[k + 1], kIsWords));
+        }
+        if (length == 3 && core::isOneOf(words[k + 1], kDemonstratives)) {
+            return (core::isOneOf(words[k], kIsWords) && words[k + 1] != "it" &&
+                    core::isOneOf(words[k + 2], kJudgements)) ||
+                   (core::isOneOf(words[k], kDoingAuxiliaries) &&
+                    core::isOneOf(words[k + 2], kVerbJudgements));
+        }
+        return false;
+    };
+    for (std::size_t k = end >= 4 ? end - 4 : 1; k + 3 <= end; ++k) {
+        if (k >= 1 && asksAt(k)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace dovren::pipeline::sentence
