@@ -176,8 +176,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         {"both", "enough", "less", "more", "much", "no", "several"});
     const bool amount =
         core::isOneOf(after, kAmounts) || inList<kNumberWords>(after) || isNumber(after);
+    // A verb that takes no object leaves no gap: "the museum | we should go again in the
+    // summer", "a neighbour | they live at number twelve".
+    const bool intransitive = inList<kIntransitivePasts>(complement);
     return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase && !toPhrase &&
-           !adjective && !amount;
+           !adjective && !amount && !intransitive;
 }
 
 namespace {

@@ -303,8 +303,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A question after a clause that closed: "the hotel only has twin rooms left | is that okay
     // with you", "prices went up | is everyone still in", "would ten suit you".
     static constexpr auto kAskedSubjects = std::to_array<std::string_view>(
-        {"anybody", "anyone", "everybody", "everyone", "he", "i", "it", "she", "that", "there",
-         "they", "this", "we", "you"});
+        {"anybody", "anyone", "everybody", "everyone", "he", "i", "it", "she", "somebody",
+         "someone", "that", "there", "they", "this", "we", "you"});
     const auto asked = word(next + 1);
     // A short question at the end ("we need it by thursday is that possible") asks about the
     // whole sentence.

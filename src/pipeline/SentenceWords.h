@@ -148,8 +148,8 @@ inline constexpr auto kVerbAdverbs = std::to_array<std::string_view>(
 
 // Verbs that follow a subject without an ending: "they look", "we agree".
 inline constexpr auto kBareVerbs = std::to_array<std::string_view>(
-    {"arrive", "close", "finish", "leave", "meet", "open", "start", "stop", "add", "agree", "come",
-     "go", "look", "mean", "miss", "owe", "plan", "seem", "work"});
+    {"live",  "stay", "arrive", "close", "finish", "leave", "meet", "open", "start", "stop", "add",
+     "agree", "come", "go",     "look",  "mean",   "miss",  "owe",  "plan", "seem",  "work"});
 
 // Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
 // its ending ("finished", "works").
