@@ -164,9 +164,17 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // A particle with the object after it leaves none either: "they brightened up the whole ward".
     static constexpr auto kParticles =
         std::to_array<std::string_view>({"back", "down", "in", "off", "out", "over", "up"});
-    const bool toPhrase = verb + 2 < words.size() &&
-                          (after == "to" || core::isOneOf(after, kParticles)) &&
-                          core::isOneOf(words[verb + 2], kPhraseOpeners);
+    // So does "to" with a verb that has its object or takes none: "she needs to move it", "they
+    // want to go back next month".
+    const bool toPhrase =
+        verb + 2 < words.size() &&
+        (((after == "to" || core::isOneOf(after, kParticles)) &&
+          core::isOneOf(words[verb + 2], kPhraseOpeners)) ||
+         (after == "to" &&
+          (inList<kIntransitivePasts>(words[verb + 2]) ||
+           (verb + 3 < words.size() && !inList<kPhrasePrepositions>(words[verb + 2]) &&
+            (core::isOneOf(words[verb + 3], kPhraseOpeners) ||
+             core::isOneOf(words[verb + 3], kObjectPronouns))))));
     const auto& complement = words[verb];
     const bool adjective = afterBe && !complement.ends_with("ing") && !complement.ends_with("ed") &&
                            !inList<kPhrasePrepositions>(complement) &&
@@ -209,8 +217,19 @@ bool asksForVerb(const std::vector<std::string>& words, std::size_t begin, std::
     if (auxiliary < end && core::isOneOf(words[auxiliary], kQuestionWords)) {
         ++auxiliary;
     }
-    return end == auxiliary + 3 && core::isOneOf(words[auxiliary], kQuestionOpeningAuxiliaries) &&
-           core::isOneOf(words[auxiliary + 1], kNounPhraseOpeners);
+    if (end <= auxiliary + 2 || !core::isOneOf(words[auxiliary], kQuestionOpeningAuxiliaries)) {
+        return false;
+    }
+    // "could someone from support | take a look": a phrase on the subject, no verb yet.
+    const auto& subject = words[auxiliary + 1];
+    const bool subjectWithPhrase =
+        (inList<kPronounSubjects>(subject) || inList<kBareSubjects>(subject)) &&
+        inList<kPhrasePrepositions>(words[auxiliary + 2]) &&
+        std::none_of(words.begin() + std::ptrdiff_t(auxiliary + 2),
+                     words.begin() + std::ptrdiff_t(end),
+                     [](const std::string& w) { return verbAfterSubject(w) || w.ends_with("ed"); });
+    return subjectWithPhrase ||
+           (end == auxiliary + 3 && core::isOneOf(words[auxiliary + 1], kNounPhraseOpeners));
 }
 
 }  // namespace
@@ -265,7 +284,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // A short announcement: "good news", "quick question", "just a heads up".
     static constexpr auto kAnnouncements =
         std::to_array<std::string_view>({"news", "question", "reminder", "update"});
-    if ((end - begin <= 3 && core::isOneOf(last, kAnnouncements)) ||
+    if ((end - begin <= 3 && core::isOneOf(last, kAnnouncements) &&
+         !inList<kPhraseStarts>(words[begin])) ||
         (before == "heads" && last == "up")) {
         return ClauseEnd::onOther;
     }
@@ -279,7 +299,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // A preposition after "be" is a particle that completes it: "the numbers are in".
     static constexpr auto kBeParticles = std::to_array<std::string_view>(
         {"away", "back", "down", "in", "off", "on", "out", "over", "up"});
-    if (isBeForm(before) && core::isOneOf(last, kBeParticles)) {
+    if (isBeForm(before) && core::isOneOf(last, kBeParticles) &&
+        (end >= words.size() || !inList<kPhraseStarts>(words[end]))) {
         return ClauseEnd::onOther;
     }
     // A modal's verb at the end of a clause of its own: "I think we should wait".

@@ -74,8 +74,10 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
                             core::isOneOf(word(noun), kTimeNouns) &&
                             (inList<kPronounSubjects>(word(noun + 1)) ||
                              core::isOneOf(word(noun + 1), kNounPhraseOpeners));
-    // "even though", "even if", "even when".
-    const bool even = word(0) == "even" && inList<kSubordinators>(word(1));
+    // "even though", "even if"; "in case", "now that", "so that".
+    const bool even = (word(0) == "even" && inList<kSubordinators>(word(1))) ||
+                      (word(0) == "in" && word(1) == "case") ||
+                      ((word(0) == "now" || word(0) == "so") && word(1) == "that");
     return (inList<kSubordinators>(word(0)) && !onceAdverb) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&

@@ -71,6 +71,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) || last == "please" ||
         // "find out how much | the repairs will cost".
         ((last == "much" || last == "many") && word(next - 2) == "how") ||
+        // "check which room | the workshop is in", "just in case | you need it".
+        (word(next - 2) == "which" || word(next - 2) == "what" || word(next - 2) == "whose") ||
+        (last == "case" && word(next - 2) == "in") ||
         // "she said actually | it was fine".
         (inList<kVerbAdverbs>(last) && introducesClause(word(next - 2))) ||
         subjectAwaitsVerb(words, begin, next) ||
@@ -157,9 +160,13 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     while (pronounVerb + 1 < words.size() && inList<kVerbAdverbs>(words[pronounVerb])) {
         ++pronounVerb;
     }
+    // A word between a pronoun and a pronoun object is a verb: "I split it between us".
+    const bool verbOfPronoun =
+        verbAfterSubject(word(pronounVerb)) ||
+        (core::isOneOf(word(pronounVerb + 1), kObjectPronouns) && contentWord(word(pronounVerb)));
     const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
                                 !inList<kCausativeVerbs>(last) && last != "however" &&
-                                verbAfterSubject(word(pronounVerb)) && !explains;
+                                verbOfPronoun && !explains;
     const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
@@ -204,7 +211,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // put the keys I gave you").
     static constexpr auto kDirectObjectOpeners =
         std::to_array<std::string_view>({"a", "all", "an", "any", "it", "my", "our", "some", "that",
-                                         "the", "their", "these", "this", "those", "your"});
+                                         "the", "their", "them", "these", "this", "those", "your"});
     // A verb with "to" and a verb that has its own object ("I need to pick up some papers",
     // "I want to share it") leaves no gap either, unless the question's last noun is the object
     // of its verb or of "of", which the clause may be on ("do you have the tools I need to fix
@@ -308,6 +315,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto asked = word(next + 1);
     // A short question at the end ("we need it by thursday is that possible") asks about the
     // whole sentence.
+    // "our cat had kittens last night | would your girls like one".
+    static constexpr auto kOwners =
+        std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
     const auto questionFollows = [&] {
         return (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
                 (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
@@ -315,7 +325,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                 !((first == "do" || first == "have") && asked == "it") &&
                 (core::isOneOf(asked, kAskedSubjects) ||
                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-                  (isNumber(asked) || inList<kNumberWords>(asked)))));
+                  (isNumber(asked) || inList<kNumberWords>(asked) ||
+                   core::isOneOf(asked, kOwners)))));
     };
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
     // your desk | best regards".
@@ -325,15 +336,24 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const std::size_t commented = commentEnd(words, next);
     const auto commentFollows = [&] {
         return closed() && commented > next && commented < words.size() &&
-               (opensStatement(words, commented) || opensRequest(words, commented));
+               (opensStatement(words, commented) || opensRequest(words, commented) ||
+                (contentWord(words[commented]) && commented + 1 < words.size() &&
+                 isAuxiliary(words[commented + 1])));
     };
     // A noun without a determiner as subject, where no noun ends the clause before it (after a
     // noun it may be part of a compound): "bring your passport on monday | security will ask".
     const auto& verbAfter = word(next + 1);
     // A verb in -ing may yet take it as its object: "the council is planting | new trees".
     const auto nounSubject = [&] {
-        return closed() && noNounBefore() && contentWord(first) && !last.ends_with("ing") &&
-               !core::isOneOf(word(next + 2), kClauseSubjects) &&
+        // A plural before a modal is no part of a compound: "bring a pen to the exam | phones must
+        // be switched off".
+        static constexpr auto kModals =
+            std::to_array<std::string_view>({"can", "can't", "cannot", "could", "may", "might",
+                                             "must", "should", "will", "won't", "would"});
+        const bool pluralWithModal =
+            looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kModals);
+        return closed() && (noNounBefore() || pluralWithModal) && contentWord(first) &&
+               !last.ends_with("ing") && !core::isOneOf(word(next + 2), kClauseSubjects) &&
                (isAuxiliary(verbAfter) || inList<kIrregularPasts>(verbAfter) ||
                 verbAfter.ends_with("ed") ||
                 (looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kPluralVerbs)) ||

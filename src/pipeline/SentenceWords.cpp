@@ -97,10 +97,10 @@ bool bareObject(std::string_view word) {
         {"and", "before", "but", "earlier", "first", "last", "next", "once", "or", "recently", "so",
          "that", "then", "this", "to", "twice"});
     return word.size() > 2 && !inList<kPhraseStarts>(word) && !inList<kOpenEnds>(word) &&
-           !inList<kClauseEndingWords>(word) && !core::isOneOf(word, kObjectPronouns) &&
-           !inList<kVerbAdverbs>(word) && !core::isOneOf(word, kNoObjects) &&
-           !introducesClause(word) && !inList<kPronounSubjects>(word) && !isAuxiliary(word) &&
-           !verbAfterSubject(word);
+           !inList<kClauseEndingWords>(word) && !inList<kClauseEndingWords>(word) &&
+           !core::isOneOf(word, kObjectPronouns) && !inList<kVerbAdverbs>(word) &&
+           !core::isOneOf(word, kNoObjects) && !introducesClause(word) &&
+           !inList<kPronounSubjects>(word) && !isAuxiliary(word) && !verbAfterSubject(word);
 }
 
 bool contentWord(std::string_view word) {
