@@ -496,7 +496,8 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
         if (inList<kPronounSubjects>(words[k]) || inList<kSubjectPhraseOpeners>(words[k])) {
             break;
         }
-        if (isAuxiliary(words[k]) && words[k - 1] != "to") {
+        if (isAuxiliary(words[k]) && words[k - 1] != "to" &&
+            !(k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]))) {
             return true;
         }
     }

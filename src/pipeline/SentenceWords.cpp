@@ -105,15 +105,15 @@ bool bareObject(std::string_view word) {
 
 bool contentWord(std::string_view word) {
     return word.size() > 2 && !inList<kPhraseStarts>(word) && !inList<kOpenEnds>(word) &&
-           !core::isOneOf(word, kObjectPronouns) && !inList<kVerbAdverbs>(word) &&
-           !introducesClause(word) && !inList<kPronounSubjects>(word) &&
-           !inList<kBareSubjects>(word) && !core::isOneOf(word, kQuestionWords) &&
-           !core::isOneOf(word, kInterjections) && !core::isOneOf(word, kCorrectionWords) &&
-           !inList<kPlainVerbs>(word) && !inList<kIrregularPasts>(word) &&
-           !core::isOneOf(word, kSentenceAdverbs) && !core::isOneOf(word, kClosingWords) &&
-           !isAuxiliary(word) && !word.ends_with("ed") && !word.ends_with("ly") &&
-           !word.ends_with("ing") && word != "and" && word != "but" && word != "then" &&
-           word != "there" && word != "here" && word != "twice" && word != "once";
+           !inList<kClauseEndingWords>(word) && !core::isOneOf(word, kObjectPronouns) &&
+           !inList<kVerbAdverbs>(word) && !introducesClause(word) &&
+           !inList<kPronounSubjects>(word) && !inList<kBareSubjects>(word) &&
+           !core::isOneOf(word, kQuestionWords) && !core::isOneOf(word, kInterjections) &&
+           !core::isOneOf(word, kCorrectionWords) && !inList<kPlainVerbs>(word) &&
+           !inList<kIrregularPasts>(word) && !core::isOneOf(word, kSentenceAdverbs) &&
+           !core::isOneOf(word, kClosingWords) && !isAuxiliary(word) && !word.ends_with("ed") &&
+           !word.ends_with("ly") && !word.ends_with("ing") && word != "and" && word != "but" &&
+           word != "then" && word != "there" && word != "here" && word != "twice" && word != "once";
 }
 
 }  // namespace dovren::pipeline::sentence
