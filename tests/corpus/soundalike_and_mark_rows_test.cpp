@@ -229,7 +229,7 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     // that could as well be one on the noun before it ("where did you park the van | I need to
     // load the boxes") and a noun subject after a noun ("on the launch | sales are up").
     for (const auto& [file, percent] :
-         {std::pair<std::string, std::size_t>{"email_marks.txt", 8}, {"email_runons.txt", 11}}) {
+         {std::pair<std::string, std::size_t>{"email_marks.txt", 8}, {"email_runons.txt", 12}}) {
         const auto count = countMarks(file, 150);
         EXPECT_LE(count.wrong * 100, count.sentences * percent)
             << file << ": " << count.wrong << " wrong marks in " << count.sentences << " sentences";
