@@ -115,11 +115,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
         return !subordinate() && !core::isOneOf(word(next - 2), kJoiningWords);
     }
-    // A subordinator counts where a clause follows it; "until wednesday" and "until the end of
-    // the month" are phrases.
-    // Only after a word that introduces a clause does the main clause follow the subordinate
-    // one ("I have noticed that if you ask nicely | they will help"); "call me when you land |
-    // I'll pick you up" ends with it.
+    // A subordinate clause inside a sentence holds back a break while it waits for its verb, and
+    // after a word that introduces it, where the main clause follows it ("I have noticed that if
+    // you ask nicely | they will help"); "call me when you land | I'll pick you up" ends with it,
+    // and "until wednesday" is a phrase.
     static constexpr auto kSubordinateLeads = std::to_array<std::string_view>(
         {"and", "because", "believe", "but", "feel", "felt", "found", "guess", "hope", "mean",
          "noticed", "or", "said", "say", "says", "so", "that", "think", "thought"});
