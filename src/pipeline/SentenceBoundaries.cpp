@@ -51,7 +51,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto first = word(next);
     // Each of these is worked out once, and only where a rule needs it.
     const auto once = [](auto compute) {
-        return [compute, value = std::optional<bool>()]() mutable {
+        return [compute, value = std::optional<decltype(compute())>()]() mutable {
             if (!value) {
                 value = compute();
             }
@@ -170,13 +170,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
     // Only a noun takes a clause on it: "how was your holiday | I hope you had some sun".
-    auto clauseEndMemo = std::optional<ClauseEnd>();
-    const auto clauseEnd = [&] {
-        if (!clauseEndMemo) {
-            clauseEndMemo = closesClause(words, begin, next);
-        }
-        return *clauseEndMemo;
-    };
+    auto clauseEnd = once([&] { return closesClause(words, begin, next); });
     const auto noNounBefore = [&] { return clauseEnd() == ClauseEnd::onOther; };
     const auto opensClause = [&] {
         return !subordinate() &&
@@ -291,13 +285,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                !inList<kTellingVerbs>(word(next - 3));
     });
 
-    auto phraseVerbMemo = std::optional<std::size_t>();
-    const auto phraseVerbOf = [&] {
-        if (!phraseVerbMemo) {
-            phraseVerbMemo = verbOfPhraseSubject(words, next);
-        }
-        return *phraseVerbMemo;
-    };
+    auto phraseVerbOf = once([&] { return verbOfPhraseSubject(words, next); });
     const auto statementFollows = [&] {
         return closed() && phraseVerbOf() != 0 &&
                (clauseEnd() == ClauseEnd::onOther || !leavesGap(words, phraseVerbOf()));

@@ -49,8 +49,7 @@ bool isAuxiliary(std::string_view word) {
 }
 
 bool introducesClause(std::string_view word) {
-    static const auto introducers = unionOf({kClauseIntroducers});
-    return introducers.contains(word);
+    return inList<kClauseIntroducers>(word);
 }
 
 std::string key(std::string_view word) {
