@@ -200,7 +200,7 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
     std::vector<std::function<void()>> afterRestore;
     if (pendingRestore_) {
         pendingRestore_->timer.cancel();
-        if (pasteboard_.changeCount() == pendingRestore_->changeCountAfterWrite) {
+        if (holdsThePaste(*pendingRestore_)) {
             saved = std::move(pendingRestore_->savedEntries);
         } else {
             saved = pasteboard_.entries();
@@ -222,7 +222,7 @@ bool TextInserter::pasteThroughClipboard(const std::string& text, AppCategory ca
         return false;
     }
     pendingRestore_ = PendingRestore{
-        std::move(saved), pasteboard_.changeCount(), {}, {}, std::move(afterRestore)};
+        std::move(saved), pasteboard_.changeCount(), text, {}, {}, std::move(afterRestore)};
     scheduleRestore(scheduler_.now() + kPasteboardRestoreDelay);
     return true;
 }
@@ -244,12 +244,20 @@ void TextInserter::finishPendingRestore() {
     }
     auto pending = std::move(*pendingRestore_);
     pendingRestore_.reset();
-    if (pasteboard_.changeCount() == pending.changeCountAfterWrite) {
+    if (holdsThePaste(pending)) {
         restorePasteboard(pending.savedEntries);
     }
     for (auto& done : pending.afterRestore) {
         done();
     }
+}
+
+// A clipboard manager may take the clipboard over with a copy of the pasted text: some take over
+// every new clipboard, and any is asked to by a program that lost the clipboard to the paste but
+// quits before it learns so. The copy is still the paste, and the user's contents replace it.
+bool TextInserter::holdsThePaste(const PendingRestore& pending) const {
+    return pasteboard_.changeCount() == pending.changeCountAfterWrite ||
+           pasteboard_.string() == pending.pastedText;
 }
 
 void TextInserter::whenClipboardRestored(std::function<void()> done) {

@@ -87,8 +87,10 @@ class TextInserter final : public TextInsertion {
     struct PendingRestore {
         std::vector<platform::PasteboardEntry> savedEntries;
         // The clipboard's change count right after the text was written; any other count means
-        // that somebody else has written since, and their contents stay.
+        // that somebody else has written since, and their contents stay, unless they are the
+        // pasted text itself (see holdsThePaste).
         std::int64_t changeCountAfterWrite = 0;
+        std::string pastedText;
         core::TimePoint due;
         core::TimerHandle timer;
         std::vector<std::function<void()>> afterRestore;
@@ -99,6 +101,7 @@ class TextInserter final : public TextInsertion {
     void logInsertion(std::string_view method, AppCategory category) const;
     void restorePasteboard(const std::vector<platform::PasteboardEntry>& savedEntries);
     void finishPendingRestore();
+    bool holdsThePaste(const PendingRestore& pending) const;
     void scheduleRestore(core::TimePoint due);
 
     core::Scheduler& scheduler_;

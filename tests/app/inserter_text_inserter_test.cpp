@@ -280,13 +280,33 @@ TEST_F(TextInserterTest, TheClipboardIsGivenBackBeforeACommandBorrowsIt) {
     EXPECT_EQ(pasteboard.string(), "the user's");
 }
 
+// What another program put on the clipboard after the paste stays, unless it is a copy of the
+// pasted text: a clipboard manager that took the clipboard over with it, with the mark or without.
 TEST_F(TextInserterTest, ClipboardRestoreKeepsWhatTheUserCopiedMeanwhile) {
     withoutAccessibleText();
-    pasteboard.items = {{{kText, "earlier"}}};
-    EXPECT_TRUE(insert("dictated"));
-    pasteboard.copyFromElsewhere({{{kText, "copied by the user"}}});
-    scheduler.runAll();
-    EXPECT_EQ(pasteboard.string(), "copied by the user");
+    using Item = dovren::fakes::FakePasteboard::Item;
+    struct Case {
+        Item writtenElsewhere;
+        std::optional<std::string> afterTheRestore;
+    };
+    for (const auto& [writtenElsewhere, afterTheRestore] :
+         {Case{{{kText, "copied by the user"}}, "copied by the user"},
+          Case{{{kText, "dictated!"}}, "dictated!"}, Case{{{"image/png", "PNG"}}, std::nullopt},
+          Case{dovren::platform::Pasteboard::transientText("dictated"), "earlier"},
+          Case{{{kText, "dictated"}}, "earlier"}}) {
+        SCOPED_TRACE(writtenElsewhere.front().data);
+        for (const bool secondPaste : {false, true}) {
+            pasteboard.items = {{{kText, "earlier"}}};
+            EXPECT_TRUE(insert("dictated"));
+            pasteboard.copyFromElsewhere({writtenElsewhere});
+            if (secondPaste) {
+                EXPECT_TRUE(insert("second"));
+            }
+            scheduler.runAll();
+            EXPECT_EQ(pasteboard.string(), afterTheRestore)
+                << "after a second paste: " << secondPaste;
+        }
+    }
 }
 
 TEST_F(TextInserterTest, EmptyClipboardIsEmptyAgain) {

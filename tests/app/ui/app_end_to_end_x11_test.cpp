@@ -332,7 +332,8 @@ TEST_F(EndToEndTest, TypingIntoATerminalLeavesTheUsersClipboardAlone) {
 // clipboard manager keeps no copy of it. Quitting at once, by each way a session or a user quits,
 // ends within a second with the user's clipboard back and there after Dovren has gone, with a
 // clipboard manager and without one, also after the program the text was copied from has gone
-// (it lost the clipboard to the paste).
+// (it lost the clipboard to the paste), and with a manager that takes every new clipboard over
+// (the paste too).
 TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
     // No session bus at all, for Dovren and for the target (which would otherwise start one).
     accessibility_.reset();
@@ -342,15 +343,18 @@ TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
     struct Case {
         const char* name;
         int signal;
-        bool withManager;
+        std::vector<std::string> manager;
     };
-    for (const auto& [name, signal, withManager] :
-         {Case{"SIGTERM, manager", SIGTERM, true}, Case{"SIGINT, manager", SIGINT, true},
-          Case{"SIGTERM, no manager", SIGTERM, false}, Case{"SIGINT, no manager", SIGINT, false}}) {
+    const std::vector<std::string> keeping{DOVREN_CLIPBOARD_MANAGER};
+    const std::vector<std::string> takingOver{DOVREN_CLIPBOARD_MANAGER, "--take-over"};
+    for (const auto& [name, signal, managerCommand] :
+         {Case{"SIGTERM, manager", SIGTERM, keeping}, Case{"SIGINT, manager", SIGINT, keeping},
+          Case{"SIGTERM, no manager", SIGTERM, {}}, Case{"SIGINT, no manager", SIGINT, {}},
+          Case{"SIGTERM, manager taking over", SIGTERM, takingOver}}) {
         SCOPED_TRACE(name);
         std::optional<Child> manager;
-        if (withManager) {
-            manager.emplace(std::vector<std::string>{DOVREN_CLIPBOARD_MANAGER});
+        if (!managerCommand.empty()) {
+            manager.emplace(managerCommand);
             ASSERT_TRUE(manager->waitForLine("READY", 10s));
         }
         GtkTextWindow target("dovren-e2e-paste");
@@ -362,9 +366,9 @@ TEST_F(EndToEndTest, PastingLeavesTheUsersClipboardAfterQuitting) {
         owner.reset();
         const auto quitting = std::chrono::steady_clock::now();
         EXPECT_TRUE(app.quit(signal, 10s)) << app.output();
-        // A second, with room for a loaded machine; waiting out the whole restore time would
-        // take longer.
-        EXPECT_LT(std::chrono::steady_clock::now() - quitting, 1500ms) << app.output();
+        // About a second (half of it the paste's time to be read), with room for a loaded
+        // machine under the sanitizers; waiting out the keeper's whole time would take longer.
+        EXPECT_LT(std::chrono::steady_clock::now() - quitting, 2s) << app.output();
         EXPECT_EQ(pastedElsewhere(), "copied by the user ✓") << app.output();
         EXPECT_EQ(target.waitForText("Pasted without the bus.", 10s), "Pasted without the bus.")
             << app.output();
