@@ -32,10 +32,13 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
     if (verb == "just" || verb == "please") {
         return opensRequest(words, at + 1);
     }
+    // "let's" always suggests; "lets" does before a verb ("the setting lets you choose" is a
+    // verb with its object).
     return (inList<kRequestVerbs>(verb) && core::isOneOf(after, kObjectStarts)) ||
            (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
-           verb == "don't" || (verb == "feel" && after == "free") ||
-           (verb == "make" && after == "sure");
+           verb == "don't" || verb == "let's" ||
+           (verb == "lets" && !core::isOneOf(after, kObjectStarts) && after != "you") ||
+           (verb == "feel" && after == "free") || (verb == "make" && after == "sure");
 }
 
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
@@ -187,8 +190,14 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // A verb that takes no object leaves no gap: "the museum | we should go again in the
     // summer", "a neighbour | they live at number twelve".
     const bool intransitive = inList<kIntransitivePasts>(complement);
-    return !core::isOneOf(after, kObjectOpeners) && !ingObject && !phrase && !toPhrase &&
-           !adjective && !amount && !intransitive;
+    // A verb of giving with a pronoun leaves its other object to the noun: "the parcel | I sent
+    // you"; "I sent you the tracking number" has both.
+    const bool secondObjectOpen =
+        inList<kTwoObjectVerbs>(complement) && core::isOneOf(after, kObjectPronouns) &&
+        (verb + 2 >= words.size() || !(core::isOneOf(words[verb + 2], kObjectOpeners) ||
+                                       bareObject(words[verb + 2]) || words[verb + 2] == "to"));
+    return (!core::isOneOf(after, kObjectOpeners) || secondObjectOpen) && !ingObject && !phrase &&
+           !toPhrase && !adjective && !amount && !intransitive;
 }
 
 namespace {
@@ -556,6 +565,55 @@ std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
         }
     }
     return at;
+}
+
+bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    static constexpr auto kNewsWords =
+        std::to_array<std::string_view>({"amazing", "bad", "brilliant", "exciting", "fantastic",
+                                         "good", "great", "sad", "terrible", "wonderful"});
+    static constexpr auto kRemarks = std::to_array<std::string_view>(
+        {"a friendly reminder", "a heads up", "a quick question", "a quick reminder",
+         "friendly reminder", "good job", "good luck", "great job", "great work", "heads up",
+         "just a heads up", "just a quick reminder", "just a reminder", "nice work",
+         "one more thing", "quick question", "quick reminder", "quick update", "well done"});
+    static constexpr auto kHappyDays =
+        std::to_array<std::string_view>({"anniversary", "birthday", "holidays", "retirement"});
+    const std::size_t count = end - begin;
+    if (count == 0 || end > words.size()) {
+        return false;
+    }
+    const auto& opening = words[begin];
+    const auto& closing = words[end - 1];
+    // "good news", "that's great news", "some good news".
+    if (closing == "news" && count >= 2 && count <= 3 &&
+        core::isOneOf(words[end - 2], kNewsWords)) {
+        return count == 2 || words[begin] == "that's" || words[begin] == "some" ||
+               words[begin] == "what";
+    }
+    // "happy birthday", "happy birthday tom", "happy birthday to raj".
+    if (opening == "happy" && count >= 2 && count <= 4 &&
+        core::isOneOf(words[begin + 1], kHappyDays)) {
+        return count == 2 || (count == 3 && contentWord(closing)) ||
+               (count == 4 && words[begin + 2] == "to" && contentWord(closing));
+    }
+    // "congratulations on the promotion", "congrats to the whole team".
+    if ((opening == "congratulations" || opening == "congrats") && count <= 6) {
+        return count == 1 ||
+               ((words[begin + 1] == "on" || words[begin + 1] == "to") && contentWord(closing) &&
+                std::none_of(words.begin() + std::ptrdiff_t(begin + 2),
+                             words.begin() + std::ptrdiff_t(end), [](const std::string& word) {
+                                 return isAuxiliary(word) || looksLikeFiniteVerb(word) ||
+                                        word.ends_with("ed") || inList<kPronounSubjects>(word);
+                             }));
+    }
+    if (count > 4) {
+        return false;
+    }
+    std::string said;
+    for (std::size_t k = begin; k < end; ++k) {
+        said.append(k == begin ? "" : " ").append(words[k]);
+    }
+    return core::isOneOf(said, kRemarks);
 }
 
 bool opensStatement(const std::vector<std::string>& words, std::size_t at) {

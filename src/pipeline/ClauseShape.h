@@ -54,6 +54,10 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at);
 // "unfortunately", "so far", "by the way", "in the meantime".
 std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at);
 
+// Whether words [begin, end) are a remark said on its own before a sentence: "good news", "quick
+// question", "just a heads up", "happy birthday tom", "congratulations on the promotion".
+bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
+
 // Whether a statement opens at `at` with its subject and verb: "we are looking", "the bus company
 // went bust", "there have been no complaints".
 bool opensStatement(const std::vector<std::string>& words, std::size_t at);

@@ -61,6 +61,14 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     if (!mayOpenSentence(words, next)) {
         return false;
     }
+    // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
+    // do you have the password", "happy birthday tom | have a great day".
+    if (standsAlone(words, begin, next) &&
+        (opensStatement(words, next) || opensRequest(words, next) ||
+         (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
+         first == "congratulations" || first == "thanks" || first == "thank")) {
+        return true;
+    }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
     const bool onTheWay = last == "way" && word(next - 3) == "on";
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
@@ -250,7 +258,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) ||
                 apologises ||
                 (first == "let" && (word(next + 1) == "me" || word(next + 1) == "us"))) &&
-               !inList<kPronounSubjects>(last) && holds();
+               !(inList<kPronounSubjects>(last) &&
+                 !(last == "there" && inList<kPhrasePrepositions>(word(next - 2)))) &&
+               holds();
     };
     // A statement with a subject of its own after a question: "could you confirm the date | the
     // client is asking", "which version should I send | there are two drafts".
@@ -305,8 +315,25 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // "our cat had kittens last night | would your girls like one".
     static constexpr auto kOwners =
         std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
+    // A verb still waiting for its object takes no question as one: "my phone screen cracked |
+    // is it covered by the warranty". A second subject before the verb makes the words a subject
+    // with a clause on it, waiting for its verb: "the reason the project failed | is that".
+    const auto afterVerb = [&] {
+        const bool oneSubject = std::none_of(
+            words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next - 1),
+            [](const std::string& w) {
+                return inList<kSubjectPhraseOpeners>(w) || inList<kPronounSubjects>(w) ||
+                       w == "a" || w == "an" || w == "who" || w == "which" || w == "that";
+            });
+        return oneSubject && !subordinate() && next - begin >= 3 &&
+               clauseEnd() == ClauseEnd::open && holds() &&
+               (last.ends_with("ed") || inList<kIrregularPasts>(last)) &&
+               !inList<kTellingVerbs>(last) && !introducesClause(last) && isAuxiliary(first) &&
+               first != "am" && core::isOneOf(asked, kAskedSubjects);
+    };
     const auto questionFollows = [&] {
-        return (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
+        return afterVerb() ||
+               (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
                 (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
                (closed() && isAuxiliary(first) && first != "am" && words.size() - next >= 4 &&
                 !((first == "do" || first == "have") && asked == "it") &&

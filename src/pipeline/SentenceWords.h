@@ -40,9 +40,9 @@ inline constexpr auto kAskingAuxiliaries = std::to_array<std::string_view>(
 
 // Auxiliaries that ask a question only before a pronoun: "do the dishes", "have a look" and "may
 // the best team win" are no questions.
-inline constexpr auto kPronounAuxiliaries =
-    std::to_array<std::string_view>({"am", "do", "don't", "had", "hadn't", "has", "hasn't", "have",
-                                     "haven't", "may", "might", "must", "shall"});
+inline constexpr auto kPronounAuxiliaries = std::to_array<std::string_view>(
+    {"am", "cannot", "do", "don't", "had", "hadn't", "has", "hasn't", "have", "haven't", "may",
+     "might", "must", "mustn't", "shall"});
 
 inline constexpr auto kPronounSubjects = std::to_array<std::string_view>(
     {"anybody", "anyone", "everybody", "everyone", "he", "i", "it", "nobody", "she", "somebody",

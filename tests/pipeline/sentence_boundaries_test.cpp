@@ -170,6 +170,36 @@ INSTANTIATE_TEST_SUITE_P(
             "the server crashed twice overnight nobody noticed until the morning shift",
             "the server crashed twice overnight. nobody noticed until the morning shift"}));
 
+// A remark said on its own before a sentence, a suggestion, a request after "in there", a question
+// after a verb with no object; and beside each, words of the same shape that stay one sentence.
+INSTANTIATE_TEST_SUITE_P(
+    RemarksSuggestionsAndQuestions, MarkSentenceBoundariesTest,
+    testing::Values(BoundaryCase{"good news the bank approved our mortgage",
+                                 "good news. the bank approved our mortgage"},
+                    BoundaryCase{"quick question do you have the password for the guest wifi",
+                                 "quick question. do you have the password for the guest wifi"},
+                    BoundaryCase{"happy birthday tom have a great day",
+                                 "happy birthday tom. have a great day"},
+                    BoundaryCase{"congratulations on the promotion thanks for all your hard work",
+                                 "congratulations on the promotion. thanks for all your hard work"},
+                    BoundaryCase{"good news travels fast", "good news travels fast"},
+                    BoundaryCase{"happy birthday to you and your family",
+                                 "happy birthday to you and your family"},
+                    BoundaryCase{"no worries we can move the call to next week",
+                                 "no worries we can move the call to next week"},
+                    BoundaryCase{"we had a brilliant time let's do it again next year",
+                                 "we had a brilliant time. let's do it again next year"},
+                    BoundaryCase{"the new setting lets you choose a colour",
+                                 "the new setting lets you choose a colour"},
+                    BoundaryCase{"somebody left fish in there please clear out your food",
+                                 "somebody left fish in there. please clear out your food"},
+                    BoundaryCase{"my phone screen cracked is it covered by the warranty",
+                                 "my phone screen cracked. is it covered by the warranty"},
+                    BoundaryCase{"the reason the project failed is that nobody owned it",
+                                 "the reason the project failed is that nobody owned it"},
+                    BoundaryCase{"the man who called is he coming back",
+                                 "the man who called is he coming back"}));
+
 // The neighbours of those rows, each one sentence: a clause on the noun before it, a clause
 // after a verb of saying, a verb or particle still waiting for its object, a number or "too"
 // before its noun, a subject whose verb is yet to come.
