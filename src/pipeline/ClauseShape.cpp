@@ -196,8 +196,24 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         inList<kTwoObjectVerbs>(complement) && core::isOneOf(after, kObjectPronouns) &&
         (verb + 2 >= words.size() || !(core::isOneOf(words[verb + 2], kObjectOpeners) ||
                                        bareObject(words[verb + 2]) || words[verb + 2] == "to"));
+    // A participle after "be" takes no object, unless it is one of giving ("the refund | I was
+    // promised") or leaves its preposition at the end ("the room | we were locked in"): "the
+    // spare keys are in the drawer | I am locked out".
+    std::size_t particleEnd = verb + 1;
+    if (particleEnd < words.size() && core::isOneOf(words[particleEnd], kParticles)) {
+        ++particleEnd;
+    }
+    const bool strandedPreposition =
+        particleEnd < words.size() &&
+        (inList<kPhrasePrepositions>(words[particleEnd]) ||
+         core::isOneOf(words[particleEnd], kVerbPrepositions)) &&
+        (particleEnd + 1 == words.size() || isAuxiliary(words[particleEnd + 1]) ||
+         looksLikeFiniteVerb(words[particleEnd + 1]) ||
+         inList<kPhrasePrepositions>(words[particleEnd + 1]));
+    const bool passive = afterBe && complement.ends_with("ed") &&
+                         !inList<kTwoObjectVerbs>(complement) && !strandedPreposition;
     return (!core::isOneOf(after, kObjectOpeners) || secondObjectOpen) && !ingObject && !phrase &&
-           !toPhrase && !adjective && !amount && !intransitive;
+           !toPhrase && !adjective && !amount && !intransitive && !passive;
 }
 
 namespace {
@@ -450,8 +466,16 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
     if (first == "there" || first == "here") {
         return at + 1 < words.size() && isAuxiliary(words[at + 1]) ? at + 1 : 0;
     }
+    // "something came up", "nothing unusual came up", "everyone else agreed".
+    static constexpr auto kAfterBareSubjects =
+        std::to_array<std::string_view>({"else", "important", "new", "strange", "unusual"});
     if (inList<kBareSubjects>(first)) {
-        return verbFrom(at + 1);
+        const bool qualified = first.starts_with("no") || first.starts_with("some") ||
+                               first.starts_with("every") || first.starts_with("any");
+        return verbFrom(qualified && at + 1 < words.size() &&
+                                core::isOneOf(words[at + 1], kAfterBareSubjects)
+                            ? at + 2
+                            : at + 1);
     }
     // "every 10 minutes", "this morning", "all afternoon" tell a time.
     static constexpr auto kTimeWords = std::to_array<std::string_view>(
@@ -545,6 +569,7 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
 std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kCommentPhrases = std::to_array<std::array<std::string_view, 4>>({
         {"so", "far", "", ""},
+        {"next", "time", "", ""},
         {"by", "the", "way", ""},
         {"in", "the", "meantime", ""},
         {"in", "any", "case", ""},
@@ -670,10 +695,13 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
 
 bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kOpeners = std::to_array<std::string_view>(
-        {"all",  "best", "by",     "cheers",  "don't", "feel", "here",  "in",
-         "it",   "it's", "just",   "kind",    "let",   "love", "make",  "many",
-         "of",   "on",   "please", "regards", "see",   "so",   "sorry", "speak",
-         "take", "talk", "thank",  "thanks",  "there", "well", "what",  "who"});
+        {"all",     "best",  "by",     "cheers", "congrats", "congratulations",
+         "don't",   "feel",  "here",   "in",     "it",       "it's",
+         "just",    "kind",  "let",    "let's",  "lets",     "love",
+         "make",    "many",  "next",   "of",     "on",       "please",
+         "regards", "see",   "so",     "sorry",  "speak",    "take",
+         "talk",    "thank", "thanks", "there",  "well",     "what",
+         "who"});
     static const auto openers =
         unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
                  kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,

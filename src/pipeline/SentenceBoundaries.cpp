@@ -75,7 +75,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
         (introducesClause(last) && !passive) ||
-        (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next)) ||
+        (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
+         commentEnd(words, next) == next) ||
         core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) || last == "please" ||
         // "find out how much | the repairs will cost".
         ((last == "much" || last == "many") && word(next - 2) == "how") ||
@@ -174,12 +175,16 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool pronounSubject = core::isOneOf(first, kClauseSubjects) &&
                                 !inList<kCausativeVerbs>(last) && last != "however" &&
                                 verbOfPronoun && !explains;
-    const bool itSubject = first == "it" && core::isOneOf(word(next + 1), kVerbsAfterIt) &&
+    // After a clause that ends on a time, an adverb or what follows "be", "it" is no object: "the
+    // new one arrives tomorrow | it scans straight to email".
+    auto clauseEnd = once([&] { return closesClause(words, begin, next); });
+    const auto noNounBefore = [&] { return clauseEnd() == ClauseEnd::onOther; };
+    const bool itSubject = first == "it" &&
+                           (core::isOneOf(word(next + 1), kVerbsAfterIt) ||
+                            (looksLikeFiniteVerb(word(next + 1)) && noNounBefore())) &&
                            next + 2 < words.size() && !core::isOneOf(last, kVerbsBeforeIt) &&
                            last != "however" && hasVerb(begin, next);
     // Only a noun takes a clause on it: "how was your holiday | I hope you had some sun".
-    auto clauseEnd = once([&] { return closesClause(words, begin, next); });
-    const auto noNounBefore = [&] { return clauseEnd() == ClauseEnd::onOther; };
     const auto opensClause = [&] {
         return !subordinate() &&
                (inList<kSubjectContractions>(first) || pronounSubject || itSubject) && holds() &&

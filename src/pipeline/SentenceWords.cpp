@@ -80,8 +80,13 @@ constexpr auto kQuantityWords = std::to_array<std::string_view>(
 }  // namespace
 
 bool pluralNounAt(const std::vector<std::string>& words, std::size_t k) {
-    return k > 0 && (inList<kPhraseStarts>(words[k - 1]) ||
-                     core::isOneOf(words[k - 1], kQuantityWords) || isNumber(words[k - 1]));
+    // A word with "s" after one of these is a verb: "the new one arrives", "each costs ten".
+    static constexpr auto kSingularDeterminers =
+        std::to_array<std::string_view>({"another", "each", "every", "one"});
+    return k > 0 &&
+           !(words[k].ends_with('s') && core::isOneOf(words[k - 1], kSingularDeterminers)) &&
+           (inList<kPhraseStarts>(words[k - 1]) || core::isOneOf(words[k - 1], kQuantityWords) ||
+            isNumber(words[k - 1]));
 }
 
 bool isBeForm(std::string_view word) {

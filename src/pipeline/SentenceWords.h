@@ -57,8 +57,9 @@ inline constexpr auto kClauseSubjects =
     std::to_array<std::string_view>({"he", "i", "she", "they", "we", "you"});
 
 inline constexpr auto kSubjectContractions = std::to_array<std::string_view>(
-    {"he'll", "he's", "i'd", "i'll", "i'm", "i've", "it's", "she'll", "she's", "there's", "they'll",
-     "they're", "they've", "we'll", "we're", "we've", "you'll", "you're", "you've"});
+    {"he'd",  "he'll",  "he's",  "i'd",     "i'll",   "i'm",     "i've",    "it'll",   "it's",
+     "she'd", "she'll", "she's", "there's", "they'd", "they'll", "they're", "they've", "we'd",
+     "we'll", "we're",  "we've", "you'd",   "you'll", "you're",  "you've"});
 
 // Auxiliaries that open a question in the middle of a run of words ("the report | can you").
 inline constexpr auto kQuestionOpeningAuxiliaries = std::to_array<std::string_view>(

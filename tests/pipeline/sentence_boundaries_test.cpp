@@ -198,7 +198,32 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundaryCase{"the reason the project failed is that nobody owned it",
                                  "the reason the project failed is that nobody owned it"},
                     BoundaryCase{"the man who called is he coming back",
-                                 "the man who called is he coming back"}));
+                                 "the man who called is he coming back"},
+                    BoundaryCase{"the staff were very kind we'd definitely stay again",
+                                 "the staff were very kind. we'd definitely stay again"},
+                    BoundaryCase{"we stood the whole way next time let's book seats",
+                                 "we stood the whole way. next time let's book seats"},
+                    BoundaryCase{"the new one arrives tomorrow it scans straight to email",
+                                 "the new one arrives tomorrow. it scans straight to email"},
+                    BoundaryCase{"we finished the audit nothing unusual came up",
+                                 "we finished the audit. nothing unusual came up"}));
+
+// After a noun, a clause whose verb is passive leaves no gap for the noun unless the verb is one
+// of giving or leaves its preposition behind; nor does a verb of giving with both its objects.
+INSTANTIATE_TEST_SUITE_P(
+    GapsAfterANoun, MarkSentenceBoundariesTest,
+    testing::Values(BoundaryCase{"the spare keys are in the drawer i am locked out",
+                                 "the spare keys are in the drawer. i am locked out"},
+                    BoundaryCase{"the room we were locked in was cold",
+                                 "the room we were locked in was cold"},
+                    BoundaryCase{"i met the people i was introduced to at the party",
+                                 "i met the people i was introduced to at the party"},
+                    BoundaryCase{"the refund i was promised never came",
+                                 "the refund i was promised never came"},
+                    BoundaryCase{"did you get the parcel i sent you last week",
+                                 "did you get the parcel i sent you last week"},
+                    BoundaryCase{"i finished the report i sent you the link",
+                                 "i finished the report. i sent you the link"}));
 
 // The neighbours of those rows, each one sentence: a clause on the noun before it, a clause
 // after a verb of saying, a verb or particle still waiting for its object, a number or "too"
