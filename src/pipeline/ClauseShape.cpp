@@ -111,7 +111,8 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         }
         if ((back > 3 && (inList<kPronounSubjects>(word) || isAuxiliary(word))) ||
             inList<kPhrasePrepositions>(words[next - back + 1]) ||
-            words[next - back + 1].ends_with("ing") ||
+            // An -ing word after a determiner qualifies the noun: "the parking fine".
+            (words[next - back + 1].ends_with("ing") && !core::isOneOf(word, kDeterminers)) ||
             looksLikeFiniteVerb(words[next - back + 1]) || isAuxiliary(words[next - back + 1])) {
             break;
         }
@@ -277,6 +278,12 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     }
     const auto& last = words[end - 1];
     const auto& before = words[end - 2];
+    // "now" after a clause that has closed is its time: "he is resting now | the doctors are
+    // pleased"; "I'm glad now | you're here" reads as well with it opening the clause after.
+    if (last == "now" && end - begin >= 3) {
+        return closesClause(words, begin, end - 1) == ClauseEnd::open ? ClauseEnd::open
+                                                                      : ClauseEnd::onOther;
+    }
     // "however late | it is", "no matter how hard | we try".
     if ((before == "the" && core::isOneOf(last, kInstants)) || before == "however" ||
         before == "how") {
@@ -357,9 +364,29 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     const bool afterBe =
         links(before) || (end - begin >= 3 && links(words[end - 3]) &&
                           (core::isOneOf(before, kDegreeWords) || inList<kVerbAdverbs>(before)));
+    // A participle after "be" is passive and ends the clause, also one that reports a clause
+    // elsewhere ("the school trip is confirmed"); after "it" the clause follows ("it was decided |
+    // we would go").
+    const bool passive = isBeForm(before) && last.ends_with("ed") &&
+                         !inList<kClauseAdjectives>(last) &&
+                         (end - begin < 3 || words[end - 3] != "it");
+    // "you are feeling better", "the deadline is getting close".
+    static constexpr auto kLinkingIngs = std::to_array<std::string_view>(
+        {"doing", "feeling", "getting", "going", "looking", "sounding"});
+    // "you are feeling much better".
+    const std::size_t ing = core::isOneOf(before, kDegreeWords) ? end - 3 : end - 2;
+    const bool linkingIng = end - begin >= 3 && ing > begin && isBeForm(words[ing - 1]) &&
+                            core::isOneOf(words[ing], kLinkingIngs) &&
+                            !inList<kPhraseStarts>(last) && !core::isOneOf(last, kObjectPronouns) &&
+                            last != "to";
     // "look up | the times" waits for its object.
-    if ((afterBe && !takesClause && (isBeForm(before) || !inList<kOpenEnds>(last))) ||
+    if (passive || linkingIng ||
+        (afterBe && !takesClause && (isBeForm(before) || !inList<kOpenEnds>(last))) ||
         (core::isOneOf(last, kParticles) && core::isOneOf(before, kParticleVerbs))) {
+        return ClauseEnd::onOther;
+    }
+    // A comparison's clause takes no object: "much faster than we expected | all services".
+    if (end - begin >= 3 && words[end - 3] == "than" && core::isOneOf(before, kClauseSubjects)) {
         return ClauseEnd::onOther;
     }
     // A verb at the end waits for its object: "the boy painted | the window", "she asked me to
@@ -374,7 +401,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you
     // leave".
     if (end - begin >= 3 && (inList<kSubordinators>(words[end - 3]) || words[end - 3] == "than") &&
-        core::isOneOf(before, kClauseSubjects) && !core::isOneOf(last, kObjectPronouns)) {
+        (core::isOneOf(before, kClauseSubjects) || before == "it") &&
+        !core::isOneOf(last, kObjectPronouns)) {
         return ClauseEnd::onOther;
     }
     // A pronoun after an auxiliary is its subject ("why didn't you | tell me"), and after a verb
@@ -387,6 +415,10 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     }
     if (inList<kClauseEndingWords>(last)) {
         return core::isOneOf(last, kTimeNounEnds) ? ClauseEnd::onNoun : ClauseEnd::onOther;
+    }
+    // An adverb after an auxiliary waits for the verb: "we should probably | check the times".
+    if (isAuxiliary(before) && (inList<kVerbAdverbs>(last) || last.ends_with("ly"))) {
+        return ClauseEnd::open;
     }
     // An adverb of manner: "drive carefully".
     static constexpr auto kNounsInLy =
@@ -555,10 +587,38 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
 }
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kSignOffs = std::to_array<std::string_view>(
-        {"all the best", "best regards", "best wishes", "cheers", "kind regards", "love",
-         "many thanks", "regards", "see you soon", "speak soon", "take care", "talk soon",
-         "thank you", "thanks", "thanks again", "thanks in advance"});
+    static constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
+                                                                       "any ideas",
+                                                                       "any thoughts",
+                                                                       "best regards",
+                                                                       "best wishes",
+                                                                       "cheers",
+                                                                       "enjoy",
+                                                                       "fingers crossed",
+                                                                       "have a good day",
+                                                                       "have a good weekend",
+                                                                       "have a great day",
+                                                                       "have a great weekend",
+                                                                       "have a nice weekend",
+                                                                       "kind regards",
+                                                                       "love",
+                                                                       "many thanks",
+                                                                       "no rush",
+                                                                       "regards",
+                                                                       "see you soon",
+                                                                       "see you then",
+                                                                       "see you there",
+                                                                       "see you tomorrow",
+                                                                       "sounds good",
+                                                                       "speak soon",
+                                                                       "speak to you soon",
+                                                                       "take care",
+                                                                       "talk soon",
+                                                                       "talk to you soon",
+                                                                       "thank you",
+                                                                       "thanks",
+                                                                       "thanks again",
+                                                                       "thanks in advance"});
     std::string rest;
     for (std::size_t k = at; k < words.size(); ++k) {
         rest += (k > at ? " " : "") + words[k];
@@ -596,11 +656,31 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
     static constexpr auto kNewsWords =
         std::to_array<std::string_view>({"amazing", "bad", "brilliant", "exciting", "fantastic",
                                          "good", "great", "sad", "terrible", "wonderful"});
-    static constexpr auto kRemarks = std::to_array<std::string_view>(
-        {"a friendly reminder", "a heads up", "a quick question", "a quick reminder",
-         "friendly reminder", "good job", "good luck", "great job", "great work", "heads up",
-         "just a heads up", "just a quick reminder", "just a reminder", "nice work",
-         "one more thing", "quick question", "quick reminder", "quick update", "well done"});
+    static constexpr auto kRemarks = std::to_array<std::string_view>({"a friendly reminder",
+                                                                      "a heads up",
+                                                                      "a quick question",
+                                                                      "a quick reminder",
+                                                                      "all good",
+                                                                      "fingers crossed",
+                                                                      "no rush",
+                                                                      "sounds good",
+                                                                      "sounds great",
+                                                                      "sounds perfect",
+                                                                      "friendly reminder",
+                                                                      "good job",
+                                                                      "good luck",
+                                                                      "great job",
+                                                                      "great work",
+                                                                      "heads up",
+                                                                      "just a heads up",
+                                                                      "just a quick reminder",
+                                                                      "just a reminder",
+                                                                      "nice work",
+                                                                      "one more thing",
+                                                                      "quick question",
+                                                                      "quick reminder",
+                                                                      "quick update",
+                                                                      "well done"});
     static constexpr auto kHappyDays =
         std::to_array<std::string_view>({"anniversary", "birthday", "holidays", "retirement"});
     const std::size_t count = end - begin;
@@ -621,7 +701,22 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
         return count == 2 || (count == 3 && contentWord(closing)) ||
                (count == 4 && words[begin + 2] == "to" && contentWord(closing));
     }
-    // "congratulations on the promotion", "congrats to the whole team".
+    // "congratulations on the promotion", "congrats to the whole team", "apologies for the late
+    // reply", "thanks for the lovely card".
+    const bool thanks = opening == "thanks" || opening == "apologies" || opening == "sorry";
+    const std::size_t thanksFor =
+        opening == "thank" && count > 1 && words[begin + 1] == "you" ? begin + 2 : begin + 1;
+    if ((thanks || thanksFor == begin + 2) && count >= 3 && count <= 7 &&
+        words[thanksFor] == "for") {
+        // "thanks for all | your hard work" goes on.
+        return !inList<kPhraseStarts>(closing) && closing != "all" &&
+               std::none_of(words.begin() + std::ptrdiff_t(thanksFor + 1),
+                            words.begin() + std::ptrdiff_t(end), [](const std::string& word) {
+                                return isAuxiliary(word) || looksLikeFiniteVerb(word) ||
+                                       word.ends_with("ed") || word.ends_with("ing") ||
+                                       inList<kPronounSubjects>(word);
+                            });
+    }
     if ((opening == "congratulations" || opening == "congrats") && count <= 6) {
         return count == 1 ||
                ((words[begin + 1] == "on" || words[begin + 1] == "to") && contentWord(closing) &&
@@ -695,13 +790,12 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
 
 bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kOpeners = std::to_array<std::string_view>(
-        {"all",     "best",  "by",     "cheers", "congrats", "congratulations",
-         "don't",   "feel",  "here",   "in",     "it",       "it's",
-         "just",    "kind",  "let",    "let's",  "lets",     "love",
-         "make",    "many",  "next",   "of",     "on",       "please",
-         "regards", "see",   "so",     "sorry",  "speak",    "take",
-         "talk",    "thank", "thanks", "there",  "well",     "what",
-         "who"});
+        {"all",   "any",    "best",    "by",     "cheers", "congrats", "congratulations",
+         "don't", "feel",   "fingers", "here",   "in",     "it",       "it's",
+         "just",  "kind",   "let",     "let's",  "lets",   "love",     "make",
+         "many",  "next",   "no",      "of",     "on",     "please",   "regards",
+         "see",   "so",     "sorry",   "sounds", "speak",  "take",     "talk",
+         "thank", "thanks", "there",   "well",   "what",   "who"});
     static const auto openers =
         unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
                  kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,

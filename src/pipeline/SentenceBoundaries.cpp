@@ -69,17 +69,42 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
          first == "congratulations" || first == "thanks" || first == "thank")) {
         return true;
     }
+    // A greeting goes with what follows it: "dear mr jones | I'm writing about", "hi sarah | can
+    // you send me the file".
+    static constexpr auto kGreetingWords =
+        std::to_array<std::string_view>({"dear", "hello", "hey", "hi", "morning"});
+    const bool greeting =
+        (core::isOneOf(words[begin], kGreetingWords) ||
+         (words[begin] == "good" &&
+          (word(begin + 1) == "morning" || word(begin + 1) == "afternoon" ||
+           word(begin + 1) == "evening"))) &&
+        next - begin <= 4 &&
+        std::none_of(words.begin() + std::ptrdiff_t(begin + 1),
+                     words.begin() + std::ptrdiff_t(next), [](const std::string& w) {
+                         return isAuxiliary(w) || inList<kPlainVerbs>(w) ||
+                                inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
+                                inList<kVerbAdverbs>(w) || w.ends_with("ing");
+                     });
+    if (greeting) {
+        return false;
+    }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
     const bool onTheWay = last == "way" && word(next - 3) == "on";
+    // "now" that ends a clause is its time: "dad is feeling much better now | he goes home";
+    // "now | you mention it" opens one.
+    const bool nowEndsClause = last == "now" && closesClause(words, begin, next) != ClauseEnd::open;
+    // "my passport expires in may | I need to renew it".
+    const bool theMonth = last == "may" && inList<kPhrasePrepositions>(word(next - 2));
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
-        (introducesClause(last) && !passive) ||
+        (introducesClause(last) && !passive && !nowEndsClause) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
-         commentEnd(words, next) == next) ||
-        core::isOneOf(last, kAlternativeLeads) || isAuxiliary(last) || last == "please" ||
-        // "find out how much | the repairs will cost".
-        ((last == "much" || last == "many") && word(next - 2) == "how") ||
+         commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry") ||
+        core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth) ||
+        last == "please" ||
+        // "find out how much | the repairs will cost", "how long | the part would take".
+        word(next - 2) == "how" ||
         // "check which room | the workshop is in", "just in case | you need it".
         (word(next - 2) == "which" || word(next - 2) == "what" || word(next - 2) == "whose") ||
         (last == "case" && word(next - 2) == "in") ||
@@ -121,7 +146,11 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     });
     auto holds = once([&] { return holdsClause(words, begin, next); });
     static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
-    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects)) {
+    // "that's fine | I", but "the parking fine | I received".
+    const bool closingNoun =
+        inList<kPhraseStarts>(word(next - 2)) || inList<kPhraseStarts>(word(next - 3));
+    if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects) &&
+        !closingNoun) {
         return !subordinate() && !core::isOneOf(word(next - 2), kJoiningWords);
     }
     // A subordinate clause inside a sentence holds back a break while it waits for its verb, and
@@ -278,7 +307,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
             if (isAuxiliary(words[k])) {
                 return true;
             }
-            if (inList<kPronounSubjects>(words[k])) {
+            // "do you want me to book the taxi | or will you" asks on.
+            if (inList<kPronounSubjects>(words[k]) || core::isOneOf(words[k], kJoiningWords)) {
                 return false;
             }
         }

@@ -57,9 +57,15 @@ std::string key(std::string_view word) {
 }
 
 bool looksLikeFiniteVerb(std::string_view word) {
+    // Adverbs and pronouns that end in "s" like a verb: "move the party indoors".
+    static constexpr auto kNoVerbsInS = std::to_array<std::string_view>(
+        {"afterwards", "always", "backwards", "besides", "downstairs", "forwards", "hers",
+         "indoors", "nowadays", "ours", "outdoors", "perhaps", "sometimes", "theirs", "towards",
+         "unless", "upstairs", "whereas", "yours"});
     return word.size() > 3 &&
-           (word.ends_with("ed") || (word.ends_with('s') && !word.ends_with("ss") &&
-                                     !word.ends_with("us") && !word.ends_with("is")));
+           (word.ends_with("ed") ||
+            (word.ends_with('s') && !word.ends_with("ss") && !word.ends_with("us") &&
+             !word.ends_with("is") && !core::isOneOf(word, kNoVerbsInS)));
 }
 
 bool verbAfterSubject(std::string_view word) {

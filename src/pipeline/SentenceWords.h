@@ -77,8 +77,9 @@ inline constexpr auto kTellingVerbs = std::to_array<std::string_view>(
 
 // Words that open a clause that the main clause follows: "when I get home | I will call".
 inline constexpr auto kSubordinators = std::to_array<std::string_view>(
-    {"after", "although", "as", "because", "before", "if", "once", "provided", "providing", "since",
-     "though", "unless", "until", "when", "whenever", "whereas", "whether", "while"});
+    {"after",    "although",  "as",      "because", "before", "if",     "once",
+     "provided", "providing", "since",   "though",  "unless", "until",  "whatever",
+     "when",     "whenever",  "whereas", "whether", "while",  "whoever"});
 
 // Subordinators that open a clause inside a sentence as well as at its start ("I have noticed
 // that if you ask nicely | they will help" is one sentence); "as", "since", "before" and

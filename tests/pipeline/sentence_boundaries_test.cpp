@@ -208,6 +208,42 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundaryCase{"we finished the audit nothing unusual came up",
                                  "we finished the audit. nothing unusual came up"}));
 
+// Words that look like the end of a clause and are not: a greeting with its names, a noun that
+// is also a closing word, an adverb after an auxiliary, an adverb in "s", "how" with its
+// adjective, "or" before a second question, a clause opened by "whoever"; beside them, a
+// participle after "be", "now" and a comparison that end a clause, a month, a remark of thanks.
+INSTANTIATE_TEST_SUITE_P(
+    ClauseEndsThatLookOpen, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"dear mr jones i'm writing about the invoice",
+                     "dear mr jones i'm writing about the invoice"},
+        BoundaryCase{"hey just checking in did you get a chance to look",
+                     "hey just checking in. did you get a chance to look"},
+        BoundaryCase{"i want to dispute the parking fine i received on monday",
+                     "i want to dispute the parking fine i received on monday"},
+        BoundaryCase{"we should probably check the train times before we book the hotel",
+                     "we should probably check the train times before we book the hotel"},
+        BoundaryCase{"i wonder if we should move the party indoors in case it rains",
+                     "i wonder if we should move the party indoors in case it rains"},
+        BoundaryCase{"did the plumber say how long the part would take to arrive",
+                     "did the plumber say how long the part would take to arrive"},
+        BoundaryCase{"do you want me to book the taxi or will you sort it out yourself",
+                     "do you want me to book the taxi or will you sort it out yourself"},
+        BoundaryCase{"whoever owns the fish please take it home",
+                     "whoever owns the fish please take it home"},
+        BoundaryCase{"the school trip is confirmed children must bring a packed lunch",
+                     "the school trip is confirmed. children must bring a packed lunch"},
+        BoundaryCase{"he is resting now the doctors are very pleased",
+                     "he is resting now. the doctors are very pleased"},
+        BoundaryCase{"it went much faster than we expected all services are back online",
+                     "it went much faster than we expected. all services are back online"},
+        BoundaryCase{"my passport expires in may i need to renew it",
+                     "my passport expires in may. i need to renew it"},
+        BoundaryCase{"apologies for the late reply i've been off sick all week",
+                     "apologies for the late reply. i've been off sick all week"},
+        BoundaryCase{"i'll send the slides tomorrow no rush",
+                     "i'll send the slides tomorrow. no rush"}));
+
 // After a noun, a clause whose verb is passive leaves no gap for the noun unless the verb is one
 // of giving or leaves its preposition behind; nor does a verb of giving with both its objects.
 INSTANTIATE_TEST_SUITE_P(
