@@ -34,6 +34,15 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
     }
     // "let's" always suggests; "lets" does before a verb ("the setting lets you choose" is a
     // verb with its object).
+    // "have" asks for a wish or a look, and is otherwise the verb of a subject before it: "have
+    // a great day", but "the people next door | have a drum kit".
+    static constexpr auto kHaveWishes =
+        std::to_array<std::string_view>({"fun", "go", "good", "great", "look", "lovely", "nice",
+                                         "safe", "think", "wonderful", "word"});
+    if (verb == "have") {
+        return (after == "a" || after == "an") && at + 2 < words.size() &&
+               core::isOneOf(words[at + 2], kHaveWishes);
+    }
     return (inList<kRequestVerbs>(verb) && core::isOneOf(after, kObjectStarts)) ||
            (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
            verb == "don't" || verb == "let's" ||
@@ -85,9 +94,16 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
     static constexpr auto kDays = std::to_array<std::string_view>(
         {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday", "weekend"});
+    // Verbs in -ing that take no object: "I'm moving to glasgow".
+    static constexpr auto kIntransitiveIngs = std::to_array<std::string_view>(
+        {"applying", "arriving", "coming", "driving", "flying", "going", "heading", "hoping",
+         "leaving", "living", "moving", "returning", "running", "sitting", "staying", "travelling",
+         "waiting", "walking", "working"});
     // A verb after "to" that ends the text leaves its object to the noun: "programs | I don't
-    // want it to touch"; "we could push it to wednesday" ends in a day.
+    // want it to touch"; "we could push it to wednesday" ends in a day, "I'm moving to glasgow"
+    // in a place.
     if (words.size() - next <= 7 && words[words.size() - 2] == "to" &&
+        !core::isOneOf(words[words.size() - 3], kIntransitiveIngs) &&
         !core::isOneOf(words.back(), kDays) && !core::isOneOf(words.back(), kTimeWords)) {
         return true;
     }
@@ -122,6 +138,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (!afterNounPhrase) {
         return false;
     }
+    // A noun of time takes a clause whose gap is its time: "the date | you started work".
+    static constexpr auto kDateNouns = std::to_array<std::string_view>({"date", "moment"});
+    if (core::isOneOf(words[next - 1], kDateNouns) && inList<kPronounSubjects>(words[next])) {
+        return true;
+    }
     // "do" after another auxiliary is the main verb: "we can do it".
     std::size_t verb = next + 1;
     while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not") &&
@@ -155,14 +176,20 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     static constexpr auto kVerbPrepositions =
         std::to_array<std::string_view>({"about", "across", "along", "around", "at", "for", "from",
                                          "in", "into", "on", "past", "through", "with"});
+    // "be" may be run into the subject: "I'm moving to glasgow"; "a problem | I'm having with my
+    // account" leaves the object to the noun.
     const bool afterBe =
+        (isBeForm(words[next]) && core::isOneOf(words[verb], kIntransitiveIngs)) ||
         std::any_of(words.begin() + std::ptrdiff_t(next + 1), words.begin() + std::ptrdiff_t(verb),
                     [](const std::string& w) { return core::isOneOf(w, kBeForms); });
     const bool phrase =
         verb + 2 < words.size() && afterBe && !words[verb].ends_with("ed") &&
         (core::isOneOf(after, kVerbPrepositions) || after == "to") &&
         (core::isOneOf(words[verb + 2], kPhraseOpeners) ||
-         (words[verb].ends_with("ing") && !inList<kPhrasePrepositions>(words[verb + 2])));
+         (words[verb].ends_with("ing") && !inList<kPhrasePrepositions>(words[verb + 2]) &&
+          // "the town | they're moving to next year" leaves the place to the noun.
+          !core::isOneOf(words[verb + 2], kTimeDeterminers) &&
+          !core::isOneOf(words[verb + 2], kTimeWords)));
     // So does "to" with its noun phrase after a verb ("I have apologised to the client") and an
     // adjective after "be" ("they are quite heavy"); "the house we were in" leaves one.
     // A particle with the object after it leaves none either: "they brightened up the whole ward".
@@ -170,10 +197,14 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         std::to_array<std::string_view>({"back", "down", "in", "off", "out", "over", "up"});
     // So does "to" with a verb that has its object or takes none: "she needs to move it", "they
     // want to go back next month".
+    // "I'll get back to you" too.
     const bool toPhrase =
         verb + 2 < words.size() &&
         (((after == "to" || core::isOneOf(after, kParticles)) &&
           core::isOneOf(words[verb + 2], kPhraseOpeners)) ||
+         (core::isOneOf(after, kParticles) && words[verb + 2] == "to" && verb + 3 < words.size() &&
+          (core::isOneOf(words[verb + 3], kPhraseOpeners) ||
+           core::isOneOf(words[verb + 3], kObjectPronouns))) ||
          (after == "to" &&
           (inList<kIntransitivePasts>(words[verb + 2]) ||
            (verb + 3 < words.size() && !inList<kPhrasePrepositions>(words[verb + 2]) &&
@@ -427,8 +458,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     if (last.size() >= 6 && last.ends_with("ly") && !core::isOneOf(last, kNounsInLy)) {
         return ClauseEnd::onOther;
     }
+    // After a determiner it qualifies the noun to come: "on the shared | drive".
     if (last.ends_with("ed")) {
-        return ClauseEnd::onOther;
+        return inList<kPhraseStarts>(before) ? ClauseEnd::open : ClauseEnd::onOther;
     }
     // An object without a determiner: "he needs access", "we love pizza".
     if (inList<kPlainVerbs>(before) || looksLikeFiniteVerb(before)) {

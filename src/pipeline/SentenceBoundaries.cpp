@@ -93,6 +93,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // "now" that ends a clause is its time: "dad is feeling much better now | he goes home";
     // "now | you mention it" opens one.
     const bool nowEndsClause = last == "now" && closesClause(words, begin, next) != ClauseEnd::open;
+    static constexpr auto kNumberedNouns = std::to_array<std::string_view>(
+        {"bus", "chapter", "flat", "floor", "gate", "level", "number", "page", "platform", "room",
+         "section", "table", "unit", "ward", "year"});
     // "my passport expires in may | I need to renew it".
     const bool theMonth = last == "may" && inList<kPhrasePrepositions>(word(next - 2));
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
@@ -102,6 +105,11 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry") ||
         core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth) ||
+        // "wants to | thank you in person".
+        (last == "to" && !core::isOneOf(first, kClauseSubjects) &&
+         !inList<kSubjectPhraseOpeners>(first)) ||
+        // "number | six", "room | four".
+        (core::isOneOf(last, kNumberedNouns) && (inList<kNumberWords>(first) || isNumber(first))) ||
         last == "please" ||
         // "find out how much | the repairs will cost", "how long | the part would take".
         word(next - 2) == "how" ||
@@ -217,8 +225,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto opensClause = [&] {
         return !subordinate() &&
                (inList<kSubjectContractions>(first) || pronounSubject || itSubject) && holds() &&
-               !inList<kTellingVerbs>(word(next - 2)) && !innerSubordinate() &&
-               (noNounBefore() || !opensRelativeClause(words, next)) &&
+               !inList<kTellingVerbs>(word(next - 2)) && !inList<kTellingVerbs>(word(next - 3)) &&
+               !innerSubordinate() && (noNounBefore() || !opensRelativeClause(words, next)) &&
                // A verb without an auxiliary after a question is as often a clause on its last noun
                // ("where did you put the keys I gave you").
                !(pronounSubject && !isAuxiliary(word(next + 1)) && !noNounBefore() &&
@@ -335,9 +343,24 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         return closed() && phraseVerbOf() != 0 &&
                (clauseEnd() == ClauseEnd::onOther || !leavesGap(words, phraseVerbOf()));
     };
+    // A subordinate clause whose subject still waits for its verb takes the verb: "before their
+    // friends | come round".
+    const auto subjectOfSubordinate = [&] {
+        for (std::size_t k = next > begin + 4 ? next - 4 : begin; k + 1 < next; ++k) {
+            if (!inList<kSubordinators>(words[k])) {
+                continue;
+            }
+            bool verb = false;
+            for (std::size_t v = k + 1; v < next; ++v) {
+                verb = verb || (verbAfterSubject(words[v]) && !pluralNounAt(words, v));
+            }
+            return !verb;
+        }
+        return false;
+    };
     const auto requestFollows = [&] {
         return closed() && opensRequest(words, next) && !inList<kCausativeVerbs>(word(next - 2)) &&
-               !inList<kCausativeVerbs>(word(next - 3));
+               !inList<kCausativeVerbs>(word(next - 3)) && !subjectOfSubordinate();
     };
     // A question after a clause that closed: "the hotel only has twin rooms left | is that okay
     // with you", "prices went up | is everyone still in", "would ten suit you".

@@ -242,7 +242,23 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"apologies for the late reply i've been off sick all week",
                      "apologies for the late reply. i've been off sick all week"},
         BoundaryCase{"i'll send the slides tomorrow no rush",
-                     "i'll send the slides tomorrow. no rush"}));
+                     "i'll send the slides tomorrow. no rush"},
+        BoundaryCase{"i wonder if you could help me with a problem i'm having with my account",
+                     "i wonder if you could help me with a problem i'm having with my account"},
+        BoundaryCase{"the landlord is selling the house i'm moving to glasgow",
+                     "the landlord is selling the house. i'm moving to glasgow"},
+        BoundaryCase{"the nurse told my dad he should rest his leg",
+                     "the nurse told my dad he should rest his leg"},
+        BoundaryCase{"the gentleman whose wallet you found wants to thank you in person",
+                     "the gentleman whose wallet you found wants to thank you in person"},
+        BoundaryCase{"the report you wanted is on the shared drive in the folder marked march",
+                     "the report you wanted is on the shared drive in the folder marked march"},
+        BoundaryCase{"the people who moved into number six last month have a drum kit",
+                     "the people who moved into number six last month have a drum kit"},
+        BoundaryCase{"i've asked the twins to tidy their room before their friends come round",
+                     "i've asked the twins to tidy their room before their friends come round"},
+        BoundaryCase{"the form asks for the date you started work",
+                     "the form asks for the date you started work"}));
 
 // After a noun, a clause whose verb is passive leaves no gap for the noun unless the verb is one
 // of giving or leaves its preposition behind; nor does a verb of giving with both its objects.
