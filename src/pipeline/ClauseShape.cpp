@@ -633,7 +633,10 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
                                                                        "have a great weekend",
                                                                        "have a nice weekend",
                                                                        "kind regards",
+                                                                       "lots of love",
                                                                        "love",
+                                                                       "love you",
+                                                                       "love you lots",
                                                                        "many thanks",
                                                                        "no rush",
                                                                        "regards",
@@ -651,11 +654,21 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
                                                                        "thanks",
                                                                        "thanks again",
                                                                        "thanks in advance"});
+    // A name may follow ("kind regards anna"), and a place or time "see you" ("see you at
+    // seven").
     std::string rest;
     for (std::size_t k = at; k < words.size(); ++k) {
         rest += (k > at ? " " : "") + words[k];
+        if (core::isOneOf(rest, kSignOffs) && words.size() - k - 1 <= 2 &&
+            std::all_of(words.begin() + std::ptrdiff_t(k + 1), words.end(),
+                        [](const std::string& w) { return contentWord(w); })) {
+            return true;
+        }
     }
-    return core::isOneOf(rest, kSignOffs);
+    return words.size() - at <= 6 && words[at] == "see" && at + 2 < words.size() &&
+           words[at + 1] == "you" &&
+           (words[at + 2] == "at" || words[at + 2] == "on" || words[at + 2] == "in" ||
+            words[at + 2] == "next");
 }
 
 std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {
@@ -822,12 +835,13 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
 
 bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kOpeners = std::to_array<std::string_view>(
-        {"all",   "any",    "best",    "by",     "cheers", "congrats", "congratulations",
-         "don't", "feel",   "fingers", "here",   "in",     "it",       "it's",
-         "just",  "kind",   "let",     "let's",  "lets",   "love",     "make",
-         "many",  "next",   "no",      "of",     "on",     "please",   "regards",
-         "see",   "so",     "sorry",   "sounds", "speak",  "take",     "talk",
-         "thank", "thanks", "there",   "well",   "what",   "who"});
+        {"all",    "any",     "best",    "by",     "cheers", "congrats", "congratulations",
+         "don't",  "feel",    "fingers", "here",   "hope",   "how",      "in",
+         "it",     "it's",    "just",    "kind",   "let",    "let's",    "lets",
+         "love",   "make",    "many",    "next",   "no",     "of",       "on",
+         "please", "regards", "see",     "so",     "sorry",  "sounds",   "speak",
+         "take",   "talk",    "thank",   "thanks", "there",  "well",     "what",
+         "when",   "where",   "who",     "why"});
     static const auto openers =
         unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
                  kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,

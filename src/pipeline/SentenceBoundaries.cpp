@@ -103,7 +103,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
         (introducesClause(last) && !passive && !nowEndsClause) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
-         commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry") ||
+         commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
+         first != "thank" && first != "thanks" &&
+         !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
         core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth) ||
         // "wants to | thank you in person".
         (last == "to" && !core::isOneOf(first, kClauseSubjects) &&
@@ -365,8 +367,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A question after a clause that closed: "the hotel only has twin rooms left | is that okay
     // with you", "prices went up | is everyone still in", "would ten suit you".
     static constexpr auto kAskedSubjects = std::to_array<std::string_view>(
-        {"anybody", "anyone", "everybody", "everyone", "he", "i", "it", "she", "somebody",
-         "someone", "that", "there", "they", "this", "we", "you"});
+        {"anybody", "anyone", "anything", "everybody", "everyone", "everything", "he", "i", "it",
+         "she", "somebody", "someone", "something", "that", "there", "they", "this", "we", "you"});
     const auto asked = word(next + 1);
     // A short question at the end ("we need it by thursday is that possible") asks about the
     // whole sentence.
@@ -393,7 +395,17 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         return afterVerb() ||
                (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
                 (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
-               (closed() && isAuxiliary(first) && first != "am" && words.size() - next >= 4 &&
+               // "when will an engineer come", "where can I park".
+               (closed() && core::isOneOf(first, kQuestionWords) && isAuxiliary(asked) &&
+                (inList<kPronounSubjects>(word(next + 2)) ||
+                 inList<kPhraseStarts>(word(next + 2)))) ||
+               // A short question about the whole sentence goes with it ("we need it by thursday
+               // is that possible"); one about someone or everything stands apart ("is anyone
+               // vegetarian").
+               (closed() && isAuxiliary(first) && first != "am" &&
+                (words.size() - next >= 4 ||
+                 (words.size() - next == 3 && asked != "that" && asked != "it" && asked != "this" &&
+                  asked != "there")) &&
                 !((first == "do" || first == "have") && asked == "it") &&
                 (core::isOneOf(asked, kAskedSubjects) ||
                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
@@ -401,8 +413,14 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                    core::isOneOf(asked, kOwners)))));
     };
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
-    // your desk | best regards".
-    const auto signOff = [&] { return closed() && signsOff(words, next); };
+    // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
+    // okay".
+    const auto signOff = [&] {
+        return closed() &&
+               (signsOff(words, next) ||
+                (first == "hope" && (core::isOneOf(asked, kClauseSubjects) ||
+                                     inList<kSubjectContractions>(asked) || asked == "that's")));
+    };
     // A statement after a word that comments on it: "we shipped the update | so far there have
     // been no complaints", "the venue cancelled | unfortunately we are looking".
     const std::size_t commented = commentEnd(words, next);

@@ -258,7 +258,21 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i've asked the twins to tidy their room before their friends come round",
                      "i've asked the twins to tidy their room before their friends come round"},
         BoundaryCase{"the form asks for the date you started work",
-                     "the form asks for the date you started work"}));
+                     "the form asks for the date you started work"},
+        BoundaryCase{"we booked the italian place near the river is anyone vegetarian",
+                     "we booked the italian place near the river. is anyone vegetarian"},
+        BoundaryCase{"we need it by thursday is that possible",
+                     "we need it by thursday is that possible"},
+        BoundaryCase{"the heating is off again when will an engineer come",
+                     "the heating is off again. when will an engineer come"},
+        BoundaryCase{"the invoice is due within thirty days kind regards anna",
+                     "the invoice is due within thirty days. kind regards anna"},
+        BoundaryCase{"i'll bring the salad and the wine see you at seven",
+                     "i'll bring the salad and the wine. see you at seven"},
+        BoundaryCase{"we moved the meeting to friday hope that's okay",
+                     "we moved the meeting to friday. hope that's okay"},
+        BoundaryCase{"the parcel will come between eight and one can you be in",
+                     "the parcel will come between eight and one. can you be in"}));
 
 // After a noun, a clause whose verb is passive leaves no gap for the noun unless the verb is one
 // of giving or leaves its preposition behind; nor does a verb of giving with both its objects.
