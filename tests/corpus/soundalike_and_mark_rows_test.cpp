@@ -236,6 +236,18 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     }
 }
 
+// The same on dictations written apart from the rules, by writers who had not seen them: the
+// figures that tell how the rules do on text they were not made on, held where they stand.
+TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
+    const auto runOns = countMarks("email_runons_unseen.txt", 500);
+    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 25)
+        << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
+    const auto single = countMarks("email_single_sentences_unseen.txt", 250);
+    EXPECT_LE(single.breaksInside, 7u);
+    EXPECT_LE(single.wrong * 100, single.sentences * 4)
+        << single.wrong << " wrong end marks in " << single.sentences << " sentences";
+}
+
 TEST(SoundAlikeAndMarkRows, CorrectSingleSentencesGetNoBreak) {
     // Clauses on a noun without "that", clauses after verbs of saying, opening subordinate
     // clauses, embedded questions and long subjects: each stays one sentence.
