@@ -401,10 +401,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     const bool passive = isBeForm(before) && last.ends_with("ed") &&
                          !inList<kClauseAdjectives>(last) &&
                          (end - begin < 3 || words[end - 3] != "it");
-    // "you are feeling better", "the deadline is getting close".
+    // "you are feeling (much) better", "the deadline is getting close".
     static constexpr auto kLinkingIngs = std::to_array<std::string_view>(
         {"doing", "feeling", "getting", "going", "looking", "sounding"});
-    // "you are feeling much better".
     const std::size_t ing = core::isOneOf(before, kDegreeWords) ? end - 3 : end - 2;
     const bool linkingIng = end - begin >= 3 && ing > begin && isBeForm(words[ing - 1]) &&
                             core::isOneOf(words[ing], kLinkingIngs) &&
@@ -620,13 +619,9 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
-                                                                       "any ideas",
-                                                                       "any thoughts",
                                                                        "best regards",
                                                                        "best wishes",
                                                                        "cheers",
-                                                                       "enjoy",
-                                                                       "fingers crossed",
                                                                        "have a good day",
                                                                        "have a good weekend",
                                                                        "have a great day",
@@ -638,13 +633,11 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
                                                                        "love you",
                                                                        "love you lots",
                                                                        "many thanks",
-                                                                       "no rush",
                                                                        "regards",
                                                                        "see you soon",
                                                                        "see you then",
                                                                        "see you there",
                                                                        "see you tomorrow",
-                                                                       "sounds good",
                                                                        "speak soon",
                                                                        "speak to you soon",
                                                                        "take care",
@@ -654,12 +647,16 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
                                                                        "thanks",
                                                                        "thanks again",
                                                                        "thanks in advance"});
+    // Short remarks that close a message as sign-offs do: "no rush", "any ideas".
+    static constexpr auto kClosingRemarks = std::to_array<std::string_view>(
+        {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sounds good"});
     // A name may follow ("kind regards anna"), and a place or time "see you" ("see you at
     // seven").
     std::string rest;
     for (std::size_t k = at; k < words.size(); ++k) {
         rest += (k > at ? " " : "") + words[k];
-        if (core::isOneOf(rest, kSignOffs) && words.size() - k - 1 <= 2 &&
+        if ((core::isOneOf(rest, kSignOffs) || core::isOneOf(rest, kClosingRemarks)) &&
+            words.size() - k - 1 <= 2 &&
             std::all_of(words.begin() + std::ptrdiff_t(k + 1), words.end(),
                         [](const std::string& w) { return contentWord(w); })) {
             return true;

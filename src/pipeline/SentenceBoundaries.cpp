@@ -370,8 +370,6 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         {"anybody", "anyone", "anything", "everybody", "everyone", "everything", "he", "i", "it",
          "she", "somebody", "someone", "something", "that", "there", "they", "this", "we", "you"});
     const auto asked = word(next + 1);
-    // A short question at the end ("we need it by thursday is that possible") asks about the
-    // whole sentence.
     // "our cat had kittens last night | would your girls like one".
     static constexpr auto kOwners =
         std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
