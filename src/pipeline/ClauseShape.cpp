@@ -43,6 +43,10 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
         return (after == "a" || after == "an") && at + 2 < words.size() &&
                core::isOneOf(words[at + 2], kHaveWishes);
     }
+    // "help yourself to anything", "start without me".
+    if (after == "yourself" || after == "yourselves" || (verb == "start" && after == "without")) {
+        return true;
+    }
     return (inList<kRequestVerbs>(verb) && core::isOneOf(after, kObjectStarts)) ||
            (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
            verb == "don't" || verb == "let's" ||
@@ -545,7 +549,9 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         {"afternoon", "day", "days", "evening", "hour", "hours", "minute", "minutes", "month",
          "months", "morning", "night", "time", "week", "weekend", "weeks", "year", "years"});
     const auto& second = at + 1 < words.size() ? words[at + 1] : first;
-    if (!inList<kSubjectPhraseOpeners>(first) || core::isOneOf(second, kTimeWords) ||
+    // "one of the guests is vegetarian".
+    const bool oneOf = first == "one" && second == "of";
+    if ((!inList<kSubjectPhraseOpeners>(first) && !oneOf) || core::isOneOf(second, kTimeWords) ||
         second.find_first_not_of("0123456789") == std::string::npos) {
         return 0;
     }
@@ -698,39 +704,60 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
     static constexpr auto kNewsWords =
         std::to_array<std::string_view>({"amazing", "bad", "brilliant", "exciting", "fantastic",
                                          "good", "great", "sad", "terrible", "wonderful"});
-    static constexpr auto kRemarks = std::to_array<std::string_view>({"a friendly reminder",
-                                                                      "a heads up",
-                                                                      "a quick question",
-                                                                      "a quick reminder",
-                                                                      "all good",
-                                                                      "fingers crossed",
-                                                                      "no rush",
-                                                                      "sounds good",
-                                                                      "sounds great",
-                                                                      "sounds perfect",
-                                                                      "friendly reminder",
-                                                                      "good job",
-                                                                      "good luck",
-                                                                      "great job",
-                                                                      "great work",
-                                                                      "heads up",
-                                                                      "just a heads up",
-                                                                      "just a quick reminder",
-                                                                      "just a reminder",
-                                                                      "nice work",
-                                                                      "one more thing",
-                                                                      "quick question",
-                                                                      "quick reminder",
-                                                                      "quick update",
-                                                                      "well done"});
+    static constexpr auto kRemarks =
+        std::to_array<std::string_view>({"a friendly reminder",
+                                         "a heads up",
+                                         "a quick question",
+                                         "a quick reminder",
+                                         "all good",
+                                         "fingers crossed",
+                                         "friendly reminder",
+                                         "good job",
+                                         "good luck",
+                                         "great job",
+                                         "great work",
+                                         "heads up",
+                                         "just a heads up",
+                                         "just a quick reminder",
+                                         "just a reminder",
+                                         "nice work",
+                                         "no rush",
+                                         "one more thing",
+                                         "quick question",
+                                         "quick reminder",
+                                         "quick update",
+                                         "sounds good",
+                                         "sounds great",
+                                         "sounds perfect",
+                                         "thank you for letting me know",
+                                         "thanks for letting me know",
+                                         "well done"});
     static constexpr auto kHappyDays =
         std::to_array<std::string_view>({"anniversary", "birthday", "holidays", "retirement"});
     const std::size_t count = end - begin;
     if (count == 0 || end > words.size()) {
         return false;
     }
+    if (count <= 6) {
+        std::string said;
+        for (std::size_t k = begin; k < end; ++k) {
+            said.append(k == begin ? "" : " ").append(words[k]);
+        }
+        if (core::isOneOf(said, kRemarks)) {
+            return true;
+        }
+    }
     const auto& opening = words[begin];
     const auto& closing = words[end - 1];
+    // A remark has no clause of its own: "thanks for the card", but "thanks for all | you did".
+    const auto noClauseFrom = [&](std::size_t from) {
+        return std::none_of(words.begin() + std::ptrdiff_t(from),
+                            words.begin() + std::ptrdiff_t(end), [](const std::string& word) {
+                                return isAuxiliary(word) || looksLikeFiniteVerb(word) ||
+                                       word.ends_with("ed") || word.ends_with("ing") ||
+                                       inList<kPronounSubjects>(word);
+                            });
+    };
     // "good news", "that's great news", "some good news".
     if (closing == "news" && count >= 2 && count <= 3 &&
         core::isOneOf(words[end - 2], kNewsWords)) {
@@ -751,31 +778,13 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
     if ((thanks || thanksFor == begin + 2) && count >= 3 && count <= 7 &&
         words[thanksFor] == "for") {
         // "thanks for all | your hard work" goes on.
-        return !inList<kPhraseStarts>(closing) && closing != "all" &&
-               std::none_of(words.begin() + std::ptrdiff_t(thanksFor + 1),
-                            words.begin() + std::ptrdiff_t(end), [](const std::string& word) {
-                                return isAuxiliary(word) || looksLikeFiniteVerb(word) ||
-                                       word.ends_with("ed") || word.ends_with("ing") ||
-                                       inList<kPronounSubjects>(word);
-                            });
+        return !inList<kPhraseStarts>(closing) && closing != "all" && noClauseFrom(thanksFor + 1);
     }
     if ((opening == "congratulations" || opening == "congrats") && count <= 6) {
-        return count == 1 ||
-               ((words[begin + 1] == "on" || words[begin + 1] == "to") && contentWord(closing) &&
-                std::none_of(words.begin() + std::ptrdiff_t(begin + 2),
-                             words.begin() + std::ptrdiff_t(end), [](const std::string& word) {
-                                 return isAuxiliary(word) || looksLikeFiniteVerb(word) ||
-                                        word.ends_with("ed") || inList<kPronounSubjects>(word);
-                             }));
+        return count == 1 || ((words[begin + 1] == "on" || words[begin + 1] == "to") &&
+                              contentWord(closing) && noClauseFrom(begin + 2));
     }
-    if (count > 4) {
-        return false;
-    }
-    std::string said;
-    for (std::size_t k = begin; k < end; ++k) {
-        said.append(k == begin ? "" : " ").append(words[k]);
-    }
-    return core::isOneOf(said, kRemarks);
+    return false;
 }
 
 bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
@@ -831,14 +840,20 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
 }
 
 bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kOpeners = std::to_array<std::string_view>(
-        {"all",    "any",     "best",    "by",     "cheers", "congrats", "congratulations",
-         "don't",  "feel",    "fingers", "here",   "hope",   "how",      "in",
-         "it",     "it's",    "just",    "kind",   "let",    "let's",    "lets",
-         "love",   "make",    "many",    "next",   "no",     "of",       "on",
-         "please", "regards", "see",     "so",     "sorry",  "sounds",   "speak",
-         "take",   "talk",    "thank",   "thanks", "there",  "well",     "what",
-         "when",   "where",   "who",     "why"});
+    static constexpr auto kOpeners =
+        std::to_array<std::string_view>({"all",     "any",    "apologies", "best",
+                                         "by",      "cheers", "congrats",  "congratulations",
+                                         "don't",   "feel",   "fingers",   "help",
+                                         "here",    "hope",   "how",       "in",
+                                         "it",      "it's",   "just",      "kind",
+                                         "let",     "let's",  "lets",      "love",
+                                         "make",    "many",   "next",      "no",
+                                         "of",      "on",     "one",       "please",
+                                         "regards", "see",    "so",        "sorry",
+                                         "sounds",  "speak",  "start",     "take",
+                                         "talk",    "thank",  "thanks",    "there",
+                                         "well",    "what",   "when",      "where",
+                                         "who",     "why"});
     static const auto openers =
         unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
                  kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,

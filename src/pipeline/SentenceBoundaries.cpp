@@ -93,6 +93,11 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // "now" that ends a clause is its time: "dad is feeling much better now | he goes home";
     // "now | you mention it" opens one.
     const bool nowEndsClause = last == "now" && closesClause(words, begin, next) != ClauseEnd::open;
+    // "then" after a time is the time: "since then | when can the engineer come", "let's go with
+    // thursday then | I'll book the room"; "it got better then | it got worse" goes on.
+    static constexpr auto kTimesBeforeThen = std::to_array<std::string_view>(
+        {"friday", "monday", "saturday", "since", "sunday", "thursday", "tuesday", "wednesday"});
+    const bool thenEndsClause = last == "then" && core::isOneOf(word(next - 2), kTimesBeforeThen);
     static constexpr auto kNumberedNouns = std::to_array<std::string_view>(
         {"bus", "chapter", "flat", "floor", "gate", "level", "number", "page", "platform", "room",
          "section", "table", "unit", "ward", "year"});
@@ -101,7 +106,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
-        (introducesClause(last) && !passive && !nowEndsClause) ||
+        (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" &&
@@ -293,10 +298,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A request after a clause: "the invoice is attached | please let me know", "the copier is
     // fixed | thanks for reporting it".
     static constexpr auto kRequestWords = std::to_array<std::string_view>({"please", "thanks"});
-    const bool apologises =
-        (first == "sorry" && (word(next + 1) == "about" || word(next + 1) == "for")) ||
-        (first == "thank" && word(next + 1) == "you") ||
-        (first == "well" && word(next + 1) == "done");
+    const bool apologises = ((first == "sorry" || first == "apologies") &&
+                             (word(next + 1) == "about" || word(next + 1) == "for")) ||
+                            (first == "thank" && word(next + 1) == "you") ||
+                            (first == "well" && word(next + 1) == "done");
     const auto requests = [&] {
         return !subordinate() && next - begin >= 3 &&
                ((core::isOneOf(first, kRequestWords) && !isAuxiliary(word(next + 1))) ||

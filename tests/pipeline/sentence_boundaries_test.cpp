@@ -272,7 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"we moved the meeting to friday hope that's okay",
                      "we moved the meeting to friday. hope that's okay"},
         BoundaryCase{"the parcel will come between eight and one can you be in",
-                     "the parcel will come between eight and one. can you be in"}));
+                     "the parcel will come between eight and one. can you be in"},
+        BoundaryCase{"let's go with thursday then i'll book the room",
+                     "let's go with thursday then. i'll book the room"},
+        BoundaryCase{"it got better then it got worse", "it got better then it got worse"},
+        BoundaryCase{"thanks for letting me know i'll tell the others",
+                     "thanks for letting me know. i'll tell the others"},
+        BoundaryCase{"the tomatoes are by the back door help yourself to anything",
+                     "the tomatoes are by the back door. help yourself to anything"},
+        BoundaryCase{"i'm running about ten minutes late start without me",
+                     "i'm running about ten minutes late. start without me"},
+        BoundaryCase{"we booked a table for six on saturday one of the guests is vegetarian",
+                     "we booked a table for six on saturday. one of the guests is vegetarian"}));
 
 // After a noun, a clause whose verb is passive leaves no gap for the noun unless the verb is one
 // of giving or leaves its preposition behind; nor does a verb of giving with both its objects.
