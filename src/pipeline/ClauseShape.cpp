@@ -778,7 +778,8 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
     if ((thanks || thanksFor == begin + 2) && count >= 3 && count <= 7 &&
         words[thanksFor] == "for") {
         // "thanks for all | your hard work" goes on.
-        return !inList<kPhraseStarts>(closing) && closing != "all" && noClauseFrom(thanksFor + 1);
+        return !inList<kPhraseStarts>(closing) && closing != "all" && !introducesClause(closing) &&
+               noClauseFrom(thanksFor + 1);
     }
     if ((opening == "congratulations" || opening == "congrats") && count <= 6) {
         return count == 1 || ((words[begin + 1] == "on" || words[begin + 1] == "to") &&
@@ -841,19 +842,20 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
 
 bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kOpeners =
-        std::to_array<std::string_view>({"all",     "any",    "apologies", "best",
-                                         "by",      "cheers", "congrats",  "congratulations",
-                                         "don't",   "feel",   "fingers",   "help",
-                                         "here",    "hope",   "how",       "in",
-                                         "it",      "it's",   "just",      "kind",
-                                         "let",     "let's",  "lets",      "love",
-                                         "make",    "many",   "next",      "no",
-                                         "of",      "on",     "one",       "please",
-                                         "regards", "see",    "so",        "sorry",
-                                         "sounds",  "speak",  "start",     "take",
-                                         "talk",    "thank",  "thanks",    "there",
-                                         "well",    "what",   "when",      "where",
-                                         "who",     "why"});
+        std::to_array<std::string_view>({"all",    "any",      "apologies", "best",
+                                         "by",     "cheers",   "congrats",  "congratulations",
+                                         "don't",  "feel",     "fingers",   "help",
+                                         "here",   "hope",     "how",       "if",
+                                         "in",     "it",       "it's",      "just",
+                                         "kind",   "let",      "let's",     "lets",
+                                         "love",   "make",     "many",      "next",
+                                         "no",     "of",       "on",        "once",
+                                         "one",    "please",   "regards",   "see",
+                                         "so",     "sorry",    "sounds",    "speak",
+                                         "start",  "take",     "talk",      "thank",
+                                         "thanks", "there",    "well",      "what",
+                                         "when",   "whenever", "where",     "who",
+                                         "why"});
     static const auto openers =
         unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
                  kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,

@@ -112,6 +112,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
          first != "thank" && first != "thanks" &&
          !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
         core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth) ||
+        // A pronoun after a preposition or after a verb with "to" is its object: "forward this to
+        // | you", "to trim | it".
+        ((first == "you" || first == "it") &&
+         (inList<kPhrasePrepositions>(last) || last == "to" || word(next - 2) == "to")) ||
         // "wants to | thank you in person".
         (last == "to" && !core::isOneOf(first, kClauseSubjects) &&
          !inList<kSubjectPhraseOpeners>(first)) ||
@@ -452,9 +456,29 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                 (looksLikeFiniteVerb(first) && core::isOneOf(verbAfter, kPluralVerbs)) ||
                 (looksLikeFiniteVerb(verbAfter) && core::isOneOf(word(next + 2), kObjectPronouns)));
     };
-    return asks() || turns() || requestFollows() || questionFollows() || signOff() ||
-           commentFollows() || requests() || nounSubject() || statementFollows() || opensClause() ||
-           followsQuestion() || answersQuestion();
+    // A clause with "if" or "when" that a question or a request follows opens a sentence with
+    // them: "thanks for the quote | if you get a chance could you approve it", "| if you need me
+    // call the landline"; "the shop was closed when I got there | I will try again" keeps it.
+    const auto conditionFollows = [&] {
+        static constexpr auto kConditions =
+            std::to_array<std::string_view>({"if", "once", "when", "whenever"});
+        if (!core::isOneOf(first, kConditions) || !closed() ||
+            !inList<kPronounSubjects>(word(next + 1)) || !verbAfterSubject(word(next + 2))) {
+            return false;
+        }
+        for (std::size_t m = next + 3; m < words.size() && m <= next + 8; ++m) {
+            const bool question = inList<kQuestionOpeningAuxiliaries>(words[m]) &&
+                                  inList<kPronounSubjects>(word(m + 1));
+            const bool request = words[m - 1] != "to" && opensRequest(words, m);
+            if (question || request) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return conditionFollows() || asks() || turns() || requestFollows() || questionFollows() ||
+           signOff() || commentFollows() || requests() || nounSubject() || statementFollows() ||
+           opensClause() || followsQuestion() || answersQuestion();
 }
 
 std::vector<std::string> keysOf(std::string_view sentence) {

@@ -283,7 +283,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i'm running about ten minutes late start without me",
                      "i'm running about ten minutes late. start without me"},
         BoundaryCase{"we booked a table for six on saturday one of the guests is vegetarian",
-                     "we booked a table for six on saturday. one of the guests is vegetarian"}));
+                     "we booked a table for six on saturday. one of the guests is vegetarian"},
+        BoundaryCase{"thanks for the quote if you get a chance could you approve it",
+                     "thanks for the quote. if you get a chance could you approve it"},
+        BoundaryCase{"the shop was closed when i got there i will try again tomorrow",
+                     "the shop was closed when i got there. i will try again tomorrow"},
+        BoundaryCase{"could you forward this to you know who",
+                     "could you forward this to you know who"},
+        BoundaryCase{"i asked him twice to trim it is this something the council can do",
+                     "i asked him twice to trim it. is this something the council can do"}));
 
 // After a noun, a clause whose verb is passive leaves no gap for the noun unless the verb is one
 // of giving or leaves its preposition behind; nor does a verb of giving with both its objects.
