@@ -96,8 +96,6 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     }
     static constexpr auto kTimeWords = std::to_array<std::string_view>(
         {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
-    static constexpr auto kDays = std::to_array<std::string_view>(
-        {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday", "weekend"});
     // Verbs in -ing that take no object: "I'm moving to glasgow".
     static constexpr auto kIntransitiveIngs = std::to_array<std::string_view>(
         {"applying", "arriving", "coming", "driving", "flying", "going", "heading", "hoping",
@@ -108,7 +106,8 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // in a place.
     if (words.size() - next <= 7 && words[words.size() - 2] == "to" &&
         !core::isOneOf(words[words.size() - 3], kIntransitiveIngs) &&
-        !core::isOneOf(words.back(), kDays) && !core::isOneOf(words.back(), kTimeWords)) {
+        !(core::isOneOf(words.back(), kWeekdays) || words.back() == "weekend") &&
+        !core::isOneOf(words.back(), kTimeWords)) {
         return true;
     }
     // A word of time ends the phrase before it: "I spoke to the supplier today | they can", "the
@@ -841,21 +840,14 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
 }
 
 bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kOpeners =
-        std::to_array<std::string_view>({"all",    "any",      "apologies", "best",
-                                         "by",     "cheers",   "congrats",  "congratulations",
-                                         "don't",  "feel",     "fingers",   "help",
-                                         "here",   "hope",     "how",       "if",
-                                         "in",     "it",       "it's",      "just",
-                                         "kind",   "let",      "let's",     "lets",
-                                         "love",   "make",     "many",      "next",
-                                         "no",     "of",       "on",        "once",
-                                         "one",    "please",   "regards",   "see",
-                                         "so",     "sorry",    "sounds",    "speak",
-                                         "start",  "take",     "talk",      "thank",
-                                         "thanks", "there",    "well",      "what",
-                                         "when",   "whenever", "where",     "who",
-                                         "why"});
+    // Besides the lists below: "apologies", "let's", "sounds good", "if you can".
+    static constexpr auto kOpeners = std::to_array<std::string_view>(
+        {"any",     "apologies", "best",   "by",    "cheers", "congrats", "congratulations",
+         "feel",    "fingers",   "help",   "here",  "hope",   "if",       "in",
+         "just",    "kind",      "let",    "let's", "lets",   "love",     "make",
+         "next",    "no",        "of",     "on",    "once",   "one",      "please",
+         "regards", "see",       "so",     "sorry", "sounds", "speak",    "start",
+         "talk",    "thank",     "thanks", "there", "well",   "whenever"});
     static const auto openers =
         unionOf({kOpeners, kClauseSubjects, kSubjectContractions, kAskingAuxiliaries,
                  kPronounAuxiliaries, kQuestionWords, kSubjectPhraseOpeners, kBareSubjects,

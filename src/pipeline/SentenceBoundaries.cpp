@@ -95,9 +95,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool nowEndsClause = last == "now" && closesClause(words, begin, next) != ClauseEnd::open;
     // "then" after a time is the time: "since then | when can the engineer come", "let's go with
     // thursday then | I'll book the room"; "it got better then | it got worse" goes on.
-    static constexpr auto kTimesBeforeThen = std::to_array<std::string_view>(
-        {"friday", "monday", "saturday", "since", "sunday", "thursday", "tuesday", "wednesday"});
-    const bool thenEndsClause = last == "then" && core::isOneOf(word(next - 2), kTimesBeforeThen);
+    const bool thenEndsClause =
+        last == "then" && (core::isOneOf(word(next - 2), kWeekdays) || word(next - 2) == "since");
     static constexpr auto kNumberedNouns = std::to_array<std::string_view>(
         {"bus", "chapter", "flat", "floor", "gate", "level", "number", "page", "platform", "room",
          "section", "table", "unit", "ward", "year"});

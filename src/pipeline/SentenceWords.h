@@ -255,6 +255,9 @@ inline constexpr auto kClauseAdjectives = std::to_array<std::string_view>(
      "possible",  "proud",     "relieved",     "sad",     "scared",  "shocked",   "surprised",
      "thankful",  "true",      "unlikely",     "upset",   "worried"});
 
+inline constexpr auto kWeekdays = std::to_array<std::string_view>(
+    {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday"});
+
 inline constexpr auto kObjectPronouns =
     std::to_array<std::string_view>({"her", "him", "it", "me", "them", "us", "you"});
 
