@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,11 +38,21 @@ constexpr auto kProgramsAndWords = std::to_array<std::string_view>({
     "sort",  "source", "tail",    "tee",  "touch", "uniq",   "watch", "which",
 });
 
-// A word only a command line has: a flag, a path, a glob, a variable, a quoted argument, an
-// assignment, a pipe, a redirection or "&&".
+// Whether the word holds a "?" with a letter, digit or dot after it: a glob ("log-?.gz",
+// "img??.png"), never the mark that ends a question ("really?!").
+bool holdsQuestionGlob(std::string_view word) {
+    const auto mark = word.find('?');
+    return mark != std::string_view::npos &&
+           std::any_of(word.begin() + std::ptrdiff_t(mark) + 1, word.end(), [](char c) {
+               return c == '.' || std::isalnum(static_cast<unsigned char>(c));
+           });
+}
+
+// A word only a command line has: a flag, a path, a glob, a brace or bracket pattern, a
+// variable, a quoted argument, an assignment, a pipe, a redirection or "&&".
 bool isShellToken(std::string_view word) {
     return word.find_first_of("-./~$\"'") == 0 ||
-           word.find_first_of("*/=|<>&") != std::string_view::npos;
+           word.find_first_of("*/=|<>&{}[]") != std::string_view::npos || holdsQuestionGlob(word);
 }
 
 bool contains(std::span<const std::string_view> names, std::string_view word) {
