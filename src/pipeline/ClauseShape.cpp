@@ -339,7 +339,17 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                               (core::isOneOf(words[end], kQuantities) ||
                                (looksLikeFiniteVerb(words[end]) && !isAuxiliary(words[end]) &&
                                 !inList<kPronounSubjects>(words[end])));
-    if (modifiesNext || last == "let's" || last == "lets") {
+    // A quantity before a plural takes it as its noun: "the client wants a few | changes", "we
+    // had several | complaints"; a degree word after "be" waits for what it modifies: "the
+    // invoice is still | unpaid".
+    static constexpr auto kCountingWords =
+        std::to_array<std::string_view>({"couple", "few", "many", "several", "various"});
+    const bool countsNext = core::isOneOf(last, kCountingWords) && end < words.size() &&
+                            words[end].ends_with('s') && looksLikeFiniteVerb(words[end]) &&
+                            !isAuxiliary(words[end]);
+    const bool degreeAfterBe = isBeForm(before) && core::isOneOf(last, kDegreeWords) &&
+                               last != "all" && last != "now" && last != "too";
+    if (modifiesNext || countsNext || degreeAfterBe || last == "let's" || last == "lets") {
         return ClauseEnd::open;
     }
     if (isNumber(last) || inList<kNumberWords>(last) ||

@@ -97,6 +97,47 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // thursday then | I'll book the room"; "it got better then | it got worse" goes on.
     const bool thenEndsClause =
         last == "then" && (core::isOneOf(word(next - 2), kWeekdays) || word(next - 2) == "since");
+    // An auxiliary before a person and a verb asks anew after any clause that has its verb, even
+    // one that may go on: "it's a bit longer than we agreed | could you read the section", "she'll
+    // be sitting next to ben | could someone show her around". "Should" and "had" may open a
+    // condition instead ("call me should you need anything").
+    static constexpr auto kInvertingAuxiliaries = std::to_array<std::string_view>(
+        {"can", "could", "did", "do", "does", "have", "shall", "will", "would"});
+    static constexpr auto kPeople =
+        std::to_array<std::string_view>({"anybody", "anyone", "everybody", "everyone", "he", "i",
+                                         "she", "somebody", "someone", "they", "we", "you"});
+    // Words after which the inversion belongs to the sentence: "so could I", "or will you",
+    // "little did we know", "only then did we", "she said could you wait", "I was wondering |
+    // could you", "when can you start".
+    static constexpr auto kLeadsIntoInversion = std::to_array<std::string_view>(
+        {"and",  "as",     "barely",  "but",  "hardly", "if",     "neither", "never",
+         "nor",  "not",    "nowhere", "only", "or",     "rarely", "said",    "say",
+         "says", "seldom", "so",      "than", "that",   "whether"});
+    const bool inversionBelongs =
+        core::isOneOf(last, kLeadsIntoInversion) || core::isOneOf(last, kQuestionWords) ||
+        inList<kTellingVerbs>(last) || last.starts_with("wonder") || last.starts_with("ask") ||
+        (last == "little" && word(next - 2) != "a") || (last == "then" && word(next - 2) == "only");
+    // An auxiliary first may open a condition, which goes on with the sentence before it: "call
+    // me | should you need anything", "it would have been fine | had we known", "the costs would
+    // go up | were we to delay".
+    static constexpr auto kConditionVerbs = std::to_array<std::string_view>(
+        {"change", "decide", "encounter", "experience", "find", "have", "need", "notice", "prefer",
+         "require", "want", "wish"});
+    const bool opensCondition =
+        (first == "should" && core::isOneOf(word(next + 1), kClauseSubjects) &&
+         core::isOneOf(word(next + 2), kConditionVerbs)) ||
+        (first == "were" && word(next + 2) == "to") ||
+        (first == "had" && core::isOneOf(word(next + 1), kClauseSubjects) &&
+         (word(next + 2).ends_with("ed") || inList<kIrregularPasts>(word(next + 2)) ||
+          word(next + 2) == "known" || word(next + 2) == "been") &&
+         std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                     [](const std::string& w) {
+                         return w == "would" || w == "could" || w == "might" || w == "wouldn't";
+                     }));
+    // After a verb that introduces a clause the question goes on its own: "it's longer than we
+    // agreed | could you read it".
+    const bool asksAfterClauseVerb = core::isOneOf(first, kInvertingAuxiliaries) &&
+                                     core::isOneOf(word(next + 1), kPeople) && !inversionBelongs;
     static constexpr auto kNumberedNouns = std::to_array<std::string_view>(
         {"bus", "chapter", "flat", "floor", "gate", "level", "number", "page", "platform", "room",
          "section", "table", "unit", "ward", "year"});
@@ -105,7 +146,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
     if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
-        (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause) ||
+        (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
+         !asksAfterClauseVerb) ||
+        (isAuxiliary(first) && (inversionBelongs || opensCondition)) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" &&
@@ -397,8 +440,21 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                !inList<kTellingVerbs>(last) && !introducesClause(last) && isAuxiliary(first) &&
                first != "am" && core::isOneOf(asked, kAskedSubjects);
     };
+    const auto invertedQuestion = [&] {
+        const bool asksOfThat = asked == "that" && first != "do" && first != "did" &&
+                                first != "have" && first != "shall";
+        return core::isOneOf(first, kInvertingAuxiliaries) &&
+               (core::isOneOf(asked, kPeople) || asksOfThat) && next + 2 < words.size() &&
+               !subordinate() &&
+               (hasVerb(begin, next) ||
+                std::any_of(
+                    words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                    [](const std::string& w) { return inList<kSubjectContractions>(w); })) &&
+               !inList<kPronounSubjects>(last) && !inList<kSubjectContractions>(last) &&
+               !inversionBelongs;
+    };
     const auto questionFollows = [&] {
-        return afterVerb() ||
+        return afterVerb() || invertedQuestion() ||
                (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
                 (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
                // "when will an engineer come", "where can I park".

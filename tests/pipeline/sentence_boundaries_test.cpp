@@ -410,5 +410,42 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"line one we will\nline two we will", "line one we will\nline two we will"},
         BoundaryCase{"one  two   three    four", "one  two   three    four"}));
 
+// An auxiliary before a person asks anew after a clause that has its verb, even after a verb
+// that may take a clause; after a word that leads into the inversion, and where the auxiliary
+// opens a condition, it goes on with the sentence.
+INSTANTIATE_TEST_SUITE_P(
+    InvertedAuxiliaries, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"it's a bit longer than we agreed could you read the section on costs",
+                     "it's a bit longer than we agreed. could you read the section on costs"},
+        BoundaryCase{"she'll be sitting next to ben could someone show her around",
+                     "she'll be sitting next to ben. could someone show her around"},
+        BoundaryCase{"i've propped them up for now could you come and have a look",
+                     "i've propped them up for now. could you come and have a look"},
+        BoundaryCase{"we'll meet at noon then can you bring the projector",
+                     "we'll meet at noon then. can you bring the projector"},
+        BoundaryCase{"i was wondering could you send me the slides",
+                     "i was wondering could you send me the slides"},
+        BoundaryCase{"she said could you wait outside for a minute",
+                     "she said could you wait outside for a minute"},
+        BoundaryCase{"we went out and little did we know the power was off",
+                     "we went out and little did we know the power was off"},
+        BoundaryCase{"we arrived late and only then did we see the sign",
+                     "we arrived late and only then did we see the sign"},
+        BoundaryCase{"this is a problem that can you know get out of hand",
+                     "this is a problem that can you know get out of hand"},
+        BoundaryCase{"call me on my mobile should you need anything at all",
+                     "call me on my mobile should you need anything at all"},
+        BoundaryCase{"it would have been fine had we known about the delay",
+                     "it would have been fine had we known about the delay"},
+        BoundaryCase{"the costs would go up were we to delay the launch",
+                     "the costs would go up were we to delay the launch"},
+        BoundaryCase{"the report is ready should i send it to the client",
+                     "the report is ready. should i send it to the client"},
+        BoundaryCase{"the client wants a few changes could you take a look",
+                     "the client wants a few changes. could you take a look"},
+        BoundaryCase{"the invoice is still unpaid can someone chase it",
+                     "the invoice is still unpaid. can someone chase it"}));
+
 }  // namespace
 }  // namespace dovren::pipeline
