@@ -152,13 +152,15 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
            !(words[verb] == "do" && verb > next + 1)) {
         ++verb;
     }
-    if (verb + 1 >= words.size()) {
-        return true;
-    }
     // An object right after the auxiliaries makes the last of them the verb: "we had a wonderful
-    // time".
-    if (verb > next + 1 && core::isOneOf(words[verb], kObjectOpeners)) {
+    // time", "an administrator password | I don't have one".
+    if (verb < words.size() && verb > next + 1 &&
+        (core::isOneOf(words[verb], kObjectOpeners) || words[verb] == "one")) {
         return false;
+    }
+    if (verb + 1 >= words.size()) {
+        // "mud all over my carpet | he did not apologise" has no place for the noun.
+        return verb >= words.size() || !inList<kIntransitivePasts>(words[verb]);
     }
     // An object in -ing after a modal and its verb ("we can start hiring") fills the place the
     // noun would leave; "the book I have been reading" and "the report we finished writing"
@@ -175,7 +177,7 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // preposition's noun phrase ("we are waiting for the results", "I am not sure about the
     // colour") leaves no gap; "the talk she gave at the conference" leaves one.
     static constexpr auto kBeForms =
-        std::to_array<std::string_view>({"am", "are", "is", "was", "were"});
+        std::to_array<std::string_view>({"am", "are", "be", "been", "is", "was", "were"});
     static constexpr auto kVerbPrepositions =
         std::to_array<std::string_view>({"about", "across", "along", "around", "at", "for", "from",
                                          "in", "into", "on", "past", "through", "with"});
@@ -224,7 +226,15 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
         core::isOneOf(after, kAmounts) || inList<kNumberWords>(after) || isNumber(after);
     // A verb that takes no object leaves no gap: "the museum | we should go again in the
     // summer", "a neighbour | they live at number twelve".
-    const bool intransitive = inList<kIntransitivePasts>(complement);
+    // "we'll be arriving quite late"; "the town | they're moving to" leaves its place open.
+    const auto movesWithoutPlace = [&](std::size_t k) {
+        return k + 1 < words.size() && core::isOneOf(words[k], kIntransitiveIngs) &&
+               !core::isOneOf(words[k + 1], kVerbPrepositions) &&
+               !inList<kPhrasePrepositions>(words[k + 1]) && words[k + 1] != "to";
+    };
+    const bool intransitive = inList<kIntransitivePasts>(complement) ||
+                              (afterBe && movesWithoutPlace(verb)) ||
+                              (complement == "be" && movesWithoutPlace(verb + 1));
     // A verb of giving with a pronoun leaves its other object to the noun: "the parcel | I sent
     // you"; "I sent you the tracking number" has both.
     const bool secondObjectOpen =
@@ -433,10 +443,16 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         return ClauseEnd::onOther;
     }
     // A verb at the end waits for its object: "the boy painted | the window", "she asked me to
-    // delete | the old photos".
-    const bool verbAtEnd = (last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
-                           inList<kPlainVerbs>(last) || inList<kIrregularPasts>(last) ||
-                           (before == "to" && !inList<kClauseEndingWords>(last));
+    // delete | the old photos"; one that never takes one does not: "the parcel still hasn't
+    // arrived | your tracking page says".
+    static constexpr auto kNoObjectVerbs = std::to_array<std::string_view>(
+        {"apologise", "apologised", "apologize", "apologized",  "arrive",  "arrived", "came",
+         "complain",  "complained", "died",      "disappeared", "expired", "fell",    "happen",
+         "happened",  "replied",    "responded", "rose",        "slept",   "waited",  "went"});
+    const bool verbAtEnd = ((last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
+                            inList<kPlainVerbs>(last) || inList<kIrregularPasts>(last) ||
+                            (before == "to" && !inList<kClauseEndingWords>(last))) &&
+                           !core::isOneOf(last, kNoObjectVerbs);
     if (verbAtEnd || takesClause || inList<kOpenEnds>(last) ||
         (inList<kPronounSubjects>(last) && last != "it") || inList<kSubjectContractions>(last)) {
         return ClauseEnd::open;
@@ -558,9 +574,10 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         {"afternoon", "day", "days", "evening", "hour", "hours", "minute", "minutes", "month",
          "months", "morning", "night", "time", "week", "weekend", "weeks", "year", "years"});
     const auto& second = at + 1 < words.size() ? words[at + 1] : first;
-    // "one of the guests is vegetarian".
+    // "one of the guests is vegetarian", "any questions should go to Sam".
     const bool oneOf = first == "one" && second == "of";
-    if ((!inList<kSubjectPhraseOpeners>(first) && !oneOf) || core::isOneOf(second, kTimeWords) ||
+    if ((!inList<kSubjectPhraseOpeners>(first) && !oneOf && first != "any") ||
+        core::isOneOf(second, kTimeWords) ||
         second.find_first_not_of("0123456789") == std::string::npos) {
         return 0;
     }

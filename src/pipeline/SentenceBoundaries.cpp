@@ -247,8 +247,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // "it" opens a clause before a verb of its own ("the server was down | it is back up"); after
     // a verb it is the verb's object ("however you want to do it is fine").
     static constexpr auto kVerbsAfterIt = std::to_array<std::string_view>(
-        {"can", "could", "does", "has", "is", "keeps", "looks", "might", "must", "needs", "seems",
-         "should", "sounds", "was", "will", "works", "would"});
+        {"can",    "can't", "could",  "couldn't", "does",  "doesn't", "didn't", "has",     "hasn't",
+         "is",     "isn't", "keeps",  "looks",    "might", "must",    "needs",  "seems",   "should",
+         "sounds", "was",   "wasn't", "will",     "won't", "works",   "would",  "wouldn't"});
     static constexpr auto kVerbsBeforeIt = std::to_array<std::string_view>(
         {"did", "do", "does", "done", "fix", "get", "got", "keep", "leave", "left", "made", "make",
          "put", "saw", "see", "take", "took"});
@@ -443,9 +444,17 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const auto invertedQuestion = [&] {
         const bool asksOfThat = asked == "that" && first != "do" && first != "did" &&
                                 first != "have" && first != "shall";
+        // A modal before a noun phrase: "a child was nearly hit last week | could the council
+        // look at it".
+        static constexpr auto kModalsAsking =
+            std::to_array<std::string_view>({"can", "could", "will", "would"});
+        static constexpr auto kDeterminers =
+            std::to_array<std::string_view>({"her", "his", "my", "our", "the", "their", "your"});
+        const bool asksOfThing =
+            core::isOneOf(first, kModalsAsking) && core::isOneOf(asked, kDeterminers);
         return core::isOneOf(first, kInvertingAuxiliaries) &&
-               (core::isOneOf(asked, kPeople) || asksOfThat) && next + 2 < words.size() &&
-               !subordinate() &&
+               (core::isOneOf(asked, kPeople) || asksOfThat || asksOfThing) &&
+               next + 2 < words.size() && !subordinate() &&
                (hasVerb(begin, next) ||
                 std::any_of(
                     words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),

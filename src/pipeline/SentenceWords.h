@@ -282,12 +282,14 @@ inline constexpr auto kPluralVerbs = std::to_array<std::string_view>(
 
 // Past forms that take no object: "the package arrived | the tracking says".
 inline constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
-    {"replied", "reply", "respond", "responded", "appear", "arrive", "arrived",  "came",
-     "come",    "die",   "died",    "end",       "ended",  "expire", "fail",     "fall",
-     "fell",    "go",    "went",    "grew",      "grow",   "happen", "happened", "improve",
-     "landed",  "last",  "lived",   "matter",    "moved",  "ran",    "recover",  "returned",
-     "rise",    "rose",  "sleep",   "slip",      "stay",   "stayed", "started",  "succeed",
-     "survive", "wait",  "worked"});
+    {"apologise", "apologised", "apologize", "apologized", "complain", "complained", "disappeared",
+     "listen",    "listened",   "replied",   "reply",      "respond",  "responded",  "appear",
+     "arrive",    "arrived",    "came",      "come",       "die",      "died",       "end",
+     "ended",     "expire",     "fail",      "fall",       "fell",     "go",         "went",
+     "grew",      "grow",       "happen",    "happened",   "improve",  "landed",     "last",
+     "lived",     "matter",     "moved",     "ran",        "recover",  "returned",   "rise",
+     "rose",      "sleep",      "slip",      "stay",       "stayed",   "started",    "succeed",
+     "survive",   "wait",       "worked"});
 
 // Whether a word after a verb is its object without a determiner ("he needs access", "we need
 // thirty copies") rather than a preposition, a particle or a word of time or manner.

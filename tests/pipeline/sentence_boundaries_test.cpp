@@ -447,5 +447,25 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the invoice is still unpaid can someone chase it",
                      "the invoice is still unpaid. can someone chase it"}));
 
+// A clause whose verb takes no object, or has its own, cannot hang on the noun before it; one
+// that leaves its preposition at the end can.
+INSTANTIATE_TEST_SUITE_P(
+    ClausesWithoutAGapForTheNoun, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"the parcel still hasn't arrived your tracking page says it was delivered",
+                     "the parcel still hasn't arrived. your tracking page says it was delivered"},
+        BoundaryCase{"they asked for an administrator password i don't have one",
+                     "they asked for an administrator password. i don't have one"},
+        BoundaryCase{"we'd like a room with a sea view we'll be arriving quite late on friday",
+                     "we'd like a room with a sea view. we'll be arriving quite late on friday"},
+        BoundaryCase{"she threw mud all over my carpet he did not apologise",
+                     "she threw mud all over my carpet. he did not apologise"},
+        BoundaryCase{"please review the attached draft any comments are welcome",
+                     "please review the attached draft. any comments are welcome"},
+        BoundaryCase{"we visited the town they're moving to next year",
+                     "we visited the town they're moving to next year"},
+        BoundaryCase{"any chance you could cover my shift on saturday",
+                     "any chance you could cover my shift on saturday"}));
+
 }  // namespace
 }  // namespace dovren::pipeline
