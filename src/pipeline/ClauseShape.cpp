@@ -76,6 +76,40 @@ bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::
                        });
 }
 
+namespace {
+
+// The auxiliary of a subject whose noun has a clause on it, the clause opened at `at` by a
+// pronoun or by "who", "that" or "which" with its verb right after: "the card you used | has
+// expired", "the staff member who served me | was rude", "the one that arrived | is green".
+// Zero where no auxiliary follows the clause within a few words.
+std::size_t verbAfterClauseOnNoun(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kRelativeWords =
+        std::to_array<std::string_view>({"that", "which", "who"});
+    const auto& opener = words[at];
+    if (!(inList<kPronounSubjects>(opener) && opener != "it" && opener != "there") &&
+        !core::isOneOf(opener, kRelativeWords)) {
+        return 0;
+    }
+    // "he said | the heating would be fixed" reports a clause of its own.
+    if (at + 2 >= words.size() || isAuxiliary(words[at + 1]) || introducesClause(words[at + 1]) ||
+        !(verbAfterSubject(words[at + 1]) || words[at + 1].ends_with("ed"))) {
+        return 0;
+    }
+    for (std::size_t k = at + 2; k < words.size() && k <= at + 5; ++k) {
+        if (inList<kPronounSubjects>(words[k]) || introducesClause(words[k]) ||
+            inList<kSubjectPhraseOpeners>(words[k])) {
+            return 0;
+        }
+        if (isAuxiliary(words[k]) && words[k - 1] != "to" &&
+            !(k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]))) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next) {
     static constexpr auto kDeterminers = std::to_array<std::string_view>(
         {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
@@ -93,6 +127,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (core::isOneOf(words[next - 1], kObjectOpeners) || words[next] == "it" ||
         words[next] == "it's") {
         return false;
+    }
+    // A clause that another verb follows is on the noun: "the manager agreed the hours | we
+    // worked would be paid".
+    if (verbAfterClauseOnNoun(words, next) != 0) {
+        return true;
     }
     static constexpr auto kTimeWords = std::to_array<std::string_view>(
         {"again", "already", "later", "now", "soon", "today", "tomorrow", "tonight", "yesterday"});
@@ -590,6 +629,9 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         // "most of the team", "the dates on the cover".
         const bool inPhrase =
             inList<kPhrasePrepositions>(w) || inList<kPhrasePrepositions>(words[k - 1]);
+        if (const auto verb = verbAfterClauseOnNoun(words, k)) {
+            return verb;
+        }
         if (inList<kPronounSubjects>(w) || inList<kBareSubjects>(w) ||
             (inList<kPhraseStarts>(w) && !inPhrase && !inList<kNumberWords>(w))) {
             return 0;

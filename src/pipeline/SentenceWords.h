@@ -284,12 +284,12 @@ inline constexpr auto kPluralVerbs = std::to_array<std::string_view>(
 inline constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
     {"apologise", "apologised", "apologize", "apologized", "complain", "complained", "disappeared",
      "listen",    "listened",   "replied",   "reply",      "respond",  "responded",  "appear",
-     "arrive",    "arrived",    "came",      "come",       "die",      "died",       "end",
-     "ended",     "expire",     "fail",      "fall",       "fell",     "go",         "went",
-     "grew",      "grow",       "happen",    "happened",   "improve",  "landed",     "last",
-     "lived",     "matter",     "moved",     "ran",        "recover",  "returned",   "rise",
-     "rose",      "sleep",      "slip",      "stay",       "stayed",   "started",    "succeed",
-     "survive",   "wait",       "worked"});
+     "arrive",    "arrived",    "expired",   "came",       "come",     "die",        "died",
+     "end",       "ended",      "expire",    "fail",       "fall",     "fell",       "go",
+     "went",      "grew",       "grow",      "happen",     "happened", "improve",    "landed",
+     "last",      "lived",      "matter",    "moved",      "ran",      "recover",    "returned",
+     "rise",      "rose",       "sleep",     "slip",       "stay",     "stayed",     "started",
+     "succeed",   "survive",    "wait",      "worked"});
 
 // Whether a word after a verb is its object without a determiner ("he needs access", "we need
 // thirty copies") rather than a preposition, a particle or a word of time or manner.

@@ -465,7 +465,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"we visited the town they're moving to next year",
                      "we visited the town they're moving to next year"},
         BoundaryCase{"any chance you could cover my shift on saturday",
-                     "any chance you could cover my shift on saturday"}));
+                     "any chance you could cover my shift on saturday"},
+        BoundaryCase{"there was a problem with your payment the card you used has expired",
+                     "there was a problem with your payment. the card you used has expired"},
+        BoundaryCase{"the tap is still dripping the washer you fitted doesn't seem to work",
+                     "the tap is still dripping. the washer you fitted doesn't seem to work"},
+        BoundaryCase{"the manager agreed the hours we worked would be paid",
+                     "the manager agreed the hours we worked would be paid"},
+        BoundaryCase{"i spoke to the landlord this morning he said the heating would be fixed",
+                     "i spoke to the landlord this morning. he said the heating would be fixed"}));
 
 }  // namespace
 }  // namespace dovren::pipeline
