@@ -471,8 +471,19 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                             core::isOneOf(words[ing], kLinkingIngs) &&
                             !inList<kPhraseStarts>(last) && !core::isOneOf(last, kObjectPronouns) &&
                             last != "to";
+    // A verb in -ing that takes no object ends the clause: "the printer isn't working | the
+    // light keeps flashing", "the tap is still dripping | the washer".
+    static constexpr auto kNoObjectIngs = std::to_array<std::string_view>(
+        {"arriving", "beeping", "coming", "crashing", "dripping", "flickering", "freezing",
+         "happening", "leaking", "raining", "sleeping", "snowing", "waiting"});
+    static constexpr auto kNegatedBe =
+        std::to_array<std::string_view>({"aren't", "isn't", "not", "stopped", "wasn't", "weren't"});
+    const bool keeps = isBeForm(before) || before == "keeps" || before == "kept" ||
+                       before == "still" || core::isOneOf(before, kNegatedBe);
+    const bool noObjectIng = (core::isOneOf(last, kNoObjectIngs) && keeps) ||
+                             (last == "working" && core::isOneOf(before, kNegatedBe));
     // "look up | the times" waits for its object.
-    if (passive || linkingIng ||
+    if (passive || linkingIng || noObjectIng ||
         (afterBe && !takesClause && (isBeForm(before) || !inList<kOpenEnds>(last))) ||
         (core::isOneOf(last, kParticles) && core::isOneOf(before, kParticleVerbs))) {
         return ClauseEnd::onOther;

@@ -481,7 +481,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                 (core::isOneOf(asked, kAskedSubjects) ||
                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
                   (isNumber(asked) || inList<kNumberWords>(asked) ||
-                   core::isOneOf(asked, kOwners)))));
+                   core::isOneOf(asked, kOwners) || core::isOneOf(asked, kWeekdays)))));
     };
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
     // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's

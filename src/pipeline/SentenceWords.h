@@ -161,16 +161,16 @@ bool verbAfterSubject(std::string_view word);
 // days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
 // "the training went well | everyone passed").
 inline constexpr auto kClauseEndingWords = std::to_array<std::string_view>(
-    {"abroad",   "ahead",     "anywhere", "downstairs", "inside",  "nearby",    "somewhere",
-     "upstairs", "above",     "below",    "earlier",    "fast",    "first",     "lately",
-     "quickly",  "recently",  "sharp",    "afternoon",  "again",   "ago",       "already",
-     "anyway",   "april",     "august",   "december",   "early",   "evening",   "everywhere",
-     "february", "friday",    "here",     "home",       "instead", "january",   "july",
-     "june",     "late",      "later",    "march",      "monday",  "month",     "morning",
-     "night",    "november",  "now",      "october",    "online",  "overnight", "quarter",
-     "saturday", "september", "soon",     "sunday",     "there",   "thursday",  "today",
-     "together", "tomorrow",  "tonight",  "too",        "tuesday", "wednesday", "week",
-     "weekend",  "well",      "year",     "yesterday",  "yet"});
+    {"anymore",    "abroad",   "ahead",     "anywhere", "downstairs", "inside",  "nearby",
+     "somewhere",  "upstairs", "above",     "below",    "earlier",    "fast",    "first",
+     "lately",     "quickly",  "recently",  "sharp",    "afternoon",  "again",   "ago",
+     "already",    "anyway",   "april",     "august",   "december",   "early",   "evening",
+     "everywhere", "february", "friday",    "here",     "home",       "instead", "january",
+     "july",       "june",     "late",      "later",    "march",      "monday",  "month",
+     "morning",    "night",    "november",  "now",      "october",    "online",  "overnight",
+     "quarter",    "saturday", "september", "soon",     "sunday",     "there",   "thursday",
+     "today",      "together", "tomorrow",  "tonight",  "too",        "tuesday", "wednesday",
+     "week",       "weekend",  "well",      "year",     "yesterday",  "yet"});
 
 // The nouns of time among them, which may take a clause: "the week | we spent in paris".
 inline constexpr auto kTimeNounEnds = std::to_array<std::string_view>(

@@ -473,7 +473,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the manager agreed the hours we worked would be paid",
                      "the manager agreed the hours we worked would be paid"},
         BoundaryCase{"i spoke to the landlord this morning he said the heating would be fixed",
-                     "i spoke to the landlord this morning. he said the heating would be fixed"}));
+                     "i spoke to the landlord this morning. he said the heating would be fixed"},
+        BoundaryCase{"the printer isn't working the light keeps flashing red",
+                     "the printer isn't working. the light keeps flashing red"},
+        BoundaryCase{"my laptop won't charge anymore the light comes on but nothing happens",
+                     "my laptop won't charge anymore. the light comes on but nothing happens"},
+        BoundaryCase{"she can't come on thursday anymore would friday work for you",
+                     "she can't come on thursday anymore. would friday work for you"},
+        BoundaryCase{"he is working the night shift this week",
+                     "he is working the night shift this week"}));
 
 }  // namespace
 }  // namespace dovren::pipeline
