@@ -185,9 +185,23 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     if (core::isOneOf(words[next - 1], kDateNouns) && inList<kPronounSubjects>(words[next])) {
         return true;
     }
-    // "do" after another auxiliary is the main verb: "we can do it".
+    // "do" after another auxiliary is the main verb: "we can do it"; so is "have" before anything
+    // but a participle: "I have five years of experience". Adverbs between them are skipped: "I
+    // still have the receipt", "they really cheered me up".
+    const auto haveIsMainVerb = [&](std::size_t k) {
+        static constexpr auto kHaves = std::to_array<std::string_view>({"had", "has", "have"});
+        if (!core::isOneOf(words[k], kHaves) || k + 1 >= words.size()) {
+            return false;
+        }
+        const auto& after = words[k + 1];
+        return !after.ends_with("ed") && !after.ends_with("en") &&
+               !inList<kIrregularPasts>(after) && !inList<kVerbAdverbs>(after) && after != "not" &&
+               after != "got" && after != "been";
+    };
     std::size_t verb = next + 1;
-    while (verb < words.size() && (isAuxiliary(words[verb]) || words[verb] == "not") &&
+    while (verb < words.size() &&
+           ((isAuxiliary(words[verb]) && !haveIsMainVerb(verb)) || words[verb] == "not" ||
+            inList<kVerbAdverbs>(words[verb])) &&
            !(words[verb] == "do" && verb > next + 1)) {
         ++verb;
     }
@@ -242,10 +256,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // So does "to" with a verb that has its object or takes none: "she needs to move it", "they
     // want to go back next month".
     // "I'll get back to you" too.
+    // "have" takes no particle: "the receipt | I still had in my wallet".
+    const bool particle = core::isOneOf(after, kParticles) && !haveIsMainVerb(verb);
     const bool toPhrase =
         verb + 2 < words.size() &&
-        (((after == "to" || core::isOneOf(after, kParticles)) &&
-          core::isOneOf(words[verb + 2], kPhraseOpeners)) ||
+        (((after == "to" || particle) && core::isOneOf(words[verb + 2], kPhraseOpeners)) ||
          (core::isOneOf(after, kParticles) && words[verb + 2] == "to" && verb + 3 < words.size() &&
           (core::isOneOf(words[verb + 3], kPhraseOpeners) ||
            core::isOneOf(words[verb + 3], kObjectPronouns))) ||
@@ -261,8 +276,14 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
     // An amount is an object too: "they want more detail", "we need thirty copies".
     static constexpr auto kAmounts = std::to_array<std::string_view>(
         {"both", "enough", "less", "more", "much", "no", "several"});
-    const bool amount =
-        core::isOneOf(after, kAmounts) || inList<kNumberWords>(after) || isNumber(after);
+    // "we raised over six hundred pounds".
+    static constexpr auto kRoughly = std::to_array<std::string_view>(
+        {"about", "almost", "around", "nearly", "over", "roughly", "under"});
+    const auto isAmount = [](std::string_view w) {
+        return core::isOneOf(w, kAmounts) || inList<kNumberWords>(w) || isNumber(w);
+    };
+    const bool amount = isAmount(after) || (core::isOneOf(after, kRoughly) &&
+                                            verb + 2 < words.size() && isAmount(words[verb + 2]));
     // A verb that takes no object leaves no gap: "the museum | we should go again in the
     // summer", "a neighbour | they live at number twelve".
     // "we'll be arriving quite late"; "the town | they're moving to" leaves its place open.

@@ -481,7 +481,17 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"she can't come on thursday anymore would friday work for you",
                      "she can't come on thursday anymore. would friday work for you"},
         BoundaryCase{"he is working the night shift this week",
-                     "he is working the night shift this week"}));
+                     "he is working the night shift this week"},
+        BoundaryCase{"thank you so much for the flowers they really cheered me up",
+                     "thank you so much for the flowers. they really cheered me up"},
+        BoundaryCase{"thanks for organising the quiz night we raised over six hundred pounds",
+                     "thanks for organising the quiz night. we raised over six hundred pounds"},
+        BoundaryCase{"i attached a letter for the design role i have five years of experience",
+                     "i attached a letter for the design role. i have five years of experience"},
+        BoundaryCase{"i lost the receipt i still had in my wallet",
+                     "i lost the receipt i still had in my wallet"},
+        BoundaryCase{"check the files we have on the shared drive",
+                     "check the files we have on the shared drive"}));
 
 }  // namespace
 }  // namespace dovren::pipeline
