@@ -41,9 +41,11 @@ constexpr std::string_view kReplyOpeners =
 // Words that may come before a suggestion in the same clause ("so let's go").
 constexpr std::string_view kSuggestionOpeners =
     "so|and|but|then|now|okay|ok|well|yes|yeah|oh|come|please|guys|alright|right";
-// Words after which "two" counts something ("the two go together").
+// Words after which "two" counts something ("the two go together") or tells a time ("we should
+// leave by two do you want me to drive", "a table for two").
 constexpr std::string_view kCountingWords =
-    "the|these|those|all|both|other|first|last|next|only|my|our|your|their|his|her|its|or|and|of";
+    "the|these|those|all|both|other|first|last|next|only|my|our|your|their|his|her|its|or|and|of|"
+    "number|at|by|for|from|until|till|past|after|before|between";
 
 // A number as written, with no digit, separator or point before it.
 constexpr std::string_view kAmount = R"((?<![\d.,])((?:\d{1,3}(?:,\d{3})+|\d+)(?:\.\d+)?))";

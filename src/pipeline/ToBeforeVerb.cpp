@@ -26,10 +26,12 @@ constexpr std::string_view kObjectFollows =
     R"((?=\s+(?:the|a|an|my|your|his|her|its|our|their|this|that|these|those|it|him|us|them|)"
     R"(me)\b))";
 // A word before "two" or "too" that is neither a determiner nor the start of a sentence: after
-// "number" it is the number of a list item ("number two call the bank").
+// "number" it is the number of a list item ("number two call the bank"), and after a preposition
+// a time or a count ("we should leave by two do you want me to drive", "a table for two").
 constexpr std::string_view kNotCounting =
     R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:the|these|those|all|both|other|first|last|)"
-    R"(next|only|my|our|your|their|his|her|its|or|and|of|number)\s{1,4}(?:two|too)))";
+    R"(next|only|my|our|your|their|his|her|its|or|and|of|number|at|by|for|from|until|till|past|)"
+    R"(after|before|between)\s{1,4}(?:two|too)))";
 
 std::string alternatives(std::string_view words) {
     return "(?:" + std::string(words) + R"()\b)";
