@@ -481,8 +481,11 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // A participle after "be" is passive and ends the clause, also one that reports a clause
     // elsewhere ("the school trip is confirmed"); after "it" the clause follows ("it was decided |
     // we would go").
-    const bool passive = isBeForm(before) && last.ends_with("ed") &&
-                         !inList<kClauseAdjectives>(last) &&
+    // An adverb may stand between them: "the directors were really impressed".
+    const bool beBefore =
+        isBeForm(before) || (end - begin >= 3 && isBeForm(words[end - 3]) &&
+                             (core::isOneOf(before, kDegreeWords) || inList<kVerbAdverbs>(before)));
+    const bool passive = beBefore && last.ends_with("ed") && !inList<kClauseAdjectives>(last) &&
                          (end - begin < 3 || words[end - 3] != "it");
     // "you are feeling (much) better", "the deadline is getting close".
     static constexpr auto kLinkingIngs = std::to_array<std::string_view>(

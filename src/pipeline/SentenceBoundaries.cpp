@@ -149,6 +149,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
          !asksAfterClauseVerb) ||
         (isAuxiliary(first) && (inversionBelongs || opensCondition)) ||
+        // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
+        // make it".
+        (inList<kClauseAdjectives>(last) &&
+         (core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first))) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" &&
@@ -386,9 +390,14 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // After a clause that closed, a statement with a noun phrase for its subject ("the meeting
     // was moved to thursday | the room is the same", "can we move the call to three | something
     // came up") or a request ("the bridge is closed | take the long way around").
-    auto closed = once([&] {
+    // A sign-off or a wish is never what was told: "bring the slides you showed me yesterday |
+    // see you there".
+    auto closedBeforeSignOff = once([&] {
         return !subordinate() && next - begin >= 3 && clauseEnd() != ClauseEnd::open && holds() &&
-               !innerSubordinate() && !inList<kTellingVerbs>(word(next - 2)) &&
+               !innerSubordinate();
+    });
+    auto closed = once([&] {
+        return closedBeforeSignOff() && !inList<kTellingVerbs>(word(next - 2)) &&
                !inList<kTellingVerbs>(word(next - 3));
     });
 
@@ -412,8 +421,15 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         }
         return false;
     };
+    // A request is no clause of an adjective of feeling: "the directors were really impressed |
+    // let's grab a coffee".
+    const auto closedOrFeeling = [&] {
+        return closed() || (inList<kClauseAdjectives>(last) && !subordinate() &&
+                            next - begin >= 3 && holds() && !innerSubordinate());
+    };
     const auto requestFollows = [&] {
-        return closed() && opensRequest(words, next) && !inList<kCausativeVerbs>(word(next - 2)) &&
+        return closedOrFeeling() && opensRequest(words, next) &&
+               !inList<kCausativeVerbs>(word(next - 2)) &&
                !inList<kCausativeVerbs>(word(next - 3)) && !subjectOfSubordinate();
     };
     // A question after a clause that closed: "the hotel only has twin rooms left | is that okay
@@ -487,7 +503,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
     // okay".
     const auto signOff = [&] {
-        return closed() &&
+        return closedBeforeSignOff() &&
                (signsOff(words, next) ||
                 (first == "hope" && (core::isOneOf(asked, kClauseSubjects) ||
                                      inList<kSubjectContractions>(asked) || asked == "that's")));

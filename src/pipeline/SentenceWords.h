@@ -161,20 +161,21 @@ bool verbAfterSubject(std::string_view word);
 // days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
 // "the training went well | everyone passed").
 inline constexpr auto kClauseEndingWords = std::to_array<std::string_view>(
-    {"anymore",    "abroad",   "ahead",     "anywhere", "downstairs", "inside",  "nearby",
-     "somewhere",  "upstairs", "above",     "below",    "earlier",    "fast",    "first",
-     "lately",     "quickly",  "recently",  "sharp",    "afternoon",  "again",   "ago",
-     "already",    "anyway",   "april",     "august",   "december",   "early",   "evening",
-     "everywhere", "february", "friday",    "here",     "home",       "instead", "january",
-     "july",       "june",     "late",      "later",    "march",      "monday",  "month",
-     "morning",    "night",    "november",  "now",      "october",    "online",  "overnight",
-     "quarter",    "saturday", "september", "soon",     "sunday",     "there",   "thursday",
-     "today",      "together", "tomorrow",  "tonight",  "too",        "tuesday", "wednesday",
-     "week",       "weekend",  "well",      "year",     "yesterday",  "yet"});
+    {"above",     "abroad",     "afternoon", "again",   "ago",     "ahead",      "already",
+     "anymore",   "anyway",     "anywhere",  "april",   "august",  "below",      "day",
+     "december",  "downstairs", "earlier",   "early",   "evening", "everywhere", "fast",
+     "february",  "first",      "friday",    "here",    "home",    "inside",     "instead",
+     "january",   "july",       "june",      "late",    "lately",  "later",      "march",
+     "monday",    "month",      "morning",   "nearby",  "night",   "november",   "now",
+     "october",   "online",     "overnight", "quarter", "quickly", "recently",   "saturday",
+     "september", "sharp",      "somewhere", "soon",    "sunday",  "there",      "thursday",
+     "today",     "together",   "tomorrow",  "tonight", "too",     "tuesday",    "upstairs",
+     "wednesday", "week",       "weekend",   "well",    "year",    "yesterday",  "yet"});
 
 // The nouns of time among them, which may take a clause: "the week | we spent in paris".
-inline constexpr auto kTimeNounEnds = std::to_array<std::string_view>(
-    {"afternoon", "evening", "month", "morning", "night", "quarter", "week", "weekend", "year"});
+inline constexpr auto kTimeNounEnds =
+    std::to_array<std::string_view>({"afternoon", "day", "evening", "month", "morning", "night",
+                                     "quarter", "week", "weekend", "year"});
 
 // Prepositions and particles: a clause that ends in one goes on ("the shed behind | the house",
 // "I'll look up | the times").
@@ -249,11 +250,12 @@ bool pluralNounAt(const std::vector<std::string>& words, std::size_t k);
 // Adjectives and participles after "be" that take a clause: "I am aware | the office is
 // closed" is one sentence.
 inline constexpr auto kClauseAdjectives = std::to_array<std::string_view>(
-    {"amazed",    "annoyed",   "aware",        "certain", "clear",   "concerned", "confident",
-     "convinced", "delighted", "disappointed", "evident", "glad",    "grateful",  "happy",
-     "hopeful",   "impressed", "likely",       "lucky",   "obvious", "pleased",   "positive",
-     "possible",  "proud",     "relieved",     "sad",     "scared",  "shocked",   "surprised",
-     "thankful",  "true",      "unlikely",     "upset",   "worried"});
+    {"afraid",    "amazed",    "annoyed",   "aware",     "certain",      "clear",
+     "concerned", "confident", "convinced", "delighted", "disappointed", "evident",
+     "glad",      "grateful",  "happy",     "hopeful",   "impressed",    "likely",
+     "lucky",     "obvious",   "pleased",   "positive",  "possible",     "proud",
+     "relieved",  "sad",       "scared",    "shocked",   "sorry",        "sure",
+     "surprised", "thankful",  "true",      "unlikely",  "upset",        "worried"});
 
 inline constexpr auto kWeekdays = std::to_array<std::string_view>(
     {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday"});

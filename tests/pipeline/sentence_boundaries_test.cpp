@@ -491,7 +491,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i lost the receipt i still had in my wallet",
                      "i lost the receipt i still had in my wallet"},
         BoundaryCase{"check the files we have on the shared drive",
-                     "check the files we have on the shared drive"}));
+                     "check the files we have on the shared drive"},
+        BoundaryCase{"the directors were really impressed let's grab a coffee",
+                     "the directors were really impressed. let's grab a coffee"},
+        BoundaryCase{"bring the slides you showed me yesterday see you there",
+                     "bring the slides you showed me yesterday. see you there"},
+        BoundaryCase{"i've been thinking about you all day call me when you land",
+                     "i've been thinking about you all day. call me when you land"},
+        BoundaryCase{"she was really pleased we could make it",
+                     "she was really pleased we could make it"}));
 
 }  // namespace
 }  // namespace dovren::pipeline
