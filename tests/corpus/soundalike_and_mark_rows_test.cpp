@@ -229,7 +229,7 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     // that could as well be one on the noun before it ("where did you park the van | I need to
     // load the boxes") and a noun subject after a noun ("on the launch | sales are up").
     for (const auto& [file, percent] :
-         {std::pair<std::string, std::size_t>{"email_marks.txt", 8}, {"email_runons.txt", 12}}) {
+         {std::pair<std::string, std::size_t>{"email_marks.txt", 8}, {"email_runons.txt", 9}}) {
         const auto count = countMarks(file, 150);
         EXPECT_LE(count.wrong * 100, count.sentences * percent)
             << file << ": " << count.wrong << " wrong marks in " << count.sentences << " sentences";
@@ -239,11 +239,11 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
 // The same on dictations written apart from the rules, by writers who had not seen them: the
 // figures that tell how the rules do on text they were not made on, held where they stand.
 TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
-    const auto runOns = countMarks("email_runons_unseen.txt", 500);
-    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 25)
+    const auto runOns = countMarks("email_runons_unseen.txt", 750);
+    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 22)
         << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
-    const auto single = countMarks("email_single_sentences_unseen.txt", 250);
-    EXPECT_LE(single.breaksInside, 7u);
+    const auto single = countMarks("email_single_sentences_unseen.txt", 400);
+    EXPECT_LE(single.breaksInside, 10u);
     EXPECT_LE(single.wrong * 100, single.sentences * 4)
         << single.wrong << " wrong end marks in " << single.sentences << " sentences";
 }
