@@ -23,6 +23,13 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
     }
     const auto& verb = words[at];
     const auto& after = words[at + 1];
+    // A time right after the verb makes it a noun: "a confirmation | email this morning".
+    static constexpr auto kTimeDeterminers =
+        std::to_array<std::string_view>({"last", "next", "this"});
+    if (core::isOneOf(after, kTimeDeterminers) && at + 2 < words.size() &&
+        core::isOneOf(words[at + 2], kTimeNounEnds)) {
+        return false;
+    }
     // Verbs of moving and doing that take a place or a manner: "come to the kitchen at one",
     // "drive carefully", "turn off the lights".
 
@@ -703,6 +710,13 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
         }
         if (isAuxiliary(words[k]) && words[k - 1] != "to" &&
             !(k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]))) {
+            return true;
+        }
+        // So does a past verb after an adverb: "the software update | everyone was worried
+        // about actually fixed most of our problems".
+        if ((words[k].ends_with("ed") || inList<kIrregularPasts>(words[k])) &&
+            (inList<kVerbAdverbs>(words[k - 1]) ||
+             (words[k - 1].size() > 4 && words[k - 1].ends_with("ly")))) {
             return true;
         }
     }

@@ -103,6 +103,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // condition instead ("call me should you need anything").
     static constexpr auto kInvertingAuxiliaries = std::to_array<std::string_view>(
         {"can", "could", "did", "do", "does", "have", "shall", "will", "would"});
+    static constexpr auto kModalsThatAsk =
+        std::to_array<std::string_view>({"can", "could", "will", "would"});
     static constexpr auto kPeople =
         std::to_array<std::string_view>({"anybody", "anyone", "everybody", "everyone", "he", "i",
                                          "she", "somebody", "someone", "they", "we", "you"});
@@ -149,6 +151,13 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
          !asksAfterClauseVerb) ||
         (isAuxiliary(first) && (inversionBelongs || opensCondition)) ||
+        // "please" within a question that an auxiliary opened: "could the person who borrowed
+        // the projector | please return it"; "do you think" within one a question word opened:
+        // "which of the quotes | do you think is more reasonable".
+        (first == "please" && core::isOneOf(words[begin], kModalsThatAsk)) ||
+        (first == "do" && word(next + 1) == "you" &&
+         (word(next + 2) == "think" || word(next + 2) == "reckon" || word(next + 2) == "suppose") &&
+         core::isOneOf(words[begin], kQuestionWords)) ||
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
         // make it".
         (inList<kClauseAdjectives>(last) &&
@@ -462,12 +471,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                                 first != "have" && first != "shall";
         // A modal before a noun phrase: "a child was nearly hit last week | could the council
         // look at it".
-        static constexpr auto kModalsAsking =
-            std::to_array<std::string_view>({"can", "could", "will", "would"});
         static constexpr auto kDeterminers =
             std::to_array<std::string_view>({"her", "his", "my", "our", "the", "their", "your"});
         const bool asksOfThing =
-            core::isOneOf(first, kModalsAsking) && core::isOneOf(asked, kDeterminers);
+            core::isOneOf(first, kModalsThatAsk) && core::isOneOf(asked, kDeterminers);
         return core::isOneOf(first, kInvertingAuxiliaries) &&
                (core::isOneOf(asked, kPeople) || asksOfThat || asksOfThing) &&
                next + 2 < words.size() && !subordinate() &&

@@ -501,5 +501,20 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"she was really pleased we could make it",
                      "she was really pleased we could make it"}));
 
+// A question or a subject that is still waiting for its verb goes on.
+INSTANTIATE_TEST_SUITE_P(
+    WaitingForTheVerb, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"could the person who borrowed the projector please return it by monday",
+                     "could the person who borrowed the projector please return it by monday"},
+        BoundaryCase{"which of the two quotes we got do you think is more reasonable",
+                     "which of the two quotes we got do you think is more reasonable"},
+        BoundaryCase{"everyone should have received a confirmation email this morning",
+                     "everyone should have received a confirmation email this morning"},
+        BoundaryCase{"the software update everyone was worried about actually fixed it",
+                     "the software update everyone was worried about actually fixed it"},
+        BoundaryCase{"i've sent the confirmation email me if anything is missing",
+                     "i've sent the confirmation. email me if anything is missing"}));
+
 }  // namespace
 }  // namespace dovren::pipeline
