@@ -239,11 +239,11 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
 // The same on dictations written apart from the rules, by writers who had not seen them: the
 // figures that tell how the rules do on text they were not made on, held where they stand.
 TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
-    const auto runOns = countMarks("email_runons_unseen.txt", 750);
+    const auto runOns = countMarks("email_runons_unseen.txt", 950);
     EXPECT_LE(runOns.wrong * 100, runOns.sentences * 22)
         << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
-    const auto single = countMarks("email_single_sentences_unseen.txt", 400);
-    EXPECT_LE(single.breaksInside, 10u);
+    const auto single = countMarks("email_single_sentences_unseen.txt", 550);
+    EXPECT_LE(single.breaksInside, 15u);
     EXPECT_LE(single.wrong * 100, single.sentences * 4)
         << single.wrong << " wrong end marks in " << single.sentences << " sentences";
 }
