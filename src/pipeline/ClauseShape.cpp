@@ -913,6 +913,31 @@ bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
 }
 
 bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    // A subject with "who", "that" or "which" on it waits for its verb until one follows the
+    // clause's own: "anyone who hasn't turned in | their expense reports should do so".
+    static constexpr auto kRelativeWords =
+        std::to_array<std::string_view>({"that", "which", "who"});
+    const bool subjectFirst = inList<kSubjectPhraseOpeners>(words[begin]) ||
+                              inList<kBareSubjects>(words[begin]) || words[begin] == "anyone" ||
+                              words[begin] == "anybody";
+    for (std::size_t r = begin + 1; subjectFirst && r < end && r <= begin + 4; ++r) {
+        if (!core::isOneOf(words[r], kRelativeWords)) {
+            if (isAuxiliary(words[r]) || verbAfterSubject(words[r])) {
+                break;
+            }
+            continue;
+        }
+        std::size_t verb = r + 1;
+        while (verb < end && (isAuxiliary(words[verb]) || inList<kVerbAdverbs>(words[verb]))) {
+            ++verb;
+        }
+        return verb < end &&
+               std::none_of(words.begin() + std::ptrdiff_t(verb + 1),
+                            words.begin() + std::ptrdiff_t(end), [](const std::string& w) {
+                                return isAuxiliary(w) || inList<kIrregularPasts>(w) ||
+                                       looksLikeFiniteVerb(w);
+                            });
+    }
     for (std::size_t p = begin; p + 3 < end; ++p) {
         if (!inList<kSubjectPhraseOpeners>(words[p]) ||
             !(p == begin || inList<kSubordinators>(words[p - 1]) ||

@@ -514,7 +514,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the software update everyone was worried about actually fixed it",
                      "the software update everyone was worried about actually fixed it"},
         BoundaryCase{"i've sent the confirmation email me if anything is missing",
-                     "i've sent the confirmation. email me if anything is missing"}));
+                     "i've sent the confirmation. email me if anything is missing"},
+        BoundaryCase{"anyone who hasn't turned in their expense reports should do so by friday",
+                     "anyone who hasn't turned in their expense reports should do so by friday"},
+        BoundaryCase{"my granddaughter who is learning the violin played for us on sunday",
+                     "my granddaughter who is learning the violin played for us on sunday"},
+        BoundaryCase{"everyone who came had a great time we should do it again",
+                     "everyone who came had a great time. we should do it again"}));
 
 }  // namespace
 }  // namespace dovren::pipeline
