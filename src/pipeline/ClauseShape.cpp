@@ -102,9 +102,13 @@ std::size_t verbAfterClauseOnNoun(const std::vector<std::string>& words, std::si
         !(verbAfterSubject(words[at + 1]) || words[at + 1].ends_with("ed"))) {
         return 0;
     }
-    for (std::size_t k = at + 2; k < words.size() && k <= at + 5; ++k) {
+    // A noun phrase after a preposition is no subject: "the tiles we picked out in the showroom |
+    // are no longer made".
+    for (std::size_t k = at + 2; k < words.size() && k <= at + 7; ++k) {
+        const bool objectOfPreposition =
+            inList<kPhrasePrepositions>(words[k - 1]) || words[k - 1] == "in";
         if (inList<kPronounSubjects>(words[k]) || introducesClause(words[k]) ||
-            inList<kSubjectPhraseOpeners>(words[k])) {
+            (inList<kSubjectPhraseOpeners>(words[k]) && !objectOfPreposition)) {
             return 0;
         }
         if (isAuxiliary(words[k]) && words[k - 1] != "to" &&
@@ -353,6 +357,13 @@ bool asksForVerb(const std::vector<std::string>& words, std::size_t begin, std::
     std::size_t auxiliary = begin;
     if (auxiliary < end && core::isOneOf(words[auxiliary], kQuestionWords)) {
         ++auxiliary;
+    }
+    // "are the forms | the school sent home": a subject after "be" or "have" waits too.
+    static constexpr auto kBeAndHave =
+        std::to_array<std::string_view>({"are", "has", "have", "is", "was", "were"});
+    if (auxiliary == begin && end == begin + 3 && core::isOneOf(words[begin], kBeAndHave) &&
+        core::isOneOf(words[begin + 1], kNounPhraseOpeners)) {
+        return true;
     }
     if (end <= auxiliary + 2 || !core::isOneOf(words[auxiliary], kQuestionOpeningAuxiliaries)) {
         return false;
@@ -733,8 +744,12 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     }
     const auto& after = words[main + 1];
     // A verb of giving with one object leaves the other: "the keys | I gave you".
+    // "the email | the supplier sent me this morning".
+    static constexpr auto kTimeDeterminers =
+        std::to_array<std::string_view>({"last", "next", "this", "yesterday", "today"});
     if (inList<kTwoObjectVerbs>(lexical) && core::isOneOf(after, kObjectPronouns) &&
-        (main + 2 >= words.size() || inList<kPhrasePrepositions>(words[main + 2]))) {
+        (main + 2 >= words.size() || inList<kPhrasePrepositions>(words[main + 2]) ||
+         core::isOneOf(words[main + 2], kTimeDeterminers))) {
         return true;
     }
     return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject;

@@ -243,7 +243,7 @@ TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
     EXPECT_LE(runOns.wrong * 100, runOns.sentences * 22)
         << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
     const auto single = countMarks("email_single_sentences_unseen.txt", 550);
-    EXPECT_LE(single.breaksInside, 15u);
+    EXPECT_LE(single.breaksInside, 9u);
     EXPECT_LE(single.wrong * 100, single.sentences * 4)
         << single.wrong << " wrong end marks in " << single.sentences << " sentences";
 }

@@ -520,7 +520,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"my granddaughter who is learning the violin played for us on sunday",
                      "my granddaughter who is learning the violin played for us on sunday"},
         BoundaryCase{"everyone who came had a great time we should do it again",
-                     "everyone who came had a great time. we should do it again"}));
+                     "everyone who came had a great time. we should do it again"},
+        BoundaryCase{"are the forms the school sent home supposed to be signed",
+                     "are the forms the school sent home supposed to be signed"},
+        BoundaryCase{"the bathroom tiles we picked out in the showroom are no longer made",
+                     "the bathroom tiles we picked out in the showroom are no longer made"},
+        BoundaryCase{"i'll forward you the email the supplier sent me this morning",
+                     "i'll forward you the email the supplier sent me this morning"}));
 
 }  // namespace
 }  // namespace dovren::pipeline
