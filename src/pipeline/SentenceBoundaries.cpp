@@ -97,10 +97,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // thursday then | I'll book the room"; "it got better then | it got worse" goes on.
     const bool thenEndsClause =
         last == "then" && (core::isOneOf(word(next - 2), kWeekdays) || word(next - 2) == "since");
-    // An auxiliary before a person and a verb asks anew after any clause that has its verb, even
-    // one that may go on: "it's a bit longer than we agreed | could you read the section", "she'll
-    // be sitting next to ben | could someone show her around". "Should" and "had" may open a
-    // condition instead ("call me should you need anything").
+    // Auxiliaries that ask before a person; "should" and "had" may open a condition instead
+    // ("call me should you need anything").
     static constexpr auto kInvertingAuxiliaries = std::to_array<std::string_view>(
         {"can", "could", "did", "do", "does", "have", "shall", "will", "would"});
     static constexpr auto kModalsThatAsk =
@@ -401,10 +399,10 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // came up") or a request ("the bridge is closed | take the long way around").
     // A sign-off or a wish is never what was told: "bring the slides you showed me yesterday |
     // see you there".
-    auto closedBeforeSignOff = once([&] {
-        return !subordinate() && next - begin >= 3 && clauseEnd() != ClauseEnd::open && holds() &&
-               !innerSubordinate();
-    });
+    auto mainClauseHeld =
+        once([&] { return !subordinate() && next - begin >= 3 && holds() && !innerSubordinate(); });
+    auto closedBeforeSignOff =
+        once([&] { return mainClauseHeld() && clauseEnd() != ClauseEnd::open; });
     auto closed = once([&] {
         return closedBeforeSignOff() && !inList<kTellingVerbs>(word(next - 2)) &&
                !inList<kTellingVerbs>(word(next - 3));
@@ -433,8 +431,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     // A request is no clause of an adjective of feeling: "the directors were really impressed |
     // let's grab a coffee".
     const auto closedOrFeeling = [&] {
-        return closed() || (inList<kClauseAdjectives>(last) && !subordinate() &&
-                            next - begin >= 3 && holds() && !innerSubordinate());
+        return closed() || (inList<kClauseAdjectives>(last) && mainClauseHeld());
     };
     const auto requestFollows = [&] {
         return closedOrFeeling() && opensRequest(words, next) &&
@@ -466,6 +463,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                !inList<kTellingVerbs>(last) && !introducesClause(last) && isAuxiliary(first) &&
                first != "am" && core::isOneOf(asked, kAskedSubjects);
     };
+    // An auxiliary before a person or a thing asks anew after any clause that has its verb, even
+    // one that may go on: "it's a bit longer than we agreed | could you read the section", "she'll
+    // be sitting next to ben | could someone show her around".
     const auto invertedQuestion = [&] {
         const bool asksOfThat = asked == "that" && first != "do" && first != "did" &&
                                 first != "have" && first != "shall";
