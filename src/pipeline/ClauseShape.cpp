@@ -13,6 +13,17 @@
 
 namespace dovren::pipeline::sentence {
 
+namespace {
+
+// The words that open a clause on the noun before them and may be its subject: "the one that
+// arrived", "the staff member who served me".
+constexpr auto kSubjectRelatives = std::to_array<std::string_view>({"that", "which", "who"});
+
+// Words that name a time with the noun after them: "this morning", "next week".
+constexpr auto kTimeNamers = std::to_array<std::string_view>({"last", "next", "this"});
+
+}  // namespace
+
 bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
     static constexpr auto kObjectStarts = std::to_array<std::string_view>(
         {"a",    "all",   "an",   "both",  "everything", "her",  "him",  "it",
@@ -24,9 +35,7 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
     const auto& verb = words[at];
     const auto& after = words[at + 1];
     // A time right after the verb makes it a noun: "a confirmation | email this morning".
-    static constexpr auto kTimeDeterminers =
-        std::to_array<std::string_view>({"last", "next", "this"});
-    if (core::isOneOf(after, kTimeDeterminers) && at + 2 < words.size() &&
+    if (core::isOneOf(after, kTimeNamers) && at + 2 < words.size() &&
         core::isOneOf(words[at + 2], kTimeNounEnds)) {
         return false;
     }
@@ -90,11 +99,9 @@ namespace {
 // expired", "the staff member who served me | was rude", "the one that arrived | is green".
 // Zero where no auxiliary follows the clause within a few words.
 std::size_t verbAfterClauseOnNoun(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kRelativeWords =
-        std::to_array<std::string_view>({"that", "which", "who"});
     const auto& opener = words[at];
     if (!(inList<kPronounSubjects>(opener) && opener != "it" && opener != "there") &&
-        !core::isOneOf(opener, kRelativeWords)) {
+        !core::isOneOf(opener, kSubjectRelatives)) {
         return 0;
     }
     // "he said | the heating would be fixed" reports a clause of its own.
@@ -745,11 +752,10 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     const auto& after = words[main + 1];
     // A verb of giving with one object leaves the other: "the keys | I gave you".
     // "the email | the supplier sent me this morning".
-    static constexpr auto kTimeDeterminers =
-        std::to_array<std::string_view>({"last", "next", "this", "yesterday", "today"});
     if (inList<kTwoObjectVerbs>(lexical) && core::isOneOf(after, kObjectPronouns) &&
         (main + 2 >= words.size() || inList<kPhrasePrepositions>(words[main + 2]) ||
-         core::isOneOf(words[main + 2], kTimeDeterminers))) {
+         core::isOneOf(words[main + 2], kTimeNamers) || words[main + 2] == "yesterday" ||
+         words[main + 2] == "today")) {
         return true;
     }
     return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject;
@@ -930,13 +936,11 @@ bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
 bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     // A subject with "who", "that" or "which" on it waits for its verb until one follows the
     // clause's own: "anyone who hasn't turned in | their expense reports should do so".
-    static constexpr auto kRelativeWords =
-        std::to_array<std::string_view>({"that", "which", "who"});
     const bool subjectFirst = inList<kSubjectPhraseOpeners>(words[begin]) ||
                               inList<kBareSubjects>(words[begin]) || words[begin] == "anyone" ||
                               words[begin] == "anybody";
     for (std::size_t r = begin + 1; subjectFirst && r < end && r <= begin + 4; ++r) {
-        if (!core::isOneOf(words[r], kRelativeWords)) {
+        if (!core::isOneOf(words[r], kSubjectRelatives)) {
             if (isAuxiliary(words[r]) || verbAfterSubject(words[r])) {
                 break;
             }

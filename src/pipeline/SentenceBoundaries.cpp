@@ -471,10 +471,8 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                                 first != "have" && first != "shall";
         // A modal before a noun phrase: "a child was nearly hit last week | could the council
         // look at it".
-        static constexpr auto kDeterminers =
-            std::to_array<std::string_view>({"her", "his", "my", "our", "the", "their", "your"});
-        const bool asksOfThing =
-            core::isOneOf(first, kModalsThatAsk) && core::isOneOf(asked, kDeterminers);
+        const bool asksOfThing = core::isOneOf(first, kModalsThatAsk) &&
+                                 (asked == "the" || core::isOneOf(asked, kOwners));
         return core::isOneOf(first, kInvertingAuxiliaries) &&
                (core::isOneOf(asked, kPeople) || asksOfThat || asksOfThing) &&
                next + 2 < words.size() && !subordinate() &&
