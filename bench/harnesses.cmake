@@ -10,3 +10,10 @@ target_link_libraries(parse_command PRIVATE dovren_commands)
 
 set_target_properties(cleanup_text parse_command PROPERTIES RUNTIME_OUTPUT_DIRECTORY
                                                            ${CMAKE_BINARY_DIR}/bench)
+
+# Learns the sentence-end model's weights from e-mail text and writes them out as source
+# (src/pipeline/SentenceEndWeights.cpp); see the program for how to run it.
+add_executable(train_sentence_ends ${CMAKE_CURRENT_LIST_DIR}/train_sentence_ends.cpp)
+target_link_libraries(train_sentence_ends PRIVATE dovren_pipeline)
+set_target_properties(train_sentence_ends PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                     ${CMAKE_BINARY_DIR}/bench)

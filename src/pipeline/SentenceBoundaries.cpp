@@ -13,6 +13,8 @@
 
 #include "pipeline/ClauseShape.h"
 #include "pipeline/QuestionShape.h"
+#include "pipeline/SentenceEndModel.h"
+#include "pipeline/SentenceStarts.h"
 #include "pipeline/SentenceWords.h"
 
 namespace dovren::pipeline::sentence {
@@ -41,9 +43,12 @@ std::vector<core::TextRange> wordRanges(std::string_view text) {
     return words;
 }
 
+}  // namespace
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
-// `begin`. When in doubt it does not: a missing full stop costs less than a wrong one.
-bool startsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
+// `begin`: where the words show it, where they rule it out, and where they cannot tell.
+StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
+                                std::size_t next) {
     const auto word = [&](std::size_t i) {
         return i < words.size() ? std::string_view(words[i]) : std::string_view();
     };
@@ -58,17 +63,6 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
             return *value;
         };
     };
-    if (!mayOpenSentence(words, next)) {
-        return false;
-    }
-    // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
-    // do you have the password", "happy birthday tom | have a great day".
-    if (standsAlone(words, begin, next) &&
-        (opensStatement(words, next) || opensRequest(words, next) ||
-         (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
-         first == "congratulations" || first == "thanks" || first == "thank")) {
-        return true;
-    }
     // A greeting goes with what follows it: "dear mr jones | I'm writing about", "hi sarah | can
     // you send me the file".
     static constexpr auto kGreetingWords =
@@ -85,8 +79,42 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
                                 inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
                                 inList<kVerbAdverbs>(w) || w.ends_with("ing");
                      });
-    if (greeting) {
-        return false;
+    // A sentence the finder ends has three words or more, and the last one two or more.
+    const bool tooShort = next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next));
+    if (!mayOpenSentence(words, next)) {
+        return tooShort || greeting ? StartVerdict::cannot : StartVerdict::unknownOpening;
+    }
+    // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
+    // do you have the password", "happy birthday tom | have a great day".
+    if (standsAlone(words, begin, next) &&
+        (opensStatement(words, next) || opensRequest(words, next) ||
+         (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
+         first == "congratulations" || first == "thanks" || first == "thank")) {
+        return StartVerdict::starts;
+    }
+    if (greeting || tooShort) {
+        return StartVerdict::cannot;
+    }
+    // A time that takes a clause: "every time | I see him", "next time | you're in town".
+    static constexpr auto kTimesTakingClauses =
+        std::to_array<std::string_view>({"any", "each", "every", "first", "last", "next"});
+    // A condition without a main clause after it belongs to the sentence before: "we hope to
+    // finish before the holidays | if nothing else goes wrong".
+    const auto conditionWithoutMainClause = [&] {
+        if (first != "if" && first != "unless") {
+            return false;
+        }
+        for (std::size_t k = next + 3; k + 1 < words.size(); ++k) {
+            if (core::isOneOf(words[k], kClauseSubjects) ||
+                inList<kSubjectContractions>(words[k]) || opensRequest(words, k)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) ||
+        conditionWithoutMainClause()) {
+        return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
     const bool onTheWay = last == "way" && word(next - 3) == "on";
@@ -145,7 +173,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
     const bool theMonth = last == "may" && inList<kPhrasePrepositions>(word(next - 2));
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
-    if (next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next)) ||
+    const bool ruledOut =
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
          !asksAfterClauseVerb) ||
         (isAuxiliary(first) && (inversionBelongs || opensCondition)) ||
@@ -185,9 +213,7 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         subjectAwaitsVerb(words, begin, next) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
         (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
-         word(next - 2) != "to" && word(next - 2) != "or" && word(next - 2) != "and")) {
-        return false;
-    }
+         word(next - 2) != "to" && word(next - 2) != "or" && word(next - 2) != "and");
     // After a subordinate clause its main clause follows: "when I get home | I will call",
     // "had I known | I would have come", "that if you ask nicely | they will help", "if the
     // weather is good | we will go". Once the main clause has its subject and verb, a sentence
@@ -216,6 +242,9 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         return opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
                !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
     });
+    if (ruledOut) {
+        return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
+    }
     auto holds = once([&] { return holdsClause(words, begin, next); });
     static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     // "that's fine | I", but "the parking fine | I received".
@@ -223,7 +252,11 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         inList<kPhraseStarts>(word(next - 2)) || inList<kPhraseStarts>(word(next - 3));
     if (core::isOneOf(last, kClosingWords) && core::isOneOf(first, kClauseSubjects) &&
         !closingNoun) {
-        return !subordinate() && !core::isOneOf(word(next - 2), kJoiningWords);
+        if (subordinate()) {
+            return StartVerdict::cannot;
+        }
+        return core::isOneOf(word(next - 2), kJoiningWords) ? StartVerdict::ruledOut
+                                                            : StartVerdict::starts;
     }
     // A subordinate clause inside a sentence holds back a break while it waits for its verb, and
     // after a word that introduces it, where the main clause follows it ("I have noticed that if
@@ -561,10 +594,43 @@ bool startsSentence(const std::vector<std::string>& words, std::size_t begin, st
         }
         return false;
     };
-    return conditionFollows() || asks() || turns() || requestFollows() || questionFollows() ||
-           signOff() || commentFollows() || requests() || nounSubject() || statementFollows() ||
-           opensClause() || followsQuestion() || answersQuestion();
+    if (conditionFollows() || asks() || turns() || requestFollows() || questionFollows() ||
+        signOff() || commentFollows() || requests() || nounSubject() || statementFollows() ||
+        opensClause() || followsQuestion() || answersQuestion()) {
+        return StartVerdict::starts;
+    }
+    // After a subordinate clause its main clause follows; a clause inside the sentence that waits
+    // for its verb is as often a clause on a noun.
+    if (subordinate()) {
+        return StartVerdict::cannot;
+    }
+    if (explains) {
+        return StartVerdict::cannot;
+    }
+    if (innerSubordinate()) {
+        return StartVerdict::inInnerSubordinate;
+    }
+    // A clause that may be one on the noun before it; after a question it is taken for one.
+    const bool onNoun =
+        (inList<kSubjectContractions>(first) || pronounSubject || itSubject) && holds() &&
+        !noNounBefore() &&
+        (opensRelativeClause(words, next) ||
+         (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)));
+    // After a question, and after a superlative, such a clause is taken for one on the noun:
+    // "is there a way to tell it about programs | I don't want it to touch", "the best teacher |
+    // he's ever had", "the only person | I trust".
+    const auto superlative = [](std::string_view w) {
+        return w == "only" || w == "first" || w == "last" || w == "best" || w == "worst" ||
+               (w.size() > 4 && w.ends_with("est"));
+    };
+    if (onNoun && ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next)) ||
+                   superlative(word(next - 2)) || superlative(word(next - 3)))) {
+        return StartVerdict::cannot;
+    }
+    return onNoun ? StartVerdict::clauseOnNoun : StartVerdict::unsure;
 }
+
+namespace {
 
 std::vector<std::string> keysOf(std::string_view sentence) {
     std::vector<std::string> words;
@@ -647,7 +713,10 @@ std::string markSentenceBoundaries(std::string_view text) {
     std::vector<core::TextEdit> edits;
     std::size_t sentenceBegin = 0;
     for (std::size_t next = 1; next < words.size(); ++next) {
-        if (!sentence::startsSentence(words, sentenceBegin, next)) {
+        const auto verdict = sentence::judgeSentenceStart(words, sentenceBegin, next);
+        if (verdict == sentence::StartVerdict::cannot ||
+            (verdict != sentence::StartVerdict::starts &&
+             !sentence::modelStartsSentence(words, sentenceBegin, next, verdict))) {
             continue;
         }
         // A comma, colon or semicolon that ends the sentence gives way to the mark.

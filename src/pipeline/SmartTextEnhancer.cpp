@@ -271,12 +271,12 @@ std::unique_ptr<SmartTextEnhancer>& sharedSmartTextEnhancer() {
 }
 
 // A time said before a clause whose subject is "no one" or "nobody" ends there: "we arrived at
-// 3, no one was there".
+// 3, no one was there". A full stop after "pm" already ends the sentence.
 const core::RegexTable& timeBeforeClauseRegex() {
     static const core::RegexTable table(
         std::vector<core::RegexRule>{
             {R"(\b((?:at|by|around|after|before|until|till)\s+\d{1,2}(?::\d{2})?)"
-             R"((?:\s?[ap]\.?m\.?)?)\s+(?=(?:no one|nobody)\s+\p{L}))",
+             R"((?:\s?(?:[ap]\.m\.|[ap]m))?)\s+(?=(?:no one|nobody)\s+\p{L}))",
              "$1, "}},
         core::RegexFlags::caseInsensitive);
     return table;

@@ -528,5 +528,34 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i'll forward you the email the supplier sent me this morning",
                      "i'll forward you the email the supplier sent me this morning"}));
 
+// Where the word rules show no start, the model learnt from e-mail text may find one; where they
+// rule one out for a subordinate clause, a time that takes a clause, "I mean" or a clause on a
+// noun after a superlative or in a question, it finds none.
+INSTANTIATE_TEST_SUITE_P(
+    LearntFromEmail, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"i'll be in berlin until thursday email me if it's urgent",
+                     "i'll be in berlin until thursday. email me if it's urgent"},
+        BoundaryCase{"welcome to the team your desk is by the window lunch is on us today",
+                     "welcome to the team. your desk is by the window. lunch is on us today"},
+        BoundaryCase{"we rang the bell at 5 no one answered",
+                     "we rang the bell at 5. no one answered"},
+        BoundaryCase{
+            "my grandson is taller than his father which surprises me every time i see him",
+            "my grandson is taller than his father which surprises me every time i see him"},
+        BoundaryCase{
+            "we're hoping to wrap up the project before the holidays if nothing else goes wrong",
+            "we're hoping to wrap up the project before the holidays if nothing else goes wrong"},
+        BoundaryCase{
+            "our son said the professor he had for biology is the best teacher he's ever had",
+            "our son said the professor he had for biology is the best teacher he's ever had"},
+        BoundaryCase{"unless i hear otherwise i'll assume we're still meeting at ten",
+                     "unless i hear otherwise i'll assume we're still meeting at ten"},
+        BoundaryCase{"we met anna i mean the whole family came",
+                     "we met anna i mean the whole family came"},
+        BoundaryCase{
+            "is there a way to tell the installer about programs i don't want it to touch",
+            "is there a way to tell the installer about programs i don't want it to touch"}));
+
 }  // namespace
 }  // namespace dovren::pipeline

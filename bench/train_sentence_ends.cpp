@@ -1,0 +1,249 @@
+// Learns the weights of the sentence-end model from written e-mail text and writes them out as
+// the source file that holds them:
+//
+//   build/bench/train_sentence_ends src/pipeline/SentenceEndWeights.cpp
+//       data/sentence-ends/*.txt tests/corpus/email_runons.txt
+//       tests/corpus/email_single_sentences.txt
+//
+// (one command), and, to see how the rules and the model read other text, gap by gap:
+//
+//   build/bench/train_sentence_ends --show tests/corpus/email_runons_unseen.txt
+//
+// Each line of a text file is one e-mail as written, with its full stops and question marks; a
+// line with a tab holds the spoken words, a tab and the text as written, and the written side is
+// read. Lines that start with "#" are comments. The model learns from the gaps where the word rules
+// neither find a start nor rule one out for being too short, with the sentence so far as the
+// written text has it.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/TextTrim.h"
+
+#include "pipeline/SentenceEndModel.h"
+#include "pipeline/SentenceStarts.h"
+#include "pipeline/SentenceWords.h"
+
+namespace {
+
+using namespace dovren::pipeline::sentence;
+
+struct Example {
+    std::vector<std::size_t> features;
+    bool starts;
+};
+
+// The words of a written e-mail as keys, and after which of them a sentence ends.
+void readEmail(std::string_view line, std::vector<std::string>& words, std::vector<bool>& ends) {
+    words.clear();
+    ends.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t begin = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        const auto token = line.substr(begin, i - begin);
+        const auto bare = dovren::core::trimTrailingClosingQuotes(token);
+        const bool end =
+            !bare.empty() && std::string_view(".!?").find(bare.back()) != std::string_view::npos;
+        auto k = key(token);
+        if (k.empty()) {
+            if (end && !ends.empty()) {
+                ends.back() = true;
+            }
+            continue;
+        }
+        words.push_back(std::move(k));
+        ends.push_back(end);
+    }
+}
+
+// Calls `gap(words, begin, next, verdict, ends)` for each gap of each e-mail in the files, with
+// the sentence so far as the written text has it; false when a file cannot be read.
+template <typename Gap>
+bool forEachGap(int argc, char** argv, Gap&& gap) {
+    for (int f = 2; f < argc; ++f) {
+        std::ifstream in(argv[f]);
+        if (!in) {
+            std::cerr << "cannot read " << argv[f] << "\n";
+            return false;
+        }
+        std::string line;
+        std::vector<std::string> words;
+        std::vector<bool> ends;
+        while (std::getline(in, line)) {
+            if (line.empty() || line.starts_with('#')) {
+                continue;
+            }
+            const auto tab = line.find('\t');
+            readEmail(tab == std::string::npos ? std::string_view(line)
+                                               : std::string_view(line).substr(tab + 1),
+                      words, ends);
+            std::size_t begin = 0;
+            for (std::size_t next = 1; next < words.size(); ++next) {
+                gap(words, begin, next, judgeSentenceStart(words, begin, next), ends[next - 1]);
+                if (ends[next - 1]) {
+                    begin = next;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool leftToModel(StartVerdict verdict) {
+    return verdict != StartVerdict::cannot && verdict != StartVerdict::starts;
+}
+
+}  // namespace
+
+// With --show: each gap of the text where a sentence ends or that is left to the model, with the
+// rules' verdict and the model's log-odds.
+int show(int argc, char** argv) {
+    const bool read = forEachGap(
+        argc, argv,
+        [](const std::vector<std::string>& words, std::size_t begin, std::size_t next,
+           StartVerdict verdict, bool ends) {
+            const bool open = leftToModel(verdict);
+            if (!ends && !open) {
+                return;
+            }
+            std::cout << (ends ? "END " : "NOT ") << int(verdict) << " "
+                      << (open ? sentenceStartLogit(words, begin, next, verdict) : 0.0) << "\t";
+            for (std::size_t w = begin; w < words.size() && w < next + 6; ++w) {
+                std::cout << (w == next ? "| " : "") << words[w] << " ";
+            }
+            std::cout << "\n";
+        });
+    return read ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::string_view(argv[1]) == "--show") {
+        return show(argc, argv);
+    }
+    if (argc < 3) {
+        std::cerr << "usage: train_sentence_ends OUTPUT.cpp TEXT...\n";
+        return 2;
+    }
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<std::size_t> counts;
+    std::vector<std::vector<std::string>> featureSets;
+    std::vector<bool> labels;
+    const bool read =
+        forEachGap(argc, argv,
+                   [&](const std::vector<std::string>& words, std::size_t begin, std::size_t next,
+                       StartVerdict verdict, bool ends) {
+                       if (leftToModel(verdict)) {
+                           featureSets.push_back(gapFeatures(words, begin, next, verdict));
+                           labels.push_back(ends);
+                       }
+                   });
+    if (!read) {
+        return 1;
+    }
+    for (const auto& features : featureSets) {
+        for (const auto& feature : features) {
+            const auto [it, added] = index.try_emplace(feature, counts.size());
+            if (added) {
+                counts.push_back(0);
+            }
+            ++counts[it->second];
+        }
+    }
+    // Features seen once say more about the text than about e-mail.
+    std::vector<Example> examples;
+    for (std::size_t e = 0; e < featureSets.size(); ++e) {
+        Example example{{}, labels[e]};
+        for (const auto& feature : featureSets[e]) {
+            const auto id = index.at(feature);
+            if (counts[id] >= 2) {
+                example.features.push_back(id);
+            }
+        }
+        examples.push_back(std::move(example));
+    }
+    // Logistic regression by stochastic gradient descent, in a fixed order for a given text.
+    std::vector<double> weights(counts.size(), 0.0);
+    // The weights after each of the last epochs are averaged, which steadies them against the
+    // order the examples came in.
+    std::vector<double> averaged(counts.size(), 0.0);
+    constexpr int kAveragedEpochs = 5;
+    std::mt19937 random(52);
+    constexpr int kEpochs = 10;
+    constexpr double kRate = 0.2;
+    constexpr double kShrink = 1e-5;
+    for (int epoch = 0; epoch < kEpochs; ++epoch) {
+        for (std::size_t i = examples.size(); i > 1; --i) {
+            std::swap(examples[i - 1], examples[random() % i]);
+        }
+        const double rate = kRate / (1 + epoch);
+        for (const auto& example : examples) {
+            double logit = 0;
+            for (const auto id : example.features) {
+                logit += weights[id];
+            }
+            const double error = (example.starts ? 1.0 : 0.0) - 1 / (1 + std::exp(-logit));
+            for (const auto id : example.features) {
+                weights[id] += rate * (error - kShrink * weights[id]);
+            }
+        }
+        if (epoch >= kEpochs - kAveragedEpochs) {
+            for (std::size_t id = 0; id < weights.size(); ++id) {
+                averaged[id] += weights[id] / kAveragedEpochs;
+            }
+        }
+    }
+    weights = std::move(averaged);
+    std::size_t right = 0;
+    std::size_t starts = 0;
+    for (const auto& example : examples) {
+        double logit = 0;
+        for (const auto id : example.features) {
+            logit += weights[id];
+        }
+        right += (logit > std::log(4.0)) == example.starts;
+        starts += example.starts;
+    }
+    std::map<std::uint64_t, float> table;
+    for (const auto& [feature, id] : index) {
+        if (counts[id] >= 2 && std::abs(weights[id]) >= 1e-3) {
+            table[featureHash(feature)] = float(weights[id]);
+        }
+    }
+    std::FILE* out = std::fopen(argv[1], "w");
+    if (out == nullptr) {
+        std::cerr << "cannot write " << argv[1] << "\n";
+        return 1;
+    }
+    std::fprintf(out,
+                 "// Written by bench/train_sentence_ends; do not edit.\n"
+                 "#include \"pipeline/SentenceEndModel.h\"\n\n"
+                 "namespace dovren::pipeline::sentence {\n\nnamespace {\n\n"
+                 "// clang-format off\n"
+                 "constexpr FeatureWeight kWeights[] = {\n");
+    for (const auto& [hash, weight] : table) {
+        std::fprintf(out, "    {0x%016llxULL, %.5gf},\n", static_cast<unsigned long long>(hash),
+                     double(weight));
+    }
+    std::fprintf(out,
+                 "};\n// clang-format on\n\n}  // namespace\n\n"
+                 "const std::span<const FeatureWeight> kSentenceEndWeights(kWeights);\n\n"
+                 "}  // namespace dovren::pipeline::sentence\n");
+    std::fclose(out);
+    std::cout << examples.size() << " gaps the rules leave to the model, " << starts
+              << " of them sentence starts; " << table.size() << " weights; " << right
+              << " gaps right on the text learnt from\n";
+    return 0;
+}

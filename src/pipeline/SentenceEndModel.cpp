@@ -1,0 +1,267 @@
+#include "pipeline/SentenceEndModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "core/WordLists.h"
+
+#include "pipeline/ClauseShape.h"
+#include "pipeline/QuestionShape.h"
+#include "pipeline/SentenceWords.h"
+
+namespace dovren::pipeline::sentence {
+
+namespace {
+
+using WordTest = bool (*)(std::string_view);
+
+// The word classes a feature may name: the lists and tests the word rules work with.
+constexpr std::array<std::pair<std::string_view, WordTest>, 40> kWordClasses{{
+    {"aux", isAuxiliary},
+    {"pron", inList<kPronounSubjects>},
+    {"subjc", inList<kSubjectContractions>},
+    {"qw", inList<kQuestionWords>},
+    {"qc", inList<kQuestionContractions>},
+    {"qaux", inList<kQuestionOpeningAuxiliaries>},
+    {"plain", inList<kPlainVerbs>},
+    {"bare", inList<kBareVerbs>},
+    {"irr", inList<kIrregularPasts>},
+    {"vadv", inList<kVerbAdverbs>},
+    {"sub", inList<kSubordinators>},
+    {"isub", inList<kInnerSubordinators>},
+    {"close", inList<kClosingWords>},
+    {"head", inList<kClauseHeads>},
+    {"prep", inList<kPhrasePrepositions>},
+    {"clend", inList<kClauseEndingWords>},
+    {"tend", inList<kTimeNounEnds>},
+    {"open", inList<kOpenEnds>},
+    {"npo", inList<kNounPhraseOpeners>},
+    {"clsub", inList<kClauseSubjects>},
+    {"tell", inList<kTellingVerbs>},
+    {"obj", inList<kObjectPronouns>},
+    {"num", inList<kNumberWords>},
+    {"be", isBeForm},
+    {"fin", looksLikeFiniteVerb},
+    {"intro", introducesClause},
+    {"req", inList<kRequestVerbs>},
+    {"adj", inList<kClauseAdjectives>},
+    {"day", inList<kWeekdays>},
+    {"bsub", inList<kBareSubjects>},
+    {"spo", inList<kSubjectPhraseOpeners>},
+    {"intr", inList<kIntransitivePasts>},
+    {"greet", inList<kGreetings>},
+    {"inter", inList<kInterjections>},
+    {"comment", inList<kCommentWords>},
+    {"move", inList<kMovingVerbs>},
+    {"conj", inList<kOpeningConjunctions>},
+    {"phr", inList<kPhraseStarts>},
+    {"two", inList<kTwoObjectVerbs>},
+    {"caus", inList<kCausativeVerbs>},
+}};
+
+constexpr auto kSuffixes = std::to_array<std::string_view>(
+    {"ed", "ing", "ly", "'s", "'ll", "n't", "'re", "'ve", "'m", "'d", "s"});
+
+std::vector<std::string> lookUpClasses(std::string_view word) {
+    std::vector<std::string> classes;
+    for (const auto& [name, test] : kWordClasses) {
+        if (test(word)) {
+            classes.emplace_back(name);
+        }
+    }
+    const auto suffix = std::find_if(kSuffixes.begin(), kSuffixes.end(),
+                                     [&](std::string_view s) { return word.ends_with(s); });
+    if (suffix != kSuffixes.end()) {
+        classes.push_back("-" + std::string(*suffix));
+    }
+    if (classes.empty()) {
+        classes.emplace_back("none");
+    }
+    return classes;
+}
+
+// The classes of the words seen, looked up once per word and thread; the features of a gap are
+// worked out between two clearings.
+std::unordered_map<std::string, std::vector<std::string>>& knownClasses() {
+    thread_local std::unordered_map<std::string, std::vector<std::string>> known;
+    return known;
+}
+
+const std::vector<std::string>& classesOf(std::string_view word) {
+    auto& known = knownClasses();
+    const std::string key(word);
+    auto found = known.find(key);
+    if (found == known.end()) {
+        found = known.emplace(key, lookUpClasses(word)).first;
+    }
+    return found->second;
+}
+
+std::string lengthBucket(std::size_t words) {
+    return words < 6 ? std::to_string(words) : words < 10 ? "6-9" : "10+";
+}
+
+}  // namespace
+
+std::uint64_t featureHash(std::string_view feature) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : feature) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+namespace {
+
+// Hands each feature of the gap to `emit`, written into one buffer that is reused.
+template <typename Emit>
+void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
+                       StartVerdict verdict, Emit&& emit) {
+    std::string buffer;
+    const auto add = [&](std::initializer_list<std::string_view> pieces) {
+        buffer.clear();
+        for (const auto piece : pieces) {
+            buffer += piece;
+        }
+        emit(std::string_view(buffer));
+    };
+    const auto word = [&](std::ptrdiff_t i) -> std::string_view {
+        if (i < 0) {
+            return "<s>";
+        }
+        return std::size_t(i) < words.size() ? std::string_view(words[std::size_t(i)]) : "</s>";
+    };
+    constexpr std::size_t kMostWordsKnown = 20000;
+    if (knownClasses().size() > kMostWordsKnown) {
+        knownClasses().clear();
+    }
+    const auto at = std::ptrdiff_t(next);
+    const auto last = word(at - 1);
+    const auto before = word(at - 2);
+    const auto first = word(at);
+    const auto second = word(at + 1);
+    add({"B"});
+    add({"L1=", last});
+    add({"L2=", before, "_", last});
+    add({"R1=", first});
+    add({"R2=", first, "_", second});
+    add({"X=", last, "_", first});
+    add({"R3=", first, "_", second, "_", word(at + 2)});
+    add({"E=", std::to_string(std::min<std::size_t>(words.size() - next, 5))});
+    const auto& lastClasses = classesOf(last);
+    const auto& firstClasses = classesOf(first);
+    for (const auto& c : lastClasses) {
+        add({"cL=", c});
+        for (const auto& d : firstClasses) {
+            add({"cX=", c, "_", d});
+        }
+    }
+    for (const auto& c : classesOf(before)) {
+        add({"cL2=", c});
+    }
+    for (const auto& c : classesOf(second)) {
+        add({"cR2=", c});
+    }
+    const std::string length = lengthBucket(next - begin);
+    const std::string_view opening = words[begin];
+    const bool subordinate = std::any_of(
+        words.begin() + std::ptrdiff_t(begin), words.begin() + at, [](const std::string& w) {
+            return inList<kSubordinators>(w) || inList<kInnerSubordinators>(w);
+        });
+    add({"D=", length});
+    add({"S1=", opening});
+    add({"S1R1=", opening, "_", first});
+    for (const auto& c : firstClasses) {
+        add({"cR=", c});
+        add({"sub", std::to_string(int(subordinate)), "_D", length, "_", c});
+        add({"S1c=", opening, "_", c});
+    }
+    // What the word rules make of the gap, short of a verdict.
+    const auto clauseEnd = closesClause(words, begin, next);
+    const std::string shape = "ce" + std::to_string(int(clauseEnd)) + "_hold" +
+                              std::to_string(int(holdsClause(words, begin, next))) + "_rel" +
+                              std::to_string(int(opensRelativeClause(words, next)));
+    // After a question a clause without an auxiliary is as often one on its last noun ("what is the
+    // name of the tool | I need to fix the sink").
+    const std::string asks = "asks" + std::to_string(int(sentenceAsks(words, begin, next)));
+    add({"shape=", shape});
+    add({asks, "_", shape});
+    for (const auto& c : firstClasses) {
+        add({asks, "_", shape, "_cR=", c});
+    }
+    for (const auto& c : classesOf(second)) {
+        add({asks, "_cR2=", c});
+    }
+    add({"req=", std::to_string(int(opensRequest(words, next)))});
+    add({"stat=", std::to_string(int(opensStatement(words, next)))});
+    // A clause whose verb lacks its object is as often one on the noun before it ("a problem | I'm
+    // having with my account"); one after a verb of telling and its object is what was told.
+    std::size_t verb = 0;
+    if (inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first)) {
+        verb = next + 1;
+        while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {
+            ++verb;
+        }
+    } else {
+        verb = verbOfPhraseSubject(words, next);
+    }
+    if (verb != 0 && verb < words.size()) {
+        add({"gap=", std::to_string(int(leavesGap(words, verb)))});
+    }
+    const bool told = std::any_of(
+        words.begin() + std::ptrdiff_t(std::max(begin, next - std::min<std::size_t>(next, 3))),
+        words.begin() + at, [](const std::string& w) { return inList<kTellingVerbs>(w); });
+    add({"told=", std::to_string(int(told))});
+    for (const auto& c : classesOf(word(at - 3))) {
+        add({"cL3=", c});
+    }
+    const std::string rules = "v" + std::to_string(int(verdict));
+    add({rules});
+    add({rules, "_R1=", first});
+    add({rules, "_L1=", last});
+    for (const auto& c : firstClasses) {
+        add({"shape_cR=", shape, "_", c});
+        add({rules, "_cR=", c});
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> gapFeatures(const std::vector<std::string>& words, std::size_t begin,
+                                     std::size_t next, StartVerdict verdict) {
+    std::vector<std::string> features;
+    forEachGapFeature(words, begin, next, verdict,
+                      [&](std::string_view feature) { features.emplace_back(feature); });
+    return features;
+}
+
+double sentenceStartLogit(const std::vector<std::string>& words, std::size_t begin,
+                          std::size_t next, StartVerdict verdict) {
+    double logit = 0;
+    forEachGapFeature(words, begin, next, verdict, [&](std::string_view feature) {
+        const auto hash = featureHash(feature);
+        const auto found = std::lower_bound(
+            kSentenceEndWeights.begin(), kSentenceEndWeights.end(), hash,
+            [](const FeatureWeight& weight, std::uint64_t h) { return weight.feature < h; });
+        if (found != kSentenceEndWeights.end() && found->feature == hash) {
+            logit += found->weight;
+        }
+    });
+    return logit;
+}
+
+bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
+                         StartVerdict verdict) {
+    static const double kFourToOne = std::log(4.0);
+    static const double kTwentyToOne = std::log(20.0);
+    return sentenceStartLogit(words, begin, next, verdict) >
+           (verdict == StartVerdict::clauseOnNoun ? kTwentyToOne : kFourToOne);
+}
+
+}  // namespace dovren::pipeline::sentence

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pipeline/SentenceStarts.h"
+
+namespace dovren::pipeline::sentence {
+
+// Where the word rules show no sentence start, short of one too short or a greeting's name, a model
+// learnt from e-mail text weighs the words around the gap ("the gym | I'm thinking of
+// cancelling", "the hallway | water is coming through"): a logistic regression over the words,
+// their classes in the word lists, the shape of the sentence so far and the rules' verdict, whose
+// weight it learns like any other.
+
+// One learnt weight, keyed by the 64-bit FNV-1a hash of its feature.
+struct FeatureWeight {
+    std::uint64_t feature;
+    float weight;
+};
+
+// The learnt weights, sorted by feature (SentenceEndWeights.cpp, written by
+// bench/train_sentence_ends).
+extern const std::span<const FeatureWeight> kSentenceEndWeights;
+
+std::uint64_t featureHash(std::string_view feature);
+
+// The features of the gap before word `next`, the current sentence starting at word `begin`, on
+// which the rules gave `verdict`.
+std::vector<std::string> gapFeatures(const std::vector<std::string>& words, std::size_t begin,
+                                     std::size_t next, StartVerdict verdict);
+
+// The model's log-odds that a sentence starts at word `next`.
+double sentenceStartLogit(const std::vector<std::string>& words, std::size_t begin,
+                          std::size_t next, StartVerdict verdict);
+
+// Whether the model is sure enough that a sentence starts at word `next`: a wrong full stop costs
+// more than a missing one, so it must find a start at least four times as likely as none, and
+// twenty times where the rules read a clause on the noun before the gap.
+bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
+                         StartVerdict verdict);
+
+}  // namespace dovren::pipeline::sentence
