@@ -184,9 +184,11 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     }
     // What the word rules make of the gap, short of a verdict.
     const auto clauseEnd = closesClause(words, begin, next);
+    // The tests on what opens at the gap read the word after it and three words before it.
+    const bool wordAfter = next + 1 < words.size() && next >= begin + 3;
     const std::string shape = "ce" + std::to_string(int(clauseEnd)) + "_hold" +
                               std::to_string(int(holdsClause(words, begin, next))) + "_rel" +
-                              std::to_string(int(opensRelativeClause(words, next)));
+                              std::to_string(int(wordAfter && opensRelativeClause(words, next)));
     // After a question a clause without an auxiliary is as often one on its last noun ("what is the
     // name of the tool | I need to fix the sink").
     const std::string asks = "asks" + std::to_string(int(sentenceAsks(words, begin, next)));
@@ -198,8 +200,8 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     for (const auto& c : classesOf(second)) {
         add({asks, "_cR2=", c});
     }
-    add({"req=", std::to_string(int(opensRequest(words, next)))});
-    add({"stat=", std::to_string(int(opensStatement(words, next)))});
+    add({"req=", std::to_string(int(wordAfter && opensRequest(words, next)))});
+    add({"stat=", std::to_string(int(wordAfter && opensStatement(words, next)))});
     // A clause whose verb lacks its object is as often one on the noun before it ("a problem | I'm
     // having with my account"); one after a verb of telling and its object is what was told.
     std::size_t verb = 0;
@@ -208,7 +210,7 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
         while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {
             ++verb;
         }
-    } else {
+    } else if (wordAfter) {
         verb = verbOfPhraseSubject(words, next);
     }
     if (verb != 0 && verb < words.size()) {
