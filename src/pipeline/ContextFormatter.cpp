@@ -280,19 +280,21 @@ const core::RegexTable& ContextFormatter::notesTable() {
 }
 
 const core::RegexTable& ContextFormatter::spreadsheetNumberTable() {
-    static const core::RegexTable table = wholeWordTable({
-        {"zero", "0"},
-        {"one", "1"},
-        {"two", "2"},
-        {"three", "3"},
-        {"four", "4"},
-        {"five", "5"},
-        {"six", "6"},
-        {"seven", "7"},
-        {"eight", "8"},
-        {"nine", "9"},
-        {"ten", "10"},
-    });
+    // "no one" is nobody, not a number: "we arrived at 3 no one was there".
+    static const core::RegexTable table = wholeWordTable(
+        {
+            {"zero", "0"},
+            {"two", "2"},
+            {"three", "3"},
+            {"four", "4"},
+            {"five", "5"},
+            {"six", "6"},
+            {"seven", "7"},
+            {"eight", "8"},
+            {"nine", "9"},
+            {"ten", "10"},
+        },
+        {{R"((?<!\bno\s)\bone\b)", "1"}});
     return table;
 }
 
