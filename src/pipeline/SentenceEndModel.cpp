@@ -243,18 +243,54 @@ std::vector<std::string> gapFeatures(const std::vector<std::string>& words, std:
     return features;
 }
 
+namespace {
+
+// The weights in an open-addressed table, at least twice as large as their number, for one probe
+// or two a feature. A slot with no weight holds 0.
+class WeightTable {
+  public:
+    WeightTable() {
+        std::size_t size = 1;
+        while (size < 2 * kSentenceEndWeights.size()) {
+            size *= 2;
+        }
+        slots_.assign(size, FeatureWeight{0, 0.0f});
+        mask_ = size - 1;
+        for (const auto& weight : kSentenceEndWeights) {
+            if (weight.weight == 0.0f) {
+                continue;
+            }
+            std::size_t slot = weight.feature & mask_;
+            while (slots_[slot].weight != 0.0f) {
+                slot = (slot + 1) & mask_;
+            }
+            slots_[slot] = weight;
+        }
+    }
+
+    float of(std::uint64_t feature) const {
+        for (std::size_t slot = feature & mask_; slots_[slot].weight != 0.0f;
+             slot = (slot + 1) & mask_) {
+            if (slots_[slot].feature == feature) {
+                return slots_[slot].weight;
+            }
+        }
+        return 0.0f;
+    }
+
+  private:
+    std::vector<FeatureWeight> slots_;
+    std::size_t mask_ = 0;
+};
+
+}  // namespace
+
 double sentenceStartLogit(const std::vector<std::string>& words, std::size_t begin,
                           std::size_t next, StartVerdict verdict) {
+    static const WeightTable weights;
     double logit = 0;
-    forEachGapFeature(words, begin, next, verdict, [&](std::string_view feature) {
-        const auto hash = featureHash(feature);
-        const auto found = std::lower_bound(
-            kSentenceEndWeights.begin(), kSentenceEndWeights.end(), hash,
-            [](const FeatureWeight& weight, std::uint64_t h) { return weight.feature < h; });
-        if (found != kSentenceEndWeights.end() && found->feature == hash) {
-            logit += found->weight;
-        }
-    });
+    forEachGapFeature(words, begin, next, verdict,
+                      [&](std::string_view feature) { logit += weights.of(featureHash(feature)); });
     return logit;
 }
 

@@ -22,7 +22,7 @@ struct FeatureWeight {
     float weight;
 };
 
-// The learnt weights, sorted by feature (SentenceEndWeights.cpp, written by
+// The learnt weights, each feature once and in order (SentenceEndWeights.cpp, written by
 // bench/train_sentence_ends).
 extern const std::span<const FeatureWeight> kSentenceEndWeights;
 

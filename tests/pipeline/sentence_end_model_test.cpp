@@ -9,7 +9,8 @@
 namespace dovren::pipeline::sentence {
 namespace {
 
-TEST(SentenceEndModelTest, WeightsAreSortedForLookUp) {
+// The trainer writes each feature once, in order.
+TEST(SentenceEndModelTest, EachFeatureHasOneWeight) {
     ASSERT_FALSE(kSentenceEndWeights.empty());
     EXPECT_TRUE(std::adjacent_find(kSentenceEndWeights.begin(), kSentenceEndWeights.end(),
                                    [](const FeatureWeight& a, const FeatureWeight& b) {
