@@ -599,18 +599,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         opensClause() || followsQuestion() || answersQuestion()) {
         return StartVerdict::starts;
     }
-    // After a subordinate clause its main clause follows; a clause inside the sentence that waits
-    // for its verb is as often a clause on a noun.
-    if (subordinate()) {
+    // After a subordinate clause its main clause follows, and "I mean" explains what came before.
+    if (subordinate() || explains) {
         return StartVerdict::cannot;
     }
-    if (explains) {
-        return StartVerdict::cannot;
-    }
+    // A clause inside the sentence that waits for its verb is as often one on a noun.
     if (innerSubordinate()) {
         return StartVerdict::inInnerSubordinate;
     }
-    // A clause that may be one on the noun before it; after a question it is taken for one.
+    // A clause that may be one on the noun before it.
     const bool onNoun =
         (inList<kSubjectContractions>(first) || pronounSubject || itSubject) && holds() &&
         !noNounBefore() &&

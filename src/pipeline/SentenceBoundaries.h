@@ -41,8 +41,9 @@ bool reportsQuoteAt(std::string_view text, std::size_t word);
 // after a word that introduces a clause ("I think | we", "the fact that | we"), after a
 // subordinate clause ("had I known | I would", "that if you ask | they will") nor before a
 // relative clause without "that" ("the book | you should read", "the best summary | I have
-// read"). A sentence it ends has three words or more, and the last one two or more. Text with
-// any sentence mark or line break comes back unchanged.
+// read"). Where the words allow a start but show none, a model learnt from e-mail text decides
+// (SentenceEndModel.h). A sentence it ends has three words or more, and the last one two or more.
+// Text with any sentence mark or line break comes back unchanged.
 std::string markSentenceBoundaries(std::string_view text);
 
 }  // namespace dovren::pipeline
