@@ -112,8 +112,20 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         }
         return true;
     };
+    // In a question an auxiliary without a subject after it is the question's own verb: "is there
+    // any chance the order I placed | could still be changed".
+    const bool verbOfQuestion = isAuxiliary(first) &&
+                                (inList<kVerbAdverbs>(word(next + 1)) || word(next + 1) == "be" ||
+                                 word(next + 1) == "not") &&
+                                sentenceAsks(words, begin, next);
+    // "otherwise" and "else" go on with the sentence they offer an alternative to; a time with
+    // "no one" after it takes a comma ("we arrived at 3, no one was there").
+    const bool timeBeforeNoOne =
+        (first == "nobody" || (first == "no" && word(next + 1) == "one")) &&
+        (isNumber(last) || inList<kNumberWords>(last) || last == "pm" || last == "am");
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) ||
-        conditionWithoutMainClause()) {
+        conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
+        timeBeforeNoOne) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -613,15 +625,23 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         !noNounBefore() &&
         (opensRelativeClause(words, next) ||
          (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)));
-    // After a question, and after a superlative, such a clause is taken for one on the noun:
+    // After a question and after a superlative such a clause is taken for one on the noun:
     // "is there a way to tell it about programs | I don't want it to touch", "the best teacher |
     // he's ever had", "the only person | I trust".
     const auto superlative = [](std::string_view w) {
         return w == "only" || w == "first" || w == "last" || w == "best" || w == "worst" ||
                (w.size() > 4 && w.ends_with("est"));
     };
+    // So is one whose verb leaves its object to the noun: "a problem | I'm having with my account".
+    const auto verbLeavesGap = [&] {
+        std::size_t verb = next + 1;
+        while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {
+            ++verb;
+        }
+        return verb < words.size() && leavesGap(words, verb);
+    };
     if (onNoun && ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next)) ||
-                   superlative(word(next - 2)) || superlative(word(next - 3)))) {
+                   superlative(word(next - 2)) || superlative(word(next - 3)) || verbLeavesGap())) {
         return StartVerdict::cannot;
     }
     return onNoun ? StartVerdict::clauseOnNoun : StartVerdict::unsure;

@@ -298,8 +298,10 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
                          StartVerdict verdict) {
     static const double kFourToOne = std::log(4.0);
     static const double kTwentyToOne = std::log(20.0);
+    const bool rulesSayNo =
+        verdict == StartVerdict::clauseOnNoun || verdict == StartVerdict::ruledOut;
     return sentenceStartLogit(words, begin, next, verdict) >
-           (verdict == StartVerdict::clauseOnNoun ? kTwentyToOne : kFourToOne);
+           (rulesSayNo ? kTwentyToOne : kFourToOne);
 }
 
 }  // namespace dovren::pipeline::sentence

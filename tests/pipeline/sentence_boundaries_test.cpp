@@ -529,8 +529,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "i'll forward you the email the supplier sent me this morning"}));
 
 // Where the word rules show no start, the model learnt from e-mail text may find one; where they
-// rule one out for a subordinate clause, a time that takes a clause, "I mean" or a clause on a
-// noun after a superlative or in a question, it finds none.
+// rule one out for a subordinate clause, a time that takes a clause, "I mean", "otherwise", "no
+// one" after a time or a clause on a noun after a superlative or in a question, it finds none.
 INSTANTIATE_TEST_SUITE_P(
     LearntFromEmail, MarkSentenceBoundariesTest,
     testing::Values(
@@ -538,8 +538,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "i'll be in berlin until thursday. email me if it's urgent"},
         BoundaryCase{"welcome to the team your desk is by the window lunch is on us today",
                      "welcome to the team. your desk is by the window. lunch is on us today"},
+        BoundaryCase{"the school trip is on friday children need a packed lunch and a coat",
+                     "the school trip is on friday. children need a packed lunch and a coat"},
         BoundaryCase{"we rang the bell at 5 no one answered",
-                     "we rang the bell at 5. no one answered"},
+                     "we rang the bell at 5 no one answered"},
+        BoundaryCase{"is there any chance the order i placed on monday could still be changed",
+                     "is there any chance the order i placed on monday could still be changed"},
+        BoundaryCase{"what i mean is that we should wait another week",
+                     "what i mean is that we should wait another week"},
+        BoundaryCase{"let me know if the time works otherwise we can move it to monday",
+                     "let me know if the time works otherwise we can move it to monday"},
         BoundaryCase{
             "my grandson is taller than his father which surprises me every time i see him",
             "my grandson is taller than his father which surprises me every time i see him"},
