@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TextBreakIterators.h"
 #include "core/TextGraphemes.h"
 
 namespace dovren::core {
@@ -96,6 +97,39 @@ TEST(GraphemesDeathTest, CountInAnExitHandlerAfterTheThreadsObjectsAreGone) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(7), "");
+}
+
+// ASCII text is split without the break iterator; it must split as the iterator does: every pair
+// of ASCII characters, and longer runs of control characters, spaces and marks.
+std::vector<TextRange> iteratorRanges(std::string_view text) {
+    std::vector<TextRange> ranges;
+    forEachBreakSegment(text, TextBreakKind::character,
+                        [&](std::size_t start, std::size_t end, int32_t) {
+                            ranges.push_back({start, end});
+                        });
+    return ranges;
+}
+
+TEST(Graphemes, AsciiSplitsAsTheBreakIteratorDoes) {
+    const auto same = [](std::string_view text) {
+        const auto expected = iteratorRanges(text);
+        const auto actual = graphemeRanges(text);
+        ASSERT_EQ(actual.size(), expected.size()) << '"' << text << '"';
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].begin, expected[i].begin) << '"' << text << '"';
+            EXPECT_EQ(actual[i].end, expected[i].end) << '"' << text << '"';
+        }
+        EXPECT_EQ(graphemeCount(text), expected.size()) << '"' << text << '"';
+    };
+    for (int a = 1; a < 128; ++a) {
+        for (int b = 1; b < 128; ++b) {
+            same(std::string{char(a), char(b)});
+        }
+    }
+    for (const char* text : {"\r\n\r\n", "\r\r\n", "\n\r\n\r", "a\r\nb", "\r\n", "\r", "\n",
+                             "line one\r\nline two\n", "\t \x7f\x01\r\n\x1b[0m"}) {
+        same(text);
+    }
 }
 
 }  // namespace
