@@ -9,19 +9,6 @@
 
 namespace dovren::core {
 
-namespace {
-
-bool isAscii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string toLower(std::string_view text) {
     if (isAscii(text)) {
         std::string out(text);

@@ -1,5 +1,7 @@
 #include "core/TextCharacters.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 
 #include "core/TextUnicode.h"
@@ -48,6 +50,11 @@ bool isLowercase(int32_t c) {
 
 bool isDecimalDigit(int32_t c) {
     return hasCategory(c, U_GC_ND_MASK);
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isAllLetterSet(std::string_view text) {

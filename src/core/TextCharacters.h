@@ -26,6 +26,8 @@ bool isLowercase(int32_t c);
 bool isDecimalDigit(int32_t c);
 
 // Text-level tests (on UTF-8).
+// True when every byte is ASCII; true for "".
+bool isAscii(std::string_view text);
 // True when every code point is in the "letters" set (L*, M*); false for "".
 bool isAllLetterSet(std::string_view text);
 // True when the text has at least one Alphabetic code point.

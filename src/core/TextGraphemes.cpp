@@ -3,24 +3,16 @@
 #include <algorithm>
 
 #include "core/TextBreakIterators.h"
+#include "core/TextCharacters.h"
 
 namespace dovren::core {
-
-namespace {
-
-// In ASCII text every character is a grapheme of its own but for a carriage return before a line
-// feed, which make one; the break iterator is not needed there.
-bool allAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-}  // namespace
 
 std::vector<TextRange> graphemeRanges(std::string_view text) {
     std::vector<TextRange> ranges;
     ranges.reserve(text.size());
-    if (allAscii(text)) {
+    // In ASCII text every character is a grapheme of its own but for a carriage return before a
+    // line feed, which make one; the break iterator is not needed there.
+    if (isAscii(text)) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
             ranges.push_back({i, i + (crlf ? 2 : 1)});
@@ -36,7 +28,7 @@ std::vector<TextRange> graphemeRanges(std::string_view text) {
 }
 
 std::size_t graphemeCount(std::string_view text) {
-    if (allAscii(text)) {
+    if (isAscii(text)) {
         std::size_t count = text.size();
         for (std::size_t i = 0; i + 1 < text.size(); ++i) {
             count -= text[i] == '\r' && text[i + 1] == '\n' ? 1 : 0;
