@@ -311,10 +311,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          "put", "saw", "see", "take", "took"});
     // "I mean" explains what came before rather than starting anew.
     const bool explains = first == "i" && (word(next + 1) == "mean" || word(next + 1) == "meant");
-    std::size_t pronounVerb = next + 1;
-    while (pronounVerb + 1 < words.size() && inList<kVerbAdverbs>(words[pronounVerb])) {
-        ++pronounVerb;
-    }
+    const std::size_t pronounVerb = verbOfPronoun(words, next);
     // A word between a pronoun and a pronoun object is a verb: "I split it between us".
     const bool verbOfPronoun =
         verbAfterSubject(word(pronounVerb)) ||
@@ -634,11 +631,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     };
     // So is one whose verb leaves its object to the noun: "a problem | I'm having with my account".
     const auto verbLeavesGap = [&] {
-        std::size_t verb = next + 1;
-        while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {
-            ++verb;
-        }
-        return verb < words.size() && leavesGap(words, verb);
+        return pronounVerb < words.size() && leavesGap(words, pronounVerb);
     };
     if (onNoun && ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next)) ||
                    superlative(word(next - 2)) || superlative(word(next - 3)) || verbLeavesGap())) {

@@ -206,10 +206,7 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     // having with my account"); one after a verb of telling and its object is what was told.
     std::size_t verb = 0;
     if (inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first)) {
-        verb = next + 1;
-        while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {
-            ++verb;
-        }
+        verb = verbOfPronoun(words, next);
     } else if (wordAfter) {
         verb = verbOfPhraseSubject(words, next);
     }
@@ -217,8 +214,8 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
         add({"gap=", std::to_string(int(leavesGap(words, verb)))});
     }
     const bool told = std::any_of(
-        words.begin() + std::ptrdiff_t(std::max(begin, next - std::min<std::size_t>(next, 3))),
-        words.begin() + at, [](const std::string& w) { return inList<kTellingVerbs>(w); });
+        words.begin() + std::ptrdiff_t(next >= begin + 3 ? next - 3 : begin), words.begin() + at,
+        [](const std::string& w) { return inList<kTellingVerbs>(w); });
     add({"told=", std::to_string(int(told))});
     for (const auto& c : classesOf(word(at - 3))) {
         add({"cL3=", c});

@@ -113,6 +113,14 @@ bool bareObject(std::string_view word) {
            !inList<kPronounSubjects>(word) && !isAuxiliary(word) && !verbAfterSubject(word);
 }
 
+std::size_t verbOfPronoun(const std::vector<std::string>& words, std::size_t subject) {
+    std::size_t verb = subject + 1;
+    while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {
+        ++verb;
+    }
+    return verb;
+}
+
 bool contentWord(std::string_view word) {
     return word.size() > 2 && !inList<kPhraseStarts>(word) && !inList<kOpenEnds>(word) &&
            !inList<kClauseEndingWords>(word) && !core::isOneOf(word, kObjectPronouns) &&

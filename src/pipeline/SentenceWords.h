@@ -304,4 +304,8 @@ inline constexpr auto kCorrectionWords =
 // Whether a word can be a noun: no word of grammar, no verb, no adverb.
 bool contentWord(std::string_view word);
 
+// Where the verb of a pronoun subject at word `subject` is: the next word that is no adverb
+// ("I still | have the receipt"), or the last word.
+std::size_t verbOfPronoun(const std::vector<std::string>& words, std::size_t subject);
+
 }  // namespace dovren::pipeline::sentence
