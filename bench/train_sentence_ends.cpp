@@ -108,15 +108,15 @@ bool leftToModel(StartVerdict verdict) {
 
 }  // namespace
 
-// With --show: each gap of the text where a sentence ends or that is left to the model, with the
-// rules' verdict and the model's log-odds.
+// With --show: each gap of the text where a sentence ends, where the rules start one, or that is
+// left to the model, with the rules' verdict and the model's log-odds.
 int show(int argc, char** argv) {
     const bool read = forEachGap(
         argc, argv,
         [](const std::vector<std::string>& words, std::size_t begin, std::size_t next,
            StartVerdict verdict, bool ends) {
             const bool open = leftToModel(verdict);
-            if (!ends && !open) {
+            if (!ends && !open && verdict != StartVerdict::starts) {
                 return;
             }
             std::cout << (ends ? "END " : "NOT ") << int(verdict) << " "
@@ -174,38 +174,40 @@ int main(int argc, char** argv) {
         }
         examples.push_back(std::move(example));
     }
-    // Logistic regression by stochastic gradient descent, in a fixed order for a given text.
+    // Logistic regression by stochastic gradient descent, in a fixed order for a given text. The
+    // weights after each of the last epochs are averaged, and so are the weights of several runs
+    // in different orders, which steadies them against the order the examples came in.
     std::vector<double> weights(counts.size(), 0.0);
-    // The weights after each of the last epochs are averaged, which steadies them against the
-    // order the examples came in.
-    std::vector<double> averaged(counts.size(), 0.0);
+    constexpr int kRuns = 5;
     constexpr int kAveragedEpochs = 5;
-    std::mt19937 random(52);
     constexpr int kEpochs = 10;
     constexpr double kRate = 0.2;
     constexpr double kShrink = 1e-5;
-    for (int epoch = 0; epoch < kEpochs; ++epoch) {
-        for (std::size_t i = examples.size(); i > 1; --i) {
-            std::swap(examples[i - 1], examples[random() % i]);
-        }
-        const double rate = kRate / (1 + epoch);
-        for (const auto& example : examples) {
-            double logit = 0;
-            for (const auto id : example.features) {
-                logit += weights[id];
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<double> learnt(counts.size(), 0.0);
+        std::mt19937 random(52 + run);
+        for (int epoch = 0; epoch < kEpochs; ++epoch) {
+            for (std::size_t i = examples.size(); i > 1; --i) {
+                std::swap(examples[i - 1], examples[random() % i]);
             }
-            const double error = (example.starts ? 1.0 : 0.0) - 1 / (1 + std::exp(-logit));
-            for (const auto id : example.features) {
-                weights[id] += rate * (error - kShrink * weights[id]);
+            const double rate = kRate / (1 + epoch);
+            for (const auto& example : examples) {
+                double logit = 0;
+                for (const auto id : example.features) {
+                    logit += learnt[id];
+                }
+                const double error = (example.starts ? 1.0 : 0.0) - 1 / (1 + std::exp(-logit));
+                for (const auto id : example.features) {
+                    learnt[id] += rate * (error - kShrink * learnt[id]);
+                }
             }
-        }
-        if (epoch >= kEpochs - kAveragedEpochs) {
-            for (std::size_t id = 0; id < weights.size(); ++id) {
-                averaged[id] += weights[id] / kAveragedEpochs;
+            if (epoch >= kEpochs - kAveragedEpochs) {
+                for (std::size_t id = 0; id < learnt.size(); ++id) {
+                    weights[id] += learnt[id] / (kAveragedEpochs * kRuns);
+                }
             }
         }
     }
-    weights = std::move(averaged);
     std::size_t right = 0;
     std::size_t starts = 0;
     for (const auto& example : examples) {
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
                  "// clang-format off\n"
                  "constexpr FeatureWeight kWeights[] = {\n");
     for (const auto& [hash, weight] : table) {
-        std::fprintf(out, "    {0x%016llxULL, %.5gf},\n", static_cast<unsigned long long>(hash),
+        std::fprintf(out, "    {0x%016llxULL, %#.5gf},\n", static_cast<unsigned long long>(hash),
                      double(weight));
     }
     std::fprintf(out,

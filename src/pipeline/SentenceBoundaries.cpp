@@ -123,9 +123,28 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool timeBeforeNoOne =
         (first == "nobody" || (first == "no" && word(next + 1) == "one")) &&
         (isNumber(last) || inList<kNumberWords>(last) || last == "pm" || last == "am");
-    if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) ||
-        conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
-        timeBeforeNoOne) {
+    // A number said digit by digit or as tens and units goes on: "four seven two | nine",
+    // "eighty | seven".
+    static constexpr auto kDigitWords = std::to_array<std::string_view>(
+        {"eight", "five", "four", "nine", "one", "seven", "six", "three", "two", "zero"});
+    static constexpr auto kTens = std::to_array<std::string_view>(
+        {"eighty", "fifty", "forty", "ninety", "seventy", "sixty", "thirty", "twenty"});
+    const bool numberGoesOn = core::isOneOf(first, kDigitWords) &&
+                              (core::isOneOf(last, kDigitWords) || core::isOneOf(last, kTens));
+    // A short question about the whole sentence goes with it: "we need it by thursday | is that
+    // possible".
+    const bool shortQuestionOnIt =
+        isAuxiliary(first) && words.size() - next == 3 &&
+        (word(next + 1) == "that" || word(next + 1) == "it" || word(next + 1) == "this");
+    // A degree word before a quantity goes with it: "too | many people", "so | much noise".
+    static constexpr auto kDegrees = std::to_array<std::string_view>({"so", "too", "very"});
+    static constexpr auto kQuantities =
+        std::to_array<std::string_view>({"few", "little", "many", "much"});
+    const bool degreeOfQuantity = core::isOneOf(last, kDegrees) &&
+                                  core::isOneOf(first, kQuantities) && word(next + 1) != "thanks";
+    if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
+        degreeOfQuantity || shortQuestionOnIt || conditionWithoutMainClause() || verbOfQuestion ||
+        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -616,12 +635,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if (innerSubordinate()) {
         return StartVerdict::inInnerSubordinate;
     }
-    // A clause that may be one on the noun before it.
+    // A clause that may be one on the noun before it, among them one with a person or a thing for
+    // its subject whose verb leaves its object to the noun: "the software update | everyone was
+    // worried about actually fixed most of our problems".
+    const bool bareSubjectLeavesGap = inList<kBareSubjects>(first) && first != "it" &&
+                                      phraseVerbOf() != 0 && leavesGap(words, phraseVerbOf());
     const bool onNoun =
-        (inList<kSubjectContractions>(first) || pronounSubject || itSubject) && holds() &&
-        !noNounBefore() &&
-        (opensRelativeClause(words, next) ||
-         (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)));
+        (((inList<kSubjectContractions>(first) || pronounSubject || itSubject) &&
+          (opensRelativeClause(words, next) ||
+           (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)))) ||
+         bareSubjectLeavesGap) &&
+        holds() && !noNounBefore();
     // After a question and after a superlative such a clause is taken for one on the noun:
     // "is there a way to tell it about programs | I don't want it to touch", "the best teacher |
     // he's ever had", "the only person | I trust".

@@ -197,8 +197,16 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     for (const auto& c : firstClasses) {
         add({asks, "_", shape, "_cR=", c});
     }
+    // The first two words after the gap together, alone and with how the clause before ends: a
+    // noun and an auxiliary after a clause that closed ("the trip is booked | drinks are on me").
+    const std::string ends = "ce" + std::to_string(int(clauseEnd));
     for (const auto& c : classesOf(second)) {
         add({asks, "_cR2=", c});
+        add({"shape_cR2=", shape, "_", c});
+        for (const auto& d : firstClasses) {
+            add({"cRR2=", d, "_", c});
+            add({ends, "_cRR2=", d, "_", c});
+        }
     }
     add({"req=", std::to_string(int(wordAfter && opensRequest(words, next)))});
     add({"stat=", std::to_string(int(wordAfter && opensStatement(words, next)))});

@@ -240,8 +240,8 @@ inline constexpr auto kRequestVerbs = std::to_array<std::string_view>(
     {"add",    "ask",     "book", "bring", "buy",     "call",  "check", "contact",
      "email",  "enjoy",   "fill", "find",  "forward", "give",  "grab",  "have",
      "keep",   "message", "pick", "ping",  "print",   "put",   "read",  "remember",
-     "remind", "return",  "ring", "save",  "send",    "share", "sign",  "take",
-     "tell",   "text",    "try",  "use",   "water",   "write"});
+     "remind", "return",  "ring", "save",  "see",     "send",  "share", "sign",
+     "take",   "tell",    "text", "try",   "use",     "water", "write"});
 
 // Whether the word at `k`, with "s", is a plural noun after an article, a number or a quantifier
 // ("one of the best movies", "if the files") rather than a verb.

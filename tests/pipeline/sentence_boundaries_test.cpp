@@ -180,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "quick question. do you have the password for the guest wifi"},
                     BoundaryCase{"happy birthday tom have a great day",
                                  "happy birthday tom. have a great day"},
+                    BoundaryCase{"the minutes are attached see the second page for the dates",
+                                 "the minutes are attached. see the second page for the dates"},
                     BoundaryCase{"congratulations on the promotion thanks for all your hard work",
                                  "congratulations on the promotion. thanks for all your hard work"},
                     BoundaryCase{"good news travels fast", "good news travels fast"},
@@ -333,6 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "the boy painted the window and went inside"},
                     BoundaryCase{"there are too many people on the project",
                                  "there are too many people on the project"},
+                    BoundaryCase{"my worry is that too many people are logging on at once",
+                                 "my worry is that too many people are logging on at once"},
+                    BoundaryCase{"the printer is fixed something was stuck in the tray",
+                                 "the printer is fixed. something was stuck in the tray"},
+                    BoundaryCase{"the new heater something was rattling in all week finally "
+                                 "broke down",
+                                 "the new heater something was rattling in all week finally "
+                                 "broke down"},
                     BoundaryCase{"they want to renew the lease for two years",
                                  "they want to renew the lease for two years"},
                     BoundaryCase{"the council is planting new trees along the high street",
@@ -349,6 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
     OneSentence, MarkSentenceBoundariesTest,
     testing::Values(
         BoundaryCase{"i think we should leave early", "i think we should leave early"},
+        // A number said digit by digit, or as tens and units, goes on.
+        BoundaryCase{"my gran is eighty seven and still drives to the shops every day",
+                     "my gran is eighty seven and still drives to the shops every day"},
+        BoundaryCase{"the reference number is four seven two nine it should be on the letter",
+                     "the reference number is four seven two nine. it should be on the letter"},
         BoundaryCase{"i will go however late it is", "i will go however late it is"},
         BoundaryCase{"you can pay however you like", "you can pay however you like"},
         BoundaryCase{"where did you put the keys i gave you",
