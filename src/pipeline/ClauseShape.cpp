@@ -522,14 +522,11 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                             last != "to";
     // A verb in -ing that takes no object ends the clause: "the printer isn't working | the
     // light keeps flashing", "the tap is still dripping | the washer".
-    static constexpr auto kNoObjectIngs = std::to_array<std::string_view>(
-        {"arriving", "beeping", "coming", "crashing", "dripping", "flickering", "freezing",
-         "happening", "leaking", "raining", "sleeping", "snowing", "waiting"});
     static constexpr auto kNegatedBe =
         std::to_array<std::string_view>({"aren't", "isn't", "not", "stopped", "wasn't", "weren't"});
     const bool keeps = isBeForm(before) || before == "keeps" || before == "kept" ||
                        before == "still" || core::isOneOf(before, kNegatedBe);
-    const bool noObjectIng = (core::isOneOf(last, kNoObjectIngs) && keeps) ||
+    const bool noObjectIng = (inList<kNoObjectIngs>(last) && keeps) ||
                              (last == "working" && core::isOneOf(before, kNegatedBe));
     // "look up | the times" waits for its object.
     if (passive || linkingIng || noObjectIng ||
@@ -706,38 +703,51 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
     return 0;
 }
 
-bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
-    static constexpr auto kBeForms =
-        std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
-    std::size_t main = verb;
-    bool be = false;
-    while (main < words.size() &&
-           (isAuxiliary(words[main]) || core::isOneOf(words[main], kBeForms) ||
-            inList<kVerbAdverbs>(words[main]))) {
-        be = be || core::isOneOf(words[main], kBeForms);
-        ++main;
+namespace {
+
+constexpr auto kBeForms =
+    std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
+
+// The word after the auxiliaries, forms of "be" and adverbs from word `verb` on.
+std::size_t mainVerbFrom(const std::vector<std::string>& words, std::size_t verb) {
+    while (verb < words.size() &&
+           (isAuxiliary(words[verb]) || core::isOneOf(words[verb], kBeForms) ||
+            inList<kVerbAdverbs>(words[verb]))) {
+        ++verb;
     }
-    if (main >= words.size()) {
-        return true;
-    }
-    // A finite verb soon after makes the clause part of a subject: "the report the team wrote |
-    // is late".
+    return verb;
+}
+
+}  // namespace
+
+bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb) {
+    const std::size_t main = mainVerbFrom(words, verb);
     for (std::size_t k = main + 1; k < words.size() && k <= main + 4; ++k) {
         if (inList<kPronounSubjects>(words[k]) || inList<kSubjectPhraseOpeners>(words[k])) {
-            break;
+            return false;
         }
         if (isAuxiliary(words[k]) && words[k - 1] != "to" &&
             !(k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]))) {
             return true;
         }
-        // So does a past verb after an adverb: "the software update | everyone was worried
-        // about actually fixed most of our problems".
+        // A past verb after an adverb: "everyone was worried about actually fixed".
         if ((words[k].ends_with("ed") || inList<kIrregularPasts>(words[k])) &&
             (inList<kVerbAdverbs>(words[k - 1]) ||
              (words[k - 1].size() > 4 && words[k - 1].ends_with("ly")))) {
             return true;
         }
     }
+    return false;
+}
+
+bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
+    const std::size_t main = mainVerbFrom(words, verb);
+    if (main >= words.size() || verbFollowsClause(words, verb)) {
+        return true;
+    }
+    const bool be =
+        std::any_of(words.begin() + std::ptrdiff_t(verb), words.begin() + std::ptrdiff_t(main),
+                    [](const std::string& w) { return core::isOneOf(w, kBeForms); });
     if (be) {
         return false;
     }

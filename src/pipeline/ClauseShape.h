@@ -46,6 +46,11 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
 // leave none.
 bool leavesGap(const std::vector<std::string>& words, std::size_t verb);
 
+// Whether a finite verb follows soon after the clause whose finite verb is word `verb`, which
+// makes the clause one on the subject before it: "the report | the team wrote is late", "the
+// software update | everyone was worried about actually fixed most of our problems".
+bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb);
+
 // Whether words from `at` to the end sign off a message: "thanks", "best regards", "see you
 // soon".
 bool signsOff(const std::vector<std::string>& words, std::size_t at);

@@ -273,6 +273,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
                !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
     });
+    // A question an auxiliary opened takes its verb after a short subject: "can the IT team | take
+    // a look", "does the price | include shipping".
+    const bool questionTakesVerb =
+        core::isOneOf(words[begin], kInvertingAuxiliaries) && next - begin <= 4 &&
+        !hasVerb(begin + 1, next) &&
+        (inList<kBareVerbs>(first) || inList<kPlainVerbs>(first) || inList<kRequestVerbs>(first));
+    if (questionTakesVerb) {
+        return StartVerdict::cannot;
+    }
     if (ruledOut) {
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
     }
@@ -622,10 +631,29 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         }
         return false;
     };
+    // A verb in -ing or after a modal at the end may take the noun phrase after it for its object:
+    // "thanks for sending | the notes so quickly", "I can't open | the design files"; an
+    // adjective in -ing takes none: "the concert was amazing | the band played for hours".
+    static constexpr auto kModalsBeforeVerb = std::to_array<std::string_view>(
+        {"can", "can't", "cannot", "could", "couldn't", "didn't", "don't", "doesn't", "must",
+         "should", "shouldn't", "will", "won't", "would", "wouldn't"});
+    static constexpr auto kAdjectivesInIng = std::to_array<std::string_view>(
+        {"amazing",       "annoying",     "boring",      "charming", "confusing",  "depressing",
+         "disappointing", "embarrassing", "encouraging", "exciting", "exhausting", "frightening",
+         "frustrating",   "inspiring",    "interesting", "relaxing", "shocking",   "stunning",
+         "surprising",    "terrifying",   "thrilling",   "tiring",   "touching",   "worrying"});
+    const bool verbMayTakeIt = (last.ends_with("ing") && !core::isOneOf(last, kAdjectivesInIng) &&
+                                !inList<kNoObjectIngs>(last) && last != "working") ||
+                               core::isOneOf(word(next - 2), kModalsBeforeVerb);
     if (conditionFollows() || asks() || turns() || requestFollows() || questionFollows() ||
-        signOff() || commentFollows() || requests() || nounSubject() || statementFollows() ||
+        signOff() || commentFollows() || requests() || (statementFollows() && !verbMayTakeIt) ||
         opensClause() || followsQuestion() || answersQuestion()) {
         return StartVerdict::starts;
+    }
+    // On written e-mail these readings are wrong one time in two after such a verb, and one time
+    // in five for a noun subject without a determiner, so the model checks them.
+    if (statementFollows() || nounSubject()) {
+        return StartVerdict::likelyStarts;
     }
     // After a subordinate clause its main clause follows, and "I mean" explains what came before.
     if (subordinate() || explains) {
@@ -646,7 +674,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
            (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)))) ||
          bareSubjectLeavesGap) &&
         holds() && !noNounBefore();
-    // After a question and after a superlative such a clause is taken for one on the noun:
+    // After a question and after a superlative such a clause is taken for one on the noun (one
+    // with a person or a thing for its subject is left to the model):
     // "is there a way to tell it about programs | I don't want it to touch", "the best teacher |
     // he's ever had", "the only person | I trust".
     const auto superlative = [](std::string_view w) {
@@ -657,8 +686,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto verbLeavesGap = [&] {
         return pronounVerb < words.size() && leavesGap(words, pronounVerb);
     };
-    if (onNoun && ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next)) ||
-                   superlative(word(next - 2)) || superlative(word(next - 3)) || verbLeavesGap())) {
+    // A verb soon after such a clause makes it certain: "the software update | everyone was
+    // worried about actually fixed most of our problems".
+    if (bareSubjectLeavesGap && verbFollowsClause(words, phraseVerbOf())) {
+        return StartVerdict::cannot;
+    }
+    if (onNoun && !bareSubjectLeavesGap &&
+        ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next)) ||
+         superlative(word(next - 2)) || superlative(word(next - 3)) || verbLeavesGap())) {
         return StartVerdict::cannot;
     }
     return onNoun ? StartVerdict::clauseOnNoun : StartVerdict::unsure;

@@ -301,12 +301,15 @@ double sentenceStartLogit(const std::vector<std::string>& words, std::size_t beg
 
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                          StartVerdict verdict) {
-    static const double kFourToOne = std::log(4.0);
     static const double kTwentyToOne = std::log(20.0);
-    const bool rulesSayNo =
-        verdict == StartVerdict::clauseOnNoun || verdict == StartVerdict::ruledOut;
-    return sentenceStartLogit(words, begin, next, verdict) >
-           (rulesSayNo ? kTwentyToOne : kFourToOne);
+    static const double kFourToOne = std::log(4.0);
+    double threshold = kFourToOne;
+    if (verdict == StartVerdict::likelyStarts) {
+        threshold = 0.0;
+    } else if (verdict == StartVerdict::clauseOnNoun || verdict == StartVerdict::ruledOut) {
+        threshold = kTwentyToOne;
+    }
+    return sentenceStartLogit(words, begin, next, verdict) > threshold;
 }
 
 }  // namespace dovren::pipeline::sentence

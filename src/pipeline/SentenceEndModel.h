@@ -39,7 +39,8 @@ double sentenceStartLogit(const std::vector<std::string>& words, std::size_t beg
 
 // Whether the model is sure enough that a sentence starts at word `next`: a wrong full stop costs
 // more than a missing one, so it must find a start at least four times as likely as none, and
-// twenty times where the rules rule a start out or read a clause on the noun before the gap.
+// twenty times where the rules rule a start out or read a clause on the noun before the gap;
+// where the rules read a start it only confirms it, at even odds.
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                          StartVerdict verdict);
 

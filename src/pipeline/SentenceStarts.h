@@ -16,6 +16,9 @@ enum class StartVerdict {
                          // files | I"
     clauseOnNoun,  // a clause that may be one on the noun before it: "the gym | I'm thinking of"
     unsure,        // the words allow a start but do not show one: "the gym | I'm thinking of"
+    likelyStarts,  // a reading that is often wrong shows a start: a subject and its verb after
+                   // a verb that may take them for its object ("thanks for sending | the notes so
+                   // quickly"), a noun subject without a determiner
     starts,        // a sentence starts here: "sounds good | we can start"
 };
 

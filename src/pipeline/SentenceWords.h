@@ -282,6 +282,11 @@ inline constexpr auto kSubjectPhraseOpeners = std::to_array<std::string_view>(
 inline constexpr auto kPluralVerbs = std::to_array<std::string_view>(
     {"add", "agree", "come", "go", "look", "love", "need", "seem", "want", "work"});
 
+// Verbs in -ing that take no object: "the tap is still dripping | the washer you fitted".
+inline constexpr auto kNoObjectIngs = std::to_array<std::string_view>(
+    {"arriving", "beeping", "coming", "crashing", "dripping", "flickering", "freezing", "happening",
+     "leaking", "raining", "sleeping", "snowing", "waiting"});
+
 // Past forms that take no object: "the package arrived | the tracking says".
 inline constexpr auto kIntransitivePasts = std::to_array<std::string_view>(
     {"apologise", "apologised", "apologize", "apologized", "complain", "complained", "disappeared",

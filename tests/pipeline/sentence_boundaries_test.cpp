@@ -339,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "my worry is that too many people are logging on at once"},
                     BoundaryCase{"the printer is fixed something was stuck in the tray",
                                  "the printer is fixed. something was stuck in the tray"},
+                    BoundaryCase{"the film was amazing the whole cinema clapped at the end",
+                                 "the film was amazing. the whole cinema clapped at the end"},
                     BoundaryCase{"the new heater something was rattling in all week finally "
                                  "broke down",
                                  "the new heater something was rattling in all week finally "
@@ -359,6 +361,14 @@ INSTANTIATE_TEST_SUITE_P(
     OneSentence, MarkSentenceBoundariesTest,
     testing::Values(
         BoundaryCase{"i think we should leave early", "i think we should leave early"},
+        // A verb in -ing or after a modal takes the noun phrase after it for its object, and a
+        // question its verb after a short subject.
+        BoundaryCase{"i'll be handling your monthly statements from now on",
+                     "i'll be handling your monthly statements from now on"},
+        BoundaryCase{"we should list the house at four hundred thousand",
+                     "we should list the house at four hundred thousand"},
+        BoundaryCase{"can the it team take a look before lunch",
+                     "can the it team take a look before lunch"},
         // A number said digit by digit, or as tens and units, goes on.
         BoundaryCase{"my gran is eighty seven and still drives to the shops every day",
                      "my gran is eighty seven and still drives to the shops every day"},
