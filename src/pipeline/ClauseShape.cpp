@@ -862,6 +862,7 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
                                          "friendly reminder",
                                          "good job",
                                          "good luck",
+                                         "guess what",
                                          "great job",
                                          "great work",
                                          "heads up",

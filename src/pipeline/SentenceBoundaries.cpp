@@ -85,11 +85,21 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return tooShort || greeting ? StartVerdict::cannot : StartVerdict::unknownOpening;
     }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
-    // do you have the password", "happy birthday tom | have a great day".
-    if (standsAlone(words, begin, next) &&
+    // do you have the password", "happy birthday tom | have a great day", and after a greeting
+    // and a name: "hi chris happy birthday | have a brilliant day".
+    static constexpr auto kTitles = std::to_array<std::string_view>(
+        {"aunt", "auntie", "dr", "grandma", "miss", "mr", "mrs", "ms", "uncle"});
+    const std::size_t afterName = begin + (core::isOneOf(word(begin + 1), kTitles) ? 3 : 2);
+    const bool remark = standsAlone(words, begin, next) ||
+                        (core::isOneOf(words[begin], kGreetingWords) && afterName < next &&
+                         standsAlone(words, afterName, next));
+    // What follows it may be a name and its verb: "guess what | sam passed his driving test".
+    const bool namedSubject = contentWord(first) && (word(next + 1).ends_with("ed") ||
+                                                     inList<kIrregularPasts>(word(next + 1)));
+    if (remark &&
         (opensStatement(words, next) || opensRequest(words, next) ||
          (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
-         first == "congratulations" || first == "thanks" || first == "thank")) {
+         first == "congratulations" || first == "thanks" || first == "thank" || namedSubject)) {
         return StartVerdict::starts;
     }
     if (greeting || tooShort) {
