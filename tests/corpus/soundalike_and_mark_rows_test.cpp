@@ -241,10 +241,10 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
 // made on, held where they stand.
 TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
     const auto runOns = countMarks("email_runons_unseen.txt", 950);
-    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 17)
+    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 16)
         << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
     const auto single = countMarks("email_single_sentences_unseen.txt", 550);
-    EXPECT_LE(single.breaksInside, 9u);
+    EXPECT_LE(single.breaksInside, 8u);
     EXPECT_LE(single.wrong * 100, single.sentences * 4)
         << single.wrong << " wrong end marks in " << single.sentences << " sentences";
 }
