@@ -133,14 +133,25 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool timeBeforeNoOne =
         (first == "nobody" || (first == "no" && word(next + 1) == "one")) &&
         (isNumber(last) || inList<kNumberWords>(last) || last == "pm" || last == "am");
-    // A number said digit by digit or as tens and units goes on: "four seven two | nine",
-    // "eighty | seven".
+    // A number said digit by digit or as tens and units goes on, and so does a time by the half
+    // hour: "four seven two | nine", "eighty | seven", "half | ten".
     static constexpr auto kDigitWords = std::to_array<std::string_view>(
         {"eight", "five", "four", "nine", "one", "seven", "six", "three", "two", "zero"});
     static constexpr auto kTens = std::to_array<std::string_view>(
         {"eighty", "fifty", "forty", "ninety", "seventy", "sixty", "thirty", "twenty"});
-    const bool numberGoesOn = core::isOneOf(first, kDigitWords) &&
-                              (core::isOneOf(last, kDigitWords) || core::isOneOf(last, kTens));
+    const bool numberGoesOn =
+        (core::isOneOf(first, kDigitWords) &&
+         (core::isOneOf(last, kDigitWords) || core::isOneOf(last, kTens))) ||
+        (last == "half" && (core::isOneOf(first, kDigitWords) || first == "ten" ||
+                            first == "eleven" || first == "twelve"));
+    // A day takes its date: "on monday | the third".
+    static constexpr auto kOrdinals = std::to_array<std::string_view>(
+        {"eighth", "eleventh", "fifth", "first", "fourth", "ninth", "second", "seventh", "sixth",
+         "tenth", "third", "twelfth"});
+    const auto& dayAfter = word(next + 1);
+    const bool dateOfDay = core::isOneOf(last, kWeekdays) && first == "the" &&
+                           (core::isOneOf(dayAfter, kOrdinals) || dayAfter.ends_with("teenth") ||
+                            dayAfter.starts_with("twent") || dayAfter.starts_with("thirt"));
     // A short question about the whole sentence goes with it: "we need it by thursday | is that
     // possible".
     const bool shortQuestionOnIt =
@@ -153,8 +164,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool degreeOfQuantity = core::isOneOf(last, kDegrees) &&
                                   core::isOneOf(first, kQuantities) && word(next + 1) != "thanks";
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        degreeOfQuantity || shortQuestionOnIt || conditionWithoutMainClause() || verbOfQuestion ||
-        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne) {
+        degreeOfQuantity || shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() ||
+        verbOfQuestion || core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -472,6 +483,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                auxiliaryWithin(next + 1, first == "there" ? 0 : 2) &&
                !inList<kPhrasePrepositions>(last) && !inList<kTellingVerbs>(word(next - 2)) &&
                !inList<kTwoObjectVerbs>(word(next - 2)) && !inList<kTellingVerbs>(word(next - 3)) &&
+               !(word(next - 2) == "to" || inList<kRequestVerbs>(last) ||
+                 inList<kBareVerbs>(last)) &&
                sentenceAsks(words, begin, next);
     };
     // After a clause that closed, a statement with a noun phrase for its subject ("the meeting

@@ -375,11 +375,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "we should list the house at four hundred thousand"},
         BoundaryCase{"can the it team take a look before lunch",
                      "can the it team take a look before lunch"},
-        // A number said digit by digit, or as tens and units, goes on.
+        BoundaryCase{"would you be free to help me move the piano on sunday it is too heavy",
+                     "would you be free to help me move the piano on sunday? it is too heavy"},
+        // A number said digit by digit, or as tens and units, and a day with its date go on.
         BoundaryCase{"my gran is eighty seven and still drives to the shops every day",
                      "my gran is eighty seven and still drives to the shops every day"},
         BoundaryCase{"the reference number is four seven two nine it should be on the letter",
                      "the reference number is four seven two nine. it should be on the letter"},
+        BoundaryCase{"the roofers start on monday the third and should finish within a week",
+                     "the roofers start on monday the third and should finish within a week"},
+        BoundaryCase{"shall we aim for half ten at the cafe on the corner",
+                     "shall we aim for half ten at the cafe on the corner"},
         BoundaryCase{"i will go however late it is", "i will go however late it is"},
         BoundaryCase{"you can pay however you like", "you can pay however you like"},
         BoundaryCase{"where did you put the keys i gave you",
