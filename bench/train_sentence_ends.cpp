@@ -38,6 +38,7 @@ using namespace dovren::pipeline::sentence;
 struct Example {
     std::vector<std::size_t> features;
     bool starts;
+    StartVerdict verdict;
 };
 
 // The words of a written e-mail as keys, and after which of them a sentence ends.
@@ -102,10 +103,6 @@ bool forEachGap(int argc, char** argv, Gap&& gap) {
     return true;
 }
 
-bool leftToModel(StartVerdict verdict) {
-    return verdict != StartVerdict::cannot && verdict != StartVerdict::starts;
-}
-
 }  // namespace
 
 // With --show: each gap of the text where a sentence ends, where the rules start one, or that is
@@ -141,6 +138,7 @@ int main(int argc, char** argv) {
     std::vector<std::size_t> counts;
     std::vector<std::vector<std::string>> featureSets;
     std::vector<bool> labels;
+    std::vector<StartVerdict> verdicts;
     const bool read =
         forEachGap(argc, argv,
                    [&](const std::vector<std::string>& words, std::size_t begin, std::size_t next,
@@ -148,6 +146,7 @@ int main(int argc, char** argv) {
                        if (leftToModel(verdict)) {
                            featureSets.push_back(gapFeatures(words, begin, next, verdict));
                            labels.push_back(ends);
+                           verdicts.push_back(verdict);
                        }
                    });
     if (!read) {
@@ -165,7 +164,7 @@ int main(int argc, char** argv) {
     // Features seen once say more about the text than about e-mail.
     std::vector<Example> examples;
     for (std::size_t e = 0; e < featureSets.size(); ++e) {
-        Example example{{}, labels[e]};
+        Example example{{}, labels[e], verdicts[e]};
         for (const auto& feature : featureSets[e]) {
             const auto id = index.at(feature);
             if (counts[id] >= 2) {
@@ -215,7 +214,7 @@ int main(int argc, char** argv) {
         for (const auto id : example.features) {
             logit += weights[id];
         }
-        right += (logit > std::log(4.0)) == example.starts;
+        right += (logit > startThreshold(example.verdict)) == example.starts;
         starts += example.starts;
     }
     std::map<std::uint64_t, float> table;

@@ -584,13 +584,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                (closed() && core::isOneOf(first, kQuestionWords) && isAuxiliary(asked) &&
                 (inList<kPronounSubjects>(word(next + 2)) ||
                  inList<kPhraseStarts>(word(next + 2)))) ||
-               // A short question about the whole sentence goes with it ("we need it by thursday
-               // is that possible"); one about someone or everything stands apart ("is anyone
-               // vegetarian").
+               // A short question about someone or everything stands apart ("is anyone
+               // vegetarian"); one about the whole sentence was kept with it above.
                (closed() && isAuxiliary(first) && first != "am" &&
-                (words.size() - next >= 4 ||
-                 (words.size() - next == 3 && asked != "that" && asked != "it" && asked != "this" &&
-                  asked != "there")) &&
+                (words.size() - next >= 4 || (words.size() - next == 3 && asked != "there")) &&
                 !((first == "do" || first == "have") && asked == "it") &&
                 (core::isOneOf(asked, kAskedSubjects) ||
                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
@@ -807,7 +804,7 @@ std::string markSentenceBoundaries(std::string_view text) {
     for (std::size_t next = 1; next < words.size(); ++next) {
         const auto verdict = sentence::judgeSentenceStart(words, sentenceBegin, next);
         if (verdict == sentence::StartVerdict::cannot ||
-            (verdict != sentence::StartVerdict::starts &&
+            (sentence::leftToModel(verdict) &&
              !sentence::modelStartsSentence(words, sentenceBegin, next, verdict))) {
             continue;
         }

@@ -299,17 +299,24 @@ double sentenceStartLogit(const std::vector<std::string>& words, std::size_t beg
     return logit;
 }
 
-bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
-                         StartVerdict verdict) {
+bool leftToModel(StartVerdict verdict) {
+    return verdict != StartVerdict::cannot && verdict != StartVerdict::starts;
+}
+
+double startThreshold(StartVerdict verdict) {
     static const double kTwentyToOne = std::log(20.0);
     static const double kFourToOne = std::log(4.0);
-    double threshold = kFourToOne;
     if (verdict == StartVerdict::likelyStarts) {
-        threshold = 0.0;
-    } else if (verdict == StartVerdict::clauseOnNoun || verdict == StartVerdict::ruledOut) {
-        threshold = kTwentyToOne;
+        return 0.0;
     }
-    return sentenceStartLogit(words, begin, next, verdict) > threshold;
+    const bool rulesSayNo =
+        verdict == StartVerdict::clauseOnNoun || verdict == StartVerdict::ruledOut;
+    return rulesSayNo ? kTwentyToOne : kFourToOne;
+}
+
+bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
+                         StartVerdict verdict) {
+    return sentenceStartLogit(words, begin, next, verdict) > startThreshold(verdict);
 }
 
 }  // namespace dovren::pipeline::sentence

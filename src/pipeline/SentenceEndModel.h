@@ -10,11 +10,11 @@
 
 namespace dovren::pipeline::sentence {
 
-// Where the word rules show no sentence start, short of one too short or a greeting's name, a model
-// learnt from e-mail text weighs the words around the gap ("the gym | I'm thinking of
-// cancelling", "the hallway | water is coming through"): a logistic regression over the words,
-// their classes in the word lists, the shape of the sentence so far and the rules' verdict, whose
-// weight it learns like any other.
+// Where the word rules can neither show nor rule out a sentence start, or show one by a reading
+// that is often wrong, a model learnt from e-mail text weighs the words around the gap ("the gym |
+// I'm thinking of cancelling", "the hallway | water is coming through"): a logistic regression
+// over the words, their classes in the word lists, the shape of the sentence so far and the
+// rules' verdict, whose weight it learns like any other.
 
 // One learnt weight, keyed by the 64-bit FNV-1a hash of its feature.
 struct FeatureWeight {
@@ -37,10 +37,16 @@ std::vector<std::string> gapFeatures(const std::vector<std::string>& words, std:
 double sentenceStartLogit(const std::vector<std::string>& words, std::size_t begin,
                           std::size_t next, StartVerdict verdict);
 
-// Whether the model is sure enough that a sentence starts at word `next`: a wrong full stop costs
-// more than a missing one, so it must find a start at least four times as likely as none, and
-// twenty times where the rules rule a start out or read a clause on the noun before the gap;
-// where the rules read a start it only confirms it, at even odds.
+// Whether the rules leave the gap to the model: every verdict but `cannot` and `starts`.
+bool leftToModel(StartVerdict verdict);
+
+// The log-odds above which the model starts a sentence: a wrong full stop costs more than a
+// missing one, so it must find a start at least four times as likely as none, and twenty times
+// where the rules rule a start out or read a clause on the noun before the gap; where the rules
+// read a start it only confirms it, at even odds.
+double startThreshold(StartVerdict verdict);
+
+// Whether the model is sure enough that a sentence starts at word `next`.
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                          StartVerdict verdict);
 
