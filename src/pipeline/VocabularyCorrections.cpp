@@ -50,7 +50,9 @@ std::string termInCaseOf(std::string_view token, std::string_view wordCore, cons
 std::string correctToken(const std::string& token, const std::vector<Term>& terms,
                          const LearnedTermGuard& guard) {
     const auto wordCore = core::trimPunctuationAndWhitespace(token);
-    if (core::graphemeCount(wordCore) < kMinimumWordLength ||
+    // A piece with anything but letters inside ("noOne(x", "user_name") is code or a name of a
+    // file, never a misheard word.
+    if (core::graphemeCount(wordCore) < kMinimumWordLength || !core::isAllLetterSet(wordCore) ||
         isCommonEnglishWord(core::toLower(wordCore))) {
         return token;
     }

@@ -14,7 +14,8 @@ namespace dovren {
 // (all capitals, a capital first letter, or the term as stored), with the punctuation around the
 // word kept. Only a word that is no word in its own right is replaced: never a common English
 // word, a word of the vocabulary itself, or a word the guard keeps (a dictionary word, one of the
-// user's words, an inflection of the term). Common words are never used as terms, nor are terms
+// user's words, an inflection of the term), nor a word with anything but letters
+// inside it ("noOne(x"). Common words are never used as terms, nor are terms
 // of four or fewer characters or terms with anything but letters. Words are the pieces between
 // single blanks, so the spacing of the text survives. Pure; callable from any thread.
 std::string applyVocabularyCorrections(std::string_view text,

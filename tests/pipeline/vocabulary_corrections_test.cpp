@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                     VocabularyCase{"a vault value", {"vaul"}, "a vault value"},
                     VocabularyCase{"over there", {"theres"}, "over there"},
                     VocabularyCase{"where whare", {"where"}, "where whare"},
-                    VocabularyCase{"their  house", {"theirs"}, "their  house"}));
+                    VocabularyCase{"their  house", {"theirs"}, "their  house"},
+                    // Only whole words are compared: code that holds a term stays as typed.
+                    VocabularyCase{"def noOne(x): return x", {"noOne"}, "def noOne(x): return x"},
+                    VocabularyCase{"scratchThat(x);", {"scratchThat"}, "scratchThat(x);"},
+                    VocabularyCase{"kubernetis_v2 kubernetis.yaml", kTerms,
+                                   "kubernetis_v2 kubernetis.yaml"}));
 
 // Names the profile learned, and words it should never have learned, next to dictionary words,
 // inflections and the user's own words within one or two edits of them: only words that are no
