@@ -281,6 +281,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto mainClauseStarted = [&] {
         for (std::size_t k = begin + 2; k + 1 < next; ++k) {
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1])) ||
+                 (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
+                 (words[k] == "please" && opensRequest(words, k + 1)) ||
                  (inList<kSubjectPhraseOpeners>(words[k]) && verbOfPhraseSubject(words, k) != 0 &&
                   verbOfPhraseSubject(words, k) < next)) &&
                 hasVerb(begin, k)) {
