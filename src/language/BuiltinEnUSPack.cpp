@@ -10,6 +10,7 @@
 #include "core/TextUnicode.h"
 #include "language/BuiltinEnUSPackTables.h"
 #include "language/PackRule.h"
+#include "language/WordsBeforeTwo.h"
 
 namespace dovren {
 
@@ -41,12 +42,6 @@ constexpr std::string_view kReplyOpeners =
 // Words that may come before a suggestion in the same clause ("so let's go").
 constexpr std::string_view kSuggestionOpeners =
     "so|and|but|then|now|okay|ok|well|yes|yeah|oh|come|please|guys|alright|right";
-// Words after which "two" counts something ("the two go together") or tells a time ("we should
-// leave by two do you want me to drive", "a table for two").
-constexpr std::string_view kCountingWords =
-    "the|these|those|all|both|other|first|last|next|only|my|our|your|their|his|her|its|or|and|of|"
-    "number|at|by|for|from|until|till|past|after|before|between";
-
 // A number as written, with no digit, separator or point before it.
 constexpr std::string_view kAmount = R"((?<![\d.,])((?:\d{1,3}(?:,\d{3})+|\d+)(?:\.\d+)?))";
 
@@ -78,8 +73,8 @@ struct GuardPatterns {
         };
         replyStarts = clauseStartsOr(kReplyOpeners);
         suggestionStarts = clauseStartsOr(kSuggestionOpeners);
-        notCounting = R"((?<=[\p{L}\p{N}'’,]\s{1,4})(?<!\b(?:)" + std::string(kCountingWords) +
-                      R"()\s{1,4}))";
+        notCounting = R"((?<=[\p{L}\p{N}'’,]\s{1,4})(?<!\b(?:)" +
+                      std::string(kWordsBeforeTwoAsNumber) + R"()\s{1,4}))";
     }
 
     RuleGuard guardFor(RowGuard guard) const {

@@ -224,10 +224,15 @@ const core::RegexTable& ContextFormatter::messagingTable() {
             R"(while|since|unless|until|i|we|they|he|she)\b|(?:too|either|now|anyway)\b)"
             R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))");
         rules.insert(rules.end(), others.begin(), others.end());
-        // "let us know", "let us in" ask leave and keep their words; "let us go" proposes.
-        rules.push_back(wholeWordRules({{"let us", "let's"}},
-                                       R"((?=[ \t]+(?!(?:know|in|out|through)\b)[\p{L}\p{N}]))")
-                            .front());
+        // "let us know", "let us in" ask leave and keep their words; "let us go" proposes. Only
+        // a "let" that opens its clause proposes: "the babysitter has let us down" and "she let
+        // us go early" keep the verb of their subject.
+        rules.push_back(
+            wholeWordRules({{"let us", "let's"}},
+                           R"((?<=(?:^|[.!?,;:]|\b(?:so|and|but|then|now|okay|ok|well|yes|yeah|)"
+                           R"(oh|come\s{1,4}on|please|guys|alright|right))\s{0,4}let\s{1,4}us))"
+                           R"((?=[ \t]+(?!(?:know|in|out|through)\b)[\p{L}\p{N}]))")
+                .front());
         return caseInsensitiveTable(rules);
     }();
     return table;

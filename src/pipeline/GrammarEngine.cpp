@@ -31,13 +31,25 @@ using core::RegexFlags;
 using core::RegexTable;
 
 // A subject "he", "she" or "it" after one of these words is not the subject of a plain present
-// verb ("does she have", "can he do", "let it do"). Guards look back from the end of the word
-// they guard, so they are only tried where that word was found.
+// verb ("does she have", "can he do", "let it do", "could someone from it have a look"). Guards
+// look back from the end of the word they guard, so they are only tried where that word was found.
 constexpr std::string_view kSubject = R"(\b(he|she|it))";
 constexpr std::string_view kNotPlainSubject =
     R"((?<!\b(?:do|does|did|don't|doesn't|didn't|can|could|will|would|shall|should|may|might|)"
     R"(must|can't|won't|wouldn't|couldn't|shouldn't|let|lets|make|makes|made|help|helps|helped|)"
-    R"(watch|see|saw|hear|heard)\s(?:he|she|it)))";
+    R"(watch|see|saw|hear|heard|from|for|to|with|about|at|by|of|on|in|into|than|like)\s)"
+    R"((?:he|she|it)))";
+
+// "you" after a preposition or a verb that takes it for its object is no subject: "the parcel
+// for you was left outside", "the file I sent you is wrong".
+constexpr std::string_view kNotSubjectYou =
+    R"((?<!\b(?:from|for|to|with|about|at|by|of|on|than|like|behind|near|without|gave|give|)"
+    R"(sent|send|told|tell|showed|show|asked|emailed|bought|lent|owe|owed|promised|offered|)"
+    R"(paid|sold|brought|mailed|texted|made|found|left|got|thank)\s(?:you|we|they)))";
+
+// An auxiliary with a subject after it opens a question of its own, so the word before it
+// ended the clause before: "the kids loved it | do you know", "to afford it | have you ever".
+constexpr std::string_view kNoQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she)\b))";
 
 std::string concat(std::initializer_list<std::string_view> parts) {
     std::string result;
@@ -173,7 +185,8 @@ const RegexTable& GrammarEngine::homophonePatterns() {
             {R"(\bloose(?<!\b(?:came|come|comes|coming|is|was|are|were|be|been|being|got|get|)"
              R"(gets|getting|broke|break|breaks|shook|shake|cut|set|let|hang|hung|ran|run|)"
              R"(worked|work|works|pulled|tore|turned|wriggled|slipped|shaken|broken|hanging)\s{1,4})"
-             R"(loose))"
+             R"((?:(?:now|still|already|completely|quite|really|very|so|too|all|slightly|)"
+             R"(a\s{1,4}bit|a\s{1,4}little)\s{1,4})?loose))"
              // After the object of a verb that frees it, too: "they let the dogs loose the
              // moment we arrived", "turned the horses loose the next day".
              R"((?<!\b(?:let|lets|letting|set|sets|setting|turn|turns|turned|turning|cut|cuts|)"
@@ -183,7 +196,10 @@ const RegexTable& GrammarEngine::homophonePatterns() {
             {R"(\bwhose\s+(the|a|going|doing|that|this)\b)", "who's $1"},
             // "the weather or the traffic", "we can weather it" keep the noun and the verb.
             {R"(\bweather(?<!\b(?:the|this|that|to|of|in|bad|good|nice|cold|hot|warm|wet|fine|)"
-             R"(can|could|will|would|should|must|might)\sweather)\s+(or|you|we|they|I|he|she|it)\b)",
+             R"(damp|dry|sunny|rainy|stormy|windy|freezing|awful|lovely|terrible|great|mild|)"
+             R"(humid|foggy|icy|snowy|wild|grey|gray|miserable|horrible|glorious|summer|winter|)"
+             R"(winter's|summer's|such|what|our|your|their|can|could|will|would|should|must|)"
+             R"(might)\sweather)\s+(or|you|we|they|I|he|she|it)\b)",
              "whether $1"},
         },
         RegexFlags::caseInsensitive);
@@ -223,17 +239,25 @@ const RegexTable& GrammarEngine::subjectVerbPatterns() {
     static const RegexTable table(
         {
             {R"(\b(I)\s+is\b)", "$1 am"},
-            {R"(\b(I)\s+are\b)", "$1 am"},
-            {R"(\b(you|we|they)\s+is\b)", "$1 are"},
+            // "my wife and I are" has two subjects.
+            {R"(\b(I)(?<!\b(?:and|or|nor)\s{1,4}I)\s+are\b)", "$1 am"},
+            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+is\b)", kNoQuestionAfter}),
+             "$1 are"},
             {R"(\b(he|she|it)\s+are\b)", "$1 is"},
             {R"(\b(I)\s+has\b)", "$1 have"},
-            {R"(\b(you|we|they)\s+has\b)", "$1 have"},
-            {concat({kSubject, kNotPlainSubject, R"(\s+have\b(?!\s+(to|been|got)))"}), "$1 has"},
+            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+has\b)", kNoQuestionAfter}),
+             "$1 have"},
+            {concat({kSubject, kNotPlainSubject, R"(\s+have\b(?!\s+(to|been|got)))",
+                     kNoQuestionAfter}),
+             "$1 has"},
             {R"(\b(I)\s+does\b)", "$1 do"},
-            {R"(\b(you|we|they)\s+does\b)", "$1 do"},
-            {concat({kSubject, kNotPlainSubject, R"(\s+do\b(?!\s+not))"}), "$1 does"},
+            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+does\b)", kNoQuestionAfter}),
+             "$1 do"},
+            {concat({kSubject, kNotPlainSubject, R"(\s+do\b(?!\s+not))", kNoQuestionAfter}),
+             "$1 does"},
             {R"(\b(I)\s+was\s+were\b)", "$1 was"},
-            {R"(\b(you|we|they)\s+was\b)", "$1 were"},
+            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+was\b)", kNoQuestionAfter}),
+             "$1 were"},
             // "if it were", "I wish she were": the subjunctive stays.
             {R"(\b(he|she|it)(?<!\b(?:if|wish|wished|wishes|though|whether|suppose|supposing|)"
              R"(unless)\s(?:he|she|it))\s+were\b)",

@@ -5,6 +5,7 @@
 
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
+#include "core/TextUnicode.h"
 #include "language/HinglishMishearings.h"
 #include "pipeline/CourseCorrectionWords.h"
 
@@ -40,9 +41,49 @@ const core::Regex& repetition() {
     return regex;
 }
 
-bool isSlip(const core::RegexMatch& match) {
+// The word before `at`, lower-cased; empty at the start of the text or after a mark.
+std::string wordBefore(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end > 0 && text[end - 1] == ' ') {
+        --end;
+    }
+    std::size_t begin = end;
+    while (begin > 0 && text[begin - 1] != ' ') {
+        --begin;
+    }
+    const auto before = text.substr(begin, end - begin);
+    if (before.empty() || !core::isLetter(core::lastCodePoint(before))) {
+        return {};
+    }
+    return core::toLower(before);
+}
+
+// "it" and "you" are both a subject and an object, so the first of two may end one clause and
+// the second open the next: "we fixed it it works now", "it doesn't suit you you can change
+// it". Said twice where a clause opens, the first is a slip: "and it it was fine".
+bool objectThenSubject(std::string_view lowered, std::string_view text, std::size_t at) {
+    static constexpr auto kClauseOpeners = std::to_array<std::string_view>(
+        {"although", "and",    "are",   "as",   "because", "but",    "can",     "cause", "could",
+         "did",      "didn't", "do",    "does", "don't",   "guess",  "had",     "has",   "have",
+         "hope",     "if",     "is",    "know", "like",    "may",    "maybe",   "mean",  "might",
+         "must",     "oh",     "okay",  "or",   "said",    "say",    "says",    "shall", "should",
+         "since",    "so",     "that",  "then", "think",   "though", "uh",      "um",    "unless",
+         "until",    "was",    "well",  "were", "when",    "where",  "whether", "which", "while",
+         "will",     "won't",  "would", "yeah", "yes"});
+    if (lowered != "it" && lowered != "you") {
+        return false;
+    }
+    const auto before = wordBefore(text, at);
+    return !before.empty() &&
+           std::find(kClauseOpeners.begin(), kClauseOpeners.end(), before) == kClauseOpeners.end();
+}
+
+bool isSlip(const core::RegexMatch& match, std::string_view text) {
     const auto& word = match.group(1);
     const std::string lowered = core::toLower(word);
+    if (objectThenSubject(lowered, text, match.range.begin)) {
+        return false;
+    }
     const std::string_view repeated =
         std::string_view(match.text).substr(match.text.size() - word.size());
     const bool name = word.size() > 1 && core::startsWithUppercase(repeated);
@@ -56,13 +97,13 @@ bool isSlip(const core::RegexMatch& match) {
 
 std::vector<core::RegexMatch> findRepeatedWords(std::string_view text) {
     auto matches = repetition().findAll(text);
-    std::erase_if(matches, [](const core::RegexMatch& match) { return !isSlip(match); });
+    std::erase_if(matches, [text](const core::RegexMatch& match) { return !isSlip(match, text); });
     return matches;
 }
 
 std::string reduceRepeatedWords(std::string_view text) {
-    return repetition().replaceAll(text, [](const core::RegexMatch& match) {
-        return isSlip(match) ? match.group(1) : match.text;
+    return repetition().replaceAll(text, [text](const core::RegexMatch& match) {
+        return isSlip(match, text) ? match.group(1) : match.text;
     });
 }
 

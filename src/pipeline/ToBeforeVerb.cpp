@@ -1,5 +1,9 @@
 #include "pipeline/ToBeforeVerb.h"
 
+#include <string>
+
+#include "language/WordsBeforeTwo.h"
+
 namespace dovren::pipeline {
 
 namespace {
@@ -27,11 +31,17 @@ constexpr std::string_view kObjectFollows =
     R"(me)\b))";
 // A word before "two" or "too" that is neither a determiner nor the start of a sentence: after
 // "number" it is the number of a list item ("number two call the bank"), and after a preposition
-// a time or a count ("we should leave by two do you want me to drive", "a table for two").
-constexpr std::string_view kNotCounting =
-    R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:the|these|those|all|both|other|first|last|)"
-    R"(next|only|my|our|your|their|his|her|its|or|and|of|number|at|by|for|from|until|till|past|)"
-    R"(after|before|between)\s{1,4}(?:two|too)))";
+// a time or a count ("we should leave by two do you want me to drive", "a table for two"); "too"
+// after an object pronoun or an adjective ends its clause ("me too do you", "nervous too do
+// you").
+const std::string& notCounting() {
+    static const std::string guard =
+        R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:)" + std::string(kWordsBeforeTwoAsNumber) +
+        R"()\s{1,4}two)(?<!\b(?:the|these|those|all|both|other|first|last|next|only|my|our|your|)"
+        R"(their|his|her|its|or|and|of|number|at|by|for|from|until|till|past|after|before|between|)"
+        R"(me|him|us|them|\p{L}{2,20}(?:ous|ful|ive))\s{1,4}too))";
+    return guard;
+}
 
 std::string alternatives(std::string_view words) {
     return "(?:" + std::string(words) + R"()\b)";
@@ -40,7 +50,7 @@ std::string alternatives(std::string_view words) {
 }  // namespace
 
 std::string_view notCountingGuard() {
-    return kNotCounting;
+    return notCounting();
 }
 
 std::string_view onlyVerbsAlternatives() {
@@ -53,10 +63,15 @@ std::string toBeforeVerbPattern(std::string_view moreVerbs) {
         onlyVerbs += "|" + std::string(moreVerbs);
     }
     const std::string afterToo = R"((?<=\btoo\s{1,4}))";
-    return R"(\b(two|too))" + std::string(kNotCounting) + R"(\s+()" + alternatives(onlyVerbs) +
-           "|" + afterToo + alternatives(kNounVerbs) + "|" + alternatives(kNounVerbs) +
-           std::string(kVerbFollows) + "|" + alternatives(kAdjectiveVerbs) +
-           std::string(kObjectFollows) + ")";
+    // "do you" with a verb after it opens a question: "she came too | do you know her"; "to do
+    // you a favour" keeps its object.
+    const std::string questionFollows =
+        R"((?!\s+(?:do|did|have|can|will|would|could|should)\s+(?:you|we|they|i)\s+)"
+        R"((?!(?:a|an|the|some|any|this|that|it|him|her|them|us|me)\b)))";
+    return R"(\b(two|too))" + notCounting() + questionFollows + R"(\s+()" +
+           alternatives(onlyVerbs) + "|" + afterToo + alternatives(kNounVerbs) + "|" +
+           alternatives(kNounVerbs) + std::string(kVerbFollows) + "|" +
+           alternatives(kAdjectiveVerbs) + std::string(kObjectFollows) + ")";
 }
 
 }  // namespace dovren::pipeline

@@ -47,6 +47,14 @@ std::string termInCaseOf(std::string_view token, std::string_view wordCore, cons
     return term.clean;
 }
 
+// A word the recogniser heard for a term begins with the term's sound: "kubernetis" for
+// "Kubernetes", "cubernetes" too. A word that opens with another sound is another word said
+// right ("Gatwick" is not "Patrick", "Reece" is not "Greece").
+bool opensWithSameSound(std::string_view wordKey, std::string_view termKey) {
+    const auto soundOf = [](char c) { return c == 'c' || c == 'q' ? 'k' : c; };
+    return !wordKey.empty() && !termKey.empty() && soundOf(wordKey[0]) == soundOf(termKey[0]);
+}
+
 std::string correctToken(const std::string& token, const std::vector<Term>& terms,
                          const LearnedTermGuard& guard) {
     const auto wordCore = core::trimPunctuationAndWhitespace(token);
@@ -63,7 +71,7 @@ std::string correctToken(const std::string& token, const std::vector<Term>& term
     }
     const std::size_t threshold = core::graphemeCount(cleanWord) < kLongWordLength ? 1 : 2;
     for (const auto& term : terms) {
-        if (!term.usable ||
+        if (!term.usable || !opensWithSameSound(wordKey, term.key) ||
             core::boundedEditDistance(wordKey, term.key, kMaxDistance) > threshold ||
             !guard.mayReplace(cleanWord, term.clean)) {
             continue;

@@ -15,7 +15,8 @@ namespace dovren {
 // word kept. Only a word that is no word in its own right is replaced: never a common English
 // word, a word of the vocabulary itself, or a word the guard keeps (a dictionary word, one of the
 // user's words, an inflection of the term), nor a word with anything but letters
-// inside it ("noOne(x"). Common words are never used as terms, nor are terms
+// inside it ("noOne(x"), nor a word that opens with another sound ("Gatwick" for a learned
+// "Patrick"). Common words are never used as terms, nor are terms
 // of four or fewer characters or terms with anything but letters. Words are the pieces between
 // single blanks, so the spacing of the text survives. Pure; callable from any thread.
 std::string applyVocabularyCorrections(std::string_view text,

@@ -143,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{AppCategory::messaging, "123 go", "123 go"},
                     FormatCase{AppCategory::messaging, "let us go", "Let's go"},
                     FormatCase{AppCategory::messaging, "let us know when you arrive",
-                               "Let us know when you arrive"}));
+                               "Let us know when you arrive"},
+                    FormatCase{AppCategory::messaging, "ok so let us start", "Ok so let's start"},
+                    // "let" after its subject is the verb: it proposes nothing.
+                    FormatCase{AppCategory::messaging, "the babysitter has let us down",
+                               "The babysitter has let us down"},
+                    FormatCase{AppCategory::messaging, "she let us go early",
+                               "She let us go early"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, FormatTest,

@@ -91,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         VocabularyCase{"ask Katerina", kLearned, "ask Katarina"},
         // A real misrecognition of a learned term is still corrected.
         VocabularyCase{"we deploy with kubernetis", kLearned, "we deploy with Kubernetes"},
-        VocabularyCase{"Dovran inserts the text", kLearned, "Dovren inserts the text"}));
+        VocabularyCase{"Dovran inserts the text", kLearned, "Dovren inserts the text"},
+        VocabularyCase{"we run cubernetes", kLearned, "we run Kubernetes"},
+        // Another name said right, whose first sound is not the term's, stays.
+        VocabularyCase{"we land at gatwick", {"Patrick"}, "we land at gatwick"},
+        VocabularyCase{"hi reece", {"Greece"}, "hi reece"}));
 
 }  // namespace
 }  // namespace dovren
