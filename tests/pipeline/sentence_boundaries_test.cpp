@@ -384,6 +384,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "the reference number is four seven two nine. it should be on the letter"},
         BoundaryCase{"the roofers start on monday the third and should finish within a week",
                      "the roofers start on monday the third and should finish within a week"},
+        // A determiner with a joining word after it ends the phrase before.
+        BoundaryCase{"the kids ate one slice each and left the rest",
+                     "the kids ate one slice each and left the rest"},
+        BoundaryCase{"we paid ten pounds each and went home",
+                     "we paid ten pounds each and went home"},
         BoundaryCase{"shall we aim for half ten at the cafe on the corner",
                      "shall we aim for half ten at the cafe on the corner"},
         BoundaryCase{"i will go however late it is", "i will go however late it is"},
