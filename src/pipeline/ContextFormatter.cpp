@@ -259,7 +259,12 @@ const core::RegexTable& ContextFormatter::notesTable() {
             R"(close|leave|turn|show|check|ask|email|pick|fix|clean|order|remember|finish|review|)"
             R"(update|cancel|print|prepare|confirm|schedule|reply|ring|renew|pack|visit|submit|)"
             R"(i|we|you|)"
-            R"(let's|please|don't|do)\b|\s+\S+\s+(?:the|a|an|my|your|his|her|our|their|this|)"
+            R"(let's|please|don't|do)\b|)"
+            // A verb before its object, but not the verb of the marker as a subject nor a
+            // preposition: "number two is the hardest part", "number one on my list".
+            R"(\s+(?!(?:is|was|are|were|has|had|will|would|can|could|should|might|must|on|in|)"
+            R"(at|of|for|with|to|from|by|about|into|after|before)\b)\S+\s+)"
+            R"((?:the|a|an|my|your|his|her|our|their|this|)"
             R"(that|these|those|it|him|them|us|me|some|up|out|back)\b|)"
             R"(.*\b(?:second|third|fourth|finally|lastly|number\s+(?:two|three))\b))";
         // "First we ... then we ..." tells the order of a sentence's steps.

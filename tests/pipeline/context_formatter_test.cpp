@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FormatCase{AppCategory::notes, "bullet point buy milk", "• buy milk"},
                     FormatCase{AppCategory::notes, "Checkbox call mom", "☐ call mom"},
                     FormatCase{AppCategory::notes, "number two  call bob", "2. call bob"},
+                    // The number as the subject of its own verb is no marker.
+                    FormatCase{AppCategory::notes, "number two is the hardest part",
+                               "Number two is the hardest part"},
+                    FormatCase{AppCategory::notes, "number one on my list is to call the bank",
+                               "Number one on my list is to call the bank"},
                     FormatCase{AppCategory::notes, "buy milk bullet", "Buy milk bullet"},
                     FormatCase{AppCategory::notes, "firstly, buy milk", "Firstly, buy milk"},
                     FormatCase{AppCategory::notes, "dashboard review", "Dashboard review"},
