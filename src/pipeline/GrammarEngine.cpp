@@ -50,6 +50,8 @@ constexpr std::string_view kNotSubjectYou =
 // An auxiliary with a subject after it opens a question of its own, so the word before it
 // ended the clause before: "the kids loved it | do you know", "to afford it | have you ever".
 constexpr std::string_view kNoQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she)\b))";
+// A form of "be" asks of "it" too: "the neighbour bought it | are you", "I called you | is it".
+constexpr std::string_view kNoBeQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she|it)\b))";
 
 std::string concat(std::initializer_list<std::string_view> parts) {
     std::string result;
@@ -241,9 +243,9 @@ const RegexTable& GrammarEngine::subjectVerbPatterns() {
             {R"(\b(I)\s+is\b)", "$1 am"},
             // "my wife and I are" has two subjects.
             {R"(\b(I)(?<!\b(?:and|or|nor)\s{1,4}I)\s+are\b)", "$1 am"},
-            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+is\b)", kNoQuestionAfter}),
+            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+is\b)", kNoBeQuestionAfter}),
              "$1 are"},
-            {R"(\b(he|she|it)\s+are\b)", "$1 is"},
+            {concat({R"(\b(he|she|it)\s+are\b)", kNoBeQuestionAfter}), "$1 is"},
             {R"(\b(I)\s+has\b)", "$1 have"},
             {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+has\b)", kNoQuestionAfter}),
              "$1 have"},
@@ -256,7 +258,7 @@ const RegexTable& GrammarEngine::subjectVerbPatterns() {
             {concat({kSubject, kNotPlainSubject, R"(\s+do\b(?!\s+not))", kNoQuestionAfter}),
              "$1 does"},
             {R"(\b(I)\s+was\s+were\b)", "$1 was"},
-            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+was\b)", kNoQuestionAfter}),
+            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+was\b)", kNoBeQuestionAfter}),
              "$1 were"},
             // "if it were", "I wish she were": the subjunctive stays.
             {R"(\b(he|she|it)(?<!\b(?:if|wish|wished|wishes|though|whether|suppose|supposing|)"
