@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "core/TextCase.h"
@@ -122,6 +123,28 @@ bool spellingHidesSound(std::string_view word) {
         return true;
     });
     return letters > 0 && allUpper;
+}
+
+// The range of a lower-case title ("mr", "mrs", "ms", "dr", "prof") right before `at`.
+std::optional<core::TextRange> titleBefore(std::string_view text, std::size_t at) {
+    static constexpr auto kTitles =
+        std::to_array<std::string_view>({"dr", "mr", "mrs", "ms", "prof"});
+    std::size_t end = at;
+    if (end == 0 || text[end - 1] != ' ') {
+        return std::nullopt;
+    }
+    --end;
+    const std::size_t letters = text.substr(0, end).ends_with('.') ? end - 1 : end;
+    std::size_t begin = letters;
+    while (begin > 0 && text[begin - 1] >= 'a' && text[begin - 1] <= 'z') {
+        --begin;
+    }
+    const auto title = text.substr(begin, letters - begin);
+    if ((begin > 0 && text[begin - 1] != ' ') ||
+        std::find(kTitles.begin(), kTitles.end(), title) == kTitles.end()) {
+        return std::nullopt;
+    }
+    return core::TextRange{begin, letters};
 }
 
 }  // namespace
@@ -472,6 +495,10 @@ std::string GrammarEngine::fixCapitalization(std::string_view input) const {
             continue;
         }
         edits.push_back({tagged.range, core::capitalizeFirst(word)});
+        // A title said before a name is written with its capital: "Dear Mr Jones".
+        if (const auto title = titleBefore(walked, tagged.range.begin)) {
+            edits.push_back({*title, core::capitalizeFirst(title->of(walked))});
+        }
     }
     return core::applyEdits(walked, std::move(edits));
 }

@@ -259,6 +259,10 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     static constexpr auto kAskedOfAnyone =
         std::to_array<std::string_view>({"around", "fancy", "free", "got", "have", "heard", "know",
                                          "knows", "need", "seen", "up", "want"});
+    // "fancy a walk on sunday", "fancy going for lunch", but "fancy dress is optional".
+    static constexpr auto kFancied = std::to_array<std::string_view>(
+        {"a", "an", "coming", "doing", "getting", "going", "grabbing", "joining", "lunch",
+         "meeting", "some", "dinner", "coffee", "trying", "watching"});
     if (end - first < 2 || (end - first > 2 && isAuxiliary(words[first + 2]))) {
         return false;
     }
@@ -275,7 +279,8 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
             (core::isOneOf(next, kAskedOfYou) || (next == "still" && first + 2 < end &&
                                                   core::isOneOf(words[first + 2], kAskedOfYou))) &&
             noVerb) ||
-           (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb);
+           (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb) ||
+           (opening == "fancy" && core::isOneOf(next, kFancied));
 }
 
 }  // namespace
@@ -285,18 +290,43 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
         laterClauseAsks(words, first, end)) {
         return true;
     }
-    // After a greeting or an interjection, and the name a greeting calls ("hi sarah", "hey
-    // guys"), the question opens.
-    if (end - first < 3 || !core::isOneOf(words[first], kInterjections)) {
+    if (end - first < 3) {
         return false;
     }
-    if (sentenceAsks(words, first + 1, end)) {
+    // "please can you check", "please could you confirm".
+    if (words[first] == "please" && core::isOneOf(words[first + 1], kAskingAuxiliaries)) {
+        return questionFrom(words, first + 1, end);
+    }
+    // "good morning" greets as "morning" does.
+    if (words[first] == "good" &&
+        (words[first + 1] == "morning" || words[first + 1] == "afternoon" ||
+         words[first + 1] == "evening")) {
+        return sentenceAsks(words, first + 1, end);
+    }
+    // After a greeting or an interjection, and the name a greeting calls ("hi sarah", "hey
+    // guys", "dear mr young"), the question opens.
+    static constexpr auto kCallingGreetings = std::to_array<std::string_view>(
+        {"afternoon", "dear", "evening", "hello", "hey", "hi", "hiya", "morning"});
+    if (!core::isOneOf(words[first], kInterjections) &&
+        !core::isOneOf(words[first], kCallingGreetings)) {
+        return false;
+    }
+    if (words[first] != "dear" && sentenceAsks(words, first + 1, end)) {
         return true;
     }
     const auto& called = words[first + 1];
-    return core::isOneOf(words[first], kGreetings) && !isAuxiliary(called) &&
-           !core::isOneOf(called, kQuestionWords) && !inList<kPronounSubjects>(called) &&
-           questionFrom(words, first + 2, end);
+    if (!core::isOneOf(words[first], kCallingGreetings) || isAuxiliary(called) ||
+        core::isOneOf(called, kQuestionWords) || inList<kPronounSubjects>(called)) {
+        return false;
+    }
+    static constexpr auto kTitles =
+        std::to_array<std::string_view>({"dr", "miss", "mr", "mrs", "ms", "professor"});
+    const std::size_t question = first + (core::isOneOf(called, kTitles) ? 3 : 2);
+    return question + 1 < end &&
+           (questionFrom(words, question, end) || asksElliptically(words, question, end) ||
+            (words[question] == "please" &&
+             core::isOneOf(words[question + 1], kAskingAuxiliaries) &&
+             questionFrom(words, question + 1, end)));
 }
 
 bool asksWithInversion(const std::vector<std::string>& words, std::size_t first) {
