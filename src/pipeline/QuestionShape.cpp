@@ -183,9 +183,23 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
                                  inList<kNumberWords>(subject) ||
                                  (!subject.empty() && subject.find_first_not_of("0123456789:") ==
                                                           std::string_view::npos);
+        // A bare noun with a verb after it: "could facilities come and check", "can security
+        // fix the gate".
+        const auto verb = word(2);
+        const bool nounSubject =
+            !subject.empty() && !isAuxiliary(subject) && !inList<kPlainVerbs>(subject) &&
+            !inList<kBareVerbs>(subject) &&
+            (inList<kBareVerbs>(verb) || inList<kPlainVerbs>(verb) || inList<kRequestVerbs>(verb));
         return !doneIt &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
-                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject);
+                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject);
+    }
+    // "has that happened to you", "has the parcel arrived".
+    static constexpr auto kPerfectSubjects = std::to_array<std::string_view>(
+        {"anybody", "anyone", "everyone", "her", "his", "it", "my", "our", "somebody", "someone",
+         "that", "the", "their", "this", "your"});
+    if ((opening == "has" || opening == "hasn't") && core::isOneOf(subject, kPerfectSubjects)) {
+        return true;
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
     const bool request = (opening == "do" || opening == "have") && subject == "it";

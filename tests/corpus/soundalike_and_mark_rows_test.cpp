@@ -72,6 +72,12 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "Please can you check whether my refund has gone through?"},
     {"email", "en", "please check whether my refund has gone through",
      "Please check whether my refund has gone through."},
+    {"email", "en", "could facilities come and check the vents",
+     "Could facilities come and check the vents?"},
+    {"email", "en", "facilities could come and check the vents",
+     "Facilities could come and check the vents."},
+    {"email", "en", "has that happened to you before", "Has that happened to you before?"},
+    {"email", "en", "that has happened to me before", "That has happened to me before."},
     {"unknown", "en", "fancy a walk on sunday afternoon", "Fancy a walk on Sunday afternoon?"},
     {"unknown", "en", "fancy dress is optional on sunday", "Fancy dress is optional on Sunday."},
     // A day after an auxiliary is its subject; questions that chat shortens.
