@@ -704,6 +704,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return w == "only" || w == "first" || w == "last" || w == "best" || w == "worst" ||
                (w.size() > 4 && w.ends_with("est"));
     };
+    // A clause on the noun leaves the noun's place empty; one whose verb has its object is a
+    // sentence of its own ("could you send me a copy of the contract | I seem to have deleted
+    // the original"), but a verb after "to" that ends the text leaves its object to the noun
+    // ("programs | I don't want it to touch").
+    const bool endsWithVerbAfterTo = words.size() >= 2 && words[words.size() - 2] == "to";
+    // "last night" without "the" tells a time: "did you get home okay last night | you left".
+    const bool lastTime =
+        word(next - 2) == "last" && word(next - 3) != "the" && core::isOneOf(last, kTimeNounEnds);
     // So is one whose verb leaves its object to the noun: "a problem | I'm having with my account".
     const auto verbLeavesGap = [&] {
         return pronounVerb < words.size() && leavesGap(words, pronounVerb);
@@ -714,8 +722,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return StartVerdict::cannot;
     }
     if (onNoun && !bareSubjectLeavesGap &&
-        ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next)) ||
-         superlative(word(next - 2)) || superlative(word(next - 3)) || verbLeavesGap())) {
+        ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
+          (pronounVerb >= words.size() || verbLeavesGap() || endsWithVerbAfterTo)) ||
+         (superlative(word(next - 2)) && !lastTime) || superlative(word(next - 3)) ||
+         verbLeavesGap())) {
         return StartVerdict::cannot;
     }
     return onNoun ? StartVerdict::clauseOnNoun : StartVerdict::unsure;
