@@ -270,13 +270,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // "had I known | I would have come", "that if you ask nicely | they will help", "if the
     // weather is good | we will go". Once the main clause has its subject and verb, a sentence
     // may follow it: "if the weather is good we will eat outside | please bring a hat".
+    // A word after a personal subject is its verb too: "when we arrive", "once you sign".
     const auto hasVerb = [&](std::size_t from, std::size_t to) {
-        return std::any_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(to),
-                           [](const std::string& w) {
-                               return isAuxiliary(w) || inList<kPlainVerbs>(w) ||
-                                      inList<kBareVerbs>(w) || inList<kIrregularPasts>(w) ||
-                                      w.ends_with("ed");
-                           });
+        for (std::size_t k = from; k < to; ++k) {
+            const auto& w = words[k];
+            if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
+                inList<kIrregularPasts>(w) || w.ends_with("ed") ||
+                (k > from && core::isOneOf(words[k - 1], kClauseSubjects) && verbAfterSubject(w))) {
+                return true;
+            }
+        }
+        return false;
     };
     const auto mainClauseStarted = [&] {
         for (std::size_t k = begin + 2; k + 1 < next; ++k) {
