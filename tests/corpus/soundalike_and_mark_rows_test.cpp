@@ -247,7 +247,7 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
     // that could as well be one on the noun before it ("where did you park the van | I need to
     // load the boxes") and a noun subject after a noun ("on the launch | sales are up").
     for (const auto& [file, percent] :
-         {std::pair<std::string, std::size_t>{"email_marks.txt", 7}, {"email_runons.txt", 6}}) {
+         {std::pair<std::string, std::size_t>{"email_marks.txt", 7}, {"email_runons.txt", 5}}) {
         const auto count = countMarks(file, 150);
         EXPECT_LE(count.wrong * 100, count.sentences * percent)
             << file << ": " << count.wrong << " wrong marks in " << count.sentences << " sentences";
@@ -259,7 +259,7 @@ TEST(SoundAlikeAndMarkRows, EmailDictationsGetTheirEndMarksAndBreaks) {
 // made on, held where they stand.
 TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
     const auto runOns = countMarks("email_runons_unseen.txt", 950);
-    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 16)
+    EXPECT_LE(runOns.wrong * 100, runOns.sentences * 15)
         << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
     const auto single = countMarks("email_single_sentences_unseen.txt", 550);
     EXPECT_LE(single.breaksInside, 8u);
