@@ -41,19 +41,6 @@ constexpr std::string_view kNotPlainSubject =
     R"(watch|see|saw|hear|heard|from|for|to|with|about|at|by|of|on|in|into|than|like)\s)"
     R"((?:he|she|it)))";
 
-// "you" after a preposition or a verb that takes it for its object is no subject: "the parcel
-// for you was left outside", "the file I sent you is wrong".
-constexpr std::string_view kNotSubjectYou =
-    R"((?<!\b(?:from|for|to|with|about|at|by|of|on|than|like|behind|near|without|gave|give|)"
-    R"(sent|send|told|tell|showed|show|asked|emailed|bought|lent|owe|owed|promised|offered|)"
-    R"(paid|sold|brought|mailed|texted|made|found|left|got|thank)\s(?:you|we|they)))";
-
-// An auxiliary with a subject after it opens a question of its own, so the word before it
-// ended the clause before: "the kids loved it | do you know", "to afford it | have you ever".
-constexpr std::string_view kNoQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she)\b))";
-// A form of "be" asks of "it" too: "the neighbour bought it | are you", "I called you | is it".
-constexpr std::string_view kNoBeQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she|it)\b))";
-
 std::string concat(std::initializer_list<std::string_view> parts) {
     std::string result;
     for (std::string_view part : parts) {
@@ -61,6 +48,25 @@ std::string concat(std::initializer_list<std::string_view> parts) {
     }
     return result;
 }
+
+// "you" after a preposition or a verb that takes it for its object is no subject: "the parcel
+// for you was left outside", "the file I sent you is wrong". The look-behind ends after the verb,
+// so it is only tried where a subject and that verb were found.
+std::string youWithVerb(std::string_view verb) {
+    return concat(
+        {R"(\b(you|we|they)\s+)", verb,
+         R"(\b(?<!\b(?:from|for|to|with|about|at|by|of|on|than|like|behind|near|without|)"
+         R"(gave|give|sent|send|told|tell|showed|show|asked|emailed|bought|lent|owe|owed|)"
+         R"(promised|offered|paid|sold|brought|mailed|texted|made|found|left|got|thank)"
+         R"()\s(?:you|we|they)\s{1,4})",
+         verb, ")"});
+}
+
+// An auxiliary with a subject after it opens a question of its own, so the word before it
+// ended the clause before: "the kids loved it | do you know", "to afford it | have you ever".
+constexpr std::string_view kNoQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she)\b))";
+// A form of "be" asks of "it" too: "the neighbour bought it | are you", "I called you | is it".
+constexpr std::string_view kNoBeQuestionAfter = R"((?!\s+(?:I|you|we|they|he|she|it)\b))";
 
 std::unique_ptr<GrammarEngine>& sharedGrammarEngine() {
     static std::unique_ptr<GrammarEngine> instance;
@@ -265,24 +271,20 @@ const RegexTable& GrammarEngine::subjectVerbPatterns() {
         {
             {R"(\b(I)\s+is\b)", "$1 am"},
             // "my wife and I are" has two subjects.
-            {R"(\b(I)(?<!\b(?:and|or|nor)\s{1,4}I)\s+are\b)", "$1 am"},
-            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+is\b)", kNoBeQuestionAfter}),
-             "$1 are"},
+            {R"(\b(I)\s+are\b(?<!\b(?:and|or|nor)\s{1,4}I\s{1,4}are))", "$1 am"},
+            {concat({youWithVerb("is"), kNoBeQuestionAfter}), "$1 are"},
             {concat({R"(\b(he|she|it)\s+are\b)", kNoBeQuestionAfter}), "$1 is"},
             {R"(\b(I)\s+has\b)", "$1 have"},
-            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+has\b)", kNoQuestionAfter}),
-             "$1 have"},
+            {concat({youWithVerb("has"), kNoQuestionAfter}), "$1 have"},
             {concat({kSubject, kNotPlainSubject, R"(\s+have\b(?!\s+(to|been|got)))",
                      kNoQuestionAfter}),
              "$1 has"},
             {R"(\b(I)\s+does\b)", "$1 do"},
-            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+does\b)", kNoQuestionAfter}),
-             "$1 do"},
+            {concat({youWithVerb("does"), kNoQuestionAfter}), "$1 do"},
             {concat({kSubject, kNotPlainSubject, R"(\s+do\b(?!\s+not))", kNoQuestionAfter}),
              "$1 does"},
             {R"(\b(I)\s+was\s+were\b)", "$1 was"},
-            {concat({R"(\b(you|we|they))", kNotSubjectYou, R"(\s+was\b)", kNoBeQuestionAfter}),
-             "$1 were"},
+            {concat({youWithVerb("was"), kNoBeQuestionAfter}), "$1 were"},
             // "if it were", "I wish she were": the subjunctive stays.
             {R"(\b(he|she|it)(?<!\b(?:if|wish|wished|wishes|though|whether|suppose|supposing|)"
              R"(unless)\s(?:he|she|it))\s+were\b)",
