@@ -31,15 +31,13 @@ constexpr std::string_view kObjectFollows =
     R"(me)\b))";
 // A word before "two" or "too" that is neither a determiner nor the start of a sentence: after
 // "number" it is the number of a list item ("number two call the bank"), and after a preposition
-// a time or a count ("we should leave by two do you want me to drive", "a table for two"); "too"
-// after an object pronoun or an adjective ends its clause ("me too do you", "nervous too do
+// a time or a count ("we should leave by two do you want me to drive", "a table for two"); after
+// an object pronoun or an adjective "too" ends its clause ("me too do you", "nervous too do
 // you").
 const std::string& notCounting() {
     static const std::string guard =
         R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:)" + std::string(kWordsBeforeTwoAsNumber) +
-        R"()\s{1,4}two)(?<!\b(?:the|these|those|all|both|other|first|last|next|only|my|our|your|)"
-        R"(their|his|her|its|or|and|of|number|at|by|for|from|until|till|past|after|before|between|)"
-        R"(me|him|us|them|\p{L}{2,20}(?:ous|ful|ive))\s{1,4}too))";
+        R"(|me|him|us|them|\p{L}{2,20}(?:ous|ful|ive))\s{1,4}(?:two|too)))";
     return guard;
 }
 
