@@ -247,8 +247,11 @@ const core::RegexTable& ContextFormatter::notesTable() {
             {"third", "3."},       {"checkbox", "☐"},      {"checkmark", "☑"},
         };
         // An ordinal that belongs to the sentence ("First of all,", "First, we", "Second time")
-        // is no marker.
-        const std::string notOrdinalUse = R"((?!\s*,|\s+(?:of|thing|things|time|place|and)\b))";
+        // is no marker, nor is one before the noun a later ordinal takes too ("first draft due on
+        // monday second draft due on friday").
+        const std::string notOrdinalUse =
+            R"((?!\s*,|\s+(?:of|thing|things|time|place|and)\b))"
+            R"((?!\s+([\p{L}']+)\b.*\b(?:second|third|fourth|next|last)\s+\1\b))";
         // An ordinal or a number opens an item where the item is an instruction or a clause
         // ("first buy milk", "number two call the bank", "first we book the room") or where a
         // later item of the same list follows ("first milk second bread"); before a noun it

@@ -153,23 +153,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, FormatTest,
-    testing::Values(FormatCase{AppCategory::notes, "bullet point buy milk", "• buy milk"},
-                    FormatCase{AppCategory::notes, "Checkbox call mom", "☐ call mom"},
-                    FormatCase{AppCategory::notes, "number two  call bob", "2. call bob"},
-                    // The number as the subject of its own verb is no marker.
-                    FormatCase{AppCategory::notes, "number two is the hardest part",
-                               "Number two is the hardest part"},
-                    FormatCase{AppCategory::notes, "number one on my list is to call the bank",
-                               "Number one on my list is to call the bank"},
-                    FormatCase{AppCategory::notes, "buy milk bullet", "Buy milk bullet"},
-                    FormatCase{AppCategory::notes, "firstly, buy milk", "Firstly, buy milk"},
-                    FormatCase{AppCategory::notes, "dashboard review", "Dashboard review"},
-                    FormatCase{AppCategory::notes, "second buy milk", "2. buy milk"},
-                    // An ordinal that belongs to the sentence is no list marker.
-                    FormatCase{AppCategory::notes, "first of all, thanks", "First of all, thanks"},
-                    FormatCase{AppCategory::notes, "First, preheat the oven",
-                               "First, preheat the oven"},
-                    FormatCase{AppCategory::notes, "second time lucky", "Second time lucky"}));
+    testing::Values(
+        FormatCase{AppCategory::notes, "bullet point buy milk", "• buy milk"},
+        FormatCase{AppCategory::notes, "Checkbox call mom", "☐ call mom"},
+        FormatCase{AppCategory::notes, "number two  call bob", "2. call bob"},
+        FormatCase{AppCategory::notes, "first draft due on monday second draft due on friday",
+                   "First draft due on monday second draft due on friday"},
+        FormatCase{AppCategory::notes, "first milk second bread", "1. milk second bread"},
+        // The number as the subject of its own verb is no marker.
+        FormatCase{AppCategory::notes, "number two is the hardest part",
+                   "Number two is the hardest part"},
+        FormatCase{AppCategory::notes, "number one on my list is to call the bank",
+                   "Number one on my list is to call the bank"},
+        FormatCase{AppCategory::notes, "buy milk bullet", "Buy milk bullet"},
+        FormatCase{AppCategory::notes, "firstly, buy milk", "Firstly, buy milk"},
+        FormatCase{AppCategory::notes, "dashboard review", "Dashboard review"},
+        FormatCase{AppCategory::notes, "second buy milk", "2. buy milk"},
+        // An ordinal that belongs to the sentence is no list marker.
+        FormatCase{AppCategory::notes, "first of all, thanks", "First of all, thanks"},
+        FormatCase{AppCategory::notes, "First, preheat the oven", "First, preheat the oven"},
+        FormatCase{AppCategory::notes, "second time lucky", "Second time lucky"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Spreadsheet, FormatTest,
