@@ -673,7 +673,6 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
     // "one of the guests is vegetarian", "any questions should go to Sam".
     const bool oneOf = first == "one" && second == "of";
     // A joining word after the determiner ends a phrase before it: "one slice | each and left".
-    static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     if ((!inList<kSubjectPhraseOpeners>(first) && !oneOf && first != "any") ||
         core::isOneOf(second, kTimeWords) || core::isOneOf(second, kJoiningWords) ||
         second.find_first_not_of("0123456789") == std::string::npos) {

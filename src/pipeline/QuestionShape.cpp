@@ -308,7 +308,10 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
         return false;
     }
     // "please can you check", "please could you confirm".
-    if (words[first] == "please" && core::isOneOf(words[first + 1], kAskingAuxiliaries)) {
+    const auto pleaseAsks = [&](std::size_t at) {
+        return words[at] == "please" && core::isOneOf(words[at + 1], kAskingAuxiliaries);
+    };
+    if (pleaseAsks(first)) {
         return questionFrom(words, first + 1, end);
     }
     // "good morning" greets as "morning" does.
@@ -338,9 +341,7 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
     const std::size_t question = first + (core::isOneOf(called, kTitles) ? 3 : 2);
     return question + 1 < end &&
            (questionFrom(words, question, end) || asksElliptically(words, question, end) ||
-            (words[question] == "please" &&
-             core::isOneOf(words[question + 1], kAskingAuxiliaries) &&
-             questionFrom(words, question + 1, end)));
+            (pleaseAsks(question) && questionFrom(words, question + 1, end)));
 }
 
 bool asksWithInversion(const std::vector<std::string>& words, std::size_t first) {

@@ -313,7 +313,6 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
     }
     auto holds = once([&] { return holdsClause(words, begin, next); });
-    static constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
     // "that's fine | I", but "the parking fine | I received".
     const bool closingNoun =
         inList<kPhraseStarts>(word(next - 2)) || inList<kPhraseStarts>(word(next - 3));

@@ -282,6 +282,9 @@ inline constexpr auto kSubjectPhraseOpeners = std::to_array<std::string_view>(
 inline constexpr auto kPluralVerbs = std::to_array<std::string_view>(
     {"add", "agree", "come", "go", "look", "love", "need", "seem", "want", "work"});
 
+// Words that join two clauses or two phrases: "the plan is fine and | we", "each and".
+inline constexpr auto kJoiningWords = std::to_array<std::string_view>({"and", "but", "or"});
+
 // Verbs in -ing that take no object: "the tap is still dripping | the washer you fitted".
 inline constexpr auto kNoObjectIngs = std::to_array<std::string_view>(
     {"arriving", "beeping", "coming", "crashing", "dripping", "flickering", "freezing", "happening",
