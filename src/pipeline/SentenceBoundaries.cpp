@@ -163,9 +163,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         std::to_array<std::string_view>({"few", "little", "many", "much"});
     const bool degreeOfQuantity = core::isOneOf(last, kDegrees) &&
                                   core::isOneOf(first, kQuantities) && word(next + 1) != "thanks";
+    // A noun after "kind of" takes the clause that says which: "the kind of day | you never
+    // forget", "the sort of thing | we need".
+    static constexpr auto kKinds = std::to_array<std::string_view>({"kind", "sort", "type"});
+    const bool kindTakesClause = core::isOneOf(word(next - 3), kKinds) && word(next - 2) == "of" &&
+                                 (core::isOneOf(first, kClauseSubjects) || first == "it");
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        degreeOfQuantity || shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() ||
-        verbOfQuestion || core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne) {
+        kindTakesClause || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
+        conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
+        timeBeforeNoOne) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.

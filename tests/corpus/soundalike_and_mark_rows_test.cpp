@@ -166,6 +166,9 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     {"email", "en", "who is taking notes at the workshop i can do it if nobody else wants to",
      "Who is taking notes at the workshop? I can do it if nobody else wants to."},
     {"email", "en", "this is the best job i could do", "This is the best job I could do."},
+    // A noun after "kind of" takes the clause that says which.
+    {"email", "en", "we need the sort of van we had last year it worked well",
+     "We need the sort of van we had last year. It worked well."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {
