@@ -81,8 +81,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                      });
     // A sentence the finder ends has three words or more, and the last one two or more.
     const bool tooShort = next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next));
+    // "then" goes on with the steps a sentence opened with "first": "first we need to decide on
+    // the venue | then we can send invites".
+    const bool nextStep = first == "then" && (words[begin] == "first" || words[begin] == "firstly");
     if (!mayOpenSentence(words, next)) {
-        return tooShort || greeting ? StartVerdict::cannot : StartVerdict::unknownOpening;
+        if (tooShort || greeting || nextStep) {
+            return StartVerdict::cannot;
+        }
+        // After an opening clause of time or condition its main clause is due: "the last time we
+        // tried to set up the call | half the team couldn't hear".
+        return opensSubordinateClause(words, begin, next) ? StartVerdict::ruledOut
+                                                          : StartVerdict::unknownOpening;
     }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
     // do you have the password", "happy birthday tom | have a great day", and after a greeting
@@ -168,10 +177,18 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     static constexpr auto kKinds = std::to_array<std::string_view>({"kind", "sort", "type"});
     const bool kindTakesClause = core::isOneOf(word(next - 3), kKinds) && word(next - 2) == "of" &&
                                  (core::isOneOf(first, kClauseSubjects) || first == "it");
+    // "that" after a noun opens a clause on it whose verb follows: "a problem that | can get out
+    // of hand" ("we should accept that | shall we" ends one).
+    // After "only" and a time the auxiliary comes before its subject: "only then | did we see".
+    const bool invertedAfterOnly = word(next - 2) == "only" && isAuxiliary(first);
+
+    const bool thatTakesVerb = last == "that" && isAuxiliary(first) &&
+                               (word(next - 3) == "a" || word(next - 3) == "an" ||
+                                core::isOneOf(word(next - 3), kNounPhraseOpeners));
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        kindTakesClause || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
-        conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
-        timeBeforeNoOne) {
+        kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
+        shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() || verbOfQuestion ||
+        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -242,6 +259,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         (first == "do" && word(next + 1) == "you" &&
          (word(next + 2) == "think" || word(next + 2) == "reckon" || word(next + 2) == "suppose") &&
          core::isOneOf(words[begin], kQuestionWords)) ||
+
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
         // make it".
         (inList<kClauseAdjectives>(last) &&
@@ -315,7 +333,18 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if (questionTakesVerb) {
         return StartVerdict::cannot;
     }
-    if (ruledOut) {
+    // A subject after "which of" the things before the question's verb says which: "which of the
+    // two quotes | we got for the roof do you think".
+    const bool whichOfTakesClause =
+        words[begin] == "which" && word(begin + 1) == "of" && !hasVerb(begin, next) &&
+        (core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first));
+    // "do" before what was done is the verb of the sentence so far: "the parents who helped at
+    // the fair | did an amazing job", "the cafe on the corner | does better coffee".
+    static constexpr auto kDoneThings = std::to_array<std::string_view>(
+        {"a", "an", "better", "everything", "more", "nothing", "something", "well", "worse"});
+    const bool doneByNoun = (first == "do" || first == "does" || first == "did") &&
+                            core::isOneOf(word(next + 1), kDoneThings);
+    if (ruledOut || whichOfTakesClause || doneByNoun) {
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
     }
     auto holds = once([&] { return holdsClause(words, begin, next); });
@@ -699,12 +728,21 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // worried about actually fixed most of our problems".
     const bool bareSubjectLeavesGap = inList<kBareSubjects>(first) && first != "it" &&
                                       phraseVerbOf() != 0 && leavesGap(words, phraseVerbOf());
+    // "last night" without "the" tells a time, and a clause after a time is no clause on it:
+    // "did you get home okay last night | you left your jacket here".
+    static constexpr auto kTimesOfDay =
+        std::to_array<std::string_view>({"today", "tomorrow", "tonight", "yesterday"});
+    const bool lastTime =
+        word(next - 2) == "last" && word(next - 3) != "the" && core::isOneOf(last, kTimeNounEnds);
+    const bool endsWithTime = lastTime || core::isOneOf(last, kTimesOfDay) ||
+                              ((word(next - 2) == "this" || word(next - 2) == "next") &&
+                               core::isOneOf(last, kTimeNounEnds));
     const bool onNoun =
         (((inList<kSubjectContractions>(first) || pronounSubject || itSubject) &&
           (opensRelativeClause(words, next) ||
            (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)))) ||
          bareSubjectLeavesGap) &&
-        holds() && !noNounBefore();
+        holds() && !noNounBefore() && !endsWithTime;
     // After a question and after a superlative such a clause is taken for one on the noun (one
     // with a person or a thing for its subject is left to the model):
     // "is there a way to tell it about programs | I don't want it to touch", "the best teacher |
@@ -718,9 +756,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // the original"), but a verb after "to" that ends the text leaves its object to the noun
     // ("programs | I don't want it to touch").
     const bool endsWithVerbAfterTo = words.size() >= 2 && words[words.size() - 2] == "to";
-    // "last night" without "the" tells a time: "did you get home okay last night | you left".
-    const bool lastTime =
-        word(next - 2) == "last" && word(next - 3) != "the" && core::isOneOf(last, kTimeNounEnds);
+    // After an object of its own such a verb leaves its object to the noun in any sentence,
+    // unless it takes none: "tell it about programs | I don't want it to touch" (but "I asked
+    // him to leave").
+    static constexpr auto kVerbsWithoutObject = std::to_array<std::string_view>(
+        {"arrive", "come",  "go",   "help", "join", "leave", "relax", "reply", "rest", "sleep",
+         "speak",  "start", "stay", "stop", "swim", "talk",  "wait",  "walk",  "win",  "work"});
+    const bool objectLeftToNoun = endsWithVerbAfterTo && words.size() >= 3 &&
+                                  core::isOneOf(words[words.size() - 3], kObjectPronouns) &&
+                                  !core::isOneOf(words.back(), kVerbsWithoutObject);
     // So is one whose verb leaves its object to the noun: "a problem | I'm having with my account".
     const auto verbLeavesGap = [&] {
         return pronounVerb < words.size() && leavesGap(words, pronounVerb);
@@ -734,7 +778,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
           (pronounVerb >= words.size() || verbLeavesGap() || endsWithVerbAfterTo)) ||
          (superlative(word(next - 2)) && !lastTime) || superlative(word(next - 3)) ||
-         verbLeavesGap())) {
+         verbLeavesGap() || objectLeftToNoun)) {
         return StartVerdict::cannot;
     }
     return onNoun ? StartVerdict::clauseOnNoun : StartVerdict::unsure;

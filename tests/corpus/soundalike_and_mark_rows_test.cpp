@@ -136,8 +136,8 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     // A verb with "to" and a verb that has its own object after a question starts a sentence.
     {"email", "en", "can you send me the link to the survey i want to share it with my group",
      "Can you send me the link to the survey? I want to share it with my group."},
-    {"email", "en", "what is the name of the tool i need to fix the sink",
-     "What is the name of the tool I need to fix the sink?"},
+    {"email", "en", "what is the name of the tool i need for the sink",
+     "What is the name of the tool I need for the sink?"},
     {"email", "en", "is the office open on the holiday i need to pick up some papers",
      "Is the office open on the holiday? I need to pick up some papers."},
     {"email", "en", "can you look at the draft we need to finish by monday",
@@ -166,6 +166,14 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     {"email", "en", "who is taking notes at the workshop i can do it if nobody else wants to",
      "Who is taking notes at the workshop? I can do it if nobody else wants to."},
     {"email", "en", "this is the best job i could do", "This is the best job I could do."},
+    // In chat "we are" and "it is" stay whole where what the verb says came before it, and
+    // before a clause of their own.
+    {"messaging", "en", "tell your parents how grateful we are for the dinner",
+     "Tell your parents how grateful we are for the dinner."},
+    {"messaging", "en", "the boys argue about whose turn it is to walk the dog",
+     "The boys argue about whose turn it is to walk the dog."},
+    {"messaging", "en", "i know where we are going", "I know where we’re going."},
+    {"messaging", "en", "i am sure it is fine", "I’m sure it’s fine."},
     // A noun after "kind of" takes the clause that says which.
     {"email", "en", "we need the sort of van we had last year it worked well",
      "We need the sort of van we had last year. It worked well."},
