@@ -192,7 +192,8 @@ const core::RegexTable& ContextFormatter::messagingTable() {
     static const core::RegexTable table = [] {
         std::vector<core::RegexRule> rules = wholeWordRules({
             {"do not", "don't"},
-            {"can not", "can't"},
+            // "use the can, not the bottle" keeps the noun.
+            {R"((?<!\b(?:the|a|this|that|my|your|each|every)\s{1,4})can not)", "can't"},
             {"will not", "won't"},
         });
         const auto others = wholeWordRules(
@@ -201,13 +202,16 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"you are", "you're"},
                 {"they are", "they're"},
                 {"we are", "we're"},
-                // After a verb "it" is its object: "however you want to do it is fine".
-                // Nor after a question word before "you": "I know what it is you want".
+                // After a verb or a preposition "it" is its object: "however you want to do it is
+                // fine", "the first bill to go out of it | is the council tax". Nor after a
+                // question word before "you": "I know what it is you want".
                 {R"((?<!\b(?:do|did|does|done|make|made|get|got|take|took|keep|put|fix|see|)"
-                 R"(saw)\s{1,4})(?:(?<!\b(?:what|whatever|where|how|who)\s{1,4})it is|)"
+                 R"(saw|of|around|on|in|for|with|from|at|by|about|into|after|before|without|)"
+                 R"(beyond|than)\s{1,4})(?:(?<!\b(?:what|whatever|where|how|who)\s{1,4})it is|)"
                  R"(it is(?!\s+you\b)))",
                  "it's"},
-                {"that is", "that's"},
+                {R"((?<!\b(?:of|after|before|beyond|than|with|about|for|from|like)\s{1,4})that is)",
+                 "that's"},
                 {"what is", "what's"},
                 // "there" that opens the clause: "nobody there is going to listen" keeps it.
                 {"there(?= is\\b)" + pipeline::clauseStartBehind("there") + " is", "there's"},
@@ -218,11 +222,21 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"we will", "we'll"},
                 {"they will", "they'll"},
             },
-            // Nor before a word that ends the clause: "that is what it is and yes I am",
-            // "what it is we need", "I am too".
+            // Nor before a word that ends the clause or opens the next: "that is what it is and
+            // yes I am", "what it is we need", "I am too", "if you are | are you happy", "if it
+            // is | could you".
+            // Nor where what the verb says came before it, unless a participle follows: "where we
+            // are on the project", "how grateful we are for", "whose turn it is to", "as bad as
+            // it is now", "here it is" (but "where we're going").
             R"((?=[ \t]+(?!(?:and|but|or|nor|because|if|when|whenever|then|though|although|)"
-            R"(while|since|unless|until|i|we|they|he|she)\b|(?:too|either|now|anyway)\b)"
-            R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))");
+            R"(while|since|unless|until|i|we|they|he|she|you|it|there|could|would|can|will|)"
+            R"(should|is|are|was|were)\b|)"
+            R"((?:too|either|now|anyway)\b)"
+            R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))"
+            R"((?:(?<!\b(?:where|as|than|here|there|how(?:\s{1,4}\p{L}{1,20}){1,2}|)"
+            R"(whose\s{1,4}\p{L}{1,20}|)"
+            R"(which\s{1,4}\p{L}{1,20})\s{1,4}\p{L}{1,5}\s{1,4}\p{L}{2,5})|)"
+            R"((?=\s+\p{L}{1,30}(?:ing|ed)\b)))");
         rules.insert(rules.end(), others.begin(), others.end());
         // "let us know", "let us in" ask leave and keep their words; "let us go" proposes. Only
         // a "let" that opens its clause proposes: "the babysitter has let us down" and "she let

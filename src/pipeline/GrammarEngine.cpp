@@ -57,7 +57,9 @@ std::string youWithVerb(std::string_view verb) {
         {R"(\b(you|we|they)\s+)", verb,
          R"(\b(?<!\b(?:from|for|to|with|about|at|by|of|on|than|like|behind|near|without|)"
          R"(gave|give|sent|send|told|tell|showed|show|asked|emailed|bought|lent|owe|owed|)"
-         R"(promised|offered|paid|sold|brought|mailed|texted|made|found|left|got|thank)"
+         R"(promised|offered|paid|sold|brought|mailed|texted|made|found|left|got|thank|)"
+         R"(bother|ring|rang|call|called|phone|phoned|see|saw|meet|met|help|helped|miss|missed|)"
+         R"(remind|reminded|warn|warned|invite|invited|let|trust|wish)"
          R"()\s(?:you|we|they)\s{1,4})",
          verb, ")"});
 }
@@ -105,6 +107,35 @@ bool youSoundIsOpen(std::string_view lowered) {
     return !saysYou && !saysUh;
 }
 
+// Whether a word opens with two consonants that no English word opens with, so that it is said
+// letter by letter: "an MRI", "an HR manager", "an NHS trust", "an MSc", "an LCD screen".
+bool opensWithLetterNames(std::string_view lowered) {
+    if (lowered.size() < 2 ||
+        std::string_view("aeiouy").find(lowered[1]) != std::string_view::npos ||
+        !core::isLetter(static_cast<unsigned char>(lowered[1]))) {
+        return false;
+    }
+    const char first = lowered[0];
+    const char second = lowered[1];
+    switch (first) {
+        case 'h':
+        case 'm':
+        case 'n':
+        case 'x':
+            return true;
+        case 'l':
+            return second != 'l';  // "llama"
+        case 'r':
+            return second != 'h';  // "rhyme"
+        case 'f':
+            return second != 'l' && second != 'r' && second != 'j';
+        case 's':
+            return std::string_view("bdfgrvxz").find(second) != std::string_view::npos;
+        default:
+            return false;
+    }
+}
+
 // Whether the spelling of a word after an article says nothing sure about its first sound: a
 // word spoken letter by letter or as a number ("an MRI", "an A", "an 8th", "an xkcd link"), a
 // letter said by its name before a hyphen ("a u-turn", "an x-ray"), or a "u" word of open sound.
@@ -114,7 +145,7 @@ bool spellingHidesSound(std::string_view word) {
     }
     const std::string lowered = core::toLower(word);
     if ((lowered.size() > 1 && lowered[1] == '-') || youSoundIsOpen(lowered) ||
-        lowered.find_first_of("aeiouy") == std::string::npos) {
+        lowered.find_first_of("aeiouy") == std::string::npos || opensWithLetterNames(lowered)) {
         return true;
     }
     std::size_t letters = 0;
@@ -222,7 +253,10 @@ const RegexTable& GrammarEngine::homophonePatterns() {
              // moment we arrived", "turned the horses loose the next day".
              R"((?<!\b(?:let|lets|letting|set|sets|setting|turn|turns|turned|turning|cut|cuts|)"
              R"(cutting|break|breaks|broke|shake|shook|shaken|knock|knocked|pull|pulled|tear|tore|)"
-             R"(work|worked)\s(?:[\p{L}'\x{2019}]{1,20}\s){1,3}loose)\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
+             R"(work|worked)\s(?:[\p{L}'\x{2019}]{1,20}\s){1,3}loose))"
+             // And beside another state: "the tiles are cracked and loose".
+             R"((?<!\b\p{L}{1,20}(?:ed|en)\s{1,4}(?:and|or)\s{1,4}loose))"
+             R"(\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
              "lose $1"},
             {R"(\bwhose\s+(the|a|going|doing|that|this)\b)", "who's $1"},
             // "the weather or the traffic", "we can weather it" keep the noun and the verb.
@@ -302,8 +336,11 @@ const RegexTable& GrammarEngine::articlePatterns() {
     static const RegexTable table({
         {R"(\ba\s+((?:[aio]|e(?![uw]))[a-z]+)\b)" + pipeline::notWordThatNeverFollowsArticle(),
          "an $1"},
-        // A word without a vowel letter is said letter by letter ("an xkcd link", "an ssh key").
-        {R"(\ban\s+((?=[a-z]*[aeiouy])[bcdfghjklmnpqrstvwxyz][a-z]+)\b)", "a $1"},
+        // A word without a vowel letter is said letter by letter ("an xkcd link", "an ssh key"),
+        // and so is one that opens with two consonants no English word opens with ("an mri").
+        {R"(\ban\s+((?=[a-z]*[aeiouy])(?![hmnx][bcdfghjklmnpqrstvwxz]|l[bcdfghjkmnpqrstvwxz]|)"
+         R"(r[bcdfgjklmnpqrstvwxz]|f[bcdfghkmnpqstvwxz]|s[bdfgrvxz])[bcdfghjklmnpqrstvwxyz][a-z]+)\b)",
+         "a $1"},
         {R"(\ban\s+(uni(?![nmd])\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
         {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
     });

@@ -5,6 +5,7 @@
 
 #include "core/TextCase.h"
 #include "core/TextCharacters.h"
+#include "core/TextRange.h"
 #include "core/TextUnicode.h"
 #include "language/HinglishMishearings.h"
 #include "pipeline/CourseCorrectionWords.h"
@@ -78,10 +79,68 @@ bool objectThenSubject(std::string_view lowered, std::string_view text, std::siz
            std::find(kClauseOpeners.begin(), kClauseOpeners.end(), before) == kClauseOpeners.end();
 }
 
+// The word from `at` on, lower-cased; empty at the end of the text or before a mark.
+std::string wordAfter(std::string_view text, std::size_t at) {
+    std::size_t begin = at;
+    while (begin < text.size() && text[begin] == ' ') {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != ' ') {
+        ++end;
+    }
+    const auto after = text.substr(begin, end - begin);
+    if (after.empty() || !core::isLetter(core::lastCodePoint(after))) {
+        return {};
+    }
+    return core::toLower(after);
+}
+
+constexpr auto kSubjectPronouns =
+    std::to_array<std::string_view>({"he", "i", "it", "she", "there", "they", "we", "you"});
+
+bool isSubjectPronoun(std::string_view word) {
+    return std::find(kSubjectPronouns.begin(), kSubjectPronouns.end(), word) !=
+           kSubjectPronouns.end();
+}
+
+// An auxiliary that ends one clause may open a question next: "I'm happy to pay if you are | are
+// you happy with that", "I said I would | would you".
+bool auxiliaryEndsThenAsks(std::string_view lowered, std::string_view text,
+                           const core::TextRange& range) {
+    static constexpr auto kAuxiliaries =
+        std::to_array<std::string_view>({"am", "are", "can", "could", "did", "does", "has", "have",
+                                         "should", "was", "were", "will", "would"});
+    return std::find(kAuxiliaries.begin(), kAuxiliaries.end(), lowered) != kAuxiliaries.end() &&
+           isSubjectPronoun(wordBefore(text, range.begin)) &&
+           isSubjectPronoun(wordAfter(text, range.end));
+}
+
+// "in" and "on" after a verb they complete are followed by the same word as a preposition: "I
+// couldn't log in in the end", "we'll carry on on Monday".
+bool particleThenPreposition(std::string_view lowered, std::string_view text, std::size_t at) {
+    static constexpr auto kVerbsWithParticle = std::to_array<std::string_view>(
+        {"call",     "called",   "calling", "carried", "carry",   "carrying", "check",   "checked",
+         "checking", "come",     "coming",  "drop",    "dropped", "fill",     "filled",  "get",
+         "getting",  "go",       "going",   "got",     "hand",    "handed",   "hang",    "hold",
+         "join",     "joined",   "keep",    "kept",    "log",     "logged",   "logging", "move",
+         "moved",    "moving",   "pass",    "passed",  "plug",    "plugged",  "pop",     "popped",
+         "put",      "send",     "sent",    "settle",  "settled", "sign",     "signed",  "signing",
+         "switch",   "switched", "try",     "tried",   "turn",    "turned",   "went"});
+    if (lowered != "in" && lowered != "on") {
+        return false;
+    }
+    const auto before = wordBefore(text, at);
+    return std::find(kVerbsWithParticle.begin(), kVerbsWithParticle.end(), before) !=
+           kVerbsWithParticle.end();
+}
+
 bool isSlip(const core::RegexMatch& match, std::string_view text) {
     const auto& word = match.group(1);
     const std::string lowered = core::toLower(word);
-    if (objectThenSubject(lowered, text, match.range.begin)) {
+    if (objectThenSubject(lowered, text, match.range.begin) ||
+        auxiliaryEndsThenAsks(lowered, text, match.range) ||
+        particleThenPreposition(lowered, text, match.range.begin)) {
         return false;
     }
     const std::string_view repeated =

@@ -137,6 +137,12 @@ std::optional<std::size_t> restatedPhrase(const std::vector<Word>& before,
     return std::nullopt;
 }
 
+// Words after which "to" brings in a noun, not a verb ("subject to contract", "next to the
+// door").
+constexpr auto kNounLeads =
+    std::to_array<std::string_view>({"according", "close", "compared", "due", "next", "owing",
+                                     "prior", "similar", "subject", "thanks", "up"});
+
 // A verb for a verb after a modal or "to" ("can meet | talk").
 std::optional<std::size_t> restatedVerb(const std::vector<Word>& before,
                                         const std::vector<Word>& after) {
@@ -144,6 +150,11 @@ std::optional<std::size_t> restatedVerb(const std::vector<Word>& before,
     if (n < 2 || !core::isOneOf(before[n - 2].key, kVerbLeads) || before[n - 2].endsClause ||
         !isContentWord(before[n - 1]) || !isContentWord(after[0]) ||
         before[n - 1].key == after[0].key) {
+        return std::nullopt;
+    }
+    const bool nounAfterTo =
+        before[n - 2].key == "to" && n >= 3 && core::isOneOf(before[n - 3].key, kNounLeads);
+    if (nounAfterTo) {
         return std::nullopt;
     }
     return before[n - 1].range.begin;

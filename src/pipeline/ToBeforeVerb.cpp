@@ -32,12 +32,15 @@ constexpr std::string_view kObjectFollows =
 // A word before "two" or "too" that is neither a determiner nor the start of a sentence: after
 // "number" it is the number of a list item ("number two call the bank"), and after a preposition
 // a time or a count ("we should leave by two do you want me to drive", "a table for two"); after
-// an object pronoun or an adjective "too" ends its clause ("me too do you", "nervous too do
-// you").
+// an object pronoun, an adjective or a noun with its determiner "too" ends its clause ("me too
+// do you", "nervous too do you", "we're collecting for a present too | put what you can in the
+// envelope").
 const std::string& notCounting() {
     static const std::string guard =
         R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:)" + std::string(kWordsBeforeTwoAsNumber) +
-        R"(|me|him|us|them|\p{L}{2,20}(?:ous|ful|ive))\s{1,4}(?:two|too)))";
+        R"(|me|him|us|them|\p{L}{2,20}(?:ous|ful|ive))\s{1,4}(?:two|too)))"
+        R"((?<!\b(?:a|an|the|my|your|his|her|our|their|this|that|some|another)\s{1,4})"
+        R"((?:\p{L}{2,20}\s{1,4}){1,2}too))";
     return guard;
 }
 
