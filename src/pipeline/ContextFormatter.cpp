@@ -233,10 +233,10 @@ const core::RegexTable& ContextFormatter::messagingTable() {
             R"(should|is|are|was|were)\b|)"
             R"((?:too|either|now|anyway)\b)"
             R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))"
-            R"((?:(?<!\b(?:where|as|than|here|there|how(?:\s{1,4}\p{L}{1,20}){1,2}|)"
-            R"(whose\s{1,4}\p{L}{1,20}|)"
-            R"(which\s{1,4}\p{L}{1,20})\s{1,4}\p{L}{1,5}\s{1,4}\p{L}{2,5})|)"
-            R"((?=\s+\p{L}{1,30}(?:ing|ed)\b)))");
+            R"((?:(?<!\b(?:where|as|than|here|there|how(?:\s{1,4}[a-z]{1,20}){1,2}|)"
+            R"(whose\s{1,4}[a-z]{1,20}|)"
+            R"(which\s{1,4}[a-z]{1,20})\s{1,4}[a-z]{1,5}\s{1,4}[a-z]{2,5})|)"
+            R"((?=\s+[a-z]{1,30}(?:ing|ed)\b)))");
         rules.insert(rules.end(), others.begin(), others.end());
         // "let us know", "let us in" ask leave and keep their words; "let us go" proposes. Only
         // a "let" that opens its clause proposes: "the babysitter has let us down" and "she let

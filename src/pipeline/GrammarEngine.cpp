@@ -255,7 +255,7 @@ const RegexTable& GrammarEngine::homophonePatterns() {
              R"(cutting|break|breaks|broke|shake|shook|shaken|knock|knocked|pull|pulled|tear|tore|)"
              R"(work|worked)\s(?:[\p{L}'\x{2019}]{1,20}\s){1,3}loose))"
              // And beside another state: "the tiles are cracked and loose".
-             R"((?<!\b\p{L}{1,20}(?:ed|en)\s{1,4}(?:and|or)\s{1,4}loose))"
+             R"((?<!\b[a-z]{1,20}(?:ed|en)\s{1,4}(?:and|or)\s{1,4}loose))"
              R"(\s+(my|your|his|her|their|our|the|a|it|this|that|weight|money|time)\b)",
              "lose $1"},
             {R"(\bwhose\s+(the|a|going|doing|that|this)\b)", "who's $1"},

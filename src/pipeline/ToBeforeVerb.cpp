@@ -40,7 +40,7 @@ const std::string& notCounting() {
         R"((?<=[\p{L}\p{N},]\s{1,4}(?:two|too))(?<!\b(?:)" + std::string(kWordsBeforeTwoAsNumber) +
         R"(|me|him|us|them|\p{L}{2,20}(?:ous|ful|ive))\s{1,4}(?:two|too)))"
         R"((?<!\b(?:a|an|the|my|your|his|her|our|their|this|that|some|another)\s{1,4})"
-        R"((?:\p{L}{2,20}\s{1,4}){1,2}too))";
+        R"((?:[a-z]{2,20}\s{1,4}){1,2}too))";
     return guard;
 }
 
