@@ -364,8 +364,8 @@ const RegexTable& GrammarEngine::spacingPatterns() {
 const RegexTable& GrammarEngine::pronounIRegex() {
     static const RegexTable table(std::vector<core::RegexRule>{
         // The word first and the look-behind after it, so that the search jumps from "i" to "i".
-        {concat(
-             {R"(\bi\b(?<!)", pipeline::kVariableIBefore, ")(?!", pipeline::kVariableIAfter, ")"}),
+        {concat({R"(\bi\b(?<!)", pipeline::kVariableIBefore, ")(?!", pipeline::kVariableIAfter,
+                 ")(?:(?<!", pipeline::kAfterIn, ")|(?=", pipeline::kWordAfter, "))"}),
          "I"}});
     return table;
 }

@@ -46,10 +46,12 @@ std::string notWordThatNeverFollowsArticle() {
 }
 
 bool holdsVariableI(std::string_view text) {
-    static const core::Regex variable(std::string(R"(\b(?-i:i)\b(?:(?<=)") +
-                                          std::string(kVariableIBefore) +
-                                          ")|(?=" + std::string(kVariableIAfter) + "))",
-                                      core::RegexFlags::caseInsensitive);
+    // Not "I" of a contraction: "what we pay for i've run".
+    static const core::Regex variable(
+        std::string(R"(\b(?-i:i)\b(?!['\x{2019}])(?:(?<=)") + std::string(kVariableIBefore) +
+            ")|(?=" + std::string(kVariableIAfter) + ")|(?<=" + std::string(kAfterIn) + ")(?!" +
+            std::string(kWordAfter) + "))",
+        core::RegexFlags::caseInsensitive);
     return variable.find(text).has_value();
 }
 
