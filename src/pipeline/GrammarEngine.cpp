@@ -431,14 +431,20 @@ std::string GrammarEngine::correct(std::string_view input) const {
     text = ensureSentenceEndings(respaced(fixCapitalization(text)));
 
     icu::UnicodeString unicode = core::toUnicode(text);
-    pipeline::replaceOutsideProtectedSpans(pronounIRegex().rules().front(), unicode);
+    // A table whose rule did not compile holds none, and the text keeps its "i".
+    for (const auto& rule : pronounIRegex().rules()) {
+        pipeline::replaceOutsideProtectedSpans(rule, unicode);
+    }
     iContractionPattern().applyInPlace(unicode);
     return core::toUtf8(unicode);
 }
 
 std::string GrammarEngine::quickCorrect(std::string_view text) const {
     icu::UnicodeString unicode = core::toUnicode(contractionPatterns().apply(text));
-    pipeline::replaceOutsideProtectedSpans(pronounIRegex().rules().front(), unicode);
+    // A table whose rule did not compile holds none, and the text keeps its "i".
+    for (const auto& rule : pronounIRegex().rules()) {
+        pipeline::replaceOutsideProtectedSpans(rule, unicode);
+    }
     iContractionPattern().applyInPlace(unicode);
     for (const auto& rule : spacingPatterns().rules()) {
         pipeline::replaceOutsideProtectedSpans(rule, unicode);
