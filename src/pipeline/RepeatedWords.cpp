@@ -7,6 +7,7 @@
 #include "core/TextCharacters.h"
 #include "core/TextRange.h"
 #include "core/TextUnicode.h"
+#include "core/WordLists.h"
 #include "language/HinglishMishearings.h"
 #include "pipeline/CourseCorrectionWords.h"
 
@@ -100,8 +101,7 @@ constexpr auto kSubjectPronouns =
     std::to_array<std::string_view>({"he", "i", "it", "she", "there", "they", "we", "you"});
 
 bool isSubjectPronoun(std::string_view word) {
-    return std::find(kSubjectPronouns.begin(), kSubjectPronouns.end(), word) !=
-           kSubjectPronouns.end();
+    return core::isOneOf(word, kSubjectPronouns);
 }
 
 // An auxiliary that ends one clause may open a question next: "I'm happy to pay if you are | are
@@ -111,7 +111,7 @@ bool auxiliaryEndsThenAsks(std::string_view lowered, std::string_view text,
     static constexpr auto kAuxiliaries =
         std::to_array<std::string_view>({"am", "are", "can", "could", "did", "does", "has", "have",
                                          "should", "was", "were", "will", "would"});
-    return std::find(kAuxiliaries.begin(), kAuxiliaries.end(), lowered) != kAuxiliaries.end() &&
+    return core::isOneOf(lowered, kAuxiliaries) &&
            isSubjectPronoun(wordBefore(text, range.begin)) &&
            isSubjectPronoun(wordAfter(text, range.end));
 }
@@ -130,9 +130,7 @@ bool particleThenPreposition(std::string_view lowered, std::string_view text, st
     if (lowered != "in" && lowered != "on") {
         return false;
     }
-    const auto before = wordBefore(text, at);
-    return std::find(kVerbsWithParticle.begin(), kVerbsWithParticle.end(), before) !=
-           kVerbsWithParticle.end();
+    return core::isOneOf(wordBefore(text, at), kVerbsWithParticle);
 }
 
 bool isSlip(const core::RegexMatch& match, std::string_view text) {

@@ -177,11 +177,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     static constexpr auto kKinds = std::to_array<std::string_view>({"kind", "sort", "type"});
     const bool kindTakesClause = core::isOneOf(word(next - 3), kKinds) && word(next - 2) == "of" &&
                                  (core::isOneOf(first, kClauseSubjects) || first == "it");
-    // "that" after a noun opens a clause on it whose verb follows: "a problem that | can get out
-    // of hand" ("we should accept that | shall we" ends one).
     // After "only" and a time the auxiliary comes before its subject: "only then | did we see".
     const bool invertedAfterOnly = word(next - 2) == "only" && isAuxiliary(first);
-
+    // "that" after a noun opens a clause on it whose verb follows: "a problem that | can get out
+    // of hand" ("we should accept that | shall we" ends one).
     const bool thatTakesVerb = last == "that" && isAuxiliary(first) &&
                                (word(next - 3) == "a" || word(next - 3) == "an" ||
                                 core::isOneOf(word(next - 3), kNounPhraseOpeners));
@@ -259,7 +258,6 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         (first == "do" && word(next + 1) == "you" &&
          (word(next + 2) == "think" || word(next + 2) == "reckon" || word(next + 2) == "suppose") &&
          core::isOneOf(words[begin], kQuestionWords)) ||
-
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
         // make it".
         (inList<kClauseAdjectives>(last) &&
