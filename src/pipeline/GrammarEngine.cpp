@@ -107,33 +107,16 @@ bool youSoundIsOpen(std::string_view lowered) {
     return !saysYou && !saysUh;
 }
 
-// Whether a word opens with two consonants that no English word opens with, so that it is said
-// letter by letter: "an MRI", "an HR manager", "an NHS trust", "an MSc", "an LCD screen".
+// Two consonants that no English word opens with, so that the word is said letter by letter:
+// "an MRI", "an HR manager", "an NHS trust", "an MSc" ("a llama", "a rhyme" and "a flag" open
+// with sounds).
+constexpr std::string_view kLetterNameOnset =
+    R"((?:[hmnx][bcdfghjklmnpqrstvwxz]|l[bcdfghjkmnpqrstvwxz]|r[bcdfgjklmnpqrstvwxz]|)"
+    R"(f[bcdfghkmnpqstvwxz]|s[bdfgrvxz]))";
+
 bool opensWithLetterNames(std::string_view lowered) {
-    if (lowered.size() < 2 ||
-        std::string_view("aeiouy").find(lowered[1]) != std::string_view::npos ||
-        !core::isLetter(static_cast<unsigned char>(lowered[1]))) {
-        return false;
-    }
-    const char first = lowered[0];
-    const char second = lowered[1];
-    switch (first) {
-        case 'h':
-        case 'm':
-        case 'n':
-        case 'x':
-            return true;
-        case 'l':
-            return second != 'l';  // "llama"
-        case 'r':
-            return second != 'h';  // "rhyme"
-        case 'f':
-            return second != 'l' && second != 'r' && second != 'j';
-        case 's':
-            return std::string_view("bdfgrvxz").find(second) != std::string_view::npos;
-        default:
-            return false;
-    }
+    static const core::Regex onset("^" + std::string(kLetterNameOnset));
+    return onset.contains(lowered);
 }
 
 // Whether the spelling of a word after an article says nothing sure about its first sound: a
@@ -338,8 +321,8 @@ const RegexTable& GrammarEngine::articlePatterns() {
          "an $1"},
         // A word without a vowel letter is said letter by letter ("an xkcd link", "an ssh key"),
         // and so is one that opens with two consonants no English word opens with ("an mri").
-        {R"(\ban\s+((?=[a-z]*[aeiouy])(?![hmnx][bcdfghjklmnpqrstvwxz]|l[bcdfghjkmnpqrstvwxz]|)"
-         R"(r[bcdfgjklmnpqrstvwxz]|f[bcdfghkmnpqstvwxz]|s[bdfgrvxz])[bcdfghjklmnpqrstvwxyz][a-z]+)\b)",
+        {concat({R"(\ban\s+((?=[a-z]*[aeiouy])(?!)", kLetterNameOnset,
+                 R"()[bcdfghjklmnpqrstvwxyz][a-z]+)\b)"}),
          "a $1"},
         {R"(\ban\s+(uni(?![nmd])\w+|euro\w+|use[drs]?|usu\w+|utili\w+)\b)", "a $1"},
         {R"(\ba\s+(hour|honest|honor|honour|heir|herb)\b)", "an $1"},
@@ -365,7 +348,8 @@ const RegexTable& GrammarEngine::pronounIRegex() {
     static const RegexTable table(std::vector<core::RegexRule>{
         // The word first and the look-behind after it, so that the search jumps from "i" to "i".
         {concat({R"(\bi\b(?<!)", pipeline::kVariableIBefore, ")(?!", pipeline::kVariableIAfter,
-                 ")(?:(?<!", pipeline::kAfterIn, ")|(?=", pipeline::kWordAfter, "))"}),
+                 ")(?:(?<!", pipeline::kInBeforeVariableI, ")|(?=", pipeline::kWordAfterPronounI,
+                 "))"}),
          "I"}});
     return table;
 }

@@ -49,8 +49,8 @@ bool holdsVariableI(std::string_view text) {
     // Not "I" of a contraction: "what we pay for i've run".
     static const core::Regex variable(
         std::string(R"(\b(?-i:i)\b(?!['\x{2019}])(?:(?<=)") + std::string(kVariableIBefore) +
-            ")|(?=" + std::string(kVariableIAfter) + ")|(?<=" + std::string(kAfterIn) + ")(?!" +
-            std::string(kWordAfter) + "))",
+            ")|(?=" + std::string(kVariableIAfter) + ")|(?<=" + std::string(kInBeforeVariableI) +
+            ")(?!" + std::string(kWordAfterPronounI) + "))",
         core::RegexFlags::caseInsensitive);
     return variable.find(text).has_value();
 }

@@ -21,8 +21,8 @@ std::string notWordThatNeverFollowsArticle();
 inline constexpr std::string_view kVariableIBefore = R"(\bfor i|\blet i|\bvar i|= i)";
 // After "in" "i" is a variable only where no word follows it ("for j in i"; "the customer was not
 // in i was in all day" says "I"): the look-behind, and the look-ahead where it is the pronoun.
-inline constexpr std::string_view kAfterIn = R"(\bin i)";
-inline constexpr std::string_view kWordAfter = R"(\s+[a-z])";
+inline constexpr std::string_view kInBeforeVariableI = R"(\bin i)";
+inline constexpr std::string_view kWordAfterPronounI = R"(\s+[a-z])";
 inline constexpr std::string_view kVariableIAfter = R"( ?[+=\-*/<>\[\{\(])";
 // Whether the text holds such a variable, the words before it in any letter case ("For i in").
 bool holdsVariableI(std::string_view text);
