@@ -142,6 +142,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool timeBeforeNoOne =
         (first == "nobody" || (first == "no" && word(next + 1) == "one")) &&
         (isNumber(last) || inList<kNumberWords>(last) || last == "pm" || last == "am");
+    // A count of answers: "5 no votes and 3 | yes votes".
+    const bool countedAnswers = (first == "yes" || first == "no") &&
+                                (isNumber(last) || inList<kNumberWords>(last)) &&
+                                word(next + 1).ends_with('s') && !timeBeforeNoOne;
     // A number said digit by digit or as tens and units goes on, and so does a time by the half
     // hour: "four seven two | nine", "eighty | seven", "half | ten".
     static constexpr auto kDigitWords = std::to_array<std::string_view>(
@@ -187,7 +191,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
         kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
         shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() || verbOfQuestion ||
-        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne) {
+        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -779,7 +783,20 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          verbLeavesGap() || objectLeftToNoun)) {
         return StartVerdict::cannot;
     }
-    return onNoun ? StartVerdict::clauseOnNoun : StartVerdict::unsure;
+    if (onNoun) {
+        return StartVerdict::clauseOnNoun;
+    }
+    // A phrase of time that ends the text goes with the clause before it: "they were happy | just
+    // then", "we'll be there | by then".
+    static constexpr auto kTimeLeads = std::to_array<std::string_view>(
+        {"back", "by", "even", "just", "only", "right", "since", "until"});
+    static constexpr auto kTimeEnds =
+        std::to_array<std::string_view>({"again", "here", "now", "then", "there"});
+    if (words.size() - next == 2 && core::isOneOf(first, kTimeLeads) &&
+        core::isOneOf(word(next + 1), kTimeEnds)) {
+        return StartVerdict::cannot;
+    }
+    return StartVerdict::unsure;
 }
 
 namespace {

@@ -174,6 +174,9 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "The boys argue about whose turn it is to walk the dog."},
     {"messaging", "en", "i know where we are going", "I know where we’re going."},
     {"messaging", "en", "i am sure it is fine", "I’m sure it’s fine."},
+    // A phrase of time that ends the text goes with the clause before it.
+    {"email", "en", "they were happy just then", "They were happy just then."},
+    {"email", "en", "we will be there by then", "We will be there by then."},
     // A noun after "kind of" takes the clause that says which.
     {"email", "en", "we need the sort of van we had last year it worked well",
      "We need the sort of van we had last year. It worked well."},
