@@ -769,6 +769,13 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
          words[main + 2] == "today")) {
         return true;
     }
+    // A verb of giving with only the one it went to leaves the thing given: "the draft | we sent
+    // to the client".
+    if (after == "to" && inList<kTwoObjectVerbs>(lexical) && main + 2 < words.size() &&
+        (core::isOneOf(words[main + 2], kNounPhraseOpeners) ||
+         core::isOneOf(words[main + 2], kObjectPronouns) || words[main + 2] == "a")) {
+        return true;
+    }
     return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject;
 }
 

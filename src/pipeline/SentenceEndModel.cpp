@@ -309,9 +309,9 @@ double startThreshold(StartVerdict verdict) {
     if (verdict == StartVerdict::likelyStarts) {
         return 0.0;
     }
-    const bool rulesSayNo =
-        verdict == StartVerdict::clauseOnNoun || verdict == StartVerdict::ruledOut;
-    return rulesSayNo ? kTwentyToOne : kFourToOne;
+    // Where the rules rule a start out the model must be sure; a clause that may hang on the noun
+    // before it is as often a new sentence, on the writers' text held out from learning.
+    return verdict == StartVerdict::ruledOut ? kTwentyToOne : kFourToOne;
 }
 
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,

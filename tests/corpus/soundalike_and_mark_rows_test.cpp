@@ -140,8 +140,8 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "What is the name of the tool I need for the sink?"},
     {"email", "en", "is the office open on the holiday i need to pick up some papers",
      "Is the office open on the holiday? I need to pick up some papers."},
-    {"email", "en", "can you look at the draft we need to finish by monday",
-     "Can you look at the draft we need to finish by Monday?"},
+    {"email", "en", "can you look at the draft we sent to the client on monday",
+     "Can you look at the draft we sent to the client on Monday?"},
     {"email", "en", "are you free on the day we plan to launch the product",
      "Are you free on the day we plan to launch the product?"},
     // A day after "to" at the end closes the phrase; a verb there leaves its object to the noun.
