@@ -709,15 +709,37 @@ namespace {
 constexpr auto kBeForms =
     std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
 
-// The word after the auxiliaries, forms of "be" and adverbs from word `verb` on.
+// Whether the word opens an object: "we have room", "I've had the car".
+bool opensObject(std::string_view word) {
+    return core::isOneOf(word, kNounPhraseOpeners) || core::isOneOf(word, kObjectPronouns) ||
+           word == "a" || word == "an" || word == "no" || word == "some" ||
+           (bareObject(word) && !word.ends_with("ed") && !word.ends_with("en") &&
+            !inList<kIrregularPasts>(word));
+}
+
+// The word after the auxiliaries, forms of "be" and adverbs from word `verb` on; "have" before its
+// object is the verb itself ("we have room for two").
 std::size_t mainVerbFrom(const std::vector<std::string>& words, std::size_t verb) {
+    static constexpr auto kHaveForms = std::to_array<std::string_view>({"had", "has", "have"});
     while (verb < words.size() &&
            (isAuxiliary(words[verb]) || core::isOneOf(words[verb], kBeForms) ||
             inList<kVerbAdverbs>(words[verb]))) {
+        if (core::isOneOf(words[verb], kHaveForms) && verb + 1 < words.size() &&
+            opensObject(words[verb + 1])) {
+            break;
+        }
         ++verb;
     }
     return verb;
 }
+
+// Verbs that are as often said without an object before a phrase: "we meet on mondays", "they
+// close at half five", "I'll know by friday".
+constexpr auto kVerbsBeforePhrases = std::to_array<std::string_view>(
+    {"close",  "closes",     "know",   "live",    "living", "meet",   "meeting",
+     "meets",  "open",       "opens",  "shower",  "sleep",  "speak",  "speaking",
+     "start",  "starting",   "starts", "stay",    "talk",   "talked", "talking",
+     "travel", "travelling", "wait",   "waiting", "work",   "working"});
 
 }  // namespace
 
@@ -746,17 +768,26 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     if (main >= words.size() || verbFollowsClause(words, verb)) {
         return true;
     }
+    // After "be" only a verb in "-ing" may leave its object: "we're short on gin" (as "we are"),
+    // but "a problem | I'm having with my account"; "she's got" has.
+    const auto& lexical = words[main];
+    const auto& subject = verb > 0 ? words[verb - 1] : words[verb];
+    const bool beContracted =
+        subject.ends_with("'re") || subject.ends_with("'m") ||
+        (subject.ends_with("'s") && words[verb] != "got" && !words[verb].ends_with("ed") &&
+         !words[verb].ends_with("en") && !inList<kIrregularPasts>(words[verb]));
     const bool be =
+        beContracted ||
         std::any_of(words.begin() + std::ptrdiff_t(verb), words.begin() + std::ptrdiff_t(main),
                     [](const std::string& w) { return core::isOneOf(w, kBeForms); });
-    if (be) {
+    if (be && !lexical.ends_with("ing")) {
         return false;
     }
     // A verb in the present with its ending, or one that takes no object, leaves no gap before a
     // phrase or at the end: "the baby sleeps through the night", "the package arrived".
-    const auto& lexical = words[main];
-    const bool needsNoObject =
-        (main == verb && lexical.ends_with('s')) || inList<kIntransitivePasts>(lexical);
+    const bool needsNoObject = (main == verb && lexical.ends_with('s')) ||
+                               inList<kIntransitivePasts>(lexical) ||
+                               core::isOneOf(lexical, kVerbsBeforePhrases);
     if (main + 1 >= words.size()) {
         return !needsNoObject;
     }

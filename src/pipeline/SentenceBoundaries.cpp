@@ -188,10 +188,21 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool thatTakesVerb = last == "that" && isAuxiliary(first) &&
                                (word(next - 3) == "a" || word(next - 3) == "an" ||
                                 core::isOneOf(word(next - 3), kNounPhraseOpeners));
+    // So do "on the day", "from the day" and "by the time": "are you free on the day | we plan to
+    // launch", "by the time | we got there".
+    static constexpr auto kDaysTakingClauses =
+        std::to_array<std::string_view>({"date", "day", "evening", "morning", "night", "week"});
+    const bool dayTakesClause =
+        word(next - 2) == "the" &&
+        (core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first)) &&
+        (((word(next - 3) == "on" || word(next - 3) == "from") &&
+          core::isOneOf(last, kDaysTakingClauses)) ||
+         (word(next - 3) == "by" && last == "time"));
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
-        shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() || verbOfQuestion ||
-        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers) {
+        dayTakesClause || kindTakesClause || thatTakesVerb || invertedAfterOnly ||
+        degreeOfQuantity || shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() ||
+        verbOfQuestion || core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne ||
+        countedAnswers) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.

@@ -619,5 +619,18 @@ INSTANTIATE_TEST_SUITE_P(
             "is there a way to tell the installer about programs i don't want it to touch",
             "is there a way to tell the installer about programs i don't want it to touch"}));
 
+// "be" with an adjective leaves no object to the noun before it, and "on the day" and "by the
+// time" take the clause that says which.
+INSTANTIATE_TEST_SUITE_P(
+    ClausesThatHaveWhatTheirVerbNeeds, MarkSentenceBoundariesTest,
+    testing::Values(BoundaryCase{"the shop is on the high street we're open until half past five",
+                                 "the shop is on the high street. we're open until half past five"},
+                    BoundaryCase{"i've checked the stock for the bar we're short on gin",
+                                 "i've checked the stock for the bar. we're short on gin"},
+                    BoundaryCase{"by the time we got there the shop was shut",
+                                 "by the time we got there the shop was shut"},
+                    BoundaryCase{"are you free on the day we open the new office",
+                                 "are you free on the day we open the new office"}));
+
 }  // namespace
 }  // namespace dovren::pipeline
