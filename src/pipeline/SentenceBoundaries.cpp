@@ -123,7 +123,9 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         if (first != "if" && first != "unless") {
             return false;
         }
-        for (std::size_t k = next + 3; k + 1 < words.size(); ++k) {
+        // "if so" and "if not" have no subject of their own: "will you be in | if not I'll ask".
+        const bool bareCondition = word(next + 1) == "so" || word(next + 1) == "not";
+        for (std::size_t k = next + (bareCondition ? 2 : 3); k + 1 < words.size(); ++k) {
             if (core::isOneOf(words[k], kClauseSubjects) ||
                 inList<kSubjectContractions>(words[k]) || opensRequest(words, k)) {
                 return false;

@@ -165,6 +165,16 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     for (const auto& c : classesOf(before)) {
         add({"cL2=", c});
     }
+    // The word before the gap with what opens after it, and the classes on both sides together:
+    // "i rang the insurers about the fence | they said" against "the draft | we sent".
+    for (const auto& d : firstClasses) {
+        add({"L1cR=", last, "_", d});
+        for (const auto& c : lastClasses) {
+            for (const auto& e : classesOf(second)) {
+                add({"cLRR2=", c, "_", d, "_", e});
+            }
+        }
+    }
     for (const auto& c : classesOf(second)) {
         add({"cR2=", c});
     }
