@@ -228,9 +228,13 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     } else if (wordAfter) {
         verb = verbOfPhraseSubject(words, next);
     }
-    if (verb != 0 && verb < words.size()) {
-        add({"gap=", std::to_string(int(leavesGap(words, verb)))});
-    }
+    // Whether a subject with its verb opens after the gap, with how the clause before it ends.
+    const std::string gap = verb != 0 && verb < words.size()
+                                ? "gap=" + std::to_string(int(leavesGap(words, verb)))
+                                : std::string("gap=none");
+    add({gap});
+    add({ends, "_", gap,
+         "_d=", std::to_string(verb > next ? std::min<std::size_t>(verb - next, 4) : 0)});
     const bool told = std::any_of(
         words.begin() + std::ptrdiff_t(next >= begin + 3 ? next - 3 : begin), words.begin() + at,
         [](const std::string& w) { return inList<kTellingVerbs>(w); });
