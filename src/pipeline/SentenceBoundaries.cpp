@@ -190,8 +190,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool thatTakesVerb = last == "that" && isAuxiliary(first) &&
                                (word(next - 3) == "a" || word(next - 3) == "an" ||
                                 core::isOneOf(word(next - 3), kNounPhraseOpeners));
-    // So do "on the day", "from the day" and "by the time": "are you free on the day | we plan to
-    // launch", "by the time | we got there".
+    // A day after "on the" or "from the", and "by the time", take the clause that says which: "are
+    // you free on the day | we plan to launch", "by the time | we got there".
     static constexpr auto kDaysTakingClauses =
         std::to_array<std::string_view>({"date", "day", "evening", "morning", "night", "week"});
     const bool dayTakesClause =
