@@ -167,6 +167,14 @@ std::optional<core::TextRange> titleBefore(std::string_view text, std::size_t at
     return core::TextRange{begin, letters};
 }
 
+// Each rule of the table in turn, outside the protected spans; a rule that did not compile is not
+// in the table, so the text keeps what it would have changed.
+void replaceEachOutsideProtectedSpans(const RegexTable& table, icu::UnicodeString& text) {
+    for (const auto& rule : table.rules()) {
+        pipeline::replaceOutsideProtectedSpans(rule, text);
+    }
+}
+
 }  // namespace
 
 GrammarEngine::GrammarEngine(const platform::NaturalLanguage& language) : language_(language) {}
@@ -401,9 +409,7 @@ std::string GrammarEngine::correctWords(std::string_view input) const {
 
 std::string GrammarEngine::respaced(std::string_view text) {
     icu::UnicodeString unicode = core::toUnicode(text);
-    for (const auto& rule : spacingPatterns().rules()) {
-        pipeline::replaceOutsideProtectedSpans(rule, unicode);
-    }
+    replaceEachOutsideProtectedSpans(spacingPatterns(), unicode);
     return core::toUtf8(unicode);
 }
 
@@ -415,24 +421,16 @@ std::string GrammarEngine::correct(std::string_view input) const {
     text = ensureSentenceEndings(respaced(fixCapitalization(text)));
 
     icu::UnicodeString unicode = core::toUnicode(text);
-    // A table whose rule did not compile holds none, and the text keeps its "i".
-    for (const auto& rule : pronounIRegex().rules()) {
-        pipeline::replaceOutsideProtectedSpans(rule, unicode);
-    }
+    replaceEachOutsideProtectedSpans(pronounIRegex(), unicode);
     iContractionPattern().applyInPlace(unicode);
     return core::toUtf8(unicode);
 }
 
 std::string GrammarEngine::quickCorrect(std::string_view text) const {
     icu::UnicodeString unicode = core::toUnicode(contractionPatterns().apply(text));
-    // A table whose rule did not compile holds none, and the text keeps its "i".
-    for (const auto& rule : pronounIRegex().rules()) {
-        pipeline::replaceOutsideProtectedSpans(rule, unicode);
-    }
+    replaceEachOutsideProtectedSpans(pronounIRegex(), unicode);
     iContractionPattern().applyInPlace(unicode);
-    for (const auto& rule : spacingPatterns().rules()) {
-        pipeline::replaceOutsideProtectedSpans(rule, unicode);
-    }
+    replaceEachOutsideProtectedSpans(spacingPatterns(), unicode);
     return core::toUtf8(unicode);
 }
 

@@ -54,6 +54,9 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     };
     const auto last = word(next - 1);
     const auto first = word(next);
+    // A subject opens at the gap: "we", "she'll".
+    const bool subjectFirst =
+        core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first);
     // Each of these is worked out once, and only where a rule needs it.
     const auto once = [](auto compute) {
         return [compute, value = std::optional<decltype(compute())>()]() mutable {
@@ -194,12 +197,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // you free on the day | we plan to launch", "by the time | we got there".
     static constexpr auto kDaysTakingClauses =
         std::to_array<std::string_view>({"date", "day", "evening", "morning", "night", "week"});
-    const bool dayTakesClause =
-        word(next - 2) == "the" &&
-        (core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first)) &&
-        (((word(next - 3) == "on" || word(next - 3) == "from") &&
-          core::isOneOf(last, kDaysTakingClauses)) ||
-         (word(next - 3) == "by" && last == "time"));
+    const bool dayTakesClause = word(next - 2) == "the" && subjectFirst &&
+                                (((word(next - 3) == "on" || word(next - 3) == "from") &&
+                                  core::isOneOf(last, kDaysTakingClauses)) ||
+                                 (word(next - 3) == "by" && last == "time"));
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
         dayTakesClause || kindTakesClause || thatTakesVerb || invertedAfterOnly ||
         degreeOfQuantity || shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() ||
@@ -277,8 +278,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          core::isOneOf(words[begin], kQuestionWords)) ||
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
         // make it".
-        (inList<kClauseAdjectives>(last) &&
-         (core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first))) ||
+        (inList<kClauseAdjectives>(last) && subjectFirst) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" &&
@@ -351,8 +351,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // A subject after "which of" the things before the question's verb says which: "which of the
     // two quotes | we got for the roof do you think".
     const bool whichOfTakesClause =
-        words[begin] == "which" && word(begin + 1) == "of" && !hasVerb(begin, next) &&
-        (core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first));
+        words[begin] == "which" && word(begin + 1) == "of" && !hasVerb(begin, next) && subjectFirst;
     // "do" before what was done is the verb of the sentence so far: "the parents who helped at
     // the fair | did an amazing job", "the cafe on the corner | does better coffee".
     static constexpr auto kDoneThings = std::to_array<std::string_view>(
