@@ -125,12 +125,14 @@ struct NumberNeighbours {
         notBefore = R"((?!\s+(?:)" + words + R"()\b))";
     }
 
-    // The number word, not after another one nor as the end of a hyphenated number
-    // ("twenty-one days" stays as said). The word comes first and the look-behind after it, so
-    // that the search jumps to the word instead of trying every position of the text.
+    // The number word, not after another one, nor after "hundred and" ("a hundred and sixty two
+    // pounds"), nor as the end of a hyphenated number ("twenty-one days" stays as said). The word
+    // comes first and the look-behind after it, so that the search jumps to the word instead of
+    // trying every position of the text.
     std::string wordNotAfterNumber(std::string_view word) const {
         const std::string written(word);
-        return "\\b" + written + R"((?<!(?:\b(?:)" + words + R"()\s|-))" + written + ")";
+        return "\\b" + written + R"((?<!(?:\b(?:)" + words +
+               R"()\s|\b(?:hundred|thousand|million|billion)\s{1,4}and\s{1,4}|-))" + written + ")";
     }
 };
 

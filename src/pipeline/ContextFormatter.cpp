@@ -231,21 +231,23 @@ const core::RegexTable& ContextFormatter::messagingTable() {
             R"((?=[ \t]+(?!(?:and|but|or|nor|because|if|when|whenever|then|though|although|)"
             R"(while|since|unless|until|i|we|they|he|she|you|it|there|could|would|can|will|)"
             R"(should|is|are|was|were)\b|)"
-            R"((?:too|either|now|anyway)\b)"
-            R"((?![ \t]+[\p{L}\p{N}]))[\p{L}\p{N}]))"
+            R"((?:too|either|now|anyway)\b(?![ \t]+[\p{L}\p{N}])|)"
+            R"(so[ \t]+(?:i|we|they|he|she|you|it|there)\b)[\p{L}\p{N}]))"
             R"((?:(?<!\b(?:where|as|than|here|there|how(?:\s{1,4}[a-z]{1,20}){1,2}|)"
             R"(whose\s{1,4}[a-z]{1,20}|)"
             R"(which\s{1,4}[a-z]{1,20})\s{1,4}[a-z]{1,5}\s{1,4}[a-z]{2,5})|)"
             R"((?=\s+[a-z]{1,30}(?:ing|ed)\b)))");
         rules.insert(rules.end(), others.begin(), others.end());
-        // "let us know", "let us in" ask leave and keep their words; "let us go" proposes. Only
+        // "let us know", "let us in", "let us down" ask leave or say what someone did and keep
+        // their words; "let us go" proposes. Only
         // a "let" that opens its clause proposes: "the babysitter has let us down" and "she let
         // us go early" keep the verb of their subject.
         rules.push_back(
-            wholeWordRules({{"let us", "let's"}},
-                           R"((?<=(?:^|[.!?,;:]|\b(?:so|and|but|then|now|okay|ok|well|yes|yeah|)"
-                           R"(oh|come\s{1,4}on|please|guys|alright|right))\s{0,4}let\s{1,4}us))"
-                           R"((?=[ \t]+(?!(?:know|in|out|through)\b)[\p{L}\p{N}]))")
+            wholeWordRules(
+                {{"let us", "let's"}},
+                R"((?<=(?:^|[.!?,;:]|\b(?:so|and|but|then|now|okay|ok|well|yes|yeah|)"
+                R"(oh|come\s{1,4}on|please|guys|alright|right))\s{0,4}let\s{1,4}us))"
+                R"((?=[ \t]+(?!(?:know|in|out|through|down|off|borrow|use)\b)[\p{L}\p{N}]))")
                 .front());
         return caseInsensitiveTable(rules);
     }();

@@ -172,7 +172,11 @@ std::vector<RegexRule> phoneticRules() {
     rules.push_back({R"(\btwo\s+i\b(?=\s+[a-z]))", "to I"});
     rules.push_back({R"(\bfor\s+gotten\b)", "forgotten"});
     rules.push_back({R"(\bwon\s+der\b)", "wonder"});
-    rules.push_back({R"(\bfor\s+ward\b)", "forward"});
+    // Not a hospital ward: "ask for ward twelve", "the rota for ward b".
+    rules.push_back({R"(\bfor\s+ward\b(?!\s+(?:\d|one\b|two\b|three\b|four\b|five\b|six\b|)"
+                     R"(seven\b|eight\b|nine\b|ten\b|eleven\b|twelve\b|[a-z]\b|staff\b|)"
+                     R"(sisters?\b|managers?\b|nurses?\b|rounds?\b)))",
+                     "forward"});
     rules.push_back({R"(\bwith\s+out\b)", "without"});
     rules.push_back({R"(\bsome\s+one\b)", "someone"});
     rules.push_back({R"(\bevery\s+thing\b)", "everything"});

@@ -10,6 +10,7 @@
 #include "core/WordLists.h"
 #include "language/HinglishMishearings.h"
 #include "pipeline/CourseCorrectionWords.h"
+#include "pipeline/SentenceWords.h"
 
 namespace dovren::pipeline {
 
@@ -133,12 +134,48 @@ bool particleThenPreposition(std::string_view lowered, std::string_view text, st
     return core::isOneOf(wordBefore(text, at), kVerbsWithParticle);
 }
 
+// A noun that ends a phrase may be said again as the verb that opens the next: "in the car park
+// park on the side street", "at the bus stop stop and wait", "on the back step step over it". The
+// noun has a determiner two or three words before it and a word that describes it between.
+bool nounThenVerb(std::string_view text, const core::TextRange& range) {
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "an", "her", "his", "my", "our", "that", "the", "their", "this", "your"});
+    static constexpr auto kParticles =
+        std::to_array<std::string_view>({"across", "around", "down", "into", "off", "onto", "out",
+                                         "over", "past", "round", "through", "under", "up"});
+    const auto after = wordAfter(text, range.end);
+    const bool verbOpens = sentence::inList<sentence::kPhrasePrepositions>(after) ||
+                           core::isOneOf(after, kParticles) ||
+                           core::isOneOf(after, sentence::kNounPhraseOpeners) || after == "a" ||
+                           after == "an" || after == "it" || after == "them" || after == "and";
+    std::size_t end = range.begin;
+    for (int back = 0; verbOpens && back < 3; ++back) {
+        while (end > 0 && text[end - 1] == ' ') {
+            --end;
+        }
+        std::size_t begin = end;
+        while (begin > 0 && text[begin - 1] != ' ') {
+            --begin;
+        }
+        const auto before = wordBefore(text, end);
+        if (before.empty() || (back == 0 && core::isOneOf(before, kDeterminers))) {
+            return false;
+        }
+        if (core::isOneOf(before, kDeterminers)) {
+            return true;
+        }
+        end = begin;
+    }
+    return false;
+}
+
 bool isSlip(const core::RegexMatch& match, std::string_view text) {
     const auto& word = match.group(1);
     const std::string lowered = core::toLower(word);
     if (objectThenSubject(lowered, text, match.range.begin) ||
         auxiliaryEndsThenAsks(lowered, text, match.range) ||
-        particleThenPreposition(lowered, text, match.range.begin)) {
+        particleThenPreposition(lowered, text, match.range.begin) ||
+        nounThenVerb(text, match.range)) {
         return false;
     }
     const std::string_view repeated =

@@ -246,6 +246,9 @@ TEST(EnUSPackNormalization, WorkedExamples) {
         {"one hundred twenty five minutes", "one hundred twenty five minutes"},
         {"twenty four seven", "twenty four seven"},
         {"twenty four thousand", "twenty four thousand"},
+        {"a hundred and sixty two pounds", "a hundred and sixty two pounds"},
+        {"two thousand and five minutes", "two thousand and five minutes"},
+        {"bread and twenty minutes", "bread and 20 minutes"},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(normalize(input), expected) << input;
