@@ -174,14 +174,17 @@ int main(int argc, char** argv) {
         examples.push_back(std::move(example));
     }
     // Logistic regression by stochastic gradient descent, in a fixed order for a given text. The
-    // weights after each of the last epochs are averaged, and so are the weights of several runs
-    // in different orders, which steadies them against the order the examples came in.
+    // weights are averaged at several points of each of the last epochs, and so are the weights
+    // of several runs in different orders, which steadies them against the order the examples
+    // came in.
     std::vector<double> weights(counts.size(), 0.0);
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 20;
     constexpr int kAveragedEpochs = 5;
+    constexpr int kSnapshotsPerEpoch = 10;
     constexpr int kEpochs = 10;
     constexpr double kRate = 0.2;
     constexpr double kShrink = 1e-5;
+    const std::size_t snapshotEvery = examples.size() / kSnapshotsPerEpoch + 1;
     for (int run = 0; run < kRuns; ++run) {
         std::vector<double> learnt(counts.size(), 0.0);
         std::mt19937 random(52 + run);
@@ -190,7 +193,8 @@ int main(int argc, char** argv) {
                 std::swap(examples[i - 1], examples[random() % i]);
             }
             const double rate = kRate / (1 + epoch);
-            for (const auto& example : examples) {
+            for (std::size_t e = 0; e < examples.size(); ++e) {
+                const auto& example = examples[e];
                 double logit = 0;
                 for (const auto id : example.features) {
                     logit += learnt[id];
@@ -199,13 +203,18 @@ int main(int argc, char** argv) {
                 for (const auto id : example.features) {
                     learnt[id] += rate * (error - kShrink * learnt[id]);
                 }
-            }
-            if (epoch >= kEpochs - kAveragedEpochs) {
-                for (std::size_t id = 0; id < learnt.size(); ++id) {
-                    weights[id] += learnt[id] / (kAveragedEpochs * kRuns);
+                if (epoch >= kEpochs - kAveragedEpochs && (e + 1) % snapshotEvery == 0) {
+                    for (std::size_t id = 0; id < learnt.size(); ++id) {
+                        weights[id] += learnt[id];
+                    }
                 }
             }
         }
+    }
+    const double snapshots =
+        double(kRuns) * kAveragedEpochs * double((examples.size()) / snapshotEvery);
+    for (auto& weight : weights) {
+        weight /= snapshots;
     }
     std::size_t right = 0;
     std::size_t starts = 0;

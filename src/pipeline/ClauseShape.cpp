@@ -745,8 +745,16 @@ constexpr auto kVerbsBeforePhrases = std::to_array<std::string_view>(
 
 bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb) {
     const std::size_t main = mainVerbFrom(words, verb);
+    // A verb that reports a clause has its verb after it: "they said | storm damage is covered".
+    if (main + 1 < words.size() && introducesClause(words[main]) && !isAuxiliary(words[main + 1]) &&
+        !inList<kPhrasePrepositions>(words[main + 1]) && words[main + 1] != "of" &&
+        words[main + 1] != "to") {
+        return false;
+    }
     for (std::size_t k = main + 1; k < words.size() && k <= main + 4; ++k) {
-        if (inList<kPronounSubjects>(words[k]) || inList<kSubjectPhraseOpeners>(words[k])) {
+        // A verb after "and" goes on with the same clause: "they've stopped work and are getting".
+        if (inList<kPronounSubjects>(words[k]) || inList<kSubjectPhraseOpeners>(words[k]) ||
+            core::isOneOf(words[k], kJoiningWords) || words[k] == "so") {
             return false;
         }
         if (isAuxiliary(words[k]) && words[k - 1] != "to" &&
@@ -807,7 +815,25 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
          core::isOneOf(words[main + 2], kObjectPronouns) || words[main + 2] == "a")) {
         return true;
     }
-    return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject;
+    // A clause in the future or in progress, or one with a contracted subject, seldom hangs on a
+    // noun before a phrase: "we'll leave at eight", "we're looking for schools", "they've gone with
+    // a cheaper agency". "have" always wants its object ("a problem | I'm having with my
+    // account"), and so does a clause on "you" ("the form | you sent on monday").
+    static constexpr auto kHaveForms =
+        std::to_array<std::string_view>({"had", "has", "have", "having"});
+    const bool contracted = subject.ends_with("'ll") || subject.ends_with("'re") ||
+                            subject.ends_with("'s") || subject.ends_with("'m") ||
+                            subject.ends_with("'ve");
+    const bool ongoing =
+        lexical.ends_with("ing") ||
+        std::any_of(words.begin() + std::ptrdiff_t(verb), words.begin() + std::ptrdiff_t(main),
+                    [](const std::string& w) {
+                        return w == "will" || w == "be" || w == "am" || w == "is" || w == "are";
+                    });
+    const bool settled = (contracted || ongoing) && !core::isOneOf(lexical, kHaveForms) &&
+                         !subject.starts_with("you");
+    return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject &&
+           !settled;
 }
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {

@@ -87,6 +87,36 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // "then" goes on with the steps a sentence opened with "first": "first we need to decide on
     // the venue | then we can send invites".
     const bool nextStep = first == "then" && (words[begin] == "first" || words[begin] == "firstly");
+    // "then" with a subject after it goes on with what happened before: "I went to the store | then
+    // we bought milk".
+    const bool thenGoesOn = first == "then" && core::isOneOf(word(next + 1), kClauseSubjects);
+    // "the reason ... is that" says what the reason is: "the reason the website is slow | is that
+    // too many people are logging on".
+    static constexpr auto kExplainedNouns = std::to_array<std::string_view>(
+        {"issue", "point", "problem", "reason", "thing", "trouble", "truth", "worry"});
+    const bool reasonIsThat =
+        (first == "is" || first == "was") && word(next + 1) == "that" &&
+        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                    [](const std::string& w) { return core::isOneOf(w, kExplainedNouns); });
+    // The second half of "the sooner ... the more" goes on: "the sooner we send them out the more
+    // | people will come", "the more I think about it the less | I like it".
+    static constexpr auto kComparatives =
+        std::to_array<std::string_view>({"better", "bigger", "earlier", "fewer", "harder", "later",
+                                         "less", "longer", "more", "quicker", "sooner", "worse"});
+    const auto theComparative = [&](std::size_t k) {
+        return words[k] == "the" && k + 1 < words.size() &&
+               core::isOneOf(words[k + 1], kComparatives);
+    };
+    bool correlative = false;
+    for (std::size_t k = begin; next >= begin + 4 && k + 3 < next; ++k) {
+        correlative = correlative || theComparative(k);
+    }
+    correlative = correlative && theComparative(next - 2);
+    // An adverb after an auxiliary waits for the verb: "I'll probably | take a gap year".
+    const bool verbAfterAdverb =
+        inList<kVerbAdverbs>(last) && !subjectFirst && !inList<kSubjectContractions>(first) &&
+        !isAuxiliary(first) &&
+        (isAuxiliary(word(next - 2)) || inList<kSubjectContractions>(word(next - 2)));
     if (!mayOpenSentence(words, next)) {
         if (tooShort || greeting || nextStep) {
             return StartVerdict::cannot;
@@ -201,11 +231,41 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                                 (((word(next - 3) == "on" || word(next - 3) == "from") &&
                                   core::isOneOf(last, kDaysTakingClauses)) ||
                                  (word(next - 3) == "by" && last == "time"));
+    // A pronoun after a verb of thinking or hoping is the subject of the clause it opens, and its
+    // verb follows: "happy birthday hope you | have a great day", "I think we | need more time"
+    // (but "getting to know you | please stop by").
+    static constexpr auto kThinkingWords = std::to_array<std::string_view>(
+        {"afraid", "believe", "bet", "glad", "guess", "hope", "hoping", "know", "reckon", "sure",
+         "suppose", "think", "thinking", "thought", "wish"});
+    const bool subjectOfThought = core::isOneOf(word(next - 2), kThinkingWords) &&
+                                  word(next - 3) != "to" && core::isOneOf(last, kClauseSubjects) &&
+                                  !subjectFirst && !inList<kSubjectContractions>(first) &&
+                                  first != "please";
+    // "otherwise" with a clause after it says what happens if not: "finish the report otherwise |
+    // we miss the deadline"; after what might have been it is said last ("I'd have been lost
+    // otherwise | you were brilliant").
+    static constexpr auto kMightHaveBeen = std::to_array<std::string_view>(
+        {"can't", "could", "couldn't", "might", "would", "wouldn't"});
+    const bool otherwiseTakesClause =
+        last == "otherwise" && subjectFirst &&
+        std::none_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                     [](const std::string& w) {
+                         return core::isOneOf(w, kMightHaveBeen) || w.ends_with("'d");
+                     });
+    // A time said on its own opens what follows: "first thing tomorrow | call the plumber", "this
+    // morning | the lift broke down".
+    static constexpr auto kTimeOpeners = std::to_array<std::string_view>(
+        {"by", "first", "later", "next", "this", "today", "tomorrow", "tonight"});
+    const bool timeOpensNext =
+        next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) &&
+        (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
+         last == "tomorrow" || last == "tonight");
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        dayTakesClause || kindTakesClause || thatTakesVerb || invertedAfterOnly ||
-        degreeOfQuantity || shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() ||
-        verbOfQuestion || core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne ||
-        countedAnswers) {
+        subjectOfThought || otherwiseTakesClause || timeOpensNext || thenGoesOn ||
+        verbAfterAdverb || reasonIsThat || correlative || dayTakesClause || kindTakesClause ||
+        thatTakesVerb || invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
+        conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
+        timeBeforeNoOne || countedAnswers) {
         return StartVerdict::cannot;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -323,7 +383,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     };
     const auto mainClauseStarted = [&] {
         for (std::size_t k = begin + 2; k + 1 < next; ++k) {
-            if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1])) ||
+            // A verb with a subject straight after it left its object to the noun before: "if I
+            // don't get the grades I need | I'll".
+            const bool onNounBefore =
+                k + 2 < words.size() && (core::isOneOf(words[k + 2], kClauseSubjects) ||
+                                         inList<kSubjectContractions>(words[k + 2]));
+            if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
+                  !onNounBefore) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
                  (words[k] == "please" && opensRequest(words, k + 1)) ||
                  (inList<kSubjectPhraseOpeners>(words[k]) && verbOfPhraseSubject(words, k) != 0 &&
@@ -358,6 +424,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         {"a", "an", "better", "everything", "more", "nothing", "something", "well", "worse"});
     const bool doneByNoun = (first == "do" || first == "does" || first == "did") &&
                             core::isOneOf(word(next + 1), kDoneThings);
+    // "should you need anything" is a condition whatever the model reads into it.
+    if (isAuxiliary(first) && opensCondition) {
+        return StartVerdict::cannot;
+    }
     if (ruledOut || whichOfTakesClause || doneByNoun) {
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
     }
@@ -384,9 +454,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // open properly".
     const auto innerSubordinate = [&] {
         for (std::size_t k = begin + 1; k < next; ++k) {
-            if (!inList<kInnerSubordinators>(words[k])) {
+            // "by the time" opens a clause as "when" does: "and by the time I got home | it was
+            // too late".
+            const bool byTheTime = k >= begin + 3 && words[k] == "time" && words[k - 1] == "the" &&
+                                   words[k - 2] == "by";
+            if (!inList<kInnerSubordinators>(words[k]) && !byTheTime) {
                 continue;
             }
+            const auto& lead = words[byTheTime ? k - 3 : k - 1];
             bool clause = false;
             bool verb = false;
             for (std::size_t c = k + 1; c < next; ++c) {
@@ -396,7 +471,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                        inList<kSubjectContractions>(words[c]) ||
                        core::isOneOf(words[c - 1], kClauseSubjects);
             }
-            if ((clause && !verb) || (verb && core::isOneOf(words[k - 1], kSubordinateLeads))) {
+            if ((clause && !verb) || (verb && core::isOneOf(lead, kSubordinateLeads))) {
                 return true;
             }
         }
@@ -691,14 +766,25 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto conditionFollows = [&] {
         static constexpr auto kConditions =
             std::to_array<std::string_view>({"if", "once", "when", "whenever"});
-        if (!core::isOneOf(first, kConditions) || !closed() ||
+        // After a verb of asking or knowing the clause says what is asked: "we've asked the agency
+        // | if she can come back", "the boys keep asking | when they can come".
+        static constexpr auto kAskingVerbs =
+            std::to_array<std::string_view>({"ask", "asked", "asking", "check", "checking", "know",
+                                             "see", "sure", "wonder", "wondering"});
+        const bool asked =
+            std::any_of(words.begin() + std::ptrdiff_t(next >= begin + 3 ? next - 3 : begin),
+                        words.begin() + std::ptrdiff_t(next),
+                        [](const std::string& w) { return core::isOneOf(w, kAskingVerbs); });
+        if (!core::isOneOf(first, kConditions) || !closed() || asked ||
             !inList<kPronounSubjects>(word(next + 1)) || !verbAfterSubject(word(next + 2))) {
             return false;
         }
         for (std::size_t m = next + 3; m < words.size() && m <= next + 8; ++m) {
             const bool question = inList<kQuestionOpeningAuxiliaries>(words[m]) &&
                                   inList<kPronounSubjects>(word(m + 1));
-            const bool request = words[m - 1] != "to" && opensRequest(words, m);
+            // A verb after "could" is the condition's own: "it'd be great | if you could come".
+            const bool request =
+                words[m - 1] != "to" && !isAuxiliary(words[m - 1]) && opensRequest(words, m);
             if (question || request) {
                 return true;
             }
@@ -719,14 +805,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool verbMayTakeIt = (last.ends_with("ing") && !core::isOneOf(last, kAdjectivesInIng) &&
                                 !inList<kNoObjectIngs>(last) && last != "working") ||
                                core::isOneOf(word(next - 2), kModalsBeforeVerb);
-    if (conditionFollows() || asks() || turns() || requestFollows() || questionFollows() ||
-        signOff() || commentFollows() || requests() || (statementFollows() && !verbMayTakeIt) ||
-        opensClause() || followsQuestion() || answersQuestion()) {
+    if ((conditionFollows() && remark) || asks() || turns() || requestFollows() ||
+        questionFollows() || signOff() || commentFollows() || requests() ||
+        (statementFollows() && !verbMayTakeIt) || opensClause() || followsQuestion() ||
+        answersQuestion()) {
         return StartVerdict::starts;
     }
-    // On written e-mail these readings are wrong one time in two after such a verb, and one time
-    // in five for a noun subject without a determiner, so the model checks them.
-    if (statementFollows() || nounSubject()) {
+    // On written e-mail these readings are wrong one time in two after such a verb, one time in
+    // five for a noun subject without a determiner, and one time in two for a condition after
+    // anything but a remark, which as often ends the sentence before ("ask at the main desk if you
+    // get lost | do you"), so the model checks them.
+    if (statementFollows() || nounSubject() || conditionFollows()) {
         return StartVerdict::likelyStarts;
     }
     // After a subordinate clause its main clause follows, and "I mean" explains what came before.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pipeline/ClauseShape.h"
 #include "pipeline/SentenceBoundaries.h"
 
 namespace dovren::pipeline {
@@ -631,6 +636,59 @@ INSTANTIATE_TEST_SUITE_P(
                                  "by the time we got there the shop was shut"},
                     BoundaryCase{"are you free on the day we open the new office",
                                  "are you free on the day we open the new office"}));
+
+// What opens a clause, and what the main clause after it needs, keep the sentence whole.
+INSTANTIATE_TEST_SUITE_P(
+    ClausesThatWaitForWhatFollows, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"if i don't get the grades i need i'll probably take a gap year",
+                     "if i don't get the grades i need i'll probably take a gap year"},
+        BoundaryCase{
+            "i think the reason the website is slow is that too many people are logging on",
+            "i think the reason the website is slow is that too many people are logging on"},
+        BoundaryCase{"the sooner we get the invitations out the more people are likely to come",
+                     "the sooner we get the invitations out the more people are likely to come"},
+        BoundaryCase{"the more i think about the offer the less i like it",
+                     "the more i think about the offer the less i like it"},
+        BoundaryCase{"happy birthday hope you have a great day",
+                     "happy birthday hope you have a great day"},
+        BoundaryCase{"first thing tomorrow call the plumber",
+                     "first thing tomorrow call the plumber"},
+        BoundaryCase{"we can't book the pitch otherwise it's forty pounds for the season",
+                     "we can't book the pitch otherwise. it's forty pounds for the season"}));
+
+// Whether the verb after a subject leaves its object to a noun before the subject: the words
+// from the subject on, and the place of the verb in them.
+struct GapCase {
+    const char* clause;
+    bool leavesGap;
+    friend std::ostream& operator<<(std::ostream& out, const GapCase& c) {
+        return out << '"' << c.clause << '"';
+    }
+};
+
+class LeavesGapTest : public testing::TestWithParam<GapCase> {};
+
+TEST_P(LeavesGapTest, ReadsTheVerbWithWhatFollowsIt) {
+    std::istringstream in(GetParam().clause);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    EXPECT_EQ(sentence::leavesGap(words, 1), GetParam().leavesGap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerbsAndTheirObjects, LeavesGapTest,
+    testing::Values(GapCase{"i'm having with my account", true},
+                    GapCase{"you sent on monday", true},
+                    GapCase{"we bought in the sale are too small", true},
+                    GapCase{"we'll leave at eight", false},
+                    GapCase{"we're looking for schools who'd like to join", false},
+                    GapCase{"they've gone with a cheaper agency", false},
+                    GapCase{"they've stopped work and are getting a new quote", false},
+                    GapCase{"they said storm damage is covered", false},
+                    GapCase{"you're thinking of was last wednesday", true}));
 
 }  // namespace
 }  // namespace dovren::pipeline
