@@ -126,6 +126,16 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return opensSubordinateClause(words, begin, next) ? StartVerdict::ruledOut
                                                           : StartVerdict::unknownOpening;
     }
+    // A count never tells a time, and the noun after it is what it counts: "about a hundred |
+    // people came".
+    static constexpr auto kCounts =
+        std::to_array<std::string_view>({"dozen", "hundred", "million", "thousand"});
+    const bool countedNoun = (first.ends_with('s') && !first.ends_with("'s") &&
+                              !isAuxiliary(first) && !inList<kPronounSubjects>(first)) ||
+                             first == "people" || first == "children" || first == "of";
+    if (core::isOneOf(last, kCounts) && countedNoun) {
+        return StartVerdict::cannot;
+    }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
     // do you have the password", "happy birthday tom | have a great day", and after a greeting
     // and a name: "hi chris happy birthday | have a brilliant day".

@@ -650,6 +650,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "the sooner we get the invitations out the more people are likely to come"},
         BoundaryCase{"the more i think about the offer the less i like it",
                      "the more i think about the offer the less i like it"},
+        BoundaryCase{"about a hundred people came to the open day",
+                     "about a hundred people came to the open day"},
         BoundaryCase{"happy birthday hope you have a great day",
                      "happy birthday hope you have a great day"},
         BoundaryCase{"first thing tomorrow call the plumber",
