@@ -42,7 +42,8 @@ const core::Regex& sentenceWords() {
         R"(\b(?:the|an|we|you|he|she|they|it|me|us|him|them|should|would|could|will|must|can|)"
         R"(need|needs|please|that|these|those|our|my|your|their|to|of|with|about|after|before|)"
         R"(when|because|but|there|here|is|are|was|were|be|been|has|have|had|do|does|did|sure|)"
-        R"(also|just|very|too|some|all|any|at|on|this(?!\s*(?:dot\b|\.)))\b|\ba\s+(?=\p{L})|)"
+        R"(also|just|very|too|some|all|any|at|on|so|mine|yours|ours|theirs|his|her|its|yet|)"
+        R"(maybe|again|today|tomorrow|yesterday|this(?!\s*(?:dot\b|\.)))\b|\ba\s+(?=\p{L})|)"
         // A contraction, and "I" before a word that is no operator: "I'm not upset", "sorry i
         // meant tuesday not thursday".
         R"(\b\p{L}+['\x{2019}](?:m|re|ve|d|ll|s|t)\b|)"

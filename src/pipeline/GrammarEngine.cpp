@@ -50,7 +50,8 @@ std::string concat(std::initializer_list<std::string_view> parts) {
 }
 
 // "you" after a preposition or a verb that takes it for its object is no subject: "the parcel
-// for you was left outside", "the file I sent you is wrong". The look-behind ends after the verb,
+// for you was left outside", "the file I sent you is wrong", "the colour that suits you is
+// blue". The look-behind ends after the verb,
 // so it is only tried where a subject and that verb were found.
 std::string youWithVerb(std::string_view verb) {
     return concat(
@@ -59,7 +60,9 @@ std::string youWithVerb(std::string_view verb) {
          R"(gave|give|sent|send|told|tell|showed|show|asked|emailed|bought|lent|owe|owed|)"
          R"(promised|offered|paid|sold|brought|mailed|texted|made|found|left|got|thank|)"
          R"(bother|ring|rang|call|called|phone|phoned|see|saw|meet|met|help|helped|miss|missed|)"
-         R"(remind|reminded|warn|warned|invite|invited|let|trust|wish)"
+         R"(remind|reminded|warn|warned|invite|invited|let|trust|wish|)"
+         // A verb with its "s" has its own subject: "the colour that suits you is blue".
+         R"([a-z]{1,20}(?<!\bthi|\bu|\bi)s)"
          R"()\s(?:you|we|they)\s{1,4})",
          verb, ")"});
 }

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     CodeEditor, FormatTest,
     testing::Values(
         FormatCase{AppCategory::textEditor, "x equals y plus one", "x = y + one"},
+        FormatCase{AppCategory::textEditor, "not mine so try asking paulo",
+                   "not mine so try asking paulo"},
         FormatCase{AppCategory::textEditor, "a greater than or equal b", "a >= b"},
         FormatCase{AppCategory::textEditor, "a greater than or equal to b", "a >= b"},
         FormatCase{AppCategory::textEditor, "a less than or equal to b", "a <= b"},
