@@ -94,10 +94,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // too many people are logging on".
     static constexpr auto kExplainedNouns = std::to_array<std::string_view>(
         {"issue", "point", "problem", "reason", "thing", "trouble", "truth", "worry"});
+    // So does "what I mean ... is": "what I mean | is that we should wait".
     const bool reasonIsThat =
-        (first == "is" || first == "was") && word(next + 1) == "that" &&
-        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
-                    [](const std::string& w) { return core::isOneOf(w, kExplainedNouns); });
+        (first == "is" || first == "was") &&
+        ((word(next + 1) == "that" &&
+          std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                      [](const std::string& w) { return core::isOneOf(w, kExplainedNouns); })) ||
+         (words[begin] == "what" && core::isOneOf(word(begin + 1), kClauseSubjects)));
     // The second half of "the sooner ... the more" goes on: "the sooner we send them out the more
     // | people will come", "the more I think about it the less | I like it".
     static constexpr auto kComparatives =
@@ -118,13 +121,37 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         !isAuxiliary(first) &&
         (isAuxiliary(word(next - 2)) || inList<kSubjectContractions>(word(next - 2)));
     if (!mayOpenSentence(words, next)) {
-        if (tooShort || greeting || nextStep) {
+        if (tooShort || greeting || nextStep || thenGoesOn) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we
         // tried to set up the call | half the team couldn't hear".
         return opensSubordinateClause(words, begin, next) ? StartVerdict::ruledOut
                                                           : StartVerdict::unknownOpening;
+    }
+    // A pronoun whose verb does not agree with it is the object of the verb before: "whenever
+    // suits | you is fine".
+    static constexpr auto kSingularVerbs = std::to_array<std::string_view>(
+        {"does", "doesn't", "has", "hasn't", "is", "isn't", "was", "wasn't"});
+    const auto& verbAfterFirst = word(next + 1);
+    const bool objectOfVerbBefore =
+        ((first == "you" || first == "we" || first == "they") &&
+         core::isOneOf(verbAfterFirst, kSingularVerbs)) ||
+        (first == "i" && core::isOneOf(verbAfterFirst, kSingularVerbs) &&
+         !verbAfterFirst.starts_with("was"));
+    if (objectOfVerbBefore) {
+        return StartVerdict::cannot;
+    }
+    // After "a" and a word that describes it, "thank you" is a noun: "they deserve a huge | thank
+    // you".
+    static constexpr auto kThanksSizes =
+        std::to_array<std::string_view>({"big", "enormous", "heartfelt", "huge", "massive",
+                                         "personal", "quick", "special", "warm"});
+    const bool thanksAsNoun = (first == "thank" || first == "thanks") &&
+                              (last == "a" || ((word(next - 2) == "a" || word(next - 2) == "an") &&
+                                               core::isOneOf(last, kThanksSizes)));
+    if (thanksAsNoun) {
+        return StartVerdict::cannot;
     }
     // A count never tells a time, and the noun after it is what it counts: "about a hundred |
     // people came".
@@ -271,9 +298,9 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
          last == "tomorrow" || last == "tonight");
     if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        subjectOfThought || otherwiseTakesClause || timeOpensNext || thenGoesOn ||
-        verbAfterAdverb || reasonIsThat || correlative || dayTakesClause || kindTakesClause ||
-        thatTakesVerb || invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
+        subjectOfThought || otherwiseTakesClause || timeOpensNext || verbAfterAdverb ||
+        reasonIsThat || correlative || dayTakesClause || kindTakesClause || thatTakesVerb ||
+        invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
         conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
         timeBeforeNoOne || countedAnswers) {
         return StartVerdict::cannot;
