@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         }
     }
     const double snapshots =
-        double(kRuns) * kAveragedEpochs * double((examples.size()) / snapshotEvery);
+        double(kRuns) * kAveragedEpochs * double(examples.size() / snapshotEvery);
     for (auto& weight : weights) {
         weight /= snapshots;
     }

@@ -708,6 +708,7 @@ namespace {
 
 constexpr auto kBeForms =
     std::to_array<std::string_view>({"am", "are", "be", "been", "being", "is", "was", "were"});
+constexpr auto kHaveForms = std::to_array<std::string_view>({"had", "has", "have", "having"});
 
 // Whether the word opens an object: "we have room", "I've had the car".
 bool opensObject(std::string_view word) {
@@ -720,7 +721,6 @@ bool opensObject(std::string_view word) {
 // The word after the auxiliaries, forms of "be" and adverbs from word `verb` on; "have" before its
 // object is the verb itself ("we have room for two").
 std::size_t mainVerbFrom(const std::vector<std::string>& words, std::size_t verb) {
-    static constexpr auto kHaveForms = std::to_array<std::string_view>({"had", "has", "have"});
     while (verb < words.size() &&
            (isAuxiliary(words[verb]) || core::isOneOf(words[verb], kBeForms) ||
             inList<kVerbAdverbs>(words[verb]))) {
@@ -819,8 +819,6 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     // noun before a phrase: "we'll leave at eight", "we're looking for schools", "they've gone with
     // a cheaper agency". "have" always wants its object ("a problem | I'm having with my
     // account"), and so does a clause on "you" ("the form | you sent on monday").
-    static constexpr auto kHaveForms =
-        std::to_array<std::string_view>({"had", "has", "have", "having"});
     const bool contracted = subject.ends_with("'ll") || subject.ends_with("'re") ||
                             subject.ends_with("'s") || subject.ends_with("'m") ||
                             subject.ends_with("'ve");

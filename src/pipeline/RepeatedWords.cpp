@@ -45,15 +45,23 @@ const core::Regex& repetition() {
 }
 
 // The word before `at`, lower-cased; empty at the start of the text or after a mark.
+// Where the word before `at` begins.
+std::size_t startOfWordBefore(std::string_view text, std::size_t at) {
+    while (at > 0 && text[at - 1] == ' ') {
+        --at;
+    }
+    while (at > 0 && text[at - 1] != ' ') {
+        --at;
+    }
+    return at;
+}
+
 std::string wordBefore(std::string_view text, std::size_t at) {
     std::size_t end = at;
     while (end > 0 && text[end - 1] == ' ') {
         --end;
     }
-    std::size_t begin = end;
-    while (begin > 0 && text[begin - 1] != ' ') {
-        --begin;
-    }
+    const std::size_t begin = startOfWordBefore(text, end);
     const auto before = text.substr(begin, end - begin);
     if (before.empty() || !core::isLetter(core::lastCodePoint(before))) {
         return {};
@@ -148,23 +156,16 @@ bool nounThenVerb(std::string_view text, const core::TextRange& range) {
                            core::isOneOf(after, kParticles) ||
                            core::isOneOf(after, sentence::kNounPhraseOpeners) || after == "a" ||
                            after == "an" || after == "it" || after == "them" || after == "and";
-    std::size_t end = range.begin;
+    std::size_t at = range.begin;
     for (int back = 0; verbOpens && back < 3; ++back) {
-        while (end > 0 && text[end - 1] == ' ') {
-            --end;
-        }
-        std::size_t begin = end;
-        while (begin > 0 && text[begin - 1] != ' ') {
-            --begin;
-        }
-        const auto before = wordBefore(text, end);
+        const auto before = wordBefore(text, at);
         if (before.empty() || (back == 0 && core::isOneOf(before, kDeterminers))) {
             return false;
         }
         if (core::isOneOf(before, kDeterminers)) {
             return true;
         }
-        end = begin;
+        at = startOfWordBefore(text, at);
     }
     return false;
 }

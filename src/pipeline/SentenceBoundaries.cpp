@@ -111,14 +111,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                core::isOneOf(words[k + 1], kComparatives);
     };
     bool correlative = false;
-    for (std::size_t k = begin; next >= begin + 4 && k + 3 < next; ++k) {
-        correlative = correlative || theComparative(k);
+    if (next >= begin + 4 && theComparative(next - 2)) {
+        for (std::size_t k = begin; k + 3 < next && !correlative; ++k) {
+            correlative = theComparative(k);
+        }
     }
-    correlative = correlative && theComparative(next - 2);
     // An adverb after an auxiliary waits for the verb: "I'll probably | take a gap year".
     const bool verbAfterAdverb =
-        inList<kVerbAdverbs>(last) && !subjectFirst && !inList<kSubjectContractions>(first) &&
-        !isAuxiliary(first) &&
+        inList<kVerbAdverbs>(last) && !subjectFirst && !isAuxiliary(first) &&
         (isAuxiliary(word(next - 2)) || inList<kSubjectContractions>(word(next - 2)));
     if (!mayOpenSentence(words, next)) {
         if (tooShort || greeting || nextStep || thenGoesOn) {
@@ -276,8 +276,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          "suppose", "think", "thinking", "thought", "wish"});
     const bool subjectOfThought = core::isOneOf(word(next - 2), kThinkingWords) &&
                                   word(next - 3) != "to" && core::isOneOf(last, kClauseSubjects) &&
-                                  !subjectFirst && !inList<kSubjectContractions>(first) &&
-                                  first != "please";
+                                  !subjectFirst && first != "please";
     // "otherwise" with a clause after it says what happens if not: "finish the report otherwise |
     // we miss the deadline"; after what might have been it is said last ("I'd have been lost
     // otherwise | you were brilliant").
