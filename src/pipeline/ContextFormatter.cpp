@@ -309,21 +309,20 @@ const core::RegexTable& ContextFormatter::notesTable() {
 }
 
 const core::RegexTable& ContextFormatter::spreadsheetNumberTable() {
-    // "no one" is nobody, not a number: "we arrived at 3 no one was there".
-    static const core::RegexTable table = wholeWordTable(
-        {
-            {"zero", "0"},
-            {"two", "2"},
-            {"three", "3"},
-            {"four", "4"},
-            {"five", "5"},
-            {"six", "6"},
-            {"seven", "7"},
-            {"eight", "8"},
-            {"nine", "9"},
-            {"ten", "10"},
-        },
-        {{R"((?<!\bno\s)\bone\b)", "1"}});
+    // "no one" is nobody, not a number: "we arrived at 3 no one was there". A word that ends a
+    // longer number said in words is left with it: "a hundred and sixty two".
+    static const core::RegexTable table = [] {
+        const std::string notEndOfNumber =
+            R"((?<!\b(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety|hundred|thousand|)"
+            R"(million)\s(?:and\s)?))";
+        Pairs digits = {{"zero", "0"}, {"two", "2"}, {"three", "3"}, {"four", "4"},
+                        {"five", "5"}, {"six", "6"}, {"seven", "7"}, {"eight", "8"},
+                        {"nine", "9"}, {"ten", "10"}};
+        for (auto& [word, digit] : digits) {
+            word = notEndOfNumber + word;
+        }
+        return wholeWordTable(digits, {{notEndOfNumber + R"((?<!\bno\s)\bone\b)", "1"}});
+    }();
     return table;
 }
 

@@ -139,7 +139,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          core::isOneOf(verbAfterFirst, kSingularVerbs)) ||
         (first == "i" && core::isOneOf(verbAfterFirst, kSingularVerbs) &&
          !verbAfterFirst.starts_with("was"));
-    if (objectOfVerbBefore) {
+    // Who said it, said last, goes with what was said: "delete that file now please | the
+    // council said".
+    static constexpr auto kSayingVerbs = std::to_array<std::string_view>(
+        {"added", "asked", "explained", "replied", "said", "says", "shouted", "wrote"});
+    const bool saidBy = words.size() - next <= 3 && !isAuxiliary(first) && first != "no" &&
+                        core::isOneOf(words.back(), kSayingVerbs);
+    if (objectOfVerbBefore || saidBy) {
         return StartVerdict::cannot;
     }
     // After "a" and a word that describes it, "thank you" is a noun: "they deserve a huge | thank

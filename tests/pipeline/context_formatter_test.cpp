@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FormatCase{AppCategory::spreadsheet, "equals sum of one to ten", "= SUM of 1 to 10"},
         FormatCase{AppCategory::spreadsheet, "someone", "someone"},
+        FormatCase{AppCategory::spreadsheet, "a hundred and sixty two", "a hundred and sixty two"},
         FormatCase{AppCategory::spreadsheet, "five dollar ", "5 $"},
         // Function names only in a formula.
         FormatCase{AppCategory::spreadsheet, "average order value", "average order value"},

@@ -650,6 +650,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "the sooner we get the invitations out the more people are likely to come"},
         BoundaryCase{"the more i think about the offer the less i like it",
                      "the more i think about the offer the less i like it"},
+        BoundaryCase{"delete that file now please the council said",
+                     "delete that file now please the council said"},
         BoundaryCase{"the volunteers deserve a huge thank you",
                      "the volunteers deserve a huge thank you"},
         BoundaryCase{"what i mean is that we should wait another week",
