@@ -15,26 +15,36 @@ namespace dovren::core {
 namespace {
 
 // Each list is sorted, for binary search.
+// Verbs of saying, with the Hindi ones of mixed speech ("maa ne kaha never mind").
 constexpr auto kSayingVerbs = std::to_array<std::string_view>(
-    {"added",    "answered", "ask",     "asked", "asks",   "muttered", "replied",
-     "replies",  "reply",    "said",    "say",   "saying", "says",     "shouted",
-     "shouting", "tell",     "telling", "tells", "texted", "told",     "whispered",
-     "write",    "writes",   "writing", "wrote", "yelled"});
+    {"added",     "answered", "ask",      "asked",   "asks",    "bola",  "bole",   "boli",
+     "kaha",      "muttered", "replied",  "replies", "reply",   "said",  "say",    "saying",
+     "says",      "shouted",  "shouting", "tell",    "telling", "tells", "texted", "told",
+     "whispered", "write",    "writes",   "writing", "wrote",   "yelled"});
 // What may stand between a verb of saying and what was said.
 constexpr auto kAddressees =
     std::to_array<std::string_view>({"back", "everyone", "her", "him", "me", "them", "us", "you"});
 constexpr auto kFrequencyAdverbs = std::to_array<std::string_view>(
     {"always", "easily", "ever", "often", "rarely", "sometimes", "soon", "usually"});
 // Words after "no wait" that make it a noun phrase: a verb it is the subject of, or a noun.
+// The Hindi verbs count too: "no wait hai" (there is no wait).
 constexpr auto kAfterNoWait = std::to_array<std::string_view>(
-    {"could", "had", "has", "is", "line", "lines", "list", "lists", "period", "seemed", "seems",
-     "staff", "time", "times", "was", "will", "would"});
-// What a speaker scratches, deletes or erases ("delete that file").
+    {"could",  "had",   "hai",   "has", "hoga", "is",   "line",  "lines", "list", "lists", "period",
+     "seemed", "seems", "staff", "tha", "thi",  "time", "times", "was",   "will", "would"});
+// What a speaker scratches, deletes or erases ("delete that file", "scratch that glass").
 constexpr auto kDeletedThings = std::to_array<std::string_view>(
-    {"answer", "attachment", "comment",   "document", "draft", "e-mail",  "email", "entry",
-     "file",   "files",      "folder",    "image",    "itch",  "line",    "link",  "message",
-     "note",   "page",       "paragraph", "part",     "photo", "picture", "post",  "record",
-     "row",    "section",    "sentence",  "text",     "video", "word"});
+    {"answer", "attachment", "car",       "chair",    "comment", "desk",    "document", "door",
+     "draft",  "e-mail",     "email",     "entry",    "file",    "files",   "floor",    "folder",
+     "glass",  "image",      "itch",      "lens",     "line",    "link",    "message",  "note",
+     "page",   "paint",      "paragraph", "part",     "photo",   "picture", "post",     "record",
+     "row",    "screen",     "section",   "sentence", "sofa",    "surface", "table",    "text",
+     "video",  "wall",       "word"});
+// Words after which "scratch that" or "delete that" is the verb and its object: "you'll
+// scratch that glass", "I need to delete that", "please don't delete that".
+constexpr auto kBeforeVerb = std::to_array<std::string_view>(
+    {"can",    "can't",     "cannot", "could", "couldn't", "did",   "didn't",  "do",
+     "does",   "doesn't",   "don't",  "may",   "might",    "must",  "not",     "shall",
+     "should", "shouldn't", "to",     "will",  "won't",    "would", "wouldn't"});
 // Words that open the object of "never mind" ("never mind the weather").
 constexpr auto kAfterNeverMind = std::to_array<std::string_view>(
     {"about", "how", "if", "that", "the", "what", "whether", "who"});
@@ -44,6 +54,7 @@ static_assert(std::is_sorted(kSayingVerbs.begin(), kSayingVerbs.end()) &&
               std::is_sorted(kFrequencyAdverbs.begin(), kFrequencyAdverbs.end()) &&
               std::is_sorted(kAfterNoWait.begin(), kAfterNoWait.end()) &&
               std::is_sorted(kDeletedThings.begin(), kDeletedThings.end()) &&
+              std::is_sorted(kBeforeVerb.begin(), kBeforeVerb.end()) &&
               std::is_sorted(kAfterNeverMind.begin(), kAfterNeverMind.end()));
 
 bool inList(const auto& sorted, std::string_view word) {
@@ -188,7 +199,13 @@ bool phraseBelongsToSentence(std::string_view text, TextRange phrase) {
                endsConditionalSentence(text, phrase);
     }
     if (said.ends_with(" that") && said != "forget that") {
-        return inList(kDeletedThings, next);
+        const auto byVerb =
+            !before.empty() && (inList(kBeforeVerb, before[0]) || before[0].ends_with("'ll") ||
+                                before[0].ends_with("\u2019ll"));
+        // What is scratched may have a word that describes it first: "scratch that new door".
+        const auto rest = leadingWords(text.substr(phrase.end));
+        return byVerb || inList(kDeletedThings, next) ||
+               (!next.empty() && rest.size() > 1 && inList(kDeletedThings, bareWord(rest[1])));
     }
     return false;
 }

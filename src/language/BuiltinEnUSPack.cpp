@@ -9,6 +9,7 @@
 #include "core/TextTokenizer.h"
 #include "core/TextUnicode.h"
 #include "language/BuiltinEnUSPackTables.h"
+#include "language/NegationAsNoun.h"
 #include "language/PackRule.h"
 #include "language/WordsBeforeTwo.h"
 
@@ -55,6 +56,10 @@ struct GuardPatterns {
     std::string suggestionStarts;
     std::string toFollows = R"((?=\s+to\b))";
     std::string notCounting;
+    std::string negationNotNounBefore =
+        R"((?<!\b(?:)" + std::string(kWordsBeforeNegationAsNoun) + R"()\s{1,4}))";
+    std::string negationNotNounAfter =
+        R"((?!\s+(?:)" + std::string(kWordsAfterNegationAsNoun) + R"()\b))";
     std::string notDetermined =
         R"((?<!\b(?:a|an|the|our|their|his|her|my|your|its|this|that|every|each|no|any|some)\s{1,4}))";
 
@@ -97,6 +102,8 @@ struct GuardPatterns {
                 return {notCounting, {}};
             case RowGuard::notDetermined:
                 return {notDetermined, {}};
+            case RowGuard::negationNotNoun:
+                return {negationNotNounBefore, negationNotNounAfter};
         }
         return {};
     }

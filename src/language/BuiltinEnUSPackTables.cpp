@@ -11,7 +11,7 @@ constexpr std::array<PhoneticRow, 204> kPhoneticRows{{
     {"dont", "don't"},
     {"doesnt", "doesn't"},
     {"didnt", "didn't"},
-    {"cant", "can't"},
+    {"cant", "can't", RowGuard::negationNotNoun},
     {"couldnt", "couldn't"},
     {"shouldnt", "shouldn't"},
     {"wouldnt", "wouldn't"},
@@ -22,7 +22,7 @@ constexpr std::array<PhoneticRow, 204> kPhoneticRows{{
     {"hasnt", "hasn't"},
     {"havent", "haven't"},
     {"hadnt", "hadn't"},
-    {"wont", "won't"},
+    {"wont", "won't", RowGuard::negationNotNoun},
     // 16–24: lets before a verb, where it opens a suggestion ("lets go", not "he lets go")
     {"lets go", "let's go", RowGuard::suggestionStarts},
     {"lets do", "let's do", RowGuard::suggestionStarts},

@@ -34,6 +34,9 @@ enum class RowGuard {
     // Not after a determiner, where the words are a noun phrase ("a basic ally", not "it basic
     // ally works").
     notDetermined,
+    // A negation written without its apostrophe, where it is not the noun it also spells ("I
+    // cant come", not "as was his wont" or "political cant").
+    negationNotNoun,
 };
 
 struct PhoneticRow {

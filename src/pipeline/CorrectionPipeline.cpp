@@ -12,6 +12,7 @@
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "language/NegationAsNoun.h"
 #include "pipeline/ContextFormatter.h"
 #include "pipeline/HeardContractions.h"
 #include "pipeline/LetterNames.h"
@@ -47,14 +48,20 @@ void appendWholeWords(std::vector<RegexRule>& rules,
 std::vector<RegexRule> phoneticRules() {
     std::vector<RegexRule> rules;
     appendWholeWords(rules,
-                     {{"dont", "don't"},       {"wont", "won't"},       {"cant", "can't"},
-                      {"wouldnt", "wouldn't"}, {"couldnt", "couldn't"}, {"shouldnt", "shouldn't"},
-                      {"didnt", "didn't"},     {"doesnt", "doesn't"},   {"isnt", "isn't"},
-                      {"wasnt", "wasn't"},     {"werent", "weren't"},   {"arent", "aren't"},
-                      {"hasnt", "hasn't"},     {"havent", "haven't"},   {"hadnt", "hadn't"},
-                      {"thats", "that's"},     {"whats", "what's"},     {"whos", "who's"},
-                      {"hows", "how's"},       {"wheres", "where's"},   {"theres", "there's"},
-                      {"heres", "here's"}});
+                     {{"dont", "don't"},         {"wouldnt", "wouldn't"}, {"couldnt", "couldn't"},
+                      {"shouldnt", "shouldn't"}, {"didnt", "didn't"},     {"doesnt", "doesn't"},
+                      {"isnt", "isn't"},         {"wasnt", "wasn't"},     {"werent", "weren't"},
+                      {"arent", "aren't"},       {"hasnt", "hasn't"},     {"havent", "haven't"},
+                      {"hadnt", "hadn't"},       {"thats", "that's"},     {"whats", "what's"},
+                      {"whos", "who's"},         {"hows", "how's"},       {"wheres", "where's"},
+                      {"theres", "there's"},     {"heres", "here's"}});
+    for (const auto& [word, negation] : {std::pair{"wont", "won't"}, std::pair{"cant", "can't"}}) {
+        // The word first, so that the search jumps to it before the look-behind runs.
+        rules.push_back({std::string(R"(\b)") + word + R"(\b(?<!\b(?:)" +
+                             std::string(kWordsBeforeNegationAsNoun) + R"()\s{1,4})" + word +
+                             R"()(?!\s+(?:)" + std::string(kWordsAfterNegationAsNoun) + R"()\b))",
+                         negation});
+    }
     rules.push_back({R"(\bits\s+a\b)", "it's a"});
     // "lets go" opens a suggestion at the start of a clause or after a word such as "so"; after
     // a subject it is the verb ("he lets go").

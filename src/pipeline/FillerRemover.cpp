@@ -69,10 +69,12 @@ std::string FillerRemover::hesitationSound(std::string_view sound) {
     if (sound != "er") {
         return escaped;
     }
-    // "ER" in capitals, and "er" after a determiner, is the emergency room ("rushed to the er").
-    // The look-behind comes after the sound, so that only a found sound pays for it.
+    // "ER" in capitals, and "er" after a determiner or before a Hindi postposition, is the
+    // emergency room ("rushed to the er", "raat ko er mein le gaye"). The look-arounds come after
+    // the sound, so that only a found sound pays for them.
     return "(?-i:" + escaped + "|" + core::capitalizeFirst(escaped) + ")" +
-           R"((?<!\b(?:the|an|our|this|that|my|your|his|her|their|nearest|local)\s{1,4}er))";
+           R"((?<!\b(?:the|an|our|this|that|my|your|his|her|their|nearest|local)\s{1,4}er))" +
+           R"((?!\s+(?:mein|se|tak|pe|par|ka|ki|ke)\b))";
 }
 
 FillerRemover& FillerRemover::shared() {

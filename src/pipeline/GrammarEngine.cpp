@@ -15,6 +15,7 @@
 #include "core/TextTokenizer.h"
 #include "core/TextTrim.h"
 #include "core/TextUnicode.h"
+#include "language/NegationAsNoun.h"
 #include "pipeline/Abbreviations.h"
 #include "pipeline/HeardContractions.h"
 #include "pipeline/LetterNames.h"
@@ -271,7 +272,11 @@ const RegexTable& GrammarEngine::contractionPatterns() {
     // contraction.
     static const RegexTable table(
         {
-            {R"(\b(don|won|can|wouldn|couldn|shouldn|didn|doesn|isn|wasn|weren|aren|hasn|haven|hadn)t\b)",
+            {R"(\b(don|wouldn|couldn|shouldn|didn|doesn|isn|wasn|weren|aren|hasn|haven|hadn)t\b)",
+             "$1't"},
+            {R"(\b(won|can)t\b(?<!\b(?:)" + std::string(kWordsBeforeNegationAsNoun) +
+                 R"()\s{1,4}(?:won|can)t)(?!\s+(?:)" + std::string(kWordsAfterNegationAsNoun) +
+                 R"()\b))",
              "$1't"},
             {R"(\b(that|what|who|how|where|there|here)s\b)", "$1's"},
             {R"(\b(you|they)re\b)", "$1're"},

@@ -297,11 +297,63 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
            (opening == "fancy" && core::isOneOf(next, kFancied));
 }
 
+// Whether "aux pronoun" at `tag` asks back about the negative statement before it ("you don't
+// mind | do you", "that's not allowed | is it"): the negation is in the same clause, and the
+// pronoun stands for that clause's subject. "I didn't get any | did you" asks something else,
+// and "so they let a parent | do it" and "I never | did it" are no tags.
+bool positiveTagFollowsNegation(const std::vector<std::string>& words, std::size_t first,
+                                std::size_t tag) {
+    static constexpr auto kClauseJoins = std::to_array<std::string_view>(
+        {"and", "because", "but", "if", "so", "than", "that", "then", "when", "which", "who"});
+    static constexpr auto kNotBeforeTag =
+        std::to_array<std::string_view>({"how", "never", "not", "that", "this", "to", "what",
+                                         "when", "where", "which", "who", "why"});
+    const auto& before = words[tag - 1];
+    if (core::isOneOf(before, kNotBeforeTag) || isAuxiliary(before)) {
+        return false;
+    }
+    std::size_t negation = tag;
+    for (std::size_t i = tag; i > first; --i) {
+        const auto& word = words[i - 1];
+        if (word == "not" || word == "never" || word.ends_with("n't")) {
+            negation = i - 1;
+            break;
+        }
+        if (core::isOneOf(word, kClauseJoins)) {
+            return false;
+        }
+    }
+    if (negation == tag || negation == first) {
+        return false;
+    }
+    // The subject: the word before the negation, or before "is not" and "does not".
+    std::size_t subject = negation - 1;
+    if (!words[negation].ends_with("n't") && isAuxiliary(words[subject]) && subject > first) {
+        --subject;
+    }
+    auto said = words[subject];
+    if (const auto apostrophe = said.find('\''); apostrophe != std::string::npos) {
+        said.resize(apostrophe);
+    }
+    const auto& pronoun = words[tag + 1];
+    static constexpr auto kPersons =
+        std::to_array<std::string_view>({"he", "i", "she", "they", "we", "you"});
+    static constexpr auto kThings = std::to_array<std::string_view>({"it", "that", "this"});
+    if (core::isOneOf(said, kThings)) {
+        return pronoun == "it" || pronoun == "that";
+    }
+    if (core::isOneOf(said, kPersons) || said == "there") {
+        return said == pronoun;
+    }
+    // A noun subject: "the dog doesn't bite | does it".
+    return pronoun != "i" && pronoun != "we" && pronoun != "you";
+}
+
 }  // namespace
 
 bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
     if (questionFrom(words, first, end) || asksElliptically(words, first, end) ||
-        laterClauseAsks(words, first, end)) {
+        laterClauseAsks(words, first, end) || questionTagStart(words, first, end) != end) {
         return true;
     }
     if (end - first < 3) {
@@ -409,6 +461,22 @@ bool endsInQuestion(const std::vector<std::string>& words) {
         }
     }
     return false;
+}
+
+std::size_t questionTagStart(const std::vector<std::string>& words, std::size_t first,
+                             std::size_t end) {
+    static constexpr auto kTagSubjects = std::to_array<std::string_view>(
+        {"he", "i", "it", "she", "that", "there", "they", "we", "you"});
+    const std::size_t tagEnd = end - first >= 6 && words[end - 1] == "think" ? end - 1 : end;
+    if (tagEnd - first < 4 || !core::isOneOf(words[tagEnd - 1], kTagSubjects) ||
+        !isAuxiliary(words[tagEnd - 2])) {
+        return end;
+    }
+    const std::size_t tag = tagEnd - 2;
+    if (words[tag].ends_with("n't")) {
+        return tag;
+    }
+    return tagEnd == end && positiveTagFollowsNegation(words, first, tag) ? tag : end;
 }
 
 }  // namespace dovren::pipeline::sentence

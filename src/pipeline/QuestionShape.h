@@ -18,6 +18,12 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
 // Whether the sentence of words [first, end) opens as a question.
 bool questionFrom(const std::vector<std::string>& words, std::size_t first, std::size_t end);
 
+// Where a question tag opens at the end of the statement of words [first, end), or `end`: "it's
+// cold today | isn't it", "it's lovely | don't you think", and after a negative statement
+// "you're not coming | are you" ("I didn't know that was it" tells).
+std::size_t questionTagStart(const std::vector<std::string>& words, std::size_t first,
+                             std::size_t end);
+
 // Whether the sentence of words [first, end) asks, as it opens or further on.
 bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end);
 

@@ -220,10 +220,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool timeBeforeNoOne =
         (first == "nobody" || (first == "no" && word(next + 1) == "one")) &&
         (isNumber(last) || inList<kNumberWords>(last) || last == "pm" || last == "am");
+    // A number after "at" or "until" tells the time: "lunch is at one | no phones at the table".
+    static constexpr auto kTimePrepositions = std::to_array<std::string_view>(
+        {"after", "around", "at", "before", "by", "from", "till", "until"});
+    const bool timeOfDay = (isNumber(last) || inList<kNumberWords>(last)) &&
+                           core::isOneOf(word(next - 2), kTimePrepositions);
     // A count of answers: "5 no votes and 3 | yes votes".
     const bool countedAnswers = (first == "yes" || first == "no") &&
                                 (isNumber(last) || inList<kNumberWords>(last)) &&
-                                word(next + 1).ends_with('s') && !timeBeforeNoOne;
+                                word(next + 1).ends_with('s') && !timeBeforeNoOne && !timeOfDay;
     // A number said digit by digit or as tens and units goes on, and so does a time by the half
     // hour: "four seven two | nine", "eighty | seven", "half | ten".
     static constexpr auto kDigitWords = std::to_array<std::string_view>(
@@ -298,6 +303,28 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // morning | the lift broke down".
     static constexpr auto kTimeOpeners = std::to_array<std::string_view>(
         {"by", "first", "later", "next", "this", "today", "tomorrow", "tonight"});
+    // In mixed Hindi and English a verb's stem takes the verb that gives it its sense: "files
+    // delete kar | do", "mujhe bata | dena".
+    static constexpr auto kHindiStems =
+        std::to_array<std::string_view>({"bata", "bhej", "bol", "chhod", "de", "dekh", "kar",
+                                         "karo", "kr", "laga", "le", "likh", "rakh", "sun"});
+    static constexpr auto kHindiLightVerbs = std::to_array<std::string_view>(
+        {"de", "dena", "dijiye", "diya", "diye", "do", "le", "lena", "lijiye", "liya", "lo"});
+    const bool hindiCompoundVerb =
+        core::isOneOf(last, kHindiStems) && core::isOneOf(first, kHindiLightVerbs);
+    // "sorry" after "be", "feel" or a word of degree is how someone feels: "we are very | sorry
+    // for the delay", "I'm | sorry to hear it".
+    static constexpr auto kFeelingBefore = std::to_array<std::string_view>(
+        {"awfully", "deeply", "extremely", "feel", "feels", "felt", "genuinely", "incredibly",
+         "most", "quite", "really", "sincerely", "so", "terribly", "too", "truly", "very"});
+    const bool feelsSorry =
+        first == "sorry" && (isBeForm(last) || inList<kSubjectContractions>(last) ||
+                             core::isOneOf(last, kFeelingBefore));
+    // A question tag goes with the statement it asks about, and so does the object before it:
+    // "you're not coming | are you", "we won't need | it will we".
+    const auto tagAt =
+        words.size() - next <= 4 ? questionTagStart(words, begin, words.size()) : words.size();
+    const bool questionTag = tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first));
     const bool timeOpensNext =
         next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) &&
         (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
@@ -307,8 +334,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         reasonIsThat || correlative || dayTakesClause || kindTakesClause || thatTakesVerb ||
         invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
         conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
-        timeBeforeNoOne || countedAnswers) {
+        timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || questionTag) {
         return StartVerdict::cannot;
+    }
+    // What is ruled out after the time is said anew: "we eat at six | no phones until after
+    // pudding" ("at 3 no 4" was taken back before this step).
+    if (first == "no" && timeOfDay && !isNumber(word(next + 1)) &&
+        !inList<kNumberWords>(word(next + 1))) {
+        return StartVerdict::starts;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
     const bool onTheWay = last == "way" && word(next - 3) == "on";

@@ -275,8 +275,9 @@ std::unique_ptr<SmartTextEnhancer>& sharedSmartTextEnhancer() {
 const core::RegexTable& timeBeforeClauseRegex() {
     static const core::RegexTable table(
         std::vector<core::RegexRule>{
-            {R"(\b((?:at|by|around|after|before|until|till)\s+\d{1,2}(?::\d{2})?)"
-             R"((?:\s?(?:[ap]\.m\.|[ap]m))?)\s+(?=(?:no one|nobody)\s+\p{L}))",
+            {R"(\b((?:at|by|around|after|before|until|till)\s+(?:\d{1,2}(?::\d{2})?)"
+             R"((?:\s?(?:[ap]\.m\.|[ap]m))?|(?:one|two|three|four|five|six|seven|eight|nine|ten|)"
+             R"(eleven|twelve|noon|midnight)(?:\s+o'clock)?))\s+(?=(?:no one|nobody)\s+\p{L}))",
              "$1, "}},
         core::RegexFlags::caseInsensitive);
     return table;

@@ -180,6 +180,34 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     // A noun after "kind of" takes the clause that says which.
     {"email", "en", "we need the sort of van we had last year it worked well",
      "We need the sort of van we had last year. It worked well."},
+    // A question tag asks and goes with the statement before it; a question after a positive
+    // statement is one of its own.
+    {"email", "en", "it is cold today isn't it", "It is cold today isn’t it?"},
+    {"email", "en", "you will be there won't you", "You will be there won’t you?"},
+    {"email", "en", "it is a lovely view don't you think", "It is a lovely view don’t you think?"},
+    {"email", "en", "you are not coming are you", "You are not coming are you?"},
+    {"email", "en", "i didn't know that was it", "I didn’t know that was it."},
+    {"email", "en", "i finished the report did you", "I finished the report. Did you?"},
+    // "sorry" after "be" or a word of degree is how someone feels; after a clause it apologises.
+    {"email", "en", "we are very sorry for the delay", "We are very sorry for the delay."},
+    {"email", "en", "i am truly sorry for the mistake", "I am truly sorry for the mistake."},
+    {"email", "en", "the invoice is attached sorry for the delay",
+     "The invoice is attached. Sorry for the delay."},
+    // After a time, "no one" takes a comma and what else is ruled out is said anew.
+    {"email", "en", "we arrived at three no one was there",
+     "We arrived at three, no one was there."},
+    {"email", "en", "lunch is at one no phones at the table",
+     "Lunch is at one. No phones at the table."},
+    // A Hindi verb's stem and the verb after it are one verb.
+    {"messaging", "en", "please woh purani files delete kar do before friday",
+     "Please woh purani files delete kar do before Friday."},
+    // "wont" and "cant" as nouns keep their letters.
+    {"email", "en", "he sang in the shower as was his wont",
+     "He sang in the shower as was his wont."},
+    {"email", "en", "the speech was full of cant about values",
+     "The speech was full of cant about values."},
+    {"email", "en", "the kids wont eat it so we cant stay",
+     "The kids won’t eat it, so we can’t stay."},
 };
 
 TEST(SoundAlikeAndMarkRows, EachRowAndItsNeighbourComeOutAsWritten) {

@@ -36,7 +36,7 @@ TEST(GrammarEngineTablesTest, EveryTableCompilesInFull) {
     };
     const Table tables[] = {
         {"homophones", GrammarEngine::homophonePatterns(), 13},
-        {"contractions", GrammarEngine::contractionPatterns(), 9},
+        {"contractions", GrammarEngine::contractionPatterns(), 10},
         {"subject-verb", GrammarEngine::subjectVerbPatterns(), 13},
         {"articles", GrammarEngine::articlePatterns(), 4},
         {"spacing", GrammarEngine::spacingPatterns(), 5},
