@@ -244,6 +244,10 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
             }
             continue;
         }
+        // What someone wonders asks when its auxiliary comes first: "I was wondering could you".
+        if (before.starts_with("wonder") && isAuxiliary(opening) && questionFrom(words, k, end)) {
+            return true;
+        }
         if (!subordinate || introducesClause(before) || isAuxiliary(before) ||
             inList<kPronounSubjects>(before) || core::isOneOf(before, kObjectPronouns)) {
             continue;

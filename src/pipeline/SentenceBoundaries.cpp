@@ -325,6 +325,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto tagAt =
         words.size() - next <= 4 ? questionTagStart(words, begin, words.size()) : words.size();
     const bool questionTag = tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first));
+    // What someone was told follows the one told: "the nurse told my dad | he should rest",
+    // "please tell the client | we might be late".
+    static constexpr auto kReportedModals = std::to_array<std::string_view>(
+        {"can", "could", "may", "might", "must", "needed", "should", "will", "would"});
+    const bool whatWasTold = inList<kPronounSubjects>(first) &&
+                             core::isOneOf(word(next + 1), kReportedModals) &&
+                             !inList<kTellingVerbs>(last) &&
+                             ((next >= begin + 2 && inList<kTellingVerbs>(word(next - 2))) ||
+                              (next >= begin + 3 && inList<kTellingVerbs>(word(next - 3))));
     const bool timeOpensNext =
         next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) &&
         (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
@@ -334,7 +343,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         reasonIsThat || correlative || dayTakesClause || kindTakesClause || thatTakesVerb ||
         invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
         conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
-        timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || questionTag) {
+        timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || whatWasTold ||
+        questionTag) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after
@@ -400,6 +410,10 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool theMonth = last == "may" && inList<kPhrasePrepositions>(word(next - 2));
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
     const bool passive = last.ends_with("ed") && isBeForm(word(next - 2));
+    // What someone wonders is the question that follows it: "I was wondering | could you".
+    if (last.starts_with("wonder") && isAuxiliary(first)) {
+        return StartVerdict::cannot;
+    }
     const bool ruledOut =
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
          !asksAfterClauseVerb) ||

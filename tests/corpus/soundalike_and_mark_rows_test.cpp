@@ -201,6 +201,11 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     // A Hindi verb's stem and the verb after it are one verb.
     {"messaging", "en", "please woh purani files delete kar do before friday",
      "Please woh purani files delete kar do before Friday."},
+    // What someone was told or wonders goes with them.
+    {"email", "en", "please tell the client we might be a little late",
+     "Please tell the client we might be a little late."},
+    {"email", "en", "i was wondering could you send me the slides",
+     "I was wondering could you send me the slides?"},
     // "wont" and "cant" as nouns keep their letters.
     {"email", "en", "he sang in the shower as was his wont",
      "He sang in the shower as was his wont."},
