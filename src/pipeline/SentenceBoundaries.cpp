@@ -325,6 +325,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto tagAt =
         words.size() - next <= 4 ? questionTagStart(words, begin, words.size()) : words.size();
     const bool questionTag = tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first));
+    // "apologies" after an owner or a word that describes it is what is offered: "please accept
+    // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
+    // driving in this snow".
+    static constexpr auto kOfferedBy =
+        std::to_array<std::string_view>({"deepest", "her", "his", "humble", "my", "our", "profuse",
+                                         "sincere", "sincerest", "their", "your"});
+    const bool ownApologies = first == "apologies" && core::isOneOf(last, kOfferedBy);
+    const bool noWayThat = last == "way" && word(next - 2) == "no" &&
+                           (word(next - 3) == "there's" || word(next - 3) == "is");
     // What someone was told follows the one told: "the nurse told my dad | he should rest",
     // "please tell the client | we might be late".
     static constexpr auto kReportedModals = std::to_array<std::string_view>(
@@ -344,7 +353,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
         conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
         timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || whatWasTold ||
-        questionTag) {
+        ownApologies || noWayThat || questionTag) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after

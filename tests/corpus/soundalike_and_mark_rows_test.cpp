@@ -201,6 +201,13 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     // A Hindi verb's stem and the verb after it are one verb.
     {"messaging", "en", "please woh purani files delete kar do before friday",
      "Please woh purani files delete kar do before Friday."},
+    // Apologies that someone offers, and "there's no way" with its clause, stay whole.
+    {"email", "en", "please accept my apologies for the late reply",
+     "Please accept my apologies for the late reply."},
+    {"email", "en", "the meeting ran late apologies for the delay",
+     "The meeting ran late. Apologies for the delay."},
+    {"email", "en", "there is no way i am driving in this snow",
+     "There is no way I am driving in this snow!"},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
