@@ -325,6 +325,33 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto tagAt =
         words.size() - next <= 4 ? questionTagStart(words, begin, words.size()) : words.size();
     const bool questionTag = tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first));
+    // A count goes on after a word that measures it and after a larger unit: "nearly | six
+    // hundred pounds", "at least | eight people", "two thousand | four hundred", "half | the team".
+    const bool countGoesOn =
+        (isNumber(first) || inList<kNumberWords>(first) || first.ends_with("teen") ||
+         first == "a") &&
+        (last == "nearly" || last == "almost" || (last == "least" && word(next - 2) == "at") ||
+         ((last == "thousand" || last == "hundred" || last == "million") && first != "a"));
+    static constexpr auto kHalfOf = std::to_array<std::string_view>(
+        {"a", "first", "my", "other", "our", "second", "the", "their", "your"});
+    static constexpr auto kWholeOf =
+        std::to_array<std::string_view>({"her", "his", "my", "of", "our", "the", "their", "your"});
+    const bool halfOfWhole =
+        last == "half" && !core::isOneOf(word(next - 2), kHalfOf) && core::isOneOf(first, kWholeOf);
+    // What is heard, and what something means, is the clause after it: "sorry to hear | you're
+    // not well", "I hear | you've been poorly", "it means | we're short"; "lovely to hear | I'm
+    // coming down" ends.
+    static constexpr auto kFeelingsOnHearing = std::to_array<std::string_view>(
+        {"delighted", "disappointed", "glad", "happy", "pleased", "relieved", "sad", "shocked",
+         "sorry", "surprised", "thrilled", "upset"});
+    const bool subjectAfter =
+        inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first);
+    const bool clauseHeard =
+        subjectAfter &&
+        (((last == "hear" || last == "heard") &&
+          (inList<kPronounSubjects>(word(next - 2)) ||
+           (word(next - 2) == "to" && core::isOneOf(word(next - 3), kFeelingsOnHearing)))) ||
+         last == "means");
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
     // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
     // driving in this snow".
@@ -353,7 +380,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
         conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
         timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || whatWasTold ||
-        ownApologies || noWayThat || questionTag) {
+        ownApologies || noWayThat || questionTag || countGoesOn || halfOfWhole || clauseHeard) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after

@@ -208,6 +208,20 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "The meeting ran late. Apologies for the delay."},
     {"email", "en", "there is no way i am driving in this snow",
      "There is no way I am driving in this snow!"},
+    // A count goes on after a word that measures it or a larger unit, and what is heard or
+    // meant is the clause after it.
+    {"email", "en", "he quoted two thousand four hundred pounds which seems high",
+     "He quoted two thousand four hundred pounds which seems high."},
+    {"email", "en", "the vet quoted us nearly six hundred pounds and i nearly fainted",
+     "The vet quoted us nearly six hundred pounds and I nearly fainted."},
+    {"email", "en", "since the new rota came in half the team have been working weekends",
+     "Since the new rota came in half the team have been working weekends."},
+    {"email", "en", "sorry to hear you are not well stay in bed",
+     "Sorry to hear you are not well. Stay in bed."},
+    {"email", "en", "the new policy means you no longer need to print receipts",
+     "The new policy means you no longer need to print receipts."},
+    {"email", "en", "that is lovely to hear i am coming down on tuesday",
+     "That is lovely to hear. I am coming down on Tuesday."},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
