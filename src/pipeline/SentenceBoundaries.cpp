@@ -169,6 +169,12 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if (core::isOneOf(last, kCounts) && countedNoun) {
         return StartVerdict::cannot;
     }
+    // What the fingers are crossed for: "fingers crossed | it's sunny" ("fingers crossed | text me
+    // when you board" is a remark).
+    if (last == "crossed" && word(next - 2) == "fingers" &&
+        (inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first))) {
+        return StartVerdict::cannot;
+    }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
     // do you have the password", "happy birthday tom | have a great day", and after a greeting
     // and a name: "hi chris happy birthday | have a brilliant day".
@@ -352,6 +358,24 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
           (inList<kPronounSubjects>(word(next - 2)) ||
            (word(next - 2) == "to" && core::isOneOf(word(next - 3), kFeelingsOnHearing)))) ||
          last == "means");
+    // What is to be checked or confirmed is the clause after it: "could you confirm | you've
+    // received them", "just to check | you're okay".
+    static constexpr auto kCheckingVerbs =
+        std::to_array<std::string_view>({"admit", "assume", "check", "confirm", "ensure", "explain",
+                                         "guarantee", "mention", "pretend", "promise", "suggest"});
+    static constexpr auto kAskedToCheck = std::to_array<std::string_view>(
+        {"and", "can", "could", "i'll", "just", "please", "to", "will", "would", "you"});
+    const bool clauseChecked = subjectAfter && core::isOneOf(last, kCheckingVerbs) &&
+                               core::isOneOf(word(next - 2), kAskedToCheck);
+    // "not" before what is meant instead: "at half past seven not | seven", "bring the good ball
+    // not | the flat one"; "I hope not | the forecast" ends.
+    static constexpr auto kHedgesBeforeNot = std::to_array<std::string_view>(
+        {"afraid",     "assume", "assumed", "believe", "certainly", "course",
+         "definitely", "expect", "guess",   "hope",    "hopefully", "if",
+         "maybe",      "not",    "or",      "perhaps", "probably",  "really",
+         "suppose",    "sure",   "think",   "why"});
+    const bool notThis =
+        last == "not" && !subjectAfter && !core::isOneOf(word(next - 2), kHedgesBeforeNot);
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
     // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
     // driving in this snow".
@@ -380,7 +404,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
         conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
         timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || whatWasTold ||
-        ownApologies || noWayThat || questionTag || countGoesOn || halfOfWhole || clauseHeard) {
+        ownApologies || noWayThat || questionTag || countGoesOn || halfOfWhole || clauseHeard ||
+        clauseChecked || notThis) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after

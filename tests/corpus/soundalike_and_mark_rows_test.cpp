@@ -222,6 +222,16 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "The new policy means you no longer need to print receipts."},
     {"email", "en", "that is lovely to hear i am coming down on tuesday",
      "That is lovely to hear. I am coming down on Tuesday."},
+    // What is to be confirmed, what the fingers are crossed for and what "not" puts instead go
+    // on with the sentence.
+    {"email", "en", "could you confirm you have received the signed forms",
+     "Could you confirm you have received the signed forms?"},
+    {"email", "en", "fingers crossed it is sunny on saturday",
+     "Fingers crossed it is sunny on Saturday."},
+    {"email", "en", "fingers crossed text me when you board",
+     "Fingers crossed. Text me when you board."},
+    {"email", "en", "the wedding is on the fourteenth not the fifteenth",
+     "The wedding is on the fourteenth not the fifteenth."},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
