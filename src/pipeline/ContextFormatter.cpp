@@ -199,7 +199,9 @@ const core::RegexTable& ContextFormatter::messagingTable() {
         const auto others = wholeWordRules(
             {
                 {"I am", "I'm"},
-                {"you are", "you're"},
+                // "you" after "of" is its object, and the verb is the whole phrase's: "the two of
+                // you are always arguing", "all of you will be there".
+                {R"((?<!\bof\s{1,4})you are)", "you're"},
                 {"they are", "they're"},
                 {"we are", "we're"},
                 // After a verb or a preposition "it" is its object: "however you want to do it is
@@ -218,7 +220,7 @@ const core::RegexTable& ContextFormatter::messagingTable() {
                 {"here is", "here's"},
                 {"I would", "I'd"},
                 {"I will", "I'll"},
-                {"you will", "you'll"},
+                {R"((?<!\bof\s{1,4})you will)", "you'll"},
                 {"we will", "we'll"},
                 {"they will", "they'll"},
             },

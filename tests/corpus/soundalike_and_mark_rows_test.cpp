@@ -174,6 +174,10 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "The boys argue about whose turn it is to walk the dog."},
     {"messaging", "en", "i know where we are going", "I know where we’re going."},
     {"messaging", "en", "i am sure it is fine", "I’m sure it’s fine."},
+    // "you" after "of" is its object, and the verb belongs to the whole phrase.
+    {"messaging", "en", "the two of you are always arguing", "The two of you are always arguing."},
+    {"messaging", "en", "all of you will be there", "All of you will be there."},
+    {"messaging", "en", "i know you will love it", "I know you’ll love it."},
     // A phrase of time that ends the text goes with the clause before it.
     {"email", "en", "they were happy just then", "They were happy just then."},
     {"email", "en", "we will be there by then", "We will be there by then."},
