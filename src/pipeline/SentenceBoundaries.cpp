@@ -1139,6 +1139,22 @@ std::string markSentenceBoundaries(std::string_view text) {
              !sentence::modelStartsSentence(words, sentenceBegin, next, verdict))) {
             continue;
         }
+        // A request after a condition that a statement ran into is the condition's main clause:
+        // "the forms are attached | if you have any questions let me know" breaks before "if".
+        // After a request the condition stays with it: "call me if you need anything | please".
+        const auto asksSomething = [&](std::size_t at) {
+            return sentence::opensRequest(words, at) || words[at] == "let" || words[at] == "please";
+        };
+        if (next >= sentenceBegin + 5 && asksSomething(next) && !asksSomething(sentenceBegin)) {
+            for (std::size_t at = next - 2; at >= sentenceBegin + 3; --at) {
+                if ((words[at] == "if" || words[at] == "unless") &&
+                    (sentence::inList<sentence::kClauseSubjects>(words[at + 1]) ||
+                     sentence::inList<sentence::kSubjectContractions>(words[at + 1]))) {
+                    next = at;
+                    break;
+                }
+            }
+        }
         // A comma, colon or semicolon that ends the sentence gives way to the mark.
         core::TextRange end{ranges[next - 1].end, ranges[next - 1].end};
         if (std::string_view(",;:").find(text[end.begin - 1]) != std::string_view::npos) {

@@ -236,6 +236,12 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "Fingers crossed. Text me when you board."},
     {"email", "en", "the wedding is on the fourteenth not the fifteenth",
      "The wedding is on the fourteenth not the fifteenth."},
+    // A request after a condition that a statement ran into is the condition's main clause; after
+    // a request the condition stays with it.
+    {"email", "en", "the forms are attached if you have any questions let me know",
+     "The forms are attached. If you have any questions let me know."},
+    {"email", "en", "call me if you need anything please don't worry",
+     "Call me if you need anything. Please don’t worry."},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
