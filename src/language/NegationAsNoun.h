@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace dovren {
@@ -13,5 +14,12 @@ inline constexpr std::string_view kWordsBeforeNegationAsNoun =
     "political|partisan|religious|pious|empty|mere|more|much|moral|official|corporate|same";
 inline constexpr std::string_view kWordsAfterNegationAsNoun =
     "about|of|from|coming|is|was|has|that|which";
+
+// The look-arounds to write after the pattern `word` of the negation ("wont", "(?:won|can)t"), so
+// that the search jumps to the word before the look-behind runs.
+inline std::string negationNotNounGuard(std::string_view word) {
+    return R"((?<!\b(?:)" + std::string(kWordsBeforeNegationAsNoun) + R"()\s{1,4})" +
+           std::string(word) + R"()(?!\s+(?:)" + std::string(kWordsAfterNegationAsNoun) + R"()\b))";
+}
 
 }  // namespace dovren

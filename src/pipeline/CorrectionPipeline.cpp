@@ -56,11 +56,8 @@ std::vector<RegexRule> phoneticRules() {
                       {"whos", "who's"},         {"hows", "how's"},       {"wheres", "where's"},
                       {"theres", "there's"},     {"heres", "here's"}});
     for (const auto& [word, negation] : {std::pair{"wont", "won't"}, std::pair{"cant", "can't"}}) {
-        // The word first, so that the search jumps to it before the look-behind runs.
-        rules.push_back({std::string(R"(\b)") + word + R"(\b(?<!\b(?:)" +
-                             std::string(kWordsBeforeNegationAsNoun) + R"()\s{1,4})" + word +
-                             R"()(?!\s+(?:)" + std::string(kWordsAfterNegationAsNoun) + R"()\b))",
-                         negation});
+        rules.push_back(
+            {std::string(R"(\b)") + word + R"(\b)" + negationNotNounGuard(word), negation});
     }
     rules.push_back({R"(\bits\s+a\b)", "it's a"});
     // "lets go" opens a suggestion at the start of a clause or after a word such as "so"; after

@@ -274,10 +274,7 @@ const RegexTable& GrammarEngine::contractionPatterns() {
         {
             {R"(\b(don|wouldn|couldn|shouldn|didn|doesn|isn|wasn|weren|aren|hasn|haven|hadn)t\b)",
              "$1't"},
-            {R"(\b(won|can)t\b(?<!\b(?:)" + std::string(kWordsBeforeNegationAsNoun) +
-                 R"()\s{1,4}(?:won|can)t)(?!\s+(?:)" + std::string(kWordsAfterNegationAsNoun) +
-                 R"()\b))",
-             "$1't"},
+            {R"(\b(won|can)t\b)" + negationNotNounGuard("(?:won|can)t"), "$1't"},
             {R"(\b(that|what|who|how|where|there|here)s\b)", "$1's"},
             {R"(\b(you|they)re\b)", "$1're"},
             {R"(\b(he|she)s\b)", "$1's"},

@@ -57,6 +57,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // A subject opens at the gap: "we", "she'll".
     const bool subjectFirst =
         core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first);
+    // Any personal subject, "it" and "there" too.
+    const bool subjectAfter =
+        inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first);
+    // A number in figures or in words.
+    const auto saysNumber = [](std::string_view w) {
+        return isNumber(w) || inList<kNumberWords>(w);
+    };
     // Each of these is worked out once, and only where a rule needs it.
     const auto once = [](auto compute) {
         return [compute, value = std::optional<decltype(compute())>()]() mutable {
@@ -171,8 +178,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     }
     // What the fingers are crossed for: "fingers crossed | it's sunny" ("fingers crossed | text me
     // when you board" is a remark).
-    if (last == "crossed" && word(next - 2) == "fingers" &&
-        (inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first))) {
+    if (last == "crossed" && word(next - 2) == "fingers" && subjectAfter) {
         return StartVerdict::cannot;
     }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
@@ -225,15 +231,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // "no one" after it takes a comma ("we arrived at 3, no one was there").
     const bool timeBeforeNoOne =
         (first == "nobody" || (first == "no" && word(next + 1) == "one")) &&
-        (isNumber(last) || inList<kNumberWords>(last) || last == "pm" || last == "am");
+        (saysNumber(last) || last == "pm" || last == "am");
     // A number after "at" or "until" tells the time: "lunch is at one | no phones at the table".
     static constexpr auto kTimePrepositions = std::to_array<std::string_view>(
         {"after", "around", "at", "before", "by", "from", "till", "until"});
-    const bool timeOfDay = (isNumber(last) || inList<kNumberWords>(last)) &&
-                           core::isOneOf(word(next - 2), kTimePrepositions);
+    const bool timeOfDay = saysNumber(last) && core::isOneOf(word(next - 2), kTimePrepositions);
     // A count of answers: "5 no votes and 3 | yes votes".
-    const bool countedAnswers = (first == "yes" || first == "no") &&
-                                (isNumber(last) || inList<kNumberWords>(last)) &&
+    const bool countedAnswers = (first == "yes" || first == "no") && saysNumber(last) &&
                                 word(next + 1).ends_with('s') && !timeBeforeNoOne && !timeOfDay;
     // A number said digit by digit or as tens and units goes on, and so does a time by the half
     // hour: "four seven two | nine", "eighty | seven", "half | ten".
@@ -334,8 +338,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // A count goes on after a word that measures it and after a larger unit: "nearly | six
     // hundred pounds", "at least | eight people", "two thousand | four hundred", "half | the team".
     const bool countGoesOn =
-        (isNumber(first) || inList<kNumberWords>(first) || first.ends_with("teen") ||
-         first == "a") &&
+        (saysNumber(first) || first.ends_with("teen") || first == "a") &&
         (last == "nearly" || last == "almost" || (last == "least" && word(next - 2) == "at") ||
          ((last == "thousand" || last == "hundred" || last == "million") && first != "a"));
     static constexpr auto kHalfOf = std::to_array<std::string_view>(
@@ -350,8 +353,6 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     static constexpr auto kFeelingsOnHearing = std::to_array<std::string_view>(
         {"delighted", "disappointed", "glad", "happy", "pleased", "relieved", "sad", "shocked",
          "sorry", "surprised", "thrilled", "upset"});
-    const bool subjectAfter =
-        inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first);
     const bool clauseHeard =
         subjectAfter &&
         (((last == "hear" || last == "heard") &&
@@ -410,8 +411,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after
     // pudding" ("at 3 no 4" was taken back before this step).
-    if (first == "no" && timeOfDay && !isNumber(word(next + 1)) &&
-        !inList<kNumberWords>(word(next + 1))) {
+    if (first == "no" && timeOfDay && !saysNumber(word(next + 1))) {
         return StartVerdict::starts;
     }
     // "on its way" ends a phrase; "the way | we work" takes a clause.
@@ -1131,6 +1131,9 @@ std::string markSentenceBoundaries(std::string_view text) {
         words.push_back(sentence::key(range.of(text)));
     }
     std::vector<core::TextEdit> edits;
+    const auto asksSomething = [&](std::size_t at) {
+        return sentence::opensRequest(words, at) || words[at] == "let" || words[at] == "please";
+    };
     std::size_t sentenceBegin = 0;
     for (std::size_t next = 1; next < words.size(); ++next) {
         const auto verdict = sentence::judgeSentenceStart(words, sentenceBegin, next);
@@ -1142,9 +1145,6 @@ std::string markSentenceBoundaries(std::string_view text) {
         // A request after a condition that a statement ran into is the condition's main clause:
         // "the forms are attached | if you have any questions let me know" breaks before "if".
         // After a request the condition stays with it: "call me if you need anything | please".
-        const auto asksSomething = [&](std::size_t at) {
-            return sentence::opensRequest(words, at) || words[at] == "let" || words[at] == "please";
-        };
         if (next >= sentenceBegin + 5 && asksSomething(next) && !asksSomething(sentenceBegin)) {
             for (std::size_t at = next - 2; at >= sentenceBegin + 3; --at) {
                 if ((words[at] == "if" || words[at] == "unless") &&
