@@ -258,10 +258,11 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool dateOfDay = core::isOneOf(last, kWeekdays) && first == "the" &&
                            (core::isOneOf(dayAfter, kOrdinals) || dayAfter.ends_with("teenth") ||
                             dayAfter.starts_with("twent") || dayAfter.starts_with("thirt"));
-    // A short question about the whole sentence goes with it: "we need it by thursday | is that
-    // possible".
+    // A short question about a short statement goes with it: "we need it by thursday | is that
+    // possible"; after a longer one it is a sentence of its own, as writers put it ("I'd like to
+    // push the deadline back by a week. Is that okay?").
     const bool shortQuestionOnIt =
-        isAuxiliary(first) && words.size() - next == 3 &&
+        isAuxiliary(first) && words.size() - next == 3 && next - begin <= 6 &&
         (word(next + 1) == "that" || word(next + 1) == "it" || word(next + 1) == "this");
     // A degree word before a quantity goes with it: "too | many people", "so | much noise".
     static constexpr auto kDegrees = std::to_array<std::string_view>({"so", "too", "very"});
@@ -335,12 +336,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto tagAt =
         words.size() - next <= 4 ? questionTagStart(words, begin, words.size()) : words.size();
     const bool questionTag = tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first));
-    // A count goes on after a word that measures it and after a larger unit: "nearly | six
-    // hundred pounds", "at least | eight people", "two thousand | four hundred", "half | the team".
+    // A count goes on after a word that measures it, after a larger unit and after a verb that
+    // takes an amount: "nearly | six hundred pounds", "at least | eight people", "two thousand |
+    // four hundred", "the fix only cost | twenty dollars", "half | the team".
+    static constexpr auto kAmountVerbs = std::to_array<std::string_view>(
+        {"charge", "charged", "charges", "cost", "costs", "earn", "earned", "earns", "owe", "owed",
+         "owes", "spend", "spent", "weigh", "weighed", "weighs"});
     const bool countGoesOn =
         (saysNumber(first) || first.ends_with("teen") || first == "a") &&
         (last == "nearly" || last == "almost" || (last == "least" && word(next - 2) == "at") ||
-         ((last == "thousand" || last == "hundred" || last == "million") && first != "a"));
+         ((last == "thousand" || last == "hundred" || last == "million") && first != "a") ||
+         (core::isOneOf(last, kAmountVerbs) && first != "a"));
     static constexpr auto kHalfOf = std::to_array<std::string_view>(
         {"a", "first", "my", "other", "our", "second", "the", "their", "your"});
     static constexpr auto kWholeOf =
@@ -523,9 +529,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto hasVerb = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             const auto& w = words[k];
+            // After a personal subject any word with a meaning of its own is its verb ("every
+            // time we call", "before I forget"), and so is one that ends like a verb after "it" or
+            // "that" ("if that works for you").
+            const auto subject = k > from ? std::string_view(words[k - 1]) : std::string_view();
             if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
                 inList<kIrregularPasts>(w) || w.ends_with("ed") ||
-                (k > from && core::isOneOf(words[k - 1], kClauseSubjects) && verbAfterSubject(w))) {
+                (core::isOneOf(subject, kClauseSubjects) && verbAfterSubject(w)) ||
+                ((subject == "it" || subject == "that") && looksLikeFiniteVerb(w))) {
                 return true;
             }
         }
@@ -1031,7 +1042,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
           (pronounVerb >= words.size() || verbLeavesGap() || endsWithVerbAfterTo)) ||
          (superlative(word(next - 2)) && !lastTime) || superlative(word(next - 3)) ||
-         verbLeavesGap() || objectLeftToNoun)) {
+         (sentenceAsks(words, begin, next) && verbLeavesGap()) || objectLeftToNoun)) {
         return StartVerdict::cannot;
     }
     if (onNoun) {

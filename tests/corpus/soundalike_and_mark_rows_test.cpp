@@ -242,6 +242,17 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "The forms are attached. If you have any questions let me know."},
     {"email", "en", "call me if you need anything please don't worry",
      "Call me if you need anything. Please don’t worry."},
+    // An amount after a verb that takes one goes on; a short question after a long statement is
+    // a sentence of its own; a clause whose verb may leave its object to the noun before it is
+    // weighed, not kept whole; an opening clause with "that" for its subject has its verb.
+    {"email", "en", "the new sofa cost nine hundred pounds we love it",
+     "The new sofa cost nine hundred pounds. We love it."},
+    {"email", "en", "i'd like to push the deadline back by a week is that okay",
+     "I’d like to push the deadline back by a week. Is that okay?"},
+    {"email", "en", "everything is booked for the trip we leave on the fourteenth",
+     "Everything is booked for the trip. We leave on the fourteenth."},
+    {"email", "en", "if that works for you i will send out the invite we can meet at six",
+     "If that works for you I will send out the invite. We can meet at six."},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
