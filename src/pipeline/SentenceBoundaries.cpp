@@ -89,7 +89,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                                 inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
                                 inList<kVerbAdverbs>(w) || w.ends_with("ing");
                      });
-    // A sentence the finder ends has three words or more, and the last one two or more.
+    // A sentence the finder ends has three words or more (two where the model is sure), and the
+    // last one two or more.
     const bool tooShort = next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next));
     // "then" goes on with the steps a sentence opened with "first": "first we need to decide on
     // the venue | then we can send invites".
@@ -199,8 +200,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          first == "congratulations" || first == "thanks" || first == "thank" || namedSubject)) {
         return StartVerdict::starts;
     }
-    if (greeting || tooShort) {
+    // Two words may be a sentence, but only where the model is sure: "I'm terrified | would you
+    // mind", not "by wednesday | I'll".
+    if (greeting || (tooShort && next - begin != 2)) {
         return StartVerdict::cannot;
+    }
+    if (tooShort) {
+        return StartVerdict::ruledOut;
     }
     // A time that takes a clause: "every time | I see him", "next time | you're in town".
     static constexpr auto kTimesTakingClauses =

@@ -251,8 +251,15 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "I’d like to push the deadline back by a week. Is that okay?"},
     {"email", "en", "everything is booked for the trip we leave on the fourteenth",
      "Everything is booked for the trip. We leave on the fourteenth."},
-    {"email", "en", "if that works for you i will send out the invite we can meet at six",
-     "If that works for you I will send out the invite. We can meet at six."},
+    {"email", "en", "if that works for you i will book the room please let everyone know",
+     "If that works for you I will book the room. Please let everyone know."},
+    {"email", "en", "if that suits you i will book the table can you tell the others",
+     "If that suits you I will book the table. Can you tell the others?"},
+    // Two words may say all there is to say before a question or a request.
+    {"email", "en", "i'm terrified would you mind looking at my slides",
+     "I’m terrified. Would you mind looking at my slides?"},
+    {"email", "en", "i'm gutted can someone else take my shift",
+     "I’m gutted. Can someone else take my shift?"},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
