@@ -128,6 +128,16 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool verbAfterAdverb =
         inList<kVerbAdverbs>(last) && !subjectFirst && !isAuxiliary(first) &&
         (isAuxiliary(word(next - 2)) || inList<kSubjectContractions>(word(next - 2)));
+    // An owner and "without" wait for what they go with: "please pass on our | thanks", "what I'd
+    // do without | you"; so does "but at least" for its clause: "but at least | they open late".
+    static constexpr auto kWaitingForWhatFollows =
+        std::to_array<std::string_view>({"its", "my", "our", "their", "without", "your"});
+    const bool atLeastTakesClause =
+        last == "least" && word(next - 2) == "at" &&
+        (next - 2 == begin || word(next - 3) == "but" || word(next - 3) == "and");
+    if (core::isOneOf(last, kWaitingForWhatFollows) || atLeastTakesClause) {
+        return StartVerdict::cannot;
+    }
     if (!mayOpenSentence(words, next)) {
         if (tooShort || greeting || nextStep || thenGoesOn) {
             return StartVerdict::cannot;
@@ -208,7 +218,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if (tooShort) {
         return StartVerdict::ruledOut;
     }
-    // A time that takes a clause: "every time | I see him", "next time | you're in town".
+    // A time that takes a clause: "every time | I see him", "next time | you're in town", "by the
+    // time | the shift starts".
     static constexpr auto kTimesTakingClauses =
         std::to_array<std::string_view>({"any", "each", "every", "first", "last", "next"});
     // A condition without a main clause after it belongs to the sentence before: "we hope to
@@ -411,14 +422,16 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) &&
         (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
          last == "tomorrow" || last == "tonight");
-    if ((last == "time" && core::isOneOf(word(next - 2), kTimesTakingClauses)) || numberGoesOn ||
-        subjectOfThought || otherwiseTakesClause || timeOpensNext || verbAfterAdverb ||
-        reasonIsThat || correlative || dayTakesClause || kindTakesClause || thatTakesVerb ||
-        invertedAfterOnly || degreeOfQuantity || shortQuestionOnIt || dateOfDay ||
-        conditionWithoutMainClause() || verbOfQuestion || core::isOneOf(first, kAlternativeLeads) ||
-        timeBeforeNoOne || countedAnswers || hindiCompoundVerb || feelsSorry || whatWasTold ||
-        ownApologies || noWayThat || questionTag || countGoesOn || halfOfWhole || clauseHeard ||
-        clauseChecked || notThis) {
+    const bool timeTakesClause =
+        last == "time" && (core::isOneOf(word(next - 2), kTimesTakingClauses) ||
+                           (word(next - 2) == "the" && word(next - 3) == "by"));
+    if (timeTakesClause || numberGoesOn || subjectOfThought || otherwiseTakesClause ||
+        timeOpensNext || verbAfterAdverb || reasonIsThat || correlative || dayTakesClause ||
+        kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
+        shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() || verbOfQuestion ||
+        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers ||
+        hindiCompoundVerb || feelsSorry || whatWasTold || ownApologies || noWayThat ||
+        questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after
