@@ -204,10 +204,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // What follows it may be a name and its verb: "guess what | sam passed his driving test".
     const bool namedSubject = contentWord(first) && (word(next + 1).ends_with("ed") ||
                                                      inList<kIrregularPasts>(word(next + 1)));
-    if (remark &&
-        (opensStatement(words, next) || opensRequest(words, next) ||
-         (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
-         first == "congratulations" || first == "thanks" || first == "thank" || namedSubject)) {
+    // So may a hope without its subject: "happy birthday | hope you have a great day".
+    const bool hopeFollows = first == "hope" && (core::isOneOf(word(next + 1), kClauseSubjects) ||
+                                                 inList<kSubjectContractions>(word(next + 1)));
+    if (remark && (opensStatement(words, next) || opensRequest(words, next) ||
+                   (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
+                   first == "congratulations" || first == "thanks" || first == "thank" ||
+                   namedSubject || hopeFollows)) {
         return StartVerdict::starts;
     }
     // Two words may be a sentence, but only where the model is sure: "I'm terrified | would you
@@ -400,6 +403,19 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          "suppose",    "sure",   "think",   "why"});
     const bool notThis =
         last == "not" && !subjectAfter && !core::isOneOf(word(next - 2), kHedgesBeforeNot);
+    // "which" with its verb and no subject after it says more of what came before: "we hit our
+    // target early | which is a first for us"; "which is it", "which would you pick" and "which
+    // would your dad prefer" ask.
+    static constexpr auto kSubjectOpeners =
+        std::to_array<std::string_view>({"a", "her", "his", "my", "our", "the", "their", "your"});
+    const auto& whichVerb = word(next + 1);
+    const auto& afterWhichVerb = word(next + 2);
+    const bool whichAsks = inList<kPronounSubjects>(afterWhichVerb) ||
+                           inList<kSubjectContractions>(afterWhichVerb) ||
+                           (core::isOneOf(whichVerb, kQuestionOpeningAuxiliaries) &&
+                            core::isOneOf(afterWhichVerb, kSubjectOpeners));
+    const bool whichSaysMore = first == "which" && !afterWhichVerb.empty() && !whichAsks &&
+                               (isAuxiliary(whichVerb) || looksLikeFiniteVerb(whichVerb));
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
     // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
     // driving in this snow".
@@ -431,7 +447,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() || verbOfQuestion ||
         core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers ||
         hindiCompoundVerb || feelsSorry || whatWasTold || ownApologies || noWayThat ||
-        questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis) {
+        questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis ||
+        whichSaysMore) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after

@@ -267,6 +267,11 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "It’s a bit of a trek but at least they open until ten."},
     {"email", "en", "we should be clear by the time the early shift starts",
      "We should be clear by the time the early shift starts."},
+    // "which" with its verb says more of what came before; with a subject after its verb it asks.
+    {"email", "en", "we've put you in the back room which is a bit quieter",
+     "We’ve put you in the back room which is a bit quieter."},
+    {"email", "en", "the covers band is cheaper which would your dad prefer",
+     "The covers band is cheaper. Which would your dad prefer?"},
     // What someone was told or wonders goes with them.
     {"email", "en", "please tell the client we might be a little late",
      "Please tell the client we might be a little late."},
