@@ -132,10 +132,18 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // do without | you"; so does "but at least" for its clause: "but at least | they open late".
     static constexpr auto kWaitingForWhatFollows =
         std::to_array<std::string_view>({"its", "my", "our", "their", "without", "your"});
+    // So does a word that describes its noun after "a", "the" or an owner: "a few | people have
+    // asked", "how are the older | people supposed to get there".
+    static constexpr auto kDescribingNounsAhead = std::to_array<std::string_view>(
+        {"few", "local", "main", "new", "old", "older", "other", "several", "whole", "younger"});
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"a", "her", "his", "its", "my", "our", "the", "their", "these", "this", "those", "your"});
+    const bool nounAhead =
+        core::isOneOf(last, kDescribingNounsAhead) && core::isOneOf(word(next - 2), kDeterminers);
     const bool atLeastTakesClause =
         last == "least" && word(next - 2) == "at" &&
         (next - 2 == begin || word(next - 3) == "but" || word(next - 3) == "and");
-    if (core::isOneOf(last, kWaitingForWhatFollows) || atLeastTakesClause) {
+    if (core::isOneOf(last, kWaitingForWhatFollows) || nounAhead || atLeastTakesClause) {
         return StartVerdict::cannot;
     }
     if (!mayOpenSentence(words, next)) {

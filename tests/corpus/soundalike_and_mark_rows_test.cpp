@@ -260,9 +260,12 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "I’m terrified. Would you mind looking at my slides?"},
     {"email", "en", "i'm gutted can someone else take my shift",
      "I’m gutted. Can someone else take my shift?"},
-    // An owner, "without", "but at least" and "by the time" wait for what follows them.
+    // An owner, a word that describes the noun ahead, "without", "but at least" and "by the
+    // time" wait for what follows them.
     {"email", "en", "please pass on our thanks to the whole team",
      "Please pass on our thanks to the whole team."},
+    {"email", "en", "how are the older people supposed to get to town",
+     "How are the older people supposed to get to town?"},
     {"email", "en", "it's a bit of a trek but at least they open until ten",
      "It’s a bit of a trek but at least they open until ten."},
     {"email", "en", "we should be clear by the time the early shift starts",
