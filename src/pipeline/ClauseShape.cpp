@@ -935,6 +935,7 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
                                          "nice work",
                                          "no rush",
                                          "one more thing",
+                                         "quick one",
                                          "quick question",
                                          "quick reminder",
                                          "quick update",

@@ -215,8 +215,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // So may a hope without its subject: "happy birthday | hope you have a great day".
     const bool hopeFollows = first == "hope" && (core::isOneOf(word(next + 1), kClauseSubjects) ||
                                                  inList<kSubjectContractions>(word(next + 1)));
+    // "quick question | is the deadline still friday", but "good news | is that the roof is
+    // fixed".
+    const bool announcesQuestion = last == "question" || last == "one";
     if (remark && (opensStatement(words, next) || opensRequest(words, next) ||
-                   (isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects)) ||
+                   (isAuxiliary(first) &&
+                    (core::isOneOf(word(next + 1), kClauseSubjects) ||
+                     (announcesQuestion && inList<kNounPhraseOpeners>(word(next + 1))))) ||
                    first == "congratulations" || first == "thanks" || first == "thank" ||
                    namedSubject || hopeFollows)) {
         return StartVerdict::starts;

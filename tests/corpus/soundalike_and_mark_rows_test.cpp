@@ -270,6 +270,10 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "It’s a bit of a trek but at least they open until ten."},
     {"email", "en", "we should be clear by the time the early shift starts",
      "We should be clear by the time the early shift starts."},
+    // A question announced asks after the announcement; news is not announced by "is".
+    {"email", "en", "quick one is the deadline still friday",
+     "Quick one. Is the deadline still Friday?"},
+    {"email", "en", "good news is that the roof is fixed", "Good news is that the roof is fixed."},
     // "which" with its verb says more of what came before; with a subject after its verb it asks.
     {"email", "en", "we've put you in the back room which is a bit quieter",
      "We’ve put you in the back room which is a bit quieter."},
