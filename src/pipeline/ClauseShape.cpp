@@ -830,8 +830,10 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
                     });
     const bool settled = (contracted || ongoing) && !core::isOneOf(lexical, kHaveForms) &&
                          !subject.starts_with("you");
-    return inList<kPhrasePrepositions>(after) && after != "to" && after != "of" && !needsNoObject &&
-           !settled;
+    static constexpr auto kFurtherPrepositions =
+        std::to_array<std::string_view>({"between", "through", "without"});
+    return (inList<kPhrasePrepositions>(after) || core::isOneOf(after, kFurtherPrepositions)) &&
+           after != "to" && after != "of" && !needsNoObject && !settled;
 }
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {

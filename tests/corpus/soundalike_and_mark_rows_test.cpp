@@ -270,6 +270,9 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "It’s a bit of a trek but at least they open until ten."},
     {"email", "en", "we should be clear by the time the early shift starts",
      "We should be clear by the time the early shift starts."},
+    // After a question, a clause whose verb lacks its object before a phrase is one on the noun.
+    {"email", "en", "why did the bank charge us a fee for a transfer we made between our accounts",
+     "Why did the bank charge us a fee for a transfer we made between our accounts?"},
     // A question announced asks after the announcement; news is not announced by "is".
     {"email", "en", "quick one is the deadline still friday",
      "Quick one. Is the deadline still Friday?"},
