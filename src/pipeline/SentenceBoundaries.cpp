@@ -419,14 +419,12 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // "which" with its verb and no subject after it says more of what came before: "we hit our
     // target early | which is a first for us"; "which is it", "which would you pick" and "which
     // would your dad prefer" ask.
-    static constexpr auto kSubjectOpeners =
-        std::to_array<std::string_view>({"a", "her", "his", "my", "our", "the", "their", "your"});
     const auto& whichVerb = word(next + 1);
     const auto& afterWhichVerb = word(next + 2);
     const bool whichAsks = inList<kPronounSubjects>(afterWhichVerb) ||
                            inList<kSubjectContractions>(afterWhichVerb) ||
                            (core::isOneOf(whichVerb, kQuestionOpeningAuxiliaries) &&
-                            core::isOneOf(afterWhichVerb, kSubjectOpeners));
+                            core::isOneOf(afterWhichVerb, kDeterminers));
     const bool whichSaysMore = first == "which" && !afterWhichVerb.empty() && !whichAsks &&
                                (isAuxiliary(whichVerb) || looksLikeFiniteVerb(whichVerb));
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
@@ -578,9 +576,8 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto hasVerb = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             const auto& w = words[k];
-            // After a personal subject any word with a meaning of its own is its verb ("every
-            // time we call", "before I forget"), and so is one that ends like a verb after "it" or
-            // "that" ("if that works for you").
+            // A verb ending in -s after "it" or "that" is the verb of an opening clause too: "if
+            // that works for you | I'll".
             const auto subject = k > from ? std::string_view(words[k - 1]) : std::string_view();
             if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
                 inList<kIrregularPasts>(w) || w.ends_with("ed") ||
@@ -1078,7 +1075,9 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool objectLeftToNoun = endsWithVerbAfterTo && words.size() >= 3 &&
                                   core::isOneOf(words[words.size() - 3], kObjectPronouns) &&
                                   !core::isOneOf(words.back(), kVerbsWithoutObject);
-    // So is one whose verb leaves its object to the noun: "a problem | I'm having with my account".
+    // So is one whose verb leaves its object to the noun after a question: "what's the fee for a
+    // transfer | we made between accounts"; elsewhere the model weighs it, as a third of such
+    // clauses on written e-mail are sentences of their own ("the trip | we leave on the 14th").
     const auto verbLeavesGap = [&] {
         return pronounVerb < words.size() && leavesGap(words, pronounVerb);
     };
