@@ -425,6 +425,12 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                            inList<kSubjectContractions>(afterWhichVerb) ||
                            (core::isOneOf(whichVerb, kQuestionOpeningAuxiliaries) &&
                             core::isOneOf(afterWhichVerb, kDeterminers));
+    // "who" after a person or "the one" says which: "you're the one | who should present them".
+    static constexpr auto kPersons =
+        std::to_array<std::string_view>({"anybody", "anyone", "everybody", "everyone", "man",
+                                         "people", "person", "somebody", "someone", "woman"});
+    const bool whoSaysWhich = first == "who" && (core::isOneOf(last, kPersons) ||
+                                                 (last == "one" && word(next - 2) == "the"));
     const bool whichSaysMore = first == "which" && !afterWhichVerb.empty() && !whichAsks &&
                                (isAuxiliary(whichVerb) || looksLikeFiniteVerb(whichVerb));
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
@@ -459,7 +465,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers ||
         hindiCompoundVerb || feelsSorry || whatWasTold || ownApologies || noWayThat ||
         questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis ||
-        whichSaysMore) {
+        whichSaysMore || whoSaysWhich) {
         return StartVerdict::cannot;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after

@@ -273,6 +273,9 @@ const SoundAlikeRow kSoundAlikeRows[] = {
     // After a question, a clause whose verb lacks its object before a phrase is one on the noun.
     {"email", "en", "why did the bank charge us a fee for a transfer we made between our accounts",
      "Why did the bank charge us a fee for a transfer we made between our accounts?"},
+    // "who" after a person or "the one" says which.
+    {"email", "en", "you're the one who should present them on monday",
+     "You’re the one who should present them on Monday."},
     // A question announced asks after the announcement; news is not announced by "is".
     {"email", "en", "quick one is the deadline still friday",
      "Quick one. Is the deadline still Friday?"},
