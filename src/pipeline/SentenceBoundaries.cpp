@@ -136,13 +136,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // asked", "how are the older | people supposed to get there".
     static constexpr auto kDescribingNounsAhead = std::to_array<std::string_view>(
         {"few", "local", "main", "new", "old", "older", "other", "several", "whole", "younger"});
-    static constexpr auto kDeterminers = std::to_array<std::string_view>(
-        {"a", "her", "his", "its", "my", "our", "the", "their", "these", "this", "those", "your"});
-    const bool nounAhead =
-        core::isOneOf(last, kDescribingNounsAhead) && core::isOneOf(word(next - 2), kDeterminers);
+    static constexpr auto kOwners =
+        std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
+    static constexpr auto kOtherDeterminers =
+        std::to_array<std::string_view>({"a", "its", "the", "these", "this", "those"});
+    const auto determines = [](std::string_view w) {
+        return core::isOneOf(w, kOwners) || core::isOneOf(w, kOtherDeterminers);
+    };
+    const bool nounAhead = core::isOneOf(last, kDescribingNounsAhead) && determines(word(next - 2));
+    const bool atLeast = last == "least" && word(next - 2) == "at";
     const bool atLeastTakesClause =
-        last == "least" && word(next - 2) == "at" &&
-        (next - 2 == begin || word(next - 3) == "but" || word(next - 3) == "and");
+        atLeast && (next - 2 == begin || word(next - 3) == "but" || word(next - 3) == "and");
     if (core::isOneOf(last, kWaitingForWhatFollows) || nounAhead || atLeastTakesClause) {
         return StartVerdict::cannot;
     }
@@ -375,11 +379,11 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     static constexpr auto kAmountVerbs = std::to_array<std::string_view>(
         {"charge", "charged", "charges", "cost", "costs", "earn", "earned", "earns", "owe", "owed",
          "owes", "spend", "spent", "weigh", "weighed", "weighs"});
-    const bool countGoesOn =
-        (saysNumber(first) || first.ends_with("teen") || first == "a") &&
-        (last == "nearly" || last == "almost" || (last == "least" && word(next - 2) == "at") ||
-         ((last == "thousand" || last == "hundred" || last == "million") && first != "a") ||
-         (core::isOneOf(last, kAmountVerbs) && first != "a"));
+    const bool countGoesOn = (saysNumber(first) || first.ends_with("teen") || first == "a") &&
+                             (last == "nearly" || last == "almost" || atLeast ||
+                              ((last == "thousand" || last == "hundred" || last == "million" ||
+                                core::isOneOf(last, kAmountVerbs)) &&
+                               first != "a"));
     static constexpr auto kHalfOf = std::to_array<std::string_view>(
         {"a", "first", "my", "other", "our", "second", "the", "their", "your"});
     static constexpr auto kWholeOf =
@@ -421,25 +425,25 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // would your dad prefer" ask.
     const auto& whichVerb = word(next + 1);
     const auto& afterWhichVerb = word(next + 2);
-    const bool whichAsks = inList<kPronounSubjects>(afterWhichVerb) ||
-                           inList<kSubjectContractions>(afterWhichVerb) ||
-                           (core::isOneOf(whichVerb, kQuestionOpeningAuxiliaries) &&
-                            core::isOneOf(afterWhichVerb, kDeterminers));
+    const bool whichSaysMore =
+        first == "which" && !afterWhichVerb.empty() &&
+        (isAuxiliary(whichVerb) || looksLikeFiniteVerb(whichVerb)) &&
+        !inList<kPronounSubjects>(afterWhichVerb) &&
+        !inList<kSubjectContractions>(afterWhichVerb) &&
+        !(core::isOneOf(whichVerb, kQuestionOpeningAuxiliaries) && determines(afterWhichVerb));
     // "who" after a person or "the one" says which: "you're the one | who should present them".
     static constexpr auto kPersons =
         std::to_array<std::string_view>({"anybody", "anyone", "everybody", "everyone", "man",
                                          "people", "person", "somebody", "someone", "woman"});
     const bool whoSaysWhich = first == "who" && (core::isOneOf(last, kPersons) ||
                                                  (last == "one" && word(next - 2) == "the"));
-    const bool whichSaysMore = first == "which" && !afterWhichVerb.empty() && !whichAsks &&
-                               (isAuxiliary(whichVerb) || looksLikeFiniteVerb(whichVerb));
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
     // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
     // driving in this snow".
-    static constexpr auto kOfferedBy =
-        std::to_array<std::string_view>({"deepest", "her", "his", "humble", "my", "our", "profuse",
-                                         "sincere", "sincerest", "their", "your"});
-    const bool ownApologies = first == "apologies" && core::isOneOf(last, kOfferedBy);
+    static constexpr auto kHeartfelt =
+        std::to_array<std::string_view>({"deepest", "humble", "profuse", "sincere", "sincerest"});
+    const bool ownApologies =
+        first == "apologies" && (core::isOneOf(last, kOwners) || core::isOneOf(last, kHeartfelt));
     const bool noWayThat = last == "way" && word(next - 2) == "no" &&
                            (word(next - 3) == "there's" || word(next - 3) == "is");
     // What someone was told follows the one told: "the nurse told my dad | he should rest",
@@ -880,8 +884,6 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
          "she", "somebody", "someone", "something", "that", "there", "they", "this", "we", "you"});
     const auto asked = word(next + 1);
     // "our cat had kittens last night | would your girls like one".
-    static constexpr auto kOwners =
-        std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
     // A verb still waiting for its object takes no question as one: "my phone screen cracked |
     // is it covered by the warranty". A second subject before the verb makes the words a subject
     // with a clause on it, waiting for its verb: "the reason the project failed | is that".
@@ -933,17 +935,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                 !((first == "do" || first == "have") && asked == "it") &&
                 (core::isOneOf(asked, kAskedSubjects) ||
                  (core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-                  (isNumber(asked) || inList<kNumberWords>(asked) ||
-                   core::isOneOf(asked, kOwners) || core::isOneOf(asked, kWeekdays)))));
+                  (saysNumber(asked) || core::isOneOf(asked, kOwners) ||
+                   core::isOneOf(asked, kWeekdays)))));
     };
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
     // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
     // okay".
     const auto signOff = [&] {
         return closedBeforeSignOff() &&
-               (signsOff(words, next) ||
-                (first == "hope" && (core::isOneOf(asked, kClauseSubjects) ||
-                                     inList<kSubjectContractions>(asked) || asked == "that's")));
+               (signsOff(words, next) || hopeFollows || (first == "hope" && asked == "that's"));
     };
     // A statement after a word that comments on it: "we shipped the update | so far there have
     // been no complaints", "the venue cancelled | unfortunately we are looking".
