@@ -189,7 +189,9 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
             inList<kPhrasePrepositions>(words[next - back + 1]) ||
             // An -ing word after a determiner qualifies the noun: "the parking fine".
             (words[next - back + 1].ends_with("ing") && !core::isOneOf(word, kDeterminers)) ||
-            looksLikeFiniteVerb(words[next - back + 1]) || isAuxiliary(words[next - back + 1])) {
+            (looksLikeFiniteVerb(words[next - back + 1]) &&
+             !pluralNounAt(words, next - back + 1)) ||
+            isAuxiliary(words[next - back + 1])) {
             break;
         }
         afterNounPhrase =

@@ -628,7 +628,47 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         core::isOneOf(words[begin], kInvertingAuxiliaries) && next - begin <= 4 &&
         !hasVerb(begin + 1, next) &&
         (inList<kBareVerbs>(first) || inList<kPlainVerbs>(first) || inList<kRequestVerbs>(first));
-    if (questionTakesVerb) {
+    // A question "be" opened waits for what it asks of the thing named: "are the forms | the
+    // school sent home supposed to be signed".
+    static constexpr auto kBeThatAsks =
+        std::to_array<std::string_view>({"are", "is", "was", "were"});
+    const bool questionWaitsForPredicate =
+        core::isOneOf(words[begin], kBeThatAsks) && next - begin == 3 &&
+        inList<kNounPhraseOpeners>(words[begin + 1]) && words[begin + 1] != "that" &&
+        words[begin + 1] != "this" && contentWord(last);
+    // A question on which thing or how many whose question has no verb yet takes the auxiliary
+    // after it: "which of the two rooms at the station | do you prefer"; "what about friday |
+    // would that work" and "what a shame | will they" ask anew.
+    const auto asksWhichOrHowMany = [&] {
+        const auto second = word(begin + 1);
+        return words[begin] == "which" || words[begin] == "whose" ||
+               (words[begin] == "what" && second != "about" && second != "a" && second != "an") ||
+               (words[begin] == "how" && (second == "many" || second == "much"));
+    };
+    // "what time's the call" has its verb; "at grandma's house" has none.
+    const auto verbSoFar = [&] {
+        for (std::size_t k = begin + 1; k < next; ++k) {
+            if ((words[k].ends_with("'s") && k <= begin + 2) ||
+                (looksLikeFiniteVerb(words[k]) && !pluralNounAt(words, k))) {
+                return true;
+            }
+        }
+        return hasVerb(begin + 1, next);
+    };
+    const bool questionTakesAuxiliary = isAuxiliary(first) && asksWhichOrHowMany() && !verbSoFar();
+    // "what" with a subject after it opens a clause that is the subject of the sentence, whose
+    // verb is still to come: "what I mean to say in | the card is thank you".
+    static constexpr auto kBeAfterWhat =
+        std::to_array<std::string_view>({"is", "isn't", "was", "wasn't"});
+    const bool whatClauseAwaitsVerb =
+        words[begin] == "what" &&
+        (core::isOneOf(words[begin + 1], kClauseSubjects) ||
+         inList<kSubjectContractions>(words[begin + 1])) &&
+        std::none_of(words.begin() + std::ptrdiff_t(begin + 2),
+                     words.begin() + std::ptrdiff_t(next),
+                     [](const std::string& w) { return core::isOneOf(w, kBeAfterWhat); });
+    if (questionTakesVerb || questionWaitsForPredicate || questionTakesAuxiliary ||
+        whatClauseAwaitsVerb) {
         return StartVerdict::cannot;
     }
     // A subject after "which of" the things before the question's verb says which: "which of the
@@ -667,9 +707,11 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     static constexpr auto kSubordinateLeads = std::to_array<std::string_view>(
         {"and", "because", "believe", "but", "feel", "felt", "found", "guess", "hope", "mean",
          "noticed", "or", "said", "say", "says", "so", "that", "think", "thought"});
-    // A subordinate clause without its verb yet goes on: "let me know if the files | I sent you
-    // open properly".
-    const auto innerSubordinate = [&] {
+    // Which clause inside the sentence waits: none, one without its verb yet ("let me know if the
+    // files | I sent you open properly"), or one with its verb after "that" whose main clause is
+    // still to come ("I have noticed that if you ask nicely | they will help").
+    enum class Waiting { none, verb, mainClause };
+    const auto waitingClause = [&] {
         for (std::size_t k = begin + 1; k < next; ++k) {
             // "by the time" opens a clause as "when" does: "and by the time I got home | it was
             // too late".
@@ -681,19 +723,37 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
             const auto& lead = words[byTheTime ? k - 3 : k - 1];
             bool clause = false;
             bool verb = false;
+            // The subjects after the subordinator, and the verbs without one: a second clause
+            // after the first is its main one ("but when I got there | they refused").
+            std::size_t clauses = 0;
             for (std::size_t c = k + 1; c < next; ++c) {
                 clause = clause || (c <= k + 4 && (inList<kPronounSubjects>(words[c]) ||
                                                    inList<kPhraseStarts>(words[c])));
                 verb = verb || (verbAfterSubject(words[c]) && !pluralNounAt(words, c)) ||
                        inList<kSubjectContractions>(words[c]) ||
                        core::isOneOf(words[c - 1], kClauseSubjects);
+                const bool subject = core::isOneOf(words[c], kClauseSubjects) ||
+                                     inList<kSubjectContractions>(words[c]);
+                const bool afterSubject = core::isOneOf(words[c - 1], kClauseSubjects) ||
+                                          inList<kSubjectContractions>(words[c - 1]) ||
+                                          isAuxiliary(words[c - 1]) ||
+                                          inList<kVerbAdverbs>(words[c - 1]);
+                const bool verbOfItsOwn =
+                    (isAuxiliary(words[c]) || inList<kIrregularPasts>(words[c]) ||
+                     looksLikeFiniteVerb(words[c])) &&
+                    !pluralNounAt(words, c) && !afterSubject;
+                clauses += subject || verbOfItsOwn;
             }
-            if ((clause && !verb) || (verb && core::isOneOf(lead, kSubordinateLeads))) {
-                return true;
+            if (clause && !verb) {
+                return Waiting::verb;
+            }
+            if (verb && core::isOneOf(lead, kSubordinateLeads)) {
+                return clauses == 1 && lead == "that" ? Waiting::mainClause : Waiting::verb;
             }
         }
-        return false;
+        return Waiting::none;
     };
+    const auto innerSubordinate = [&] { return waitingClause() != Waiting::none; };
 
     // "it" opens a clause before a verb of its own ("the server was down | it is back up"); after
     // a verb it is the verb's object ("however you want to do it is fine").
@@ -1036,8 +1096,9 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return StartVerdict::cannot;
     }
     // A clause inside the sentence that waits for its verb is as often one on a noun.
-    if (innerSubordinate()) {
-        return StartVerdict::inInnerSubordinate;
+    if (const auto waiting = waitingClause(); waiting != Waiting::none) {
+        return waiting == Waiting::mainClause ? StartVerdict::cannot
+                                              : StartVerdict::inInnerSubordinate;
     }
     // A clause that may be one on the noun before it, among them one with a person or a thing for
     // its subject whose verb leaves its object to the noun: "the software update | everyone was
@@ -1053,12 +1114,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const bool endsWithTime = lastTime || core::isOneOf(last, kTimesOfDay) ||
                               ((word(next - 2) == "this" || word(next - 2) == "next") &&
                                core::isOneOf(last, kTimeNounEnds));
-    const bool onNoun =
+    const bool clauseAfterNoun =
         (((inList<kSubjectContractions>(first) || pronounSubject || itSubject) &&
           (opensRelativeClause(words, next) ||
            (pronounSubject && !isAuxiliary(word(next + 1)) && sentenceAsks(words, begin, next)))) ||
          bareSubjectLeavesGap) &&
-        holds() && !noNounBefore() && !endsWithTime;
+        !noNounBefore() && !endsWithTime;
+    const bool onNoun = clauseAfterNoun && holds();
     // After a question and after a superlative such a clause is taken for one on the noun (one
     // with a person or a thing for its subject is left to the model):
     // "is there a way to tell it about programs | I don't want it to touch", "the best teacher |
@@ -1087,16 +1149,77 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const auto verbLeavesGap = [&] {
         return pronounVerb < words.size() && leavesGap(words, pronounVerb);
     };
+    // Whether the verb of the clause after the gap has nothing after it that could be its object:
+    // it ends the text, or a particle, a word of time or a phrase of time follows it ("I have been
+    // reading | all week").
+    const auto objectMissing = [&] {
+        static constexpr auto kTimeOpeners =
+            std::to_array<std::string_view>({"all", "every", "last", "next", "this"});
+        const auto beforeVerb = [](std::string_view w) {
+            return isAuxiliary(w) || inList<kVerbAdverbs>(w) || w == "been";
+        };
+        std::size_t main = pronounVerb;
+        while (main + 1 < words.size() && beforeVerb(words[main]) &&
+               (beforeVerb(words[main + 1]) || verbAfterSubject(words[main + 1]) ||
+                words[main + 1].ends_with("ing") || words[main + 1].ends_with("ed") ||
+                words[main + 1].ends_with("en"))) {
+            ++main;
+        }
+        return main + 1 >= words.size() || inList<kOpenEnds>(words[main + 1]) ||
+               inList<kClauseEndingWords>(words[main + 1]) ||
+               (core::isOneOf(words[main + 1], kTimeOpeners) &&
+                core::isOneOf(word(main + 2), kTimeNounEnds));
+    };
+    // A clause whose verb leaves its object to the thing a sentence points out says which: "this
+    // is the book | I have been reading all week", "that's the one | we ordered".
+    const auto pointsOut = [&] {
+        static constexpr auto kPointers =
+            std::to_array<std::string_view>({"here", "it", "that", "this"});
+        static constexpr auto kPointersWithBe =
+            std::to_array<std::string_view>({"here's", "it's", "that's"});
+        static constexpr auto kDeterminers = std::to_array<std::string_view>(
+            {"a", "an", "her", "his", "my", "our", "the", "their", "your"});
+        for (std::size_t d = next - 2; d > begin && d + 3 >= next; --d) {
+            if (!core::isOneOf(words[d], kDeterminers)) {
+                continue;
+            }
+            const bool be = words[d - 1] == "is" || words[d - 1] == "was";
+            return std::none_of(words.begin() + std::ptrdiff_t(d + 1),
+                                words.begin() + std::ptrdiff_t(next),
+                                [](const std::string& w) {
+                                    return w == "bit" || inList<kOpenEnds>(w) || isAuxiliary(w) ||
+                                           core::isOneOf(w, kObjectPronouns);
+                                }) &&
+                   (core::isOneOf(words[d - 1], kPointersWithBe) ||
+                    (be && d >= begin + 2 && core::isOneOf(words[d - 2], kPointers)));
+        }
+        return false;
+    };
+    if ((core::isOneOf(first, kClauseSubjects) ||
+         (inList<kSubjectContractions>(first) && first != "it's" && first != "it'll" &&
+          first != "there's")) &&
+        pointsOut() && objectMissing()) {
+        return StartVerdict::cannot;
+    }
     // A verb soon after such a clause makes it certain: "the software update | everyone was
     // worried about actually fixed most of our problems".
     if (bareSubjectLeavesGap && verbFollowsClause(words, phraseVerbOf())) {
         return StartVerdict::cannot;
     }
-    if (onNoun && !bareSubjectLeavesGap &&
-        ((opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
+    // After a superlative the clause is one on the noun even where nothing before has a verb:
+    // "one of the best movies | I have ever seen".
+    // "the first week", "the last two orders" and "last year's return" tell a time or an order.
+    const bool sequenceWord = word(next - 2) == "first" || word(next - 2) == "last";
+    const bool afterSuperlative =
+        (superlative(word(next - 2)) && !lastTime &&
+         !(sequenceWord && core::isOneOf(last, kTimeNounEnds))) ||
+        (superlative(word(next - 3)) && contentWord(word(next - 2)) &&
+         !inList<kNumberWords>(word(next - 2)) && !word(next - 2).ends_with("'s"));
+    if (clauseAfterNoun && !bareSubjectLeavesGap &&
+        ((onNoun && opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
           (pronounVerb >= words.size() || verbLeavesGap() || endsWithVerbAfterTo)) ||
-         (superlative(word(next - 2)) && !lastTime) || superlative(word(next - 3)) ||
-         (sentenceAsks(words, begin, next) && verbLeavesGap()) || objectLeftToNoun)) {
+         afterSuperlative ||
+         (onNoun && ((sentenceAsks(words, begin, next) && verbLeavesGap()) || objectLeftToNoun)))) {
         return StartVerdict::cannot;
     }
     if (onNoun) {

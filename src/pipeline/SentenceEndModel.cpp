@@ -108,29 +108,33 @@ std::string lengthBucket(std::size_t words) {
 
 }  // namespace
 
-std::uint64_t featureHash(std::string_view feature) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : feature) {
+namespace {
+
+constexpr std::uint64_t kHashStart = 14695981039346656037ULL;
+
+std::uint64_t extendHash(std::uint64_t hash, std::string_view piece) {
+    for (const char c : piece) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }
     return hash;
 }
 
+}  // namespace
+
+std::uint64_t featureHash(std::string_view feature) {
+    return extendHash(kHashStart, feature);
+}
+
 namespace {
 
-// Hands each feature of the gap to `emit`, written into one buffer that is reused.
+using FeaturePieces = std::initializer_list<std::string_view>;
+
+// Hands each feature of the gap to `emit` as the pieces it is written in.
 template <typename Emit>
 void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                        StartVerdict verdict, Emit&& emit) {
-    std::string buffer;
-    const auto add = [&](std::initializer_list<std::string_view> pieces) {
-        buffer.clear();
-        for (const auto piece : pieces) {
-            buffer += piece;
-        }
-        emit(std::string_view(buffer));
-    };
+    const auto add = [&](FeaturePieces pieces) { emit(pieces); };
     const auto word = [&](std::ptrdiff_t i) -> std::string_view {
         if (i < 0) {
             return "<s>";
@@ -156,27 +160,42 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     add({"E=", std::to_string(std::min<std::size_t>(words.size() - next, 5))});
     const auto& lastClasses = classesOf(last);
     const auto& firstClasses = classesOf(first);
+    const auto& secondClasses = classesOf(second);
+    const auto& thirdClasses = classesOf(word(at + 2));
     for (const auto& c : lastClasses) {
         add({"cL=", c});
+        add({"cLR1=", c, "_", first});
         for (const auto& d : firstClasses) {
             add({"cX=", c, "_", d});
         }
     }
     for (const auto& c : classesOf(before)) {
         add({"cL2=", c});
+        for (const auto& d : lastClasses) {
+            add({"cL21=", c, "_", d});
+        }
     }
     // The word before the gap with what opens after it, and the classes on both sides together:
     // "i rang the insurers about the fence | they said" against "the draft | we sent".
     for (const auto& d : firstClasses) {
         add({"L1cR=", last, "_", d});
         for (const auto& c : lastClasses) {
-            for (const auto& e : classesOf(second)) {
+            for (const auto& e : secondClasses) {
                 add({"cLRR2=", c, "_", d, "_", e});
             }
         }
     }
-    for (const auto& c : classesOf(second)) {
+    for (const auto& c : secondClasses) {
         add({"cR2=", c});
+        add({"R1cR2=", first, "_", c});
+        // The second and third words after the gap: a noun and its verb ("| maya wants to", "| the
+        // builders start").
+        for (const auto& e : thirdClasses) {
+            add({"cR23=", c, "_", e});
+            for (const auto& d : firstClasses) {
+                add({"cR123=", d, "_", c, "_", e});
+            }
+        }
     }
     const std::string length = lengthBucket(next - begin);
     const std::string_view opening = words[begin];
@@ -210,7 +229,7 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
     // The first two words after the gap together, alone and with how the clause before ends: a
     // noun and an auxiliary after a clause that closed ("the trip is booked | drinks are on me").
     const std::string ends = "ce" + std::to_string(int(clauseEnd));
-    for (const auto& c : classesOf(second)) {
+    for (const auto& c : secondClasses) {
         add({asks, "_cR2=", c});
         add({"shape_cR2=", shape, "_", c});
         for (const auto& d : firstClasses) {
@@ -257,8 +276,13 @@ void forEachGapFeature(const std::vector<std::string>& words, std::size_t begin,
 std::vector<std::string> gapFeatures(const std::vector<std::string>& words, std::size_t begin,
                                      std::size_t next, StartVerdict verdict) {
     std::vector<std::string> features;
-    forEachGapFeature(words, begin, next, verdict,
-                      [&](std::string_view feature) { features.emplace_back(feature); });
+    forEachGapFeature(words, begin, next, verdict, [&](FeaturePieces pieces) {
+        std::string feature;
+        for (const auto piece : pieces) {
+            feature += piece;
+        }
+        features.push_back(std::move(feature));
+    });
     return features;
 }
 
@@ -308,8 +332,13 @@ double sentenceStartLogit(const std::vector<std::string>& words, std::size_t beg
                           std::size_t next, StartVerdict verdict) {
     static const WeightTable weights;
     double logit = 0;
-    forEachGapFeature(words, begin, next, verdict,
-                      [&](std::string_view feature) { logit += weights.of(featureHash(feature)); });
+    forEachGapFeature(words, begin, next, verdict, [&](FeaturePieces pieces) {
+        std::uint64_t hash = kHashStart;
+        for (const auto piece : pieces) {
+            hash = extendHash(hash, piece);
+        }
+        logit += weights.of(hash);
+    });
     return logit;
 }
 
@@ -319,18 +348,22 @@ bool leftToModel(StartVerdict verdict) {
 
 double startThreshold(StartVerdict verdict) {
     static const double kTwentyToOne = std::log(20.0);
-    static const double kFourToOne = std::log(4.0);
+    static const double kFourAndAHalfToOne = std::log(4.5);
     if (verdict == StartVerdict::likelyStarts) {
         return 0.0;
     }
     // Where the rules rule a start out the model must be sure; a clause that may hang on the noun
     // before it is as often a new sentence, on the writers' text held out from learning.
-    return verdict == StartVerdict::ruledOut ? kTwentyToOne : kFourToOne;
+    return verdict == StartVerdict::ruledOut ? kTwentyToOne : kFourAndAHalfToOne;
 }
 
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                          StartVerdict verdict) {
-    return sentenceStartLogit(words, begin, next, verdict) > startThreshold(verdict);
+    // A sentence of two words must be ten times surer still: "I'm terrified | would you mind",
+    // but "sounds good see you at eight" stays whole.
+    static const double kTenToOne = std::log(10.0);
+    const double threshold = startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
+    return sentenceStartLogit(words, begin, next, verdict) > threshold;
 }
 
 }  // namespace dovren::pipeline::sentence

@@ -41,12 +41,13 @@ double sentenceStartLogit(const std::vector<std::string>& words, std::size_t beg
 bool leftToModel(StartVerdict verdict);
 
 // The log-odds above which the model starts a sentence: a wrong full stop costs more than a
-// missing one, so it must find a start at least four times as likely as none, and twenty times
+// missing one, so it must find a start at least 4.5 times as likely as none, and twenty times
 // where the rules rule a start out or read a clause on the noun before the gap; where the rules
 // read a start it only confirms it, at even odds.
 double startThreshold(StartVerdict verdict);
 
-// Whether the model is sure enough that a sentence starts at word `next`.
+// Whether the model is sure enough that a sentence starts at word `next`; a sentence of two words
+// before it needs ten times the odds.
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                          StartVerdict verdict);
 

@@ -145,8 +145,9 @@ inline constexpr auto kIrregularPasts = std::to_array<std::string_view>(
 
 // Adverbs between a subject and its verb: "the old address no longer works".
 inline constexpr auto kVerbAdverbs = std::to_array<std::string_view>(
-    {"actually", "all", "almost", "already", "also", "always", "finally", "just", "longer",
-     "mostly", "never", "no", "not", "often", "only", "probably", "really", "still", "usually"});
+    {"actually", "all",  "almost",   "already", "also",  "always", "ever",
+     "finally",  "just", "longer",   "mostly",  "never", "no",     "not",
+     "often",    "only", "probably", "really",  "still", "usually"});
 
 // Verbs that follow a subject without an ending: "they look", "we agree".
 inline constexpr auto kBareVerbs = std::to_array<std::string_view>(

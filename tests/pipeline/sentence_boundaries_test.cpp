@@ -562,7 +562,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"she was really pleased we could make it",
                      "she was really pleased we could make it"}));
 
-// A question or a subject that is still waiting for its verb goes on.
+// A question or a subject that is still waiting for its verb goes on, and so does a clause whose
+// verb leaves its object to the thing a sentence points out; "what a shame" asks anew.
 INSTANTIATE_TEST_SUITE_P(
     WaitingForTheVerb, MarkSentenceBoundariesTest,
     testing::Values(
@@ -587,7 +588,20 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the bathroom tiles we picked out in the showroom are no longer made",
                      "the bathroom tiles we picked out in the showroom are no longer made"},
         BoundaryCase{"i'll forward you the email the supplier sent me this morning",
-                     "i'll forward you the email the supplier sent me this morning"}));
+                     "i'll forward you the email the supplier sent me this morning"},
+        BoundaryCase{"which of the two rooms at the station do you prefer",
+                     "which of the two rooms at the station do you prefer"},
+        BoundaryCase{"how many of the new starters have signed their contracts",
+                     "how many of the new starters have signed their contracts"},
+        BoundaryCase{"what i mean to say in the card is thank you for everything",
+                     "what i mean to say in the card is thank you for everything"},
+        BoundaryCase{"that was the best meal we have had in ages",
+                     "that was the best meal we have had in ages"},
+        BoundaryCase{"this is the third time i have asked", "this is the third time i have asked"},
+        BoundaryCase{"i have noticed that if you ask nicely they will usually help",
+                     "i have noticed that if you ask nicely they will usually help"},
+        BoundaryCase{"what a shame will they reschedule it",
+                     "what a shame. will they reschedule it"}));
 
 // Where the word rules show no start, the model learnt from e-mail text may find one; where they
 // rule one out for a subordinate clause, a time that takes a clause, "I mean", "otherwise", "no
