@@ -45,10 +45,12 @@ std::vector<core::TextRange> wordRanges(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`: where the words show it, where they rule it out, and where they cannot tell.
-StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
-                                std::size_t next) {
+StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t begin,
+                          std::size_t next) {
     const auto word = [&](std::size_t i) {
         return i < words.size() ? std::string_view(words[i]) : std::string_view();
     };
@@ -1236,6 +1238,48 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return StartVerdict::cannot;
     }
     return StartVerdict::unsure;
+}
+
+}  // namespace
+
+StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
+                                std::size_t next) {
+    const auto verdict = judgeByWords(words, begin, next);
+    // A clause after "so" and how something was may say what came of it ("the train was so packed
+    // | I had to stand") or start anew ("I'm so sorry | I'll buy you a new one"): the model weighs
+    // it.
+    static constexpr auto kHowMuch =
+        std::to_array<std::string_view>({"early", "far", "late", "long", "many", "much"});
+    const auto& last = words[next - 1];
+    const bool afterSoHow = next >= begin + 3 && words[next - 2] == "so" && !last.ends_with("ly") &&
+                            !core::isOneOf(last, kHowMuch);
+    // So may a phrase of time: it ends the sentence before as often as it opens the next ("the car
+    // park will be closed | all next week", "| this year I'm sending e-mails").
+    static constexpr auto kTimeDeterminers = std::to_array<std::string_view>(
+        {"all", "each", "every", "last", "next", "several", "this"});
+    static constexpr auto kTimeNouns = std::to_array<std::string_view>(
+        {"days", "hours", "minutes", "months", "term", "time", "times", "weeks", "years"});
+    const auto timeNoun = [](std::string_view w) {
+        return core::isOneOf(w, kTimeNounEnds) || core::isOneOf(w, kTimeNouns) ||
+               core::isOneOf(w, kWeekdays);
+    };
+    const auto at = [&](std::size_t i) {
+        return i < words.size() ? std::string_view(words[i]) : std::string_view();
+    };
+    const bool timeFirst =
+        core::isOneOf(words[next], kTimeDeterminers) &&
+        (timeNoun(at(next + 1)) ||
+         ((at(next + 1) == "few" || at(next + 1) == "next") && timeNoun(at(next + 2))));
+    // And so may a clause whose verb leaves its object to the noun before the gap: "I've got some
+    // news | I want to tell you in person", "the book | you lent me".
+    const bool subjectFirst =
+        core::isOneOf(words[next], kClauseSubjects) || inList<kSubjectContractions>(words[next]);
+    const std::size_t verb = subjectFirst ? verbOfPronoun(words, next) : 0;
+    const bool clauseOnNoun = verb != 0 && verb < words.size() && contentWord(last) &&
+                              !inList<kClauseEndingWords>(last) && leavesGap(words, verb);
+    return verdict == StartVerdict::starts && (afterSoHow || timeFirst || clauseOnNoun)
+               ? StartVerdict::likelyStarts
+               : verdict;
 }
 
 namespace {
