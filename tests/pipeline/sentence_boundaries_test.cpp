@@ -605,10 +605,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where the word rules show no start, the model learnt from e-mail text may find one; where they
 // rule one out for a subordinate clause, a time that takes a clause, "I mean", "otherwise", "no
-// one" after a time or a clause on a noun after a superlative or in a question, it finds none.
+// one" after a time or a clause on a noun after a superlative or in a question, it finds none. A
+// clause after "so" and how something was, and a phrase of time, go either way: it weighs them.
 INSTANTIATE_TEST_SUITE_P(
     LearntFromEmail, MarkSentenceBoundariesTest,
     testing::Values(
+        BoundaryCase{"the train was so packed i had to stand all the way",
+                     "the train was so packed i had to stand all the way"},
+        BoundaryCase{"i'm so sorry i'll buy you a new one", "i'm so sorry. i'll buy you a new one"},
+        BoundaryCase{"the car park will be closed all next week we'll have to park at the leisure "
+                     "centre",
+                     "the car park will be closed all next week. we'll have to park at the leisure "
+                     "centre"},
+        BoundaryCase{"our smoke alarm keeps beeping every few minutes i think the battery is low",
+                     "our smoke alarm keeps beeping every few minutes. i think the battery is low"},
         BoundaryCase{"i'll be in berlin until thursday email me if it's urgent",
                      "i'll be in berlin until thursday. email me if it's urgent"},
         BoundaryCase{"welcome to the team your desk is by the window lunch is on us today",
