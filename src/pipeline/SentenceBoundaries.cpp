@@ -1277,9 +1277,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     const std::size_t verb = subjectFirst ? verbOfPronoun(words, next) : 0;
     const bool clauseOnNoun = verb != 0 && verb < words.size() && contentWord(last) &&
                               !inList<kClauseEndingWords>(last) && leavesGap(words, verb);
-    return verdict == StartVerdict::starts && (afterSoHow || timeFirst || clauseOnNoun)
-               ? StartVerdict::likelyStarts
-               : verdict;
+    if (verdict == StartVerdict::starts && (afterSoHow || timeFirst || clauseOnNoun)) {
+        return StartVerdict::likelyStarts;
+    }
+    // "never mind" takes what follows for its object as often as not: "never mind | the typos".
+    const bool neverMind = next >= begin + 2 && words[next - 2] == "never" && last == "mind" &&
+                           inList<kNounPhraseOpeners>(words[next]);
+    return leftToModel(verdict) && neverMind ? StartVerdict::ruledOut : verdict;
 }
 
 namespace {

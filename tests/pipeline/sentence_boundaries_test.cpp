@@ -606,13 +606,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Where the word rules show no start, the model learnt from e-mail text may find one; where they
 // rule one out for a subordinate clause, a time that takes a clause, "I mean", "otherwise", "no
 // one" after a time or a clause on a noun after a superlative or in a question, it finds none. A
-// clause after "so" and how something was, and a phrase of time, go either way: it weighs them.
+// clause after "so" and how something was, and a phrase of time, go either way: it weighs them;
+// after "never mind" a noun phrase is as often its object.
 INSTANTIATE_TEST_SUITE_P(
     LearntFromEmail, MarkSentenceBoundariesTest,
     testing::Values(
         BoundaryCase{"the train was so packed i had to stand all the way",
                      "the train was so packed i had to stand all the way"},
         BoundaryCase{"i'm so sorry i'll buy you a new one", "i'm so sorry. i'll buy you a new one"},
+        BoundaryCase{"my boss said never mind the typos just get the draft to him today",
+                     "my boss said never mind the typos just get the draft to him today"},
         BoundaryCase{"the car park will be closed all next week we'll have to park at the leisure "
                      "centre",
                      "the car park will be closed all next week. we'll have to park at the leisure "
