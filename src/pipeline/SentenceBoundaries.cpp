@@ -1209,8 +1209,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return StartVerdict::cannot;
     }
     // After a superlative the clause is one on the noun even where nothing before has a verb:
-    // "one of the best movies | I have ever seen".
-    // "the first week", "the last two orders" and "last year's return" tell a time or an order.
+    // "one of the best movies | I have ever seen"; "the first week", "the last two orders" and
+    // "last year's return" tell a time or an order.
     const bool sequenceWord = word(next - 2) == "first" || word(next - 2) == "last";
     const bool afterSuperlative =
         (superlative(word(next - 2)) && !lastTime &&
@@ -1245,12 +1245,22 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
 StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
                                 std::size_t next) {
     const auto verdict = judgeByWords(words, begin, next);
+    const auto& last = words[next - 1];
+    const auto at = [&](std::size_t i) {
+        return i < words.size() ? std::string_view(words[i]) : std::string_view();
+    };
+    if (verdict != StartVerdict::starts) {
+        // "never mind" takes what follows for its object as often as not: "never mind | the
+        // typos".
+        const bool neverMind = next >= begin + 2 && words[next - 2] == "never" && last == "mind" &&
+                               inList<kNounPhraseOpeners>(words[next]);
+        return leftToModel(verdict) && neverMind ? StartVerdict::ruledOut : verdict;
+    }
     // A clause after "so" and how something was may say what came of it ("the train was so packed
     // | I had to stand") or start anew ("I'm so sorry | I'll buy you a new one"): the model weighs
     // it.
     static constexpr auto kHowMuch =
         std::to_array<std::string_view>({"early", "far", "late", "long", "many", "much"});
-    const auto& last = words[next - 1];
     const bool afterSoHow = next >= begin + 3 && words[next - 2] == "so" && !last.ends_with("ly") &&
                             !core::isOneOf(last, kHowMuch);
     // So may a phrase of time: it ends the sentence before as often as it opens the next ("the car
@@ -1263,27 +1273,22 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return core::isOneOf(w, kTimeNounEnds) || core::isOneOf(w, kTimeNouns) ||
                core::isOneOf(w, kWeekdays);
     };
-    const auto at = [&](std::size_t i) {
-        return i < words.size() ? std::string_view(words[i]) : std::string_view();
-    };
     const bool timeFirst =
         core::isOneOf(words[next], kTimeDeterminers) &&
         (timeNoun(at(next + 1)) ||
          ((at(next + 1) == "few" || at(next + 1) == "next") && timeNoun(at(next + 2))));
     // And so may a clause whose verb leaves its object to the noun before the gap: "I've got some
     // news | I want to tell you in person", "the book | you lent me".
-    const bool subjectFirst =
-        core::isOneOf(words[next], kClauseSubjects) || inList<kSubjectContractions>(words[next]);
-    const std::size_t verb = subjectFirst ? verbOfPronoun(words, next) : 0;
-    const bool clauseOnNoun = verb != 0 && verb < words.size() && contentWord(last) &&
-                              !inList<kClauseEndingWords>(last) && leavesGap(words, verb);
-    if (verdict == StartVerdict::starts && (afterSoHow || timeFirst || clauseOnNoun)) {
-        return StartVerdict::likelyStarts;
-    }
-    // "never mind" takes what follows for its object as often as not: "never mind | the typos".
-    const bool neverMind = next >= begin + 2 && words[next - 2] == "never" && last == "mind" &&
-                           inList<kNounPhraseOpeners>(words[next]);
-    return leftToModel(verdict) && neverMind ? StartVerdict::ruledOut : verdict;
+    const auto clauseOnNoun = [&] {
+        if (!core::isOneOf(words[next], kClauseSubjects) &&
+            !inList<kSubjectContractions>(words[next])) {
+            return false;
+        }
+        const std::size_t verb = verbOfPronoun(words, next);
+        return verb != 0 && verb < words.size() && contentWord(last) &&
+               !inList<kClauseEndingWords>(last) && leavesGap(words, verb);
+    };
+    return afterSoHow || timeFirst || clauseOnNoun() ? StartVerdict::likelyStarts : verdict;
 }
 
 namespace {

@@ -18,7 +18,9 @@ enum class StartVerdict {
     unsure,        // the words allow a start but do not show one: "the gym | I'm thinking of"
     likelyStarts,  // a reading that is often wrong shows a start: a subject and its verb after
                    // a verb that may take them for its object ("thanks for sending | the notes so
-                   // quickly"), a noun subject without a determiner
+                   // quickly"), a noun subject without a determiner, a clause after "so" and
+                   // how something was ("the train was so packed | I had to stand"), a phrase
+                   // of time ("| all next week")
     starts,        // a sentence starts here: "sounds good | we can start"
 };
 
