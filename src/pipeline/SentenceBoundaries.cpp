@@ -43,22 +43,20 @@ std::vector<core::TextRange> wordRanges(std::string_view text) {
     return words;
 }
 
-}  // namespace
-
-namespace {
+// The word at `i`, or nothing past the end.
+std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
+    return i < words.size() ? std::string_view(words[i]) : std::string_view();
+}
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`: where the words show it, where they rule it out, and where they cannot tell.
 StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t begin,
                           std::size_t next) {
-    const auto word = [&](std::size_t i) {
-        return i < words.size() ? std::string_view(words[i]) : std::string_view();
-    };
+    const auto word = [&](std::size_t i) { return wordAt(words, i); };
     const auto last = word(next - 1);
     const auto first = word(next);
     // A subject opens at the gap: "we", "she'll".
-    const bool subjectFirst =
-        core::isOneOf(first, kClauseSubjects) || inList<kSubjectContractions>(first);
+    const bool subjectFirst = personalSubject(first);
     // Any personal subject, "it" and "there" too.
     const bool subjectAfter =
         inList<kPronounSubjects>(first) || inList<kSubjectContractions>(first);
@@ -219,8 +217,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool namedSubject = contentWord(first) && (word(next + 1).ends_with("ed") ||
                                                      inList<kIrregularPasts>(word(next + 1)));
     // So may a hope without its subject: "happy birthday | hope you have a great day".
-    const bool hopeFollows = first == "hope" && (core::isOneOf(word(next + 1), kClauseSubjects) ||
-                                                 inList<kSubjectContractions>(word(next + 1)));
+    const bool hopeFollows = first == "hope" && personalSubject(word(next + 1));
     // "quick question | is the deadline still friday", but "good news | is that the roof is
     // fixed".
     const bool announcesQuestion = last == "question" || last == "one";
@@ -253,8 +250,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // "if so" and "if not" have no subject of their own: "will you be in | if not I'll ask".
         const bool bareCondition = word(next + 1) == "so" || word(next + 1) == "not";
         for (std::size_t k = next + (bareCondition ? 2 : 3); k + 1 < words.size(); ++k) {
-            if (core::isOneOf(words[k], kClauseSubjects) ||
-                inList<kSubjectContractions>(words[k]) || opensRequest(words, k)) {
+            if (personalSubject(words[k]) || opensRequest(words, k)) {
                 return false;
             }
         }
@@ -604,9 +600,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         for (std::size_t k = begin + 2; k + 1 < next; ++k) {
             // A verb with a subject straight after it left its object to the noun before: "if I
             // don't get the grades I need | I'll".
-            const bool onNounBefore =
-                k + 2 < words.size() && (core::isOneOf(words[k + 2], kClauseSubjects) ||
-                                         inList<kSubjectContractions>(words[k + 2]));
+            const bool onNounBefore = k + 2 < words.size() && personalSubject(words[k + 2]);
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
                   !onNounBefore) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
@@ -663,9 +657,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     static constexpr auto kBeAfterWhat =
         std::to_array<std::string_view>({"is", "isn't", "was", "wasn't"});
     const bool whatClauseAwaitsVerb =
-        words[begin] == "what" &&
-        (core::isOneOf(words[begin + 1], kClauseSubjects) ||
-         inList<kSubjectContractions>(words[begin + 1])) &&
+        words[begin] == "what" && personalSubject(words[begin + 1]) &&
         std::none_of(words.begin() + std::ptrdiff_t(begin + 2),
                      words.begin() + std::ptrdiff_t(next),
                      [](const std::string& w) { return core::isOneOf(w, kBeAfterWhat); });
@@ -734,17 +726,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                 verb = verb || (verbAfterSubject(words[c]) && !pluralNounAt(words, c)) ||
                        inList<kSubjectContractions>(words[c]) ||
                        core::isOneOf(words[c - 1], kClauseSubjects);
-                const bool subject = core::isOneOf(words[c], kClauseSubjects) ||
-                                     inList<kSubjectContractions>(words[c]);
-                const bool afterSubject = core::isOneOf(words[c - 1], kClauseSubjects) ||
-                                          inList<kSubjectContractions>(words[c - 1]) ||
+                const bool afterSubject = personalSubject(words[c - 1]) ||
                                           isAuxiliary(words[c - 1]) ||
                                           inList<kVerbAdverbs>(words[c - 1]);
                 const bool verbOfItsOwn =
                     (isAuxiliary(words[c]) || inList<kIrregularPasts>(words[c]) ||
                      looksLikeFiniteVerb(words[c])) &&
                     !pluralNounAt(words, c) && !afterSubject;
-                clauses += subject || verbOfItsOwn;
+                clauses += personalSubject(words[c]) || verbOfItsOwn;
             }
             if (clause && !verb) {
                 return Waiting::verb;
@@ -1179,10 +1168,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             std::to_array<std::string_view>({"here", "it", "that", "this"});
         static constexpr auto kPointersWithBe =
             std::to_array<std::string_view>({"here's", "it's", "that's"});
-        static constexpr auto kDeterminers = std::to_array<std::string_view>(
-            {"a", "an", "her", "his", "my", "our", "the", "their", "your"});
         for (std::size_t d = next - 2; d > begin && d + 3 >= next; --d) {
-            if (!core::isOneOf(words[d], kDeterminers)) {
+            if (!core::isOneOf(words[d], kOwners) && words[d] != "a" && words[d] != "an" &&
+                words[d] != "the") {
                 continue;
             }
             const bool be = words[d - 1] == "is" || words[d - 1] == "was";
@@ -1197,10 +1185,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         return false;
     };
-    if ((core::isOneOf(first, kClauseSubjects) ||
-         (inList<kSubjectContractions>(first) && first != "it's" && first != "it'll" &&
-          first != "there's")) &&
-        pointsOut() && objectMissing()) {
+    if (subjectFirst && first != "it's" && first != "it'll" && first != "there's" && pointsOut() &&
+        objectMissing()) {
         return StartVerdict::cannot;
     }
     // A verb soon after such a clause makes it certain: "the software update | everyone was
@@ -1246,9 +1232,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                                 std::size_t next) {
     const auto verdict = judgeByWords(words, begin, next);
     const auto& last = words[next - 1];
-    const auto at = [&](std::size_t i) {
-        return i < words.size() ? std::string_view(words[i]) : std::string_view();
-    };
+    const auto at = [&](std::size_t i) { return wordAt(words, i); };
     if (verdict != StartVerdict::starts) {
         // "never mind" takes what follows for its object as often as not: "never mind | the
         // typos".
@@ -1280,8 +1264,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // And so may a clause whose verb leaves its object to the noun before the gap: "I've got some
     // news | I want to tell you in person", "the book | you lent me".
     const auto clauseOnNoun = [&] {
-        if (!core::isOneOf(words[next], kClauseSubjects) &&
-            !inList<kSubjectContractions>(words[next])) {
+        if (!personalSubject(words[next])) {
             return false;
         }
         const std::size_t verb = verbOfPronoun(words, next);

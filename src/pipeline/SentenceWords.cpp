@@ -73,6 +73,10 @@ bool verbAfterSubject(std::string_view word) {
            inList<kIrregularPasts>(word) || inList<kBareVerbs>(word);
 }
 
+bool personalSubject(std::string_view word) {
+    return core::isOneOf(word, kClauseSubjects) || inList<kSubjectContractions>(word);
+}
+
 bool isNumber(std::string_view word) {
     return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
 }

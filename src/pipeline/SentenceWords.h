@@ -158,6 +158,9 @@ inline constexpr auto kBareVerbs = std::to_array<std::string_view>(
 // its ending ("finished", "works").
 bool verbAfterSubject(std::string_view word);
 
+// Whether a word is a personal subject, alone or with its verb contracted onto it: "we", "she'll".
+bool personalSubject(std::string_view word);
+
 // Words that end a clause when they close it: adverbs of time, place and manner, particles,
 // days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
 // "the training went well | everyone passed").
