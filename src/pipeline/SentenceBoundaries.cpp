@@ -1142,7 +1142,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     };
     // Whether the verb of the clause after the gap has nothing after it that could be its object:
     // it ends the text, or a particle, a word of time or a phrase of time follows it ("I have been
-    // reading | all week").
+    // reading | all week", "| since June").
     const auto objectMissing = [&] {
         static constexpr auto kTimeOpeners =
             std::to_array<std::string_view>({"all", "every", "last", "next", "this"});
@@ -1157,7 +1157,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             ++main;
         }
         return main + 1 >= words.size() || inList<kOpenEnds>(words[main + 1]) ||
-               inList<kClauseEndingWords>(words[main + 1]) ||
+               inList<kClauseEndingWords>(words[main + 1]) || words[main + 1] == "since" ||
+               words[main + 1] == "until" ||
                (core::isOneOf(words[main + 1], kTimeOpeners) &&
                 core::isOneOf(word(main + 2), kTimeNounEnds));
     };

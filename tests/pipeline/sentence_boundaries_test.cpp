@@ -598,6 +598,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"that was the best meal we have had in ages",
                      "that was the best meal we have had in ages"},
         BoundaryCase{"this is the third time i have asked", "this is the third time i have asked"},
+        BoundaryCase{"this is the book i have been reading since june",
+                     "this is the book i have been reading since june"},
         BoundaryCase{"i have noticed that if you ask nicely they will usually help",
                      "i have noticed that if you ask nicely they will usually help"},
         BoundaryCase{"what a shame will they reschedule it",
