@@ -871,15 +871,20 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
     // Short remarks that close a message as sign-offs do: "no rush", "any ideas".
     static constexpr auto kClosingRemarks = std::to_array<std::string_view>(
         {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sounds good"});
-    // A name may follow ("kind regards anna"), and a place or time "see you" ("see you at
-    // seven").
+    // A name may follow ("kind regards anna", "cheers mo"), and a place or time "see you" ("see
+    // you at seven").
+    static constexpr auto kTwoLetterWords = std::to_array<std::string_view>(
+        {"am", "an", "as", "at", "be", "by", "do", "go", "he", "hi", "if", "in", "is", "it",
+         "me", "my", "no", "of", "oh", "ok", "on", "or", "so", "to", "up", "us", "we"});
+    const auto name = [](const std::string& w) {
+        return contentWord(w) || (w.size() == 2 && !core::isOneOf(w, kTwoLetterWords));
+    };
     std::string rest;
     for (std::size_t k = at; k < words.size(); ++k) {
         rest += (k > at ? " " : "") + words[k];
         if ((core::isOneOf(rest, kSignOffs) || core::isOneOf(rest, kClosingRemarks)) &&
             words.size() - k - 1 <= 2 &&
-            std::all_of(words.begin() + std::ptrdiff_t(k + 1), words.end(),
-                        [](const std::string& w) { return contentWord(w); })) {
+            std::all_of(words.begin() + std::ptrdiff_t(k + 1), words.end(), name)) {
             return true;
         }
     }
@@ -1049,11 +1054,13 @@ bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin,
             if (!core::isOneOf(words[q], kClauseSubjects)) {
                 continue;
             }
-            const bool verbLater = std::any_of(
-                words.begin() + std::ptrdiff_t(q + 2), words.begin() + std::ptrdiff_t(end),
-                [](const std::string& w) {
-                    return isAuxiliary(w) || inList<kIrregularPasts>(w) || looksLikeFiniteVerb(w);
-                });
+            // "the results you asked about | came back normal".
+            const bool verbLater =
+                std::any_of(words.begin() + std::ptrdiff_t(q + 2),
+                            words.begin() + std::ptrdiff_t(end), [](const std::string& w) {
+                                return isAuxiliary(w) || inList<kIrregularPasts>(w) ||
+                                       looksLikeFiniteVerb(w) || inList<kPlainVerbs>(w);
+                            });
             if (!verbLater) {
                 return true;
             }
@@ -1095,7 +1102,7 @@ bool mayOpenSentence(const std::vector<std::string>& words, std::size_t at) {
                  kRequestVerbs, kSentenceAdverbs, kCommentWords, kMovingVerbs});
     static const auto verbs =
         unionOf({kAskingAuxiliaries, kPronounAuxiliaries, kIrregularPasts, kPluralVerbs});
-    if (openers.contains(words[at])) {
+    if (openers.contains(words[at]) || signsOff(words, at)) {
         return true;
     }
     if (at + 1 >= words.size()) {

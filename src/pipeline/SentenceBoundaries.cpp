@@ -77,6 +77,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // you send me the file".
     static constexpr auto kGreetingWords =
         std::to_array<std::string_view>({"dear", "hello", "hey", "hi", "morning"});
+    // "hi tom hoping you're well" goes on; "good morning dave" and "hello mrs king" greet.
+    const auto verbInIng = [](std::string_view w) {
+        return w.size() > 4 && w.ends_with("ing") && w != "morning" && w != "evening";
+    };
     const bool greeting =
         (core::isOneOf(words[begin], kGreetingWords) ||
          (words[begin] == "good" &&
@@ -84,10 +88,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
            word(begin + 1) == "evening"))) &&
         next - begin <= 4 &&
         std::none_of(words.begin() + std::ptrdiff_t(begin + 1),
-                     words.begin() + std::ptrdiff_t(next), [](const std::string& w) {
+                     words.begin() + std::ptrdiff_t(next), [&](const std::string& w) {
                          return isAuxiliary(w) || inList<kPlainVerbs>(w) ||
                                 inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
-                                inList<kVerbAdverbs>(w) || w.ends_with("ing");
+                                inList<kVerbAdverbs>(w) || verbInIng(w);
                      });
     // A sentence the finder ends has three words or more (two where the model is sure), and the
     // last one two or more.
@@ -97,7 +101,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool nextStep = first == "then" && (words[begin] == "first" || words[begin] == "firstly");
     // "then" with a subject after it goes on with what happened before: "I went to the store | then
     // we bought milk".
-    const bool thenGoesOn = first == "then" && core::isOneOf(word(next + 1), kClauseSubjects);
+    const bool thenGoesOn = first == "then" && personalSubject(word(next + 1));
     // "the reason ... is that" says what the reason is: "the reason the website is slow | is that
     // too many people are logging on".
     static constexpr auto kExplainedNouns = std::to_array<std::string_view>(
@@ -150,14 +154,33 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (core::isOneOf(last, kWaitingForWhatFollows) || nounAhead || atLeastTakesClause) {
         return StartVerdict::cannot;
     }
+    // A question word's phrase takes the verb after it: "let me know which day next week | works
+    // best", "tell me what time | is good".
+    const bool questionPhraseTakesVerb = [&] {
+        if (!(looksLikeFiniteVerb(first) || first == "is" || first == "was") ||
+            inList<kPronounSubjects>(word(next + 1))) {
+            return false;
+        }
+        for (std::size_t k = next; k-- > begin && k + 4 >= next;) {
+            if (verbAfterSubject(words[k]) && !pluralNounAt(words, k)) {
+                return false;
+            }
+            if (words[k] == "which" || words[k] == "whose" ||
+                (words[k] == "what" && k + 1 < next && word(k + 1) != "a" && word(k + 1) != "an")) {
+                return k + 1 < next;
+            }
+        }
+        return false;
+    }();
     if (!mayOpenSentence(words, next)) {
         if (tooShort || greeting || nextStep || thenGoesOn) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we
         // tried to set up the call | half the team couldn't hear".
-        return opensSubordinateClause(words, begin, next) ? StartVerdict::ruledOut
-                                                          : StartVerdict::unknownOpening;
+        return opensSubordinateClause(words, begin, next) || questionPhraseTakesVerb
+                   ? StartVerdict::ruledOut
+                   : StartVerdict::unknownOpening;
     }
     // A pronoun whose verb does not agree with it is the object of the verb before: "whenever
     // suits | you is fine".
@@ -536,7 +559,21 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (last.starts_with("wonder") && isAuxiliary(first)) {
         return StartVerdict::cannot;
     }
+    // A number counts the noun after it: "anyone who misses more than two | sessions will".
+    const bool countsNoun = ((inList<kNumberWords>(last) && last != "one") || isNumber(last)) &&
+                            countedNoun && contentWord(first);
+    // A verb that does not stand without its object takes the noun phrase after it: "the client
+    // wanted | the design changed"; after a subject on a noun it may leave its object to the noun
+    // ("here is the file you needed | the rest will follow").
+    static constexpr auto kObjectVerbs =
+        std::to_array<std::string_view>({"bought", "brought", "included", "includes", "needed",
+                                         "needs", "received", "replaced", "wanted", "wants"});
+    const bool objectFollows = core::isOneOf(last, kObjectVerbs) &&
+                               inList<kSubjectPhraseOpeners>(first) &&
+                               !isAuxiliary(word(next - 2)) &&
+                               !(personalSubject(word(next - 2)) && contentWord(word(next - 3)));
     const bool ruledOut =
+        questionPhraseTakesVerb || countsNoun || objectFollows ||
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
          !asksAfterClauseVerb) ||
         (isAuxiliary(first) && (inversionBelongs || opensCondition)) ||
@@ -552,7 +589,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (inList<kClauseAdjectives>(last) && subjectFirst) ||
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
-         first != "thank" && first != "thanks" &&
+         first != "thank" && first != "thanks" && !signsOff(words, next) &&
          !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
         core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth) ||
         // A pronoun after a preposition or after a verb with "to" is its object: "forward this to
@@ -1239,7 +1276,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         // typos".
         const bool neverMind = next >= begin + 2 && words[next - 2] == "never" && last == "mind" &&
                                inList<kNounPhraseOpeners>(words[next]);
-        return leftToModel(verdict) && neverMind ? StartVerdict::ruledOut : verdict;
+        if (!leftToModel(verdict) || !neverMind) {
+            return verdict;
+        }
+        // Said on someone's behalf it keeps its object: "my boss said never mind | the typos".
+        static constexpr auto kSaying =
+            std::to_array<std::string_view>({"said", "say", "says", "told", "tells"});
+        return next >= begin + 3 && core::isOneOf(words[next - 3], kSaying)
+                   ? StartVerdict::cannot
+                   : StartVerdict::ruledOut;
     }
     // A clause after "so" and how something was may say what came of it ("the train was so packed
     // | I had to stand") or start anew ("I'm so sorry | I'll buy you a new one"): the model weighs

@@ -692,7 +692,23 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"first thing tomorrow call the plumber",
                      "first thing tomorrow call the plumber"},
         BoundaryCase{"we can't book the pitch otherwise it's forty pounds for the season",
-                     "we can't book the pitch otherwise. it's forty pounds for the season"}));
+                     "we can't book the pitch otherwise. it's forty pounds for the season"},
+        BoundaryCase{"let me know which day next week works best for you",
+                     "let me know which day next week works best for you"},
+        BoundaryCase{"anyone who misses more than two sessions will have to start again",
+                     "anyone who misses more than two sessions will have to start again"},
+        BoundaryCase{"dave mentioned the client wanted the design changed again",
+                     "dave mentioned the client wanted the design changed again"},
+        BoundaryCase{"hello mrs king i wanted to let you know how well harry has settled in",
+                     "hello mrs king i wanted to let you know how well harry has settled in"},
+        BoundaryCase{"good morning dave i've checked the stock and we have twelve boxes left",
+                     "good morning dave i've checked the stock and we have twelve boxes left"},
+        // After a subject with a clause on it, the verb that follows is the subject's own.
+        BoundaryCase{"the results you asked about came back normal there's nothing to worry about",
+                     "the results you asked about came back normal. there's nothing to worry "
+                     "about"},
+        BoundaryCase{"i have put the money towards a new bike lots of love",
+                     "i have put the money towards a new bike. lots of love"}));
 
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
