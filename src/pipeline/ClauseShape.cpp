@@ -839,6 +839,10 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
 }
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
+    // A sign-off has four words at most, and a name of two at most after it.
+    if (words.size() > at + 6) {
+        return false;
+    }
     static constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
                                                                        "best regards",
                                                                        "best wishes",

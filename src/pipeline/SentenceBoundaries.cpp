@@ -624,9 +624,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             // A verb ending in -s after "it" or "that" is the verb of an opening clause too: "if
             // that works for you | I'll".
             const auto subject = k > from ? std::string_view(words[k - 1]) : std::string_view();
+            // "whoever owns the fish", "if the weather's bad".
+            const bool subjectBefore = core::isOneOf(subject, kClauseSubjects) ||
+                                       subject == "whoever" || subject == "whatever";
+            const bool nounIs = w.ends_with("'s") && k > from + 1 &&
+                                inList<kSubjectPhraseOpeners>(words[k - 1]) && contentWord(w);
             if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
-                inList<kIrregularPasts>(w) || w.ends_with("ed") ||
-                (core::isOneOf(subject, kClauseSubjects) && verbAfterSubject(w)) ||
+                inList<kIrregularPasts>(w) || w.ends_with("ed") || nounIs ||
+                (subjectBefore && verbAfterSubject(w)) ||
                 ((subject == "it" || subject == "that") && looksLikeFiniteVerb(w))) {
                 return true;
             }

@@ -151,8 +151,9 @@ inline constexpr auto kVerbAdverbs = std::to_array<std::string_view>(
 
 // Verbs that follow a subject without an ending: "they look", "we agree".
 inline constexpr auto kBareVerbs = std::to_array<std::string_view>(
-    {"live",  "stay", "arrive", "close", "finish", "leave", "meet", "open", "start", "stop", "add",
-     "agree", "come", "go",     "look",  "mean",   "miss",  "owe",  "plan", "seem",  "work"});
+    {"live",  "stay", "arrive", "close", "finish", "leave", "meet",   "open",
+     "start", "stop", "add",    "agree", "come",   "go",    "look",   "mean",
+     "miss",  "owe",  "plan",   "seem",  "work",   "call",  "forget", "remember"});
 
 // Whether a word after a pronoun subject is its verb: an auxiliary, a plain verb or a verb with
 // its ending ("finished", "works").
@@ -245,7 +246,8 @@ inline constexpr auto kRequestVerbs = std::to_array<std::string_view>(
      "email",  "enjoy",   "fill", "find",  "forward", "give",  "grab",  "have",
      "keep",   "message", "pick", "ping",  "print",   "put",   "read",  "remember",
      "remind", "return",  "ring", "save",  "see",     "send",  "share", "sign",
-     "take",   "tell",    "text", "try",   "use",     "water", "write"});
+     "take",   "tell",    "text", "try",   "use",     "water", "write", "drop",
+     "scan",   "pop",     "post", "pass",  "pay",     "pack",  "join",  "wish"});
 
 // Whether the word at `k`, with "s", is a plural noun after an article, a number or a quantifier
 // ("one of the best movies", "if the files") rather than a verb.

@@ -175,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
             "the server crashed twice overnight nobody noticed until the morning shift",
             "the server crashed twice overnight. nobody noticed until the morning shift"}));
 
+// An opening clause of time or condition and the main clause after it, whose verb may be one of
+// a request ("please drop me a message") or a noun subject's ("the weather's"), and a new sentence
+// after them.
+INSTANTIATE_TEST_SUITE_P(
+    AfterAnOpeningClauseAndItsMainClause, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{
+            "if you'd like to contribute please drop me a message she finishes on friday",
+            "if you'd like to contribute please drop me a message. she finishes on friday"},
+        BoundaryCase{"whoever owns the fish please take it home thank you",
+                     "whoever owns the fish please take it home. thank you"},
+        BoundaryCase{"before i forget the dentist wants to see ella again i've put it in the "
+                     "calendar",
+                     "before i forget the dentist wants to see ella again. i've put it in the "
+                     "calendar"},
+        BoundaryCase{"if the weather's bad we'll move the picnic indoors i'll text everyone",
+                     "if the weather's bad we'll move the picnic indoors. i'll text everyone"},
+        BoundaryCase{"every time we call we're told it's on its way when will it be delivered",
+                     "every time we call we're told it's on its way. when will it be delivered"}));
+
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
 INSTANTIATE_TEST_SUITE_P(
