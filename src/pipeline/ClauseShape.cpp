@@ -662,10 +662,20 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
     if (inList<kBareSubjects>(first)) {
         const bool qualified = first.starts_with("no") || first.starts_with("some") ||
                                first.starts_with("every") || first.starts_with("any");
-        return verbFrom(qualified && at + 1 < words.size() &&
-                                core::isOneOf(words[at + 1], kAfterBareSubjects)
-                            ? at + 2
-                            : at + 1);
+        const auto verb = verbFrom(qualified && at + 1 < words.size() &&
+                                           core::isOneOf(words[at + 1], kAfterBareSubjects)
+                                       ? at + 2
+                                       : at + 1);
+        // One person or thing takes no plural verb: "the hotel looks | nothing like the photos".
+        static constexpr auto kPluralPresents = std::to_array<std::string_view>(
+            {"agree", "appreciate", "feel", "get", "hope", "know", "like", "love", "need", "think",
+             "understand", "want"});
+        const bool one = qualified || first == "it";
+        return verb != 0 && one &&
+                       (core::isOneOf(words[verb], kPluralPresents) ||
+                        core::isOneOf(words[verb], kPluralVerbs))
+                   ? 0
+                   : verb;
     }
     // "every 10 minutes", "this morning", "all afternoon" tell a time.
     static constexpr auto kTimeWords = std::to_array<std::string_view>(
@@ -692,7 +702,10 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         if (const auto verb = verbAfterClauseOnNoun(words, k)) {
             return verb;
         }
+        // A subject with its verb run into it opens a clause of its own: "the shared drive | i've
+        // restarted it".
         if (inList<kPronounSubjects>(w) || inList<kBareSubjects>(w) ||
+            inList<kSubjectContractions>(w) ||
             (inList<kPhraseStarts>(w) && !inPhrase && !inList<kNumberWords>(w))) {
             return 0;
         }

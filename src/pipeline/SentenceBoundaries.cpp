@@ -263,7 +263,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // A time that takes a clause: "every time | I see him", "next time | you're in town", "by the
     // time | the shift starts".
     static constexpr auto kTimesTakingClauses =
-        std::to_array<std::string_view>({"any", "each", "every", "first", "last", "next"});
+        std::to_array<std::string_view>({"any", "each", "every", "fifth", "first", "fourth", "last",
+                                         "next", "only", "second", "third"});
     // A condition without a main clause after it belongs to the sentence before: "we hope to
     // finish before the holidays | if nothing else goes wrong".
     const auto conditionWithoutMainClause = [&] {

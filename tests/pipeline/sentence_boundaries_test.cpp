@@ -195,6 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"every time we call we're told it's on its way when will it be delivered",
                      "every time we call we're told it's on its way. when will it be delivered"}));
 
+// A noun phrase after a verb that takes it is the verb's object, where what follows it is no verb
+// of its own: a subject with its verb run into it opens a clause of its own, one thing takes no
+// plural verb, and an ordinal time takes the clause after it.
+INSTANTIATE_TEST_SUITE_P(
+    ObjectsThatLookLikeSubjects, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"the laptop keeps freezing whenever i open the shared drive i've restarted it",
+                     "the laptop keeps freezing whenever i open the shared drive. i've restarted "
+                     "it"},
+        BoundaryCase{"would you be free to help me move the piano on sunday it's too heavy",
+                     "would you be free to help me move the piano on sunday? it's too heavy"},
+        BoundaryCase{"the hotel we booked looks nothing like the photos the room smells of damp",
+                     "the hotel we booked looks nothing like the photos. the room smells of damp"},
+        BoundaryCase{"this is the third time the payment portal has logged me out",
+                     "this is the third time the payment portal has logged me out"}));
+
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
 INSTANTIATE_TEST_SUITE_P(
