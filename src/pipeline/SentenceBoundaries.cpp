@@ -639,8 +639,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         return false;
     };
+    // After a greeting and a name the sentence proper opens: "hi simon when you get a chance |
+    // could you approve my request".
+    const std::size_t opening =
+        core::isOneOf(words[begin], kGreetingWords) && afterName + 1 < next ? afterName : begin;
     const auto mainClauseStarted = [&] {
-        for (std::size_t k = begin + 2; k + 1 < next; ++k) {
+        for (std::size_t k = opening + 2; k + 1 < next; ++k) {
             // A verb with a subject straight after it left its object to the noun before: "if I
             // don't get the grades I need | I'll".
             const bool onNounBefore = k + 2 < words.size() && personalSubject(words[k + 2]);
@@ -648,9 +652,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                   !onNounBefore) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
                  (words[k] == "please" && opensRequest(words, k + 1)) ||
+                 // A question: "when you get a chance | could you approve it".
+                 (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
+                  inList<kPronounSubjects>(words[k + 1])) ||
                  (inList<kSubjectPhraseOpeners>(words[k]) && verbOfPhraseSubject(words, k) != 0 &&
                   verbOfPhraseSubject(words, k) < next)) &&
-                hasVerb(begin, k)) {
+                hasVerb(opening, k)) {
                 return true;
             }
         }
@@ -658,7 +665,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     };
     // "when can you start" asks, and a sentence may follow it.
     auto subordinate = once([&] {
-        return opensSubordinateClause(words, begin, words.size()) && !mainClauseStarted() &&
+        return opensSubordinateClause(words, opening, words.size()) && !mainClauseStarted() &&
                !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
     });
     // A question an auxiliary opened takes its verb after a short subject: "can the IT team | take

@@ -193,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"if the weather's bad we'll move the picnic indoors i'll text everyone",
                      "if the weather's bad we'll move the picnic indoors. i'll text everyone"},
         BoundaryCase{"every time we call we're told it's on its way when will it be delivered",
-                     "every time we call we're told it's on its way. when will it be delivered"}));
+                     "every time we call we're told it's on its way. when will it be delivered"},
+        BoundaryCase{"hi simon when you get a chance could you approve my request it's for august",
+                     "hi simon when you get a chance could you approve my request. it's for "
+                     "august"}));
 
 // A noun phrase after a verb that takes it is the verb's object, where what follows it is no verb
 // of its own: a subject with its verb run into it opens a clause of its own, one thing takes no
