@@ -183,13 +183,14 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
                                  inList<kNumberWords>(subject) ||
                                  (!subject.empty() && subject.find_first_not_of("0123456789:") ==
                                                           std::string_view::npos);
-        // A bare noun with a verb after it: "could facilities come and check", "can security
-        // fix the gate".
+        // A bare noun or a name with a verb after it: "could facilities fix them this week", "did
+        // tom make any friends" ("can't thank you enough" has no subject).
         const auto verb = word(2);
         const bool nounSubject =
             !subject.empty() && !isAuxiliary(subject) && !inList<kPlainVerbs>(subject) &&
             !inList<kBareVerbs>(subject) &&
-            (inList<kBareVerbs>(verb) || inList<kPlainVerbs>(verb) || inList<kRequestVerbs>(verb));
+            (inList<kBareVerbs>(verb) || inList<kPlainVerbs>(verb) || inList<kRequestVerbs>(verb) ||
+             (contentWord(subject) && contentWord(verb) && !looksLikeFiniteVerb(verb)));
         return !doneIt &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
                 core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject);
