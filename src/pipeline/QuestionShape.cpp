@@ -33,8 +33,12 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
     }
     for (std::size_t k = first + 3; k < end; ++k) {
         const auto& before = words[k - 1];
+        // A bare verb after a causative and its object is the causative's: "should I have him |
+        // do both".
+        const bool causedVerb =
+            inList<kCausativeVerbs>(words[k - 2]) && core::isOneOf(before, kObjectPronouns);
         if (introducesClause(before) || before == "to" || isAuxiliary(before) ||
-            inList<kTellingVerbs>(words[k - 2])) {
+            inList<kTellingVerbs>(words[k - 2]) || causedVerb) {
             continue;
         }
         const bool subject = core::isOneOf(words[k], kClauseSubjects) || words[k] == "it";
