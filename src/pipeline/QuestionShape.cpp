@@ -115,7 +115,9 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
         std::to_array<std::string_view>({"at", "from", "in", "inside", "on", "with"});
     const std::size_t reach = core::isOneOf(next, kPrepositions) ? 5 : 3;
     for (std::size_t i = 1; i <= reach && !word(i).empty(); ++i) {
-        if (inList<kPronounSubjects>(word(i))) {
+        // A subject with its auxiliary run into it keeps statement order: "when you've had a
+        // chance".
+        if (inList<kPronounSubjects>(word(i)) || inList<kSubjectContractions>(word(i))) {
             // After a verb the pronoun is its object: "who called you".
             if (i >= 2 && looksLikeFiniteVerb(word(i - 1))) {
                 break;
