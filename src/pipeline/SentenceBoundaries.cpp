@@ -81,11 +81,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const auto verbInIng = [](std::string_view w) {
         return w.size() > 4 && w.ends_with("ing") && w != "morning" && w != "evening";
     };
+    const bool greets = core::isOneOf(words[begin], kGreetingWords);
     const bool greeting =
-        (core::isOneOf(words[begin], kGreetingWords) ||
-         (words[begin] == "good" &&
-          (word(begin + 1) == "morning" || word(begin + 1) == "afternoon" ||
-           word(begin + 1) == "evening"))) &&
+        (greets || (words[begin] == "good" &&
+                    (word(begin + 1) == "morning" || word(begin + 1) == "afternoon" ||
+                     word(begin + 1) == "evening"))) &&
         next - begin <= 4 &&
         std::none_of(words.begin() + std::ptrdiff_t(begin + 1),
                      words.begin() + std::ptrdiff_t(next), [&](const std::string& w) {
@@ -154,6 +154,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (core::isOneOf(last, kWaitingForWhatFollows) || nounAhead || atLeastTakesClause) {
         return StartVerdict::cannot;
     }
+    // A question word that asks which thing: "which day", "whose turn", "what time" (not "what a
+    // shame").
+    const auto asksWhichThing = [&](std::size_t k) {
+        return words[k] == "which" || words[k] == "whose" ||
+               (words[k] == "what" && word(k + 1) != "a" && word(k + 1) != "an");
+    };
     // A question word's phrase takes the verb after it: "let me know which day next week | works
     // best", "tell me what time | is good".
     const bool questionPhraseTakesVerb = [&] {
@@ -165,8 +171,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             if (verbAfterSubject(words[k]) && !pluralNounAt(words, k)) {
                 return false;
             }
-            if (words[k] == "which" || words[k] == "whose" ||
-                (words[k] == "what" && k + 1 < next && word(k + 1) != "a" && word(k + 1) != "an")) {
+            // "what" just before the gap asks nothing yet: look further back.
+            if (asksWhichThing(k) && (k + 1 < next || words[k] != "what")) {
                 return k + 1 < next;
             }
         }
@@ -234,8 +240,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         {"aunt", "auntie", "dr", "grandma", "miss", "mr", "mrs", "ms", "uncle"});
     const std::size_t afterName = begin + (core::isOneOf(word(begin + 1), kTitles) ? 3 : 2);
     const bool remark = standsAlone(words, begin, next) ||
-                        (core::isOneOf(words[begin], kGreetingWords) && afterName < next &&
-                         standsAlone(words, afterName, next));
+                        (greets && afterName < next && standsAlone(words, afterName, next));
     // What follows it may be a name and its verb: "guess what | sam passed his driving test".
     const bool namedSubject = contentWord(first) && (word(next + 1).ends_with("ed") ||
                                                      inList<kIrregularPasts>(word(next + 1)));
@@ -641,8 +646,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     };
     // After a greeting and a name the sentence proper opens: "hi simon when you get a chance |
     // could you approve my request".
-    const std::size_t opening =
-        core::isOneOf(words[begin], kGreetingWords) && afterName + 1 < next ? afterName : begin;
+    const std::size_t opening = greets && afterName + 1 < next ? afterName : begin;
     const auto mainClauseStarted = [&] {
         for (std::size_t k = opening + 2; k + 1 < next; ++k) {
             // A verb with a subject straight after it left its object to the noun before: "if I
@@ -687,8 +691,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // would that work" and "what a shame | will they" ask anew.
     const auto asksWhichOrHowMany = [&] {
         const auto second = word(begin + 1);
-        return words[begin] == "which" || words[begin] == "whose" ||
-               (words[begin] == "what" && second != "about" && second != "a" && second != "an") ||
+        return (asksWhichThing(begin) && second != "about") ||
                (words[begin] == "how" && (second == "many" || second == "much"));
     };
     // "what time's the call" has its verb; "at grandma's house" has none.
