@@ -319,7 +319,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         {"eighth", "eleventh", "fifth", "first", "fourth", "ninth", "second", "seventh", "sixth",
          "tenth", "third", "twelfth"});
     const auto& dayAfter = word(next + 1);
-    const bool dateOfDay = core::isOneOf(last, kWeekdays) && first == "the" &&
+    // "by friday | the first one is cheaper" counts options, not days.
+    const bool ordinalCounts =
+        word(next + 2) == "one" || word(next + 2) == "ones" ||
+        (isAuxiliary(word(next + 2)) && !inList<kPronounSubjects>(word(next + 3)));
+    const bool dateOfDay = core::isOneOf(last, kWeekdays) && first == "the" && !ordinalCounts &&
                            (core::isOneOf(dayAfter, kOrdinals) || dayAfter.ends_with("teenth") ||
                             dayAfter.starts_with("twent") || dayAfter.starts_with("thirt"));
     // A short question about a short statement goes with it: "we need it by thursday | is that
@@ -392,8 +396,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     static constexpr auto kFeelingBefore = std::to_array<std::string_view>(
         {"awfully", "deeply", "extremely", "feel", "feels", "felt", "genuinely", "incredibly",
          "most", "quite", "really", "sincerely", "so", "terribly", "too", "truly", "very"});
-    const bool feelsSorry =
-        first == "sorry" && (isBeForm(last) || inList<kSubjectContractions>(last) ||
+    // "here they are | sorry about that": what "here" or "there" opened is whole.
+    const bool placeIsWhole = (word(next - 3) == "here" || word(next - 3) == "there") &&
+                              inList<kPronounSubjects>(word(next - 2));
+    const bool feelsSorry = first == "sorry" && !placeIsWhole &&
+                            (isBeForm(last) || inList<kSubjectContractions>(last) ||
                              core::isOneOf(last, kFeelingBefore));
     // A question tag goes with the statement it asks about, and so does the object before it:
     // "you're not coming | are you", "we won't need | it will we".
@@ -452,8 +459,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // would your dad prefer" ask.
     const auto& whichVerb = word(next + 1);
     const auto& afterWhichVerb = word(next + 2);
+    // "which ones are right" asks about the things it names.
+    const bool whichNamesThings = whichVerb == "one" || whichVerb == "ones" ||
+                                  (whichVerb.ends_with('s') && isAuxiliary(afterWhichVerb));
     const bool whichSaysMore =
-        first == "which" && !afterWhichVerb.empty() &&
+        first == "which" && !afterWhichVerb.empty() && !whichNamesThings &&
         (isAuxiliary(whichVerb) || looksLikeFiniteVerb(whichVerb)) &&
         !inList<kPronounSubjects>(afterWhichVerb) &&
         !inList<kSubjectContractions>(afterWhichVerb) &&
@@ -486,9 +496,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) &&
         (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
          last == "tomorrow" || last == "tonight");
-    const bool timeTakesClause =
-        last == "time" && (core::isOneOf(word(next - 2), kTimesTakingClauses) ||
-                           (word(next - 2) == "the" && word(next - 3) == "by"));
+    // The clause a time takes is a statement: "each time | can someone take a look" asks anew.
+    const bool questionOrder =
+        inList<kQuestionOpeningAuxiliaries>(first) &&
+        (personalSubject(word(next + 1)) || inList<kBareSubjects>(word(next + 1)));
+    const bool timeTakesClause = last == "time" && !questionOrder &&
+                                 (core::isOneOf(word(next - 2), kTimesTakingClauses) ||
+                                  (word(next - 2) == "the" && word(next - 3) == "by"));
     if (timeTakesClause || numberGoesOn || subjectOfThought || otherwiseTakesClause ||
         timeOpensNext || verbAfterAdverb || reasonIsThat || correlative || dayTakesClause ||
         kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
@@ -764,7 +778,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             // too late".
             const bool byTheTime = k >= begin + 3 && words[k] == "time" && words[k - 1] == "the" &&
                                    words[k - 2] == "by";
-            if (!inList<kInnerSubordinators>(words[k]) && !byTheTime) {
+            // "because of the holiday" is a phrase, not a clause.
+            const bool phrase = k + 1 < next && words[k + 1] == "of";
+            if ((!inList<kInnerSubordinators>(words[k]) || phrase) && !byTheTime) {
                 continue;
             }
             const auto& lead = words[byTheTime ? k - 3 : k - 1];
@@ -1028,6 +1044,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return afterVerb() || invertedQuestion() ||
                (closed() && (first == "what" || first == "who") && next + 2 == words.size() &&
                 (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
+               // "which ones are right" asks after a clause that closed.
+               (closed() && first == "which" && whichNamesThings) ||
                // "when will an engineer come", "where can I park".
                (closed() && core::isOneOf(first, kQuestionWords) && isAuxiliary(asked) &&
                 (inList<kPronounSubjects>(word(next + 2)) ||

@@ -212,7 +212,27 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the hotel we booked looks nothing like the photos the room smells of damp",
                      "the hotel we booked looks nothing like the photos. the room smells of damp"},
         BoundaryCase{"this is the third time the payment portal has logged me out",
-                     "this is the third time the payment portal has logged me out"}));
+                     "this is the third time the payment portal has logged me out"},
+        BoundaryCase{"we need to decide on the caterer by friday the first one is cheaper but the "
+                     "second is nicer",
+                     "we need to decide on the caterer by friday. the first one is cheaper but the "
+                     "second is nicer"},
+        BoundaryCase{"can we meet on friday the first at the usual place",
+                     "can we meet on friday the first at the usual place"},
+        BoundaryCase{"it logged me out for the third time can someone reset my password",
+                     "it logged me out for the third time. can someone reset my password"},
+        BoundaryCase{"the app crashed every time can you check the logs",
+                     "the app crashed every time. can you check the logs"},
+        BoundaryCase{"every time i call the line is busy", "every time i call the line is busy"},
+        BoundaryCase{"the figures in the slide deck don't match the ones in the report which ones "
+                     "are right",
+                     "the figures in the slide deck don't match the ones in the report. which ones "
+                     "are right"},
+        BoundaryCase{"we found a quote for the roof which was much cheaper than the others",
+                     "we found a quote for the roof which was much cheaper than the others"},
+        BoundaryCase{
+            "the match has moved to the field because of the rain kickoff is still at ten",
+            "the match has moved to the field because of the rain. kickoff is still at ten"}));
 
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
