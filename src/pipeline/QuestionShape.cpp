@@ -26,7 +26,10 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
     static constexpr auto kRequestOpeners = std::to_array<std::string_view>(
         {"call", "contact", "do", "don't", "email", "feel", "get", "give", "just", "let", "please",
          "reach", "ring", "send", "tell", "text"});
-    if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) ||
+    // "should I just switch it off" and "should we wait" ask.
+    const bool asksOwnCourse =
+        words[first] == "should" && (words[first + 1] == "i" || words[first + 1] == "we");
+    if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) || asksOwnCourse ||
         !(inList<kPronounSubjects>(words[first + 1]) ||
           core::isOneOf(words[first + 1], kNounPhraseOpeners))) {
         return false;
@@ -82,7 +85,19 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     const bool even = (word(0) == "even" && inList<kSubordinators>(word(1))) ||
                       (word(0) == "in" && word(1) == "case") ||
                       ((word(0) == "now" || word(0) == "so") && word(1) == "that");
-    return (inList<kSubordinators>(word(0)) && !onceAdverb) || timeClause || even ||
+    // "until then", "after that we", "as a result" are phrases, not clauses.
+    static constexpr auto kPhraseTimes = std::to_array<std::string_view>(
+        {"lunch", "now", "then", "today", "tomorrow", "tonight", "yesterday"});
+    static constexpr auto kAsPhrases =
+        std::to_array<std::string_view>({"always", "ever", "for", "of", "usual", "well"});
+    static constexpr auto kTimePrepositions =
+        std::to_array<std::string_view>({"after", "before", "since", "until"});
+    const bool phrase = (core::isOneOf(word(0), kTimePrepositions) &&
+                         (core::isOneOf(word(1), kPhraseTimes) ||
+                          (word(1) == "that" && inList<kPronounSubjects>(word(2))))) ||
+                        (word(0) == "as" && (core::isOneOf(word(1), kAsPhrases) ||
+                                             (word(1) == "a" && word(2) == "result")));
+    return (inList<kSubordinators>(word(0)) && !onceAdverb && !phrase) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&
             core::isOneOf(word(2), kChoosingVerbs));

@@ -204,7 +204,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         {"added", "asked", "explained", "replied", "said", "says", "shouted", "wrote"});
     const bool saidBy = words.size() - next <= 3 && !isAuxiliary(first) && first != "no" &&
                         core::isOneOf(words.back(), kSayingVerbs);
-    if (objectOfVerbBefore || saidBy) {
+    // "we asked him to trim | it is this something the council can help with": "it" is the
+    // object, and the question follows it.
+    const bool objectBeforeQuestion =
+        first == "it" &&
+        (inList<kPhrasePrepositions>(last) || last == "to" || word(next - 2) == "to") &&
+        (isAuxiliary(verbAfterFirst) && !verbAfterFirst.starts_with("was")) &&
+        (word(next + 2) == "this" || word(next + 2) == "that" || word(next + 2) == "there");
+    if (objectOfVerbBefore || saidBy || objectBeforeQuestion) {
         return StartVerdict::cannot;
     }
     // After "a" and a word that describes it, "thank you" is a noun: "they deserve a huge | thank
@@ -259,7 +266,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     }
     // Two words may be a sentence, but only where the model is sure: "I'm terrified | would you
     // mind", not "by wednesday | I'll".
-    if (greeting || (tooShort && next - begin != 2)) {
+    // A phrase that leads into what follows is no sentence of its own: "after all | it was his
+    // idea", "in fact | we".
+    static constexpr auto kLeadingPhrases = std::to_array<std::string_view>(
+        {"after all", "as usual", "even so", "in fact", "in general", "in short"});
+    const bool leadsIn =
+        next - begin == 2 && core::isOneOf(words[begin] + " " + words[begin + 1], kLeadingPhrases);
+    if (greeting || (tooShort && next - begin != 2) || leadsIn) {
         return StartVerdict::cannot;
     }
     if (tooShort) {
@@ -649,9 +662,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                                        subject == "whoever" || subject == "whatever";
             const bool nounIs = w.ends_with("'s") && k > from + 1 &&
                                 inList<kSubjectPhraseOpeners>(words[k - 1]) && contentWord(w);
+            // "when the client signs off", "whether the grant comes through".
+            const bool nounsVerb = k >= from + 2 && inList<kSubjectPhraseOpeners>(words[k - 2]) &&
+                                   contentWord(words[k - 1]) && looksLikeFiniteVerb(w) &&
+                                   !pluralNounAt(words, k);
             if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
-                inList<kIrregularPasts>(w) || w.ends_with("ed") || nounIs ||
-                (subjectBefore && verbAfterSubject(w)) ||
+                inList<kIrregularPasts>(w) || w.ends_with("ed") || nounIs || nounsVerb ||
+                // "if it's late": the verb is run into its subject.
+                inList<kSubjectContractions>(w) || (subjectBefore && verbAfterSubject(w)) ||
                 ((subject == "it" || subject == "that") && looksLikeFiniteVerb(w))) {
                 return true;
             }
@@ -666,10 +684,25 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             // A verb with a subject straight after it left its object to the noun before: "if I
             // don't get the grades I need | I'll".
             const bool onNounBefore = k + 2 < words.size() && personalSubject(words[k + 2]);
+            // A subject straight after a noun whose verb leaves its object out is a clause on
+            // the noun: "if there's anything else | you need just let me know".
+            const auto& afterVerb = word(k + 2);
+            const bool objectMissing = inList<kPlainVerbs>(words[k + 1]) &&
+                                       (afterVerb.empty() || inList<kVerbAdverbs>(afterVerb) ||
+                                        introducesClause(afterVerb) || opensRequest(words, k + 2));
+            const bool onNounAfter =
+                (contentWord(words[k - 1]) || words[k - 1] == "else") && objectMissing;
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
-                  !onNounBefore) ||
+                  !onNounBefore && !onNounAfter) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
                  (words[k] == "please" && opensRequest(words, k + 1)) ||
+                 // "when I called back | nobody had any record", "if he needs them | ring the
+                 // clinic".
+                 (inList<kBareSubjects>(words[k]) && words[k] != "it" &&
+                  (isAuxiliary(words[k + 1]) || verbAfterSubject(words[k + 1]))) ||
+                 (opensRequest(words, k) && !personalSubject(words[k - 1]) &&
+                  !isAuxiliary(words[k - 1]) && words[k - 1] != "to" &&
+                  !introducesClause(words[k - 1])) ||
                  // A question: "when you get a chance | could you approve it".
                  (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
                   inList<kPronounSubjects>(words[k + 1])) ||

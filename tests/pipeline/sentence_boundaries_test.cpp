@@ -232,7 +232,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "we found a quote for the roof which was much cheaper than the others"},
         BoundaryCase{
             "the match has moved to the field because of the rain kickoff is still at ten",
-            "the match has moved to the field because of the rain. kickoff is still at ten"}));
+            "the match has moved to the field because of the rain. kickoff is still at ten"},
+        BoundaryCase{
+            "if it's late we'll take the lamb off the lunch menu i'll let you know how it goes",
+            "if it's late we'll take the lamb off the lunch menu. i'll let you know how it goes"},
+        BoundaryCase{
+            "when i called back nobody had any record of my call please explain what happened",
+            "when i called back nobody had any record of my call. please explain what happened"},
+        BoundaryCase{"until then the garden tools are in our porch sorry for the mess",
+                     "until then the garden tools are in our porch. sorry for the mess"},
+        BoundaryCase{"as a result half the guests are going to be late let's hold the ceremony for "
+                     "twenty minutes",
+                     "as a result half the guests are going to be late. let's hold the ceremony "
+                     "for twenty minutes"},
+        BoundaryCase{"should i just switch it off i haven't saved my work since lunch",
+                     "should i just switch it off? i haven't saved my work since lunch"},
+        BoundaryCase{"should you need anything let me know",
+                     "should you need anything let me know"},
+        BoundaryCase{"if there's anything else you need just let me know",
+                     "if there's anything else you need just let me know"},
+        BoundaryCase{
+            "we've asked him twice to trim it is this something the council can help with",
+            "we've asked him twice to trim it. is this something the council can help with"},
+        BoundaryCase{"after all it was his idea", "after all it was his idea"},
+        BoundaryCase{"when the client signs off the design we'll send it to print then it's done",
+                     "when the client signs off the design we'll send it to print. then it's done"},
+        BoundaryCase{"if today works for you let me know", "if today works for you let me know"}));
 
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
