@@ -27,8 +27,8 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
         {"call", "contact", "do", "don't", "email", "feel", "get", "give", "just", "let", "please",
          "reach", "ring", "send", "tell", "text"});
     // "should I just switch it off" and "should we wait" ask.
-    const bool asksOwnCourse =
-        words[first] == "should" && (words[first + 1] == "i" || words[first + 1] == "we");
+    const bool asksOwnCourse = first + 1 < end && words[first] == "should" &&
+                               (words[first + 1] == "i" || words[first + 1] == "we");
     if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) || asksOwnCourse ||
         !(inList<kPronounSubjects>(words[first + 1]) ||
           core::isOneOf(words[first + 1], kNounPhraseOpeners))) {
