@@ -77,7 +77,11 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     static constexpr auto kOrdinals = std::to_array<std::string_view>({"first", "last", "next"});
     const std::size_t determiner = word(0) == "by" ? 1 : 0;
     const std::size_t noun = determiner + (core::isOneOf(word(determiner + 1), kOrdinals) ? 2 : 1);
-    const bool timeClause = core::isOneOf(word(determiner), kTimeDeterminers) &&
+    // "next year we might", "every morning I walk" tell when the main clause happens.
+    static constexpr auto kClauseTimes =
+        std::to_array<std::string_view>({"minute", "moment", "second", "time"});
+    const bool takesClause = word(determiner) == "the" || core::isOneOf(word(noun), kClauseTimes);
+    const bool timeClause = core::isOneOf(word(determiner), kTimeDeterminers) && takesClause &&
                             core::isOneOf(word(noun), kTimeNouns) &&
                             (inList<kPronounSubjects>(word(noun + 1)) ||
                              core::isOneOf(word(noun + 1), kNounPhraseOpeners));
@@ -92,11 +96,13 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
         std::to_array<std::string_view>({"always", "ever", "for", "of", "usual", "well"});
     static constexpr auto kTimePrepositions =
         std::to_array<std::string_view>({"after", "before", "since", "until"});
-    const bool phrase = (core::isOneOf(word(0), kTimePrepositions) &&
-                         (core::isOneOf(word(1), kPhraseTimes) ||
-                          (word(1) == "that" && inList<kPronounSubjects>(word(2))))) ||
-                        (word(0) == "as" && (core::isOneOf(word(1), kAsPhrases) ||
-                                             (word(1) == "a" && word(2) == "result")));
+    const bool phrase =
+        (core::isOneOf(word(0), kTimePrepositions) &&
+         (core::isOneOf(word(1), kPhraseTimes) ||
+          (word(1) == "that" &&
+           (inList<kPronounSubjects>(word(2)) || inList<kSubjectContractions>(word(2)))))) ||
+        (word(0) == "as" &&
+         (core::isOneOf(word(1), kAsPhrases) || (word(1) == "a" && word(2) == "result")));
     return (inList<kSubordinators>(word(0)) && !onceAdverb && !phrase) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&

@@ -651,6 +651,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // weather is good | we will go". Once the main clause has its subject and verb, a sentence
     // may follow it: "if the weather is good we will eat outside | please bring a hat".
     // A word after a personal subject is its verb too: "when we arrive", "once you sign".
+    // Whether a noun phrase of a noun, maybe with one word before it, ends before word `k`: "the
+    // client | signs", "the new sign | arrives", "the kids | go".
+    const auto nounPhraseBefore = [&](std::size_t from, std::size_t k) {
+        return k >= from + 2 && contentWord(words[k - 1]) &&
+               (inList<kSubjectPhraseOpeners>(words[k - 2]) ||
+                (k >= from + 3 && contentWord(words[k - 2]) &&
+                 inList<kSubjectPhraseOpeners>(words[k - 3])));
+    };
     const auto hasVerb = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             const auto& w = words[k];
@@ -663,13 +671,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             const bool nounIs = w.ends_with("'s") && k > from + 1 &&
                                 inList<kSubjectPhraseOpeners>(words[k - 1]) && contentWord(w);
             // "when the client signs off", "whether the grant comes through".
-            const bool nounsVerb = k >= from + 2 && inList<kSubjectPhraseOpeners>(words[k - 2]) &&
-                                   contentWord(words[k - 1]) && looksLikeFiniteVerb(w) &&
-                                   !pluralNounAt(words, k);
+            const bool nounsVerb =
+                nounPhraseBefore(from, k) && looksLikeFiniteVerb(w) && !pluralNounAt(words, k);
             if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
                 inList<kIrregularPasts>(w) || w.ends_with("ed") || nounIs || nounsVerb ||
                 // "if it's late": the verb is run into its subject.
-                inList<kSubjectContractions>(w) || (subjectBefore && verbAfterSubject(w)) ||
+                inList<kSubjectContractions>(w) ||
+                (subjectBefore && (verbAfterSubject(w) || contentWord(w))) ||
                 ((subject == "it" || subject == "that") && looksLikeFiniteVerb(w))) {
                 return true;
             }
@@ -679,6 +687,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // After a greeting and a name the sentence proper opens: "hi simon when you get a chance |
     // could you approve my request".
     const std::size_t opening = greets && afterName + 1 < next ? afterName : begin;
+    // "if so" and "if not" stand for a whole condition; "after the service on sunday" is a phrase
+    // of time: neither waits for a verb of its own.
+    static constexpr auto kTimeLeadsIntoPhrase =
+        std::to_array<std::string_view>({"after", "before", "since", "until"});
+    const bool openingWhole =
+        (words[opening] == "if" && (word(opening + 1) == "so" || word(opening + 1) == "not")) ||
+        core::isOneOf(words[opening], kTimeLeadsIntoPhrase);
     const auto mainClauseStarted = [&] {
         for (std::size_t k = opening + 2; k + 1 < next; ++k) {
             // A verb with a subject straight after it left its object to the noun before: "if I
@@ -698,17 +713,18 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                  (words[k] == "please" && opensRequest(words, k + 1)) ||
                  // "when I called back | nobody had any record", "if he needs them | ring the
                  // clinic".
+                 (words[k] == "there" && isAuxiliary(words[k + 1])) ||
                  (inList<kBareSubjects>(words[k]) && words[k] != "it" &&
                   (isAuxiliary(words[k + 1]) || verbAfterSubject(words[k + 1]))) ||
                  (opensRequest(words, k) && !personalSubject(words[k - 1]) &&
-                  !isAuxiliary(words[k - 1]) && words[k - 1] != "to" &&
-                  !introducesClause(words[k - 1])) ||
+                  !nounPhraseBefore(opening, k) && !isAuxiliary(words[k - 1]) &&
+                  words[k - 1] != "to" && !introducesClause(words[k - 1])) ||
                  // A question: "when you get a chance | could you approve it".
                  (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
                   inList<kPronounSubjects>(words[k + 1])) ||
                  (inList<kSubjectPhraseOpeners>(words[k]) && verbOfPhraseSubject(words, k) != 0 &&
                   verbOfPhraseSubject(words, k) < next)) &&
-                hasVerb(opening, k)) {
+                (openingWhole || hasVerb(opening, k))) {
                 return true;
             }
         }

@@ -257,7 +257,34 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"after all it was his idea", "after all it was his idea"},
         BoundaryCase{"when the client signs off the design we'll send it to print then it's done",
                      "when the client signs off the design we'll send it to print. then it's done"},
-        BoundaryCase{"if today works for you let me know", "if today works for you let me know"}));
+        BoundaryCase{"if today works for you let me know", "if today works for you let me know"},
+        BoundaryCase{"if not i'll delete it on friday thanks for bearing with us",
+                     "if not i'll delete it on friday. thanks for bearing with us"},
+        BoundaryCase{"if so could i grab a seat i'll chip in for petrol",
+                     "if so could i grab a seat? i'll chip in for petrol"},
+        BoundaryCase{"after that we'll grab a taxi straight to the hotel don't wait up",
+                     "after that we'll grab a taxi straight to the hotel. don't wait up"},
+        BoundaryCase{"next year we might add a matinee would you help with another show",
+                     "next year we might add a matinee. would you help with another show"},
+        BoundaryCase{"every time i call the line is busy", "every time i call the line is busy"},
+        BoundaryCase{"the moment you arrive give me a ring",
+                     "the moment you arrive give me a ring"},
+        BoundaryCase{"if you grab your shovel i'll grab mine see you in ten minutes",
+                     "if you grab your shovel i'll grab mine. see you in ten minutes"},
+        BoundaryCase{"until the new sign arrives people will just have to use the side door the "
+                     "main entrance is locked",
+                     "until the new sign arrives people will just have to use the side door. the "
+                     "main entrance is locked"},
+        BoundaryCase{"after the service on sunday there will be tea and biscuits in the side room "
+                     "everyone is welcome",
+                     "after the service on sunday there will be tea and biscuits in the side room. "
+                     "everyone is welcome"},
+        BoundaryCase{"after the kids went to bed we watched a film",
+                     "after the kids went to bed we watched a film"},
+        BoundaryCase{"after the kids go to bed i'll have a proper look at the quote",
+                     "after the kids go to bed i'll have a proper look at the quote"},
+        BoundaryCase{"if there will be a delay let us know",
+                     "if there will be a delay let us know"}));
 
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
