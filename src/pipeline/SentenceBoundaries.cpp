@@ -1324,10 +1324,15 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          !(sequenceWord && core::isOneOf(last, kTimeNounEnds))) ||
         (superlative(word(next - 3)) && contentWord(word(next - 2)) &&
          !inList<kNumberWords>(word(next - 2)) && !word(next - 2).ends_with("'s"));
+    // The clause on it leaves its object to the noun or says "ever": "the best holiday | we've
+    // had in years", "the kindest doctor | she's ever had"; "at the last minute | I'll be in
+    // touch" is a sentence of its own.
+    const bool takesSuperlativeClause =
+        verbLeavesGap() || word(next + 1) == "ever" || word(next + 2) == "ever";
     if (clauseAfterNoun && !bareSubjectLeavesGap &&
         ((onNoun && opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
           (pronounVerb >= words.size() || verbLeavesGap() || endsWithVerbAfterTo)) ||
-         afterSuperlative ||
+         (afterSuperlative && takesSuperlativeClause) ||
          (onNoun && ((sentenceAsks(words, begin, next) && verbLeavesGap()) || objectLeftToNoun)))) {
         return StartVerdict::cannot;
     }

@@ -284,7 +284,16 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"after the kids go to bed i'll have a proper look at the quote",
                      "after the kids go to bed i'll have a proper look at the quote"},
         BoundaryCase{"if there will be a delay let us know",
-                     "if there will be a delay let us know"}));
+                     "if there will be a delay let us know"},
+        BoundaryCase{
+            "the location fell through at the last minute i'll be in touch as soon as i can",
+            "the location fell through at the last minute. i'll be in touch as soon as i can"},
+        BoundaryCase{"it was the best holiday we've had in years",
+                     "it was the best holiday we've had in years"},
+        BoundaryCase{"you've been the best landlord we've ever had",
+                     "you've been the best landlord we've ever had"},
+        BoundaryCase{"the nearest charger i can find is miles away",
+                     "the nearest charger i can find is miles away"}));
 
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
