@@ -788,24 +788,39 @@ bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb) 
 
 bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     const std::size_t main = mainVerbFrom(words, verb);
-    if (main >= words.size() || verbFollowsClause(words, verb)) {
+    // "be" with nothing after it left what it says to the words before: "however late | it is".
+    const bool bareBe = verb + 1 >= words.size() && isBeForm(words[verb]);
+    if ((main < words.size() && verbFollowsClause(words, verb)) || bareBe) {
         return true;
     }
     // After "be" only a verb in "-ing" may leave its object: "we're short on gin" (as "we are"),
-    // but "a problem | I'm having with my account"; "she's got" has.
-    const auto& lexical = words[main];
-    const auto& subject = verb > 0 ? words[verb - 1] : words[verb];
-    const bool beContracted =
-        subject.ends_with("'re") || subject.ends_with("'m") ||
-        (subject.ends_with("'s") && words[verb] != "got" && !words[verb].ends_with("ed") &&
-         !words[verb].ends_with("en") && !inList<kIrregularPasts>(words[verb]));
-    const bool be =
-        beContracted ||
-        std::any_of(words.begin() + std::ptrdiff_t(verb), words.begin() + std::ptrdiff_t(main),
-                    [](const std::string& w) { return core::isOneOf(w, kBeForms); });
-    if (be && !lexical.ends_with("ing")) {
+    // "he's really stressed", "I'm keen on the topic", but "a problem | I'm having with my
+    // account"; "she's got" has.
+    // The subject is before the verb and the adverbs on it: "I'm really | keen".
+    std::size_t subjectAt = verb > 0 ? verb - 1 : verb;
+    while (subjectAt > 0 && inList<kVerbAdverbs>(words[subjectAt])) {
+        --subjectAt;
+    }
+    const auto& subject = words[subjectAt];
+    // Words in "-en" that are no past participle: "he's eleven", "she's keen".
+    static constexpr auto kNotParticiples = std::to_array<std::string_view>(
+        {"eleven", "even", "golden", "green", "keen", "open", "seven", "sudden", "wooden"});
+    const bool participle =
+        (words[verb].ends_with("en") && !core::isOneOf(words[verb], kNotParticiples)) ||
+        words[verb].ends_with("ed") || inList<kIrregularPasts>(words[verb]);
+    const bool beContracted = subject.ends_with("'re") || subject.ends_with("'m") ||
+                              (subject.ends_with("'s") && words[verb] != "got" && !participle);
+    const bool be = beContracted ||
+                    std::any_of(words.begin() + std::ptrdiff_t(verb),
+                                words.begin() + std::ptrdiff_t(std::min(main, words.size())),
+                                [](const std::string& w) { return core::isOneOf(w, kBeForms); });
+    if (be && !(main < words.size() && words[main].ends_with("ing"))) {
         return false;
     }
+    if (main >= words.size()) {
+        return true;
+    }
+    const auto& lexical = words[main];
     // A verb in the present with its ending, or one that takes no object, leaves no gap before a
     // phrase or at the end: "the baby sleeps through the night", "the package arrived".
     const bool needsNoObject = (main == verb && lexical.ends_with('s')) ||

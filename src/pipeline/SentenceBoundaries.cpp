@@ -1331,7 +1331,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         verbLeavesGap() || word(next + 1) == "ever" || word(next + 2) == "ever";
     if (clauseAfterNoun && !bareSubjectLeavesGap &&
         ((onNoun && opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
-          (pronounVerb >= words.size() || verbLeavesGap() || endsWithVerbAfterTo)) ||
+          ((pronounVerb >= words.size() && !isBeForm(first)) || verbLeavesGap() ||
+           endsWithVerbAfterTo)) ||
          (afterSuperlative && takesSuperlativeClause) ||
          (onNoun && ((sentenceAsks(words, begin, next) && verbLeavesGap()) || objectLeftToNoun)))) {
         return StartVerdict::cannot;

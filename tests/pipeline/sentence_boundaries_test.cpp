@@ -293,7 +293,20 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"you've been the best landlord we've ever had",
                      "you've been the best landlord we've ever had"},
         BoundaryCase{"the nearest charger i can find is miles away",
-                     "the nearest charger i can find is miles away"}));
+                     "the nearest charger i can find is miles away"},
+        BoundaryCase{
+            "is there still a chance i could join your course i'm really keen on the topic",
+            "is there still a chance i could join your course? i'm really keen on the topic"},
+        BoundaryCase{"can i bring my son along to the archery taster session he's eleven",
+                     "can i bring my son along to the archery taster session? he's eleven"},
+        BoundaryCase{
+            "could we donate some to the shelter downtown they're always short in january",
+            "could we donate some to the shelter downtown? they're always short in january"},
+        BoundaryCase{
+            "the software update everyone was worried about actually fixed most of our problems",
+            "the software update everyone was worried about actually fixed most of our problems"},
+        BoundaryCase{"did you find the recipe you were looking for",
+                     "did you find the recipe you were looking for"}));
 
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
