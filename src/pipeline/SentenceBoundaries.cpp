@@ -292,7 +292,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // "if so" and "if not" have no subject of their own: "will you be in | if not I'll ask".
         const bool bareCondition = word(next + 1) == "so" || word(next + 1) == "not";
         for (std::size_t k = next + (bareCondition ? 2 : 3); k + 1 < words.size(); ++k) {
-            if (personalSubject(words[k]) || opensRequest(words, k)) {
+            // A question may be the main clause ("if so what's the price limit"), and a bare
+            // verb after "if so" or "if not" a request ("if so ignore this").
+            if (personalSubject(words[k]) || opensRequest(words, k) ||
+                inList<kQuestionContractions>(words[k]) || words[k] == "there'll" ||
+                (bareCondition && k == next + 2 && inList<kBareVerbs>(words[k]))) {
                 return false;
             }
         }

@@ -306,7 +306,15 @@ INSTANTIATE_TEST_SUITE_P(
             "the software update everyone was worried about actually fixed most of our problems",
             "the software update everyone was worried about actually fixed most of our problems"},
         BoundaryCase{"did you find the recipe you were looking for",
-                     "did you find the recipe you were looking for"}));
+                     "did you find the recipe you were looking for"},
+        BoundaryCase{
+            "are we still doing the book swap at the meeting if so what's the price limit",
+            "are we still doing the book swap at the meeting? if so what's the price limit"},
+        BoundaryCase{
+            "she's placing a trial order of fifty units if it goes well there'll be more",
+            "she's placing a trial order of fifty units. if it goes well there'll be more"},
+        BoundaryCase{"we hope to finish before the holidays if nothing else goes wrong",
+                     "we hope to finish before the holidays if nothing else goes wrong"}));
 
 // A remark said on its own before a sentence, a suggestion, a request after "in there", a question
 // after a verb with no object; and beside each, words of the same shape that stay one sentence.
