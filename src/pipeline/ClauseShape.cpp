@@ -793,9 +793,6 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     if ((main < words.size() && verbFollowsClause(words, verb)) || bareBe) {
         return true;
     }
-    // After "be" only a verb in "-ing" may leave its object: "we're short on gin" (as "we are"),
-    // "he's really stressed", "I'm keen on the topic", but "a problem | I'm having with my
-    // account"; "she's got" has.
     // The subject is before the verb and the adverbs on it: "I'm really | keen".
     std::size_t subjectAt = verb > 0 ? verb - 1 : verb;
     while (subjectAt > 0 && inList<kVerbAdverbs>(words[subjectAt])) {
@@ -808,6 +805,9 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
     const bool participle =
         (words[verb].ends_with("en") && !core::isOneOf(words[verb], kNotParticiples)) ||
         words[verb].ends_with("ed") || inList<kIrregularPasts>(words[verb]);
+    // After "be" only a verb in "-ing" may leave its object: "we're short on gin" (as "we are"),
+    // "he's really stressed", "I'm keen on the topic", but "a problem | I'm having with my
+    // account"; "she's got" has.
     const bool beContracted = subject.ends_with("'re") || subject.ends_with("'m") ||
                               (subject.ends_with("'s") && words[verb] != "got" && !participle);
     const bool be = beContracted ||

@@ -650,11 +650,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
         (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
          word(next - 2) != "to" && word(next - 2) != "or" && word(next - 2) != "and");
-    // After a subordinate clause its main clause follows: "when I get home | I will call",
-    // "had I known | I would have come", "that if you ask nicely | they will help", "if the
-    // weather is good | we will go". Once the main clause has its subject and verb, a sentence
-    // may follow it: "if the weather is good we will eat outside | please bring a hat".
-    // A word after a personal subject is its verb too: "when we arrive", "once you sign".
     // Whether a noun phrase of a noun, maybe with one word before it, ends before word `k`: "the
     // client | signs", "the new sign | arrives", "the kids | go".
     const auto nounPhraseBefore = [&](std::size_t from, std::size_t k) {
@@ -663,6 +658,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                 (k >= from + 3 && contentWord(words[k - 2]) &&
                  inList<kSubjectPhraseOpeners>(words[k - 3])));
     };
+    // After a subordinate clause its main clause follows: "when I get home | I will call",
+    // "had I known | I would have come", "that if you ask nicely | they will help", "if the
+    // weather is good | we will go". Once the main clause has its subject and verb, a sentence
+    // may follow it: "if the weather is good we will eat outside | please bring a hat".
+    // A word after a personal subject is its verb too: "when we arrive", "once you sign".
     const auto hasVerb = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             const auto& w = words[k];
@@ -715,8 +715,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                   !onNounBefore && !onNounAfter) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
                  (words[k] == "please" && opensRequest(words, k + 1)) ||
-                 // "when I called back | nobody had any record", "if he needs them | ring the
-                 // clinic".
+                 // "after the service | there will be tea", "when I called back | nobody had any
+                 // record", "if he needs them | ring the clinic".
                  (words[k] == "there" && isAuxiliary(words[k + 1])) ||
                  (inList<kBareSubjects>(words[k]) && words[k] != "it" &&
                   (isAuxiliary(words[k + 1]) || verbAfterSubject(words[k + 1]))) ||
