@@ -973,6 +973,7 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
                                          "just a heads up",
                                          "just a quick reminder",
                                          "just a reminder",
+                                         "long time no see",
                                          "nice work",
                                          "no rush",
                                          "one more thing",

@@ -260,8 +260,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                    (isAuxiliary(first) &&
                     (core::isOneOf(word(next + 1), kClauseSubjects) ||
                      (announcesQuestion && inList<kNounPhraseOpeners>(word(next + 1))))) ||
-                   first == "congratulations" || first == "thanks" || first == "thank" ||
-                   namedSubject || hopeFollows)) {
+                   // "hey stranger long time no see | what have you been up to".
+                   asksWithInversion(words, next) || first == "congratulations" ||
+                   first == "thanks" || first == "thank" || namedSubject || hopeFollows)) {
         return StartVerdict::starts;
     }
     // Two words may be a sentence, but only where the model is sure: "I'm terrified | would you
