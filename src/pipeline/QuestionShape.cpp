@@ -26,10 +26,9 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
     static constexpr auto kRequestOpeners = std::to_array<std::string_view>(
         {"call", "contact", "do", "don't", "email", "feel", "get", "give", "just", "let", "please",
          "reach", "ring", "send", "tell", "text"});
-    // "should I just switch it off" and "should we wait" ask.
-    const bool asksOwnCourse = first + 1 < end && words[first] == "should" &&
-                               (words[first + 1] == "i" || words[first + 1] == "we");
-    if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) || asksOwnCourse ||
+    if (end - first < 4 || !core::isOneOf(words[first], kConditionAuxiliaries) ||
+        // "should I just switch it off" and "should we wait" ask.
+        (words[first] == "should" && (words[first + 1] == "i" || words[first + 1] == "we")) ||
         !(inList<kPronounSubjects>(words[first + 1]) ||
           core::isOneOf(words[first + 1], kNounPhraseOpeners))) {
         return false;
@@ -94,10 +93,8 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
         {"lunch", "now", "then", "today", "tomorrow", "tonight", "yesterday"});
     static constexpr auto kAsPhrases =
         std::to_array<std::string_view>({"always", "ever", "for", "of", "usual", "well"});
-    static constexpr auto kTimePrepositions =
-        std::to_array<std::string_view>({"after", "before", "since", "until"});
     const bool phrase =
-        (core::isOneOf(word(0), kTimePrepositions) &&
+        (inList<kTimeSubordinators>(word(0)) &&
          (core::isOneOf(word(1), kPhraseTimes) ||
           (word(1) == "that" &&
            (inList<kPronounSubjects>(word(2)) || inList<kSubjectContractions>(word(2)))))) ||

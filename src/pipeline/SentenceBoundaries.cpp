@@ -694,11 +694,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const std::size_t opening = greets && afterName + 1 < next ? afterName : begin;
     // "if so" and "if not" stand for a whole condition; "after the service on sunday" is a phrase
     // of time: neither waits for a verb of its own.
-    static constexpr auto kTimeLeadsIntoPhrase =
-        std::to_array<std::string_view>({"after", "before", "since", "until"});
     const bool openingWhole =
         (words[opening] == "if" && (word(opening + 1) == "so" || word(opening + 1) == "not")) ||
-        core::isOneOf(words[opening], kTimeLeadsIntoPhrase);
+        inList<kTimeSubordinators>(words[opening]);
     const auto mainClauseStarted = [&] {
         for (std::size_t k = opening + 2; k + 1 < next; ++k) {
             // A verb with a subject straight after it left its object to the noun before: "if I
@@ -706,21 +704,22 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             const bool onNounBefore = k + 2 < words.size() && personalSubject(words[k + 2]);
             // A subject straight after a noun whose verb leaves its object out is a clause on
             // the noun: "if there's anything else | you need just let me know".
-            const auto& afterVerb = word(k + 2);
-            const bool objectMissing = inList<kPlainVerbs>(words[k + 1]) &&
-                                       (afterVerb.empty() || inList<kVerbAdverbs>(afterVerb) ||
-                                        introducesClause(afterVerb) || opensRequest(words, k + 2));
-            const bool onNounAfter =
-                (contentWord(words[k - 1]) || words[k - 1] == "else") && objectMissing;
+            const auto onNounAfter = [&] {
+                const auto& afterVerb = word(k + 2);
+                return (contentWord(words[k - 1]) || words[k - 1] == "else") &&
+                       inList<kPlainVerbs>(words[k + 1]) &&
+                       (afterVerb.empty() || inList<kVerbAdverbs>(afterVerb) ||
+                        introducesClause(afterVerb) || opensRequest(words, k + 2));
+            };
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
-                  !onNounBefore && !onNounAfter) ||
+                  !onNounBefore && !onNounAfter()) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
                  (words[k] == "please" && opensRequest(words, k + 1)) ||
                  // "after the service | there will be tea", "when I called back | nobody had any
                  // record", "if he needs them | ring the clinic".
                  (words[k] == "there" && isAuxiliary(words[k + 1])) ||
                  (inList<kBareSubjects>(words[k]) && words[k] != "it" &&
-                  (isAuxiliary(words[k + 1]) || verbAfterSubject(words[k + 1]))) ||
+                  verbAfterSubject(words[k + 1])) ||
                  (opensRequest(words, k) && !personalSubject(words[k - 1]) &&
                   !nounPhraseBefore(opening, k) && !isAuxiliary(words[k - 1]) &&
                   words[k - 1] != "to" && !introducesClause(words[k - 1])) ||

@@ -81,6 +81,10 @@ inline constexpr auto kSubordinators = std::to_array<std::string_view>(
      "provided", "providing", "since",   "though",  "unless", "until",  "whatever",
      "when",     "whenever",  "whereas", "whether", "while",  "whoever"});
 
+// Subordinators that also lead a phrase of time: "after lunch", "until then", "since monday".
+inline constexpr auto kTimeSubordinators =
+    std::to_array<std::string_view>({"after", "before", "since", "until"});
+
 // Subordinators that open a clause inside a sentence as well as at its start ("I have noticed
 // that if you ask nicely | they will help" is one sentence); "as", "since", "before" and
 // "after" are as often prepositions there.
