@@ -268,11 +268,16 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // Two words may be a sentence, but only where the model is sure: "I'm terrified | would you
     // mind", not "by wednesday | I'll".
     // A phrase that leads into what follows is no sentence of its own: "after all | it was his
-    // idea", "in fact | we".
+    // idea", "in fact | we", and so is a time after its preposition: "on tuesday | no one came".
     static constexpr auto kLeadingPhrases = std::to_array<std::string_view>(
         {"after all", "as usual", "even so", "in fact", "in general", "in short"});
+    static constexpr auto kPrepositionsOfADay =
+        std::to_array<std::string_view>({"after", "at", "before", "by", "during", "for", "from",
+                                         "in", "on", "since", "till", "until"});
     const bool leadsIn =
-        next - begin == 2 && core::isOneOf(words[begin] + " " + words[begin + 1], kLeadingPhrases);
+        next - begin == 2 &&
+        (core::isOneOf(words[begin] + " " + words[begin + 1], kLeadingPhrases) ||
+         (core::isOneOf(words[begin], kPrepositionsOfADay) && inList<kClauseEndingWords>(last)));
     if (greeting || (tooShort && next - begin != 2) || leadsIn) {
         return StartVerdict::cannot;
     }

@@ -11,6 +11,7 @@
 #include "core/WordLists.h"
 
 #include "pipeline/ClauseShape.h"
+#include "pipeline/NameWords.h"
 #include "pipeline/QuestionShape.h"
 #include "pipeline/SentenceWords.h"
 
@@ -20,8 +21,14 @@ namespace {
 
 using WordTest = bool (*)(std::string_view);
 
+// A name of a person or a place; days and months, which the dictionaries know only as names too,
+// end a clause as times do ("see you on tuesday | no one else can make it").
+bool isPersonOrPlaceName(std::string_view word) {
+    return isNameOnlyWord(word) && !inList<kClauseEndingWords>(word);
+}
+
 // The word classes a feature may name: the lists and tests the word rules work with.
-constexpr std::array<std::pair<std::string_view, WordTest>, 40> kWordClasses{{
+constexpr std::array<std::pair<std::string_view, WordTest>, 41> kWordClasses{{
     {"aux", isAuxiliary},
     {"pron", inList<kPronounSubjects>},
     {"subjc", inList<kSubjectContractions>},
@@ -62,6 +69,7 @@ constexpr std::array<std::pair<std::string_view, WordTest>, 40> kWordClasses{{
     {"phr", inList<kPhraseStarts>},
     {"two", inList<kTwoObjectVerbs>},
     {"caus", inList<kCausativeVerbs>},
+    {"name", isPersonOrPlaceName},
 }};
 
 constexpr auto kSuffixes = std::to_array<std::string_view>(

@@ -857,6 +857,29 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i have put the money towards a new bike lots of love",
                      "i have put the money towards a new bike. lots of love"}));
 
+// A name that the dictionaries know only as a name opens a sentence after a finished one, as a
+// pronoun would; after a noun that may take a clause it is that clause's subject. A time after
+// its preposition is no sentence of two words.
+INSTANTIATE_TEST_SUITE_P(
+    NamesAndTimes, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"we had a great time at the party oliver was the last to leave",
+                     "we had a great time at the party. oliver was the last to leave"},
+        BoundaryCase{"just a quick update gareth has booked the venue",
+                     "just a quick update. gareth has booked the venue"},
+        BoundaryCase{"the survey results are in fiona wants to discuss them on friday",
+                     "the survey results are in. fiona wants to discuss them on friday"},
+        BoundaryCase{"have a great holiday lucy says hi", "have a great holiday. lucy says hi"},
+        BoundaryCase{"the party oliver threw last year was the best one yet",
+                     "the party oliver threw last year was the best one yet"},
+        BoundaryCase{"we stayed at the hotel lucy recommended and it was lovely",
+                     "we stayed at the hotel lucy recommended and it was lovely"},
+        BoundaryCase{"i told oliver the party starts at eight",
+                     "i told oliver the party starts at eight"},
+        BoundaryCase{"on friday no one was in the office", "on friday no one was in the office"},
+        BoundaryCase{"by friday nobody had replied to my email",
+                     "by friday nobody had replied to my email"}));
+
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
 struct GapCase {
