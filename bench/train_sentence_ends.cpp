@@ -14,6 +14,8 @@
 // read. Lines that start with "#" are comments. The model learns from the gaps where the word rules
 // neither find a start nor rule one out for being too short, with the sentence so far as the
 // written text has it.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -177,24 +180,30 @@ int main(int argc, char** argv) {
     // weights are averaged at several points of each of the last epochs, and so are the weights
     // of several runs in different orders, which steadies them against the order the examples
     // came in.
-    std::vector<double> weights(counts.size(), 0.0);
-    constexpr int kRuns = 20;
+    constexpr int kRuns = 80;
     constexpr int kAveragedEpochs = 5;
     constexpr int kSnapshotsPerEpoch = 10;
     constexpr int kEpochs = 10;
     constexpr double kRate = 0.2;
     constexpr double kShrink = 1e-5;
     const std::size_t snapshotEvery = examples.size() / kSnapshotsPerEpoch + 1;
-    for (int run = 0; run < kRuns; ++run) {
+    // Each run learns on a copy of the examples in an order of its own; the runs share nothing,
+    // so they run side by side, and their sums are added in the order of the runs.
+    const auto learn = [&](int run) {
+        std::vector<double> sum(counts.size(), 0.0);
         std::vector<double> learnt(counts.size(), 0.0);
+        std::vector<const Example*> order;
+        for (const auto& example : examples) {
+            order.push_back(&example);
+        }
         std::mt19937 random(52 + run);
         for (int epoch = 0; epoch < kEpochs; ++epoch) {
-            for (std::size_t i = examples.size(); i > 1; --i) {
-                std::swap(examples[i - 1], examples[random() % i]);
+            for (std::size_t i = order.size(); i > 1; --i) {
+                std::swap(order[i - 1], order[random() % i]);
             }
             const double rate = kRate / (1 + epoch);
-            for (std::size_t e = 0; e < examples.size(); ++e) {
-                const auto& example = examples[e];
+            for (std::size_t e = 0; e < order.size(); ++e) {
+                const auto& example = *order[e];
                 double logit = 0;
                 for (const auto id : example.features) {
                     logit += learnt[id];
@@ -205,10 +214,30 @@ int main(int argc, char** argv) {
                 }
                 if (epoch >= kEpochs - kAveragedEpochs && (e + 1) % snapshotEvery == 0) {
                     for (std::size_t id = 0; id < learnt.size(); ++id) {
-                        weights[id] += learnt[id];
+                        sum[id] += learnt[id];
                     }
                 }
             }
+        }
+        return sum;
+    };
+    std::vector<std::vector<double>> sums(kRuns);
+    std::atomic<int> nextRun = 0;
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
+        workers.emplace_back([&] {
+            for (int run = nextRun++; run < kRuns; run = nextRun++) {
+                sums[std::size_t(run)] = learn(run);
+            }
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    std::vector<double> weights(counts.size(), 0.0);
+    for (const auto& sum : sums) {
+        for (std::size_t id = 0; id < weights.size(); ++id) {
+            weights[id] += sum[id];
         }
     }
     const double snapshots =

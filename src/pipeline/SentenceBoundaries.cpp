@@ -240,6 +240,26 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (last == "crossed" && word(next - 2) == "fingers" && subjectAfter) {
         return StartVerdict::cannot;
     }
+    // "both", "all" and "each" after nouns without a verb sum them up as its subject: "the shed
+    // and the garage | both need work".
+    const bool summedUp =
+        (first == "both" || first == "all" || first == "each") &&
+        std::find(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                  "and") != words.begin() + std::ptrdiff_t(next) &&
+        [&] {
+            for (std::size_t k = begin; k < next; ++k) {
+                // A word after a determiner is a noun: "the shed".
+                const bool noun = k > begin && determines(words[k - 1]);
+                if (isAuxiliary(words[k]) || inList<kIrregularPasts>(words[k]) ||
+                    inList<kPlainVerbs>(words[k]) || (looksLikeFiniteVerb(words[k]) && !noun)) {
+                    return false;
+                }
+            }
+            return true;
+        }();
+    if (summedUp) {
+        return StartVerdict::cannot;
+    }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
     // do you have the password", "happy birthday tom | have a great day", and after a greeting
     // and a name: "hi chris happy birthday | have a brilliant day".
@@ -282,6 +302,33 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return StartVerdict::cannot;
     }
     if (tooShort) {
+        return StartVerdict::ruledOut;
+    }
+    // So does a span of time before "later": "ten minutes later | no one was left", "a few days
+    // later | it arrived".
+    static constexpr auto kTimeSpans =
+        std::to_array<std::string_view>({"days", "hour", "hours", "minute", "minutes", "month",
+                                         "months", "week", "weeks", "year", "years"});
+    const bool spanLeadsIn = last == "later" && next - begin <= 4 &&
+                             core::isOneOf(word(next - 2), kTimeSpans) &&
+                             (saysNumber(words[begin]) || words[begin] == "a");
+    if (spanLeadsIn) {
+        return StartVerdict::cannot;
+    }
+    // What is told or said may be an apology: "please tell anna | sorry mark could not come", "I
+    // said | sorry we were late".
+    const bool apologyTold =
+        first == "sorry" && (last == "say" || last == "said" ||
+                             ((word(next - 2) == "tell" || word(next - 2) == "told") &&
+                              (contentWord(last) || inList<kObjectPronouns>(last))));
+    // "the minute | it stopped raining" and "as | was his wont" say when and how.
+    static constexpr auto kInstants =
+        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
+    const bool instantClause =
+        word(next - 2) == "the" && core::isOneOf(last, kInstants) && subjectAfter;
+    const bool asWasHisWont =
+        first == "as" && isBeForm(word(next + 1)) && core::isOneOf(word(next + 2), kOwners);
+    if (apologyTold || instantClause || asWasHisWont) {
         return StartVerdict::ruledOut;
     }
     // A time that takes a clause: "every time | I see him", "next time | you're in town", "by the

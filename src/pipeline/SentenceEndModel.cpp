@@ -11,7 +11,6 @@
 #include "core/WordLists.h"
 
 #include "pipeline/ClauseShape.h"
-#include "pipeline/NameWords.h"
 #include "pipeline/QuestionShape.h"
 #include "pipeline/SentenceWords.h"
 
@@ -20,12 +19,6 @@ namespace dovren::pipeline::sentence {
 namespace {
 
 using WordTest = bool (*)(std::string_view);
-
-// A name of a person or a place; days and months, which the dictionaries know only as names too,
-// end a clause as times do ("see you on tuesday | no one else can make it").
-bool isPersonOrPlaceName(std::string_view word) {
-    return isNameOnlyWord(word) && !inList<kClauseEndingWords>(word);
-}
 
 // The word classes a feature may name: the lists and tests the word rules work with.
 constexpr std::array<std::pair<std::string_view, WordTest>, 41> kWordClasses{{
@@ -69,7 +62,7 @@ constexpr std::array<std::pair<std::string_view, WordTest>, 41> kWordClasses{{
     {"phr", inList<kPhraseStarts>},
     {"two", inList<kTwoObjectVerbs>},
     {"caus", inList<kCausativeVerbs>},
-    {"name", isPersonOrPlaceName},
+    {"name", namesSomeone},
 }};
 
 constexpr auto kSuffixes = std::to_array<std::string_view>(

@@ -10,6 +10,8 @@
 #include "core/TextTrim.h"
 #include "core/WordLists.h"
 
+#include "pipeline/NameWords.h"
+
 namespace dovren::pipeline::sentence {
 
 std::unordered_set<std::string_view> unionOf(
@@ -75,6 +77,10 @@ bool verbAfterSubject(std::string_view word) {
 
 bool personalSubject(std::string_view word) {
     return core::isOneOf(word, kClauseSubjects) || inList<kSubjectContractions>(word);
+}
+
+bool namesSomeone(std::string_view word) {
+    return isNameOnlyWord(word) && !inList<kClauseEndingWords>(word);
 }
 
 bool isNumber(std::string_view word) {

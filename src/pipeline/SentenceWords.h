@@ -166,6 +166,10 @@ bool verbAfterSubject(std::string_view word);
 // Whether a word is a personal subject, alone or with its verb contracted onto it: "we", "she'll".
 bool personalSubject(std::string_view word);
 
+// Whether a word names a person or a place: one the dictionaries know only as a name ("ellie",
+// "leeds"), other than a day or a month, which ends a clause as a time does.
+bool namesSomeone(std::string_view word);
+
 // Words that end a clause when they close it: adverbs of time, place and manner, particles,
 // days, months and parts of the day ("the meeting was moved to thursday | the room is the same",
 // "the training went well | everyone passed").

@@ -880,6 +880,30 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"by friday nobody had replied to my email",
                      "by friday nobody had replied to my email"}));
 
+// Words that lead into the clause after them, beside words of the same look that end a sentence:
+// a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
+// said, "the minute" and "as was his wont".
+INSTANTIATE_TEST_SUITE_P(
+    LeadsIntoWhatFollows, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"ten minutes later no one was left", "ten minutes later no one was left"},
+        BoundaryCase{"a few days later it arrived in the post",
+                     "a few days later it arrived in the post"},
+        BoundaryCase{"the parcel arrived two days later than promised it was fine though",
+                     "the parcel arrived two days later than promised. it was fine though"},
+        BoundaryCase{"the shed and the garage both need work",
+                     "the shed and the garage both need work"},
+        BoundaryCase{"we painted the shed and the garage all the walls look great",
+                     "we painted the shed and the garage. all the walls look great"},
+        BoundaryCase{"please tell anna sorry mark could not come",
+                     "please tell anna sorry mark could not come"},
+        BoundaryCase{"we missed the last train sorry we will be late",
+                     "we missed the last train. sorry we will be late"},
+        BoundaryCase{"they let the pony loose the minute it stopped raining",
+                     "they let the pony loose the minute it stopped raining"},
+        BoundaryCase{"he walked to the station every morning as was his wont",
+                     "he walked to the station every morning as was his wont"}));
+
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
 struct GapCase {
