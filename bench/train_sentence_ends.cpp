@@ -15,7 +15,6 @@
 // neither find a start nor rule one out for being too short, with the sentence so far as the
 // written text has it.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -187,8 +186,8 @@ int main(int argc, char** argv) {
     constexpr double kRate = 0.2;
     constexpr double kShrink = 1e-5;
     const std::size_t snapshotEvery = examples.size() / kSnapshotsPerEpoch + 1;
-    // Each run learns on a copy of the examples in an order of its own; the runs share nothing,
-    // so they run side by side, and their sums are added in the order of the runs.
+    // Each run learns in an order of its own; the runs share nothing, so they run side by side,
+    // and their sums are added in the order of the runs whatever the number of cores.
     const auto learn = [&](int run) {
         std::vector<double> sum(counts.size(), 0.0);
         std::vector<double> learnt(counts.size(), 0.0);
@@ -221,23 +220,23 @@ int main(int argc, char** argv) {
         }
         return sum;
     };
-    std::vector<std::vector<double>> sums(kRuns);
-    std::atomic<int> nextRun = 0;
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) {
-        workers.emplace_back([&] {
-            for (int run = nextRun++; run < kRuns; run = nextRun++) {
-                sums[std::size_t(run)] = learn(run);
-            }
-        });
-    }
-    for (auto& worker : workers) {
-        worker.join();
-    }
+    // A batch of runs at a time, one per core, keeps only that many sums at once.
     std::vector<double> weights(counts.size(), 0.0);
-    for (const auto& sum : sums) {
-        for (std::size_t id = 0; id < weights.size(); ++id) {
-            weights[id] += sum[id];
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    for (int first = 0; first < kRuns; first += cores) {
+        const int batch = std::min(cores, kRuns - first);
+        std::vector<std::vector<double>> sums(static_cast<std::size_t>(batch));
+        std::vector<std::thread> workers;
+        for (int run = 0; run < batch; ++run) {
+            workers.emplace_back([&, run] { sums[std::size_t(run)] = learn(first + run); });
+        }
+        for (auto& worker : workers) {
+            worker.join();
+        }
+        for (const auto& sum : sums) {
+            for (std::size_t id = 0; id < weights.size(); ++id) {
+                weights[id] += sum[id];
+            }
         }
     }
     const double snapshots =
