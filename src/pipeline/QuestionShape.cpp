@@ -80,10 +80,11 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     static constexpr auto kClauseTimes =
         std::to_array<std::string_view>({"minute", "moment", "second", "time"});
     const bool takesClause = word(determiner) == "the" || core::isOneOf(word(noun), kClauseTimes);
-    const bool timeClause = core::isOneOf(word(determiner), kTimeDeterminers) && takesClause &&
-                            core::isOneOf(word(noun), kTimeNouns) &&
-                            (inList<kPronounSubjects>(word(noun + 1)) ||
-                             core::isOneOf(word(noun + 1), kNounPhraseOpeners));
+    const bool timeClause =
+        core::isOneOf(word(determiner), kTimeDeterminers) && takesClause &&
+        core::isOneOf(word(noun), kTimeNouns) &&
+        (inList<kPronounSubjects>(word(noun + 1)) || namesSomeone(word(noun + 1)) ||
+         core::isOneOf(word(noun + 1), kNounPhraseOpeners));
     // "even though", "even if"; "in case", "now that", "so that".
     const bool even = (word(0) == "even" && inList<kSubordinators>(word(1))) ||
                       (word(0) == "in" && word(1) == "case") ||

@@ -363,7 +363,15 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
     // A sentence of two words must be ten times surer still: "I'm terrified | would you mind",
     // but "sounds good see you at eight" stays whole.
     static const double kTenToOne = std::log(10.0);
-    const double threshold = startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
+    // A name before its verb opens a sentence wherever the model leans that way at all, as a
+    // pronoun would: the model has met few names, and after a finished clause a name and its verb
+    // are seldom an object ("thank you for organising the collection | brian was touched").
+    const bool nameBeforeVerb =
+        (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
+        next - begin > 2 && namesSomeone(words[next]) && next + 1 < words.size() &&
+        verbAfterSubject(words[next + 1]);
+    const double threshold =
+        nameBeforeVerb ? 0.0 : startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
     return sentenceStartLogit(words, begin, next, verdict) > threshold;
 }
 
