@@ -395,9 +395,6 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     static constexpr auto kDegreeWords = std::to_array<std::string_view>(
         {"all", "already", "also", "completely", "even", "far", "fully", "much", "not", "now",
          "pretty", "quite", "really", "so", "still", "too", "very"});
-    // "the minute | it stopped raining" tells when.
-    static constexpr auto kInstants =
-        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
     // Verbs that a particle completes: "prices went up", "the van broke down".
     static constexpr auto kParticleVerbs = std::to_array<std::string_view>(
         {"add", "added", "broke", "came", "cheered", "cleared", "come", "go", "goes", "gone",
@@ -415,9 +412,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         return closesClause(words, begin, end - 1) == ClauseEnd::open ? ClauseEnd::open
                                                                       : ClauseEnd::onOther;
     }
-    // "however late | it is", "no matter how hard | we try".
-    if ((before == "the" && core::isOneOf(last, kInstants)) || before == "however" ||
-        before == "how") {
+    // "the minute | it stopped raining" tells when; "however late | it is", "no matter how hard
+    // | we try".
+    if ((before == "the" && inList<kInstants>(last)) || before == "however" || before == "how") {
         return ClauseEnd::open;
     }
     // A number ends an amount or a time ("move the call to three"), and "this" or "that" after a

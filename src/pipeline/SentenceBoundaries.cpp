@@ -322,10 +322,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                              ((word(next - 2) == "tell" || word(next - 2) == "told") &&
                               (contentWord(last) || inList<kObjectPronouns>(last))));
     // "the minute | it stopped raining" and "as | was his wont" say when and how.
-    static constexpr auto kInstants =
-        std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
-    const bool instantClause =
-        word(next - 2) == "the" && core::isOneOf(last, kInstants) && subjectAfter;
+    const bool instantClause = word(next - 2) == "the" && inList<kInstants>(last) && subjectAfter;
     const bool asWasHisWont =
         first == "as" && isBeForm(word(next + 1)) && core::isOneOf(word(next + 2), kOwners);
     if (apologyTold || instantClause || asWasHisWont) {

@@ -85,6 +85,10 @@ inline constexpr auto kSubordinators = std::to_array<std::string_view>(
 inline constexpr auto kTimeSubordinators =
     std::to_array<std::string_view>({"after", "before", "since", "until"});
 
+// Nouns of an instant, which take a clause after "the": "the minute | it stopped raining".
+inline constexpr auto kInstants =
+    std::to_array<std::string_view>({"instant", "minute", "moment", "second"});
+
 // Subordinators that open a clause inside a sentence as well as at its start ("I have noticed
 // that if you ask nicely | they will help" is one sentence); "as", "since", "before" and
 // "after" are as often prepositions there.
