@@ -179,14 +179,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return false;
     }();
     if (!mayOpenSentence(words, next)) {
-        if (tooShort || greeting || nextStep || thenGoesOn) {
+        if (tooShort || greeting || nextStep || thenGoesOn || questionPhraseTakesVerb) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we
         // tried to set up the call | half the team couldn't hear".
-        return opensSubordinateClause(words, begin, next) || questionPhraseTakesVerb
-                   ? StartVerdict::ruledOut
-                   : StartVerdict::unknownOpening;
+        return opensSubordinateClause(words, begin, next) ? StartVerdict::ruledOut
+                                                          : StartVerdict::unknownOpening;
     }
     // A pronoun whose verb does not agree with it is the object of the verb before: "whenever
     // suits | you is fine".
@@ -257,7 +256,51 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             }
             return true;
         }();
-    if (summedUp) {
+    // A phrase after a preposition that opens the sentence, with no verb yet, leads into the clause
+    // that follows: "on the way home last night | my car started making a noise", "further to our
+    // call this morning | I am attaching the quote". A word after a determiner is a noun ("at the
+    // start of next term").
+    static constexpr auto kLeadingPrepositions = std::to_array<std::string_view>(
+        {"about", "after", "at", "before", "by", "during", "following", "for", "from", "in", "on",
+         "over", "regarding", "through", "throughout", "until", "with", "within", "without"});
+    const auto verbless = [&] {
+        for (std::size_t k = begin; k < next; ++k) {
+            const auto& w = words[k];
+            const bool noun = k > begin && determines(words[k - 1]);
+            if (isAuxiliary(w) || inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
+                inList<kIrregularPasts>(w) || w == "please" || w.ends_with("ed") ||
+                (!noun && (looksLikeFiniteVerb(w) || inList<kPlainVerbs>(w) ||
+                           inList<kBareVerbs>(w) || inList<kRequestVerbs>(w)))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // So does a phrase made only of words of time: "sometime next week | we should meet", "early
+    // on monday morning | the builders arrive".
+    static constexpr auto kTimeWords = std::to_array<std::string_view>(
+        {"at",    "beginning", "by",    "early",  "end",   "every",    "first",   "in",
+         "last",  "late",      "later", "middle", "next",  "of",       "on",      "sometime",
+         "start", "the",       "this",  "thing",  "today", "tomorrow", "tonight", "yesterday"});
+    const auto saysOnlyWhen = [&] {
+        bool time = false;
+        for (std::size_t k = begin; k < next; ++k) {
+            const bool noun = core::isOneOf(words[k], kTimeNounEnds) ||
+                              inList<kWeekdays>(words[k]) || words[k] == "tomorrow" ||
+                              words[k] == "today" || words[k] == "tonight";
+            if (!noun && !core::isOneOf(words[k], kTimeWords)) {
+                return false;
+            }
+            time = time || noun;
+        }
+        return time;
+    };
+    const bool leadingPhrase = next - begin >= 2 && (subjectAfter || opensStatement(words, next)) &&
+                               (((core::isOneOf(words[begin], kLeadingPrepositions) ||
+                                  (words[begin] == "further" && word(begin + 1) == "to")) &&
+                                 verbless()) ||
+                                saysOnlyWhen());
+    if (summedUp || leadingPhrase) {
         return StartVerdict::cannot;
     }
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
@@ -298,7 +341,20 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         next - begin == 2 &&
         (core::isOneOf(words[begin] + " " + words[begin + 1], kLeadingPhrases) ||
          (core::isOneOf(words[begin], kPrepositionsOfADay) && inList<kClauseEndingWords>(last)));
-    if (greeting || (tooShort && next - begin != 2) || leadsIn) {
+    // Nor is a noun phrase after an article that ends the text: "then I start | the work" (but
+    // "| my treat"); it may answer a question ("where shall we meet | the usual place").
+    const auto endsOnNounPhrase = [&] {
+        const std::size_t left = words.size() - next;
+        const auto verbal = [](std::string_view w) {
+            return isAuxiliary(w) || w.find('\'') != std::string_view::npos ||
+                   inList<kIrregularPasts>(w) || w.ends_with("ed") || inList<kPronounSubjects>(w);
+        };
+        return (left == 2 || left == 3) && (first == "the" || first == "a" || first == "an") &&
+               !verbal(words[next + 1]) &&
+               (left == 2 || (!verbal(words[next + 2]) && !looksLikeFiniteVerb(words[next + 2]))) &&
+               !sentenceAsks(words, begin, next);
+    };
+    if (greeting || (tooShort && next - begin != 2) || leadsIn || endsOnNounPhrase()) {
         return StartVerdict::cannot;
     }
     if (tooShort) {

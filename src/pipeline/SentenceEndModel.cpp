@@ -348,14 +348,14 @@ bool leftToModel(StartVerdict verdict) {
 }
 
 double startThreshold(StartVerdict verdict) {
-    static const double kTwentyToOne = std::log(20.0);
-    static const double kFourAndAHalfToOne = std::log(4.5);
+    static const double kEightToOne = std::log(8.0);
+    static const double kThreeToOne = std::log(3.0);
     if (verdict == StartVerdict::likelyStarts) {
         return 0.0;
     }
     // Where the rules rule a start out the model must be sure; a clause that may hang on the noun
     // before it is as often a new sentence, on the writers' text held out from learning.
-    return verdict == StartVerdict::ruledOut ? kTwentyToOne : kFourAndAHalfToOne;
+    return verdict == StartVerdict::ruledOut ? kEightToOne : kThreeToOne;
 }
 
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,

@@ -81,9 +81,10 @@ const Row kRows[] = {
     {"unknown", "en", "we need to buy milk and we need to buy eggs and we need to buy bread",
      "We need to buy milk and we need to buy eggs and we need to buy bread."},
     {"unknown", "en", "I will call you back I will call you back I will call you back", ""},
-    // The alternative continues its sentence; a closing word ends one.
+    // What happens if not, said after a whole clause, is a sentence of its own, as is what follows
+    // a closing word.
     {"unknown", "en", "let me know if the time works for you otherwise we can move it to monday",
-     "Let me know if the time works for you otherwise we can move it to Monday."},
+     "Let me know if the time works for you. Otherwise, we can move it to Monday."},
     {"unknown", "en", "that sounds good we can start now", "That sounds good. We can start now."},
     // What a colon or semicolon opens follows it.
     {"unknown", "en", "meet me at noon;", "Meet me at noon;"},

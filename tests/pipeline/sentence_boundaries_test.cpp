@@ -886,6 +886,37 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"by friday nobody had replied to my email",
                      "by friday nobody had replied to my email"}));
 
+// A phrase after a preposition or made of words of time leads into the clause after it, and a noun
+// phrase after an article that ends the text is no sentence of its own; a stock remark or a clause
+// of what happens if not, after a whole clause, is one.
+INSTANTIATE_TEST_SUITE_P(
+    OpeningPhrasesAndRemarks, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"on the way home last night my car started making a grinding noise",
+                     "on the way home last night my car started making a grinding noise"},
+        BoundaryCase{"further to our call this morning i am attaching the quote",
+                     "further to our call this morning i am attaching the quote"},
+        BoundaryCase{"at the start of next term the timetable will change",
+                     "at the start of next term the timetable will change"},
+        BoundaryCase{"sometime next week we should meet for coffee",
+                     "sometime next week we should meet for coffee"},
+        BoundaryCase{"last week the builders dug down their foreman found an old well",
+                     "last week the builders dug down. their foreman found an old well"},
+        BoundaryCase{"first i clean the desk then i start the work",
+                     "first i clean the desk then i start the work"},
+        BoundaryCase{"we should celebrate with dinner one night my treat",
+                     "we should celebrate with dinner one night. my treat"},
+        BoundaryCase{"all sorted now the engineer replaced the faulty cable",
+                     "all sorted now. the engineer replaced the faulty cable"},
+        BoundaryCase{"what a day the car broke down on the motorway",
+                     "what a day. the car broke down on the motorway"},
+        BoundaryCase{"fair enough we will leave the launch until after easter",
+                     "fair enough. we will leave the launch until after easter"},
+        BoundaryCase{"hi raj happy monday how was the trip to leeds",
+                     "hi raj happy monday. how was the trip to leeds"},
+        BoundaryCase{"let me know if the time works for you otherwise we can move it to monday",
+                     "let me know if the time works for you. otherwise we can move it to monday"}));
+
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
 // said, "the minute" and "as was his wont".
