@@ -216,9 +216,11 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             !inList<kBareVerbs>(subject) &&
             (inList<kBareVerbs>(verb) || inList<kPlainVerbs>(verb) || inList<kRequestVerbs>(verb) ||
              (contentWord(subject) && contentWord(verb) && !looksLikeFiniteVerb(verb)));
+        // A name is a subject whatever follows: "is theo allowed to come".
         return !doneIt &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
-                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject);
+                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
+                namesSomeone(subject));
     }
     // "has that happened to you", "has the parcel arrived".
     static constexpr auto kPerfectSubjects = std::to_array<std::string_view>(
@@ -421,8 +423,10 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
     static constexpr auto kTitles =
         std::to_array<std::string_view>({"dr", "miss", "mr", "mrs", "ms", "professor"});
     const std::size_t question = first + (core::isOneOf(called, kTitles) ? 3 : 2);
+    // "hi simon when you get a chance could you approve my request".
     return question + 1 < end &&
            (questionFrom(words, question, end) || asksElliptically(words, question, end) ||
+            laterClauseAsks(words, question, end) ||
             (pleaseAsks(question) && questionFrom(words, question + 1, end)));
 }
 

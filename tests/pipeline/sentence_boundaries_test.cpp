@@ -72,7 +72,10 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           // Asked in the main clause, after "so", or shortened.
           "if you are free on thursday what time works for you",
           "since you are in town would you like to meet", "i have to work late so what time is it",
-          "any idea when it ships", "anyone know a good plumber", "you coming to the party"}) {
+          "any idea when it ships", "anyone know a good plumber", "you coming to the party",
+          // After a greeting and a name, in the main clause.
+          "hi simon when you get a chance could you approve my holiday request",
+          "hello anna if you are free would you like to meet"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
