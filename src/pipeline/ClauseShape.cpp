@@ -130,8 +130,8 @@ std::size_t verbAfterClauseOnNoun(const std::vector<std::string>& words, std::si
 
 bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next) {
     static constexpr auto kDeterminers = std::to_array<std::string_view>(
-        {"a", "an", "another", "each", "every", "her", "his", "its", "my", "no", "our", "some",
-         "that", "the", "their", "these", "this", "those", "your"});
+        {"a",  "an",  "another", "any",  "each", "every", "her",   "his",  "its",   "my",
+         "no", "our", "some",    "that", "the",  "their", "these", "this", "those", "your"});
     static constexpr auto kObjectOpeners = std::to_array<std::string_view>(
         {"a",    "all",   "an",   "another", "any",  "her",  "him", "his",
          "it",   "me",    "my",   "our",     "some", "that", "the", "their",

@@ -890,8 +890,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "by friday nobody had replied to my email"}));
 
 // A phrase after a preposition or made of words of time leads into the clause after it, and a noun
-// phrase after an article that ends the text is no sentence of its own; a stock remark or a clause
-// of what happens if not, after a whole clause, is one.
+// phrase after an article that ends the text is no sentence of its own, nor a clause on a noun
+// after "any"; a stock remark or a clause of what happens if not, after a whole clause, is one.
 INSTANTIATE_TEST_SUITE_P(
     OpeningPhrasesAndRemarks, MarkSentenceBoundariesTest,
     testing::Values(
@@ -918,7 +918,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"hi raj happy monday how was the trip to leeds",
                      "hi raj happy monday. how was the trip to leeds"},
         BoundaryCase{"let me know if the time works for you otherwise we can move it to monday",
-                     "let me know if the time works for you. otherwise we can move it to monday"}));
+                     "let me know if the time works for you. otherwise we can move it to monday"},
+        // A clause on a noun after "any".
+        BoundaryCase{"could you send me any photos you have of him",
+                     "could you send me any photos you have of him"},
+        BoundaryCase{"does alfie have any allergies we should know about",
+                     "does alfie have any allergies we should know about"}));
 
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
