@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"every time we call we're told it's on its way when will it be delivered",
                      "every time we call we're told it's on its way. when will it be delivered"},
         BoundaryCase{"hi simon when you get a chance could you approve my request it's for august",
-                     "hi simon when you get a chance could you approve my request. it's for "
+                     "hi simon when you get a chance could you approve my request? it's for "
                      "august"}));
 
 // A noun phrase after a verb that takes it is the verb's object, where what follows it is no verb
