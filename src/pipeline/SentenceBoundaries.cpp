@@ -354,7 +354,19 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                (left == 2 || (!verbal(words[next + 2]) && !looksLikeFiniteVerb(words[next + 2]))) &&
                !sentenceAsks(words, begin, next);
     };
-    if (greeting || (tooShort && next - begin != 2) || leadsIn || endsOnNounPhrase()) {
+    // A subject and "be" that end the text say how what came before is: "I will go however late |
+    // it is".
+    const bool bareBeEnds = words.size() - next == 2 && subjectAfter && isBeForm(words[next + 1]);
+    // An adverb and a past tense have no subject of their own: "the heater something was rattling
+    // in all week | finally broke down" ("| lily won a goldfish" has one).
+    static constexpr auto kAdverbsBeforePast =
+        std::to_array<std::string_view>({"already", "finally", "just", "never", "still"});
+    const bool pastWithoutSubject =
+        (core::isOneOf(first, kAdverbsBeforePast) ||
+         (first.size() > 4 && first.ends_with("ly") && !namesSomeone(first))) &&
+        inList<kIrregularPasts>(word(next + 1));
+    if (greeting || (tooShort && next - begin != 2) || leadsIn || endsOnNounPhrase() ||
+        bareBeEnds || pastWithoutSubject) {
         return StartVerdict::cannot;
     }
     if (tooShort) {

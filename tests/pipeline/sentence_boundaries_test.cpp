@@ -891,7 +891,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A phrase after a preposition or made of words of time leads into the clause after it, and a noun
 // phrase after an article that ends the text is no sentence of its own, nor a clause on a noun
-// after "any"; a stock remark or a clause of what happens if not, after a whole clause, is one.
+// after "any", nor the object of "round"; a stock remark or a clause of what happens if not, after
+// a whole clause, is one.
 INSTANTIATE_TEST_SUITE_P(
     OpeningPhrasesAndRemarks, MarkSentenceBoundariesTest,
     testing::Values(
@@ -923,7 +924,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"could you send me any photos you have of him",
                      "could you send me any photos you have of him"},
         BoundaryCase{"does alfie have any allergies we should know about",
-                     "does alfie have any allergies we should know about"}));
+                     "does alfie have any allergies we should know about"},
+        // "round" and "plus" take the noun phrase after them.
+        BoundaryCase{"a reach truck came round the corner too fast",
+                     "a reach truck came round the corner too fast"},
+        BoundaryCase{"it's sandwiches for twenty people plus the umpires and scorers",
+                     "it's sandwiches for twenty people plus the umpires and scorers"}));
 
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
