@@ -263,10 +263,18 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     static constexpr auto kLeadingPrepositions = std::to_array<std::string_view>(
         {"about", "after", "at", "before", "by", "during", "following", "for", "from", "in", "on",
          "over", "regarding", "through", "throughout", "until", "with", "within", "without"});
+    // The name a greeting calls and its title ("hi anna", "dear mr thompson"); the phrase may
+    // follow them ("dear mr thompson further to our conversation | I am attaching").
+    static constexpr auto kTitles = std::to_array<std::string_view>(
+        {"aunt", "auntie", "dr", "grandma", "miss", "mr", "mrs", "ms", "uncle"});
+    const std::size_t afterName = begin + (core::isOneOf(word(begin + 1), kTitles) ? 3 : 2);
+    const bool thanksFirst = word(begin + 1) == "thanks" || word(begin + 1) == "thank";
+    const std::size_t phraseAt =
+        greets && !thanksFirst && afterName + 2 <= next ? afterName : begin;
     const auto verbless = [&] {
-        for (std::size_t k = begin; k < next; ++k) {
+        for (std::size_t k = phraseAt; k < next; ++k) {
             const auto& w = words[k];
-            const bool noun = k > begin && determines(words[k - 1]);
+            const bool noun = k > phraseAt && determines(words[k - 1]);
             if (isAuxiliary(w) || inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
                 inList<kIrregularPasts>(w) || w == "please" || w.ends_with("ed") ||
                 (!noun && (looksLikeFiniteVerb(w) || inList<kPlainVerbs>(w) ||
@@ -296,8 +304,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return time;
     };
     const bool leadingPhrase = next - begin >= 2 && (subjectAfter || opensStatement(words, next)) &&
-                               (((core::isOneOf(words[begin], kLeadingPrepositions) ||
-                                  (words[begin] == "further" && word(begin + 1) == "to")) &&
+                               (((core::isOneOf(words[phraseAt], kLeadingPrepositions) ||
+                                  (words[phraseAt] == "further" && word(phraseAt + 1) == "to")) &&
                                  verbless()) ||
                                 saysOnlyWhen());
     if (summedUp || leadingPhrase) {
@@ -306,9 +314,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // A remark said on its own: "good news | the bank approved our mortgage", "quick question |
     // do you have the password", "happy birthday tom | have a great day", and after a greeting
     // and a name: "hi chris happy birthday | have a brilliant day".
-    static constexpr auto kTitles = std::to_array<std::string_view>(
-        {"aunt", "auntie", "dr", "grandma", "miss", "mr", "mrs", "ms", "uncle"});
-    const std::size_t afterName = begin + (core::isOneOf(word(begin + 1), kTitles) ? 3 : 2);
     const bool remark = standsAlone(words, begin, next) ||
                         (greets && afterName < next && standsAlone(words, afterName, next));
     // What follows it may be a name and its verb: "guess what | sam passed his driving test".

@@ -900,6 +900,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "on the way home last night my car started making a grinding noise"},
         BoundaryCase{"further to our call this morning i am attaching the quote",
                      "further to our call this morning i am attaching the quote"},
+        BoundaryCase{"dear mr thompson further to our conversation this morning i am attaching the "
+                     "quote",
+                     "dear mr thompson further to our conversation this morning i am attaching the "
+                     "quote"},
         BoundaryCase{"at the start of next term the timetable will change",
                      "at the start of next term the timetable will change"},
         BoundaryCase{"sometime next week we should meet for coffee",
