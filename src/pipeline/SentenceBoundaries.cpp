@@ -287,9 +287,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // So does a phrase made only of words of time: "sometime next week | we should meet", "early
     // on monday morning | the builders arrive".
     static constexpr auto kTimeWords = std::to_array<std::string_view>(
-        {"at",    "beginning", "by",    "early",  "end",   "every",    "first",   "in",
-         "last",  "late",      "later", "middle", "next",  "of",       "on",      "sometime",
-         "start", "the",       "this",  "thing",  "today", "tomorrow", "tonight", "yesterday"});
+        {"at", "beginning", "by",    "early", "end",    "every", "first",
+         "in", "last",      "late",  "later", "middle", "next",  "of",
+         "on", "sometime",  "start", "the",   "this",   "thing", "yesterday"});
     const auto saysOnlyWhen = [&] {
         bool time = false;
         for (std::size_t k = begin; k < next; ++k) {
@@ -303,11 +303,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         return time;
     };
-    const bool leadingPhrase = next - begin >= 2 && (subjectAfter || opensStatement(words, next)) &&
+    // The phrase is looked at first: what follows it is read only where there is one.
+    const bool leadingPhrase = next - begin >= 2 &&
                                (((core::isOneOf(words[phraseAt], kLeadingPrepositions) ||
                                   (words[phraseAt] == "further" && word(phraseAt + 1) == "to")) &&
                                  verbless()) ||
-                                saysOnlyWhen());
+                                saysOnlyWhen()) &&
+                               (subjectAfter || opensStatement(words, next));
     if (summedUp || leadingPhrase) {
         return StartVerdict::cannot;
     }
