@@ -863,43 +863,48 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
            after != "to" && after != "of" && !needsNoObject && !settled;
 }
 
+namespace {
+
+constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
+                                                            "best regards",
+                                                            "best wishes",
+                                                            "cheers",
+                                                            "have a good day",
+                                                            "have a good weekend",
+                                                            "have a great day",
+                                                            "have a great weekend",
+                                                            "have a nice weekend",
+                                                            "kind regards",
+                                                            "lots of love",
+                                                            "love",
+                                                            "love you",
+                                                            "love you lots",
+                                                            "many thanks",
+                                                            "regards",
+                                                            "see you soon",
+                                                            "see you then",
+                                                            "see you there",
+                                                            "see you tomorrow",
+                                                            "speak soon",
+                                                            "speak to you soon",
+                                                            "take care",
+                                                            "talk soon",
+                                                            "talk to you soon",
+                                                            "thank you",
+                                                            "thanks",
+                                                            "thanks again",
+                                                            "thanks in advance"});
+// Short remarks that close a message as sign-offs do: "no rush", "any ideas".
+constexpr auto kClosingRemarks = std::to_array<std::string_view>(
+    {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sounds good"});
+
+}  // namespace
+
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
     // A sign-off has four words at most, and a name of two at most after it.
     if (words.size() > at + 6) {
         return false;
     }
-    static constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
-                                                                       "best regards",
-                                                                       "best wishes",
-                                                                       "cheers",
-                                                                       "have a good day",
-                                                                       "have a good weekend",
-                                                                       "have a great day",
-                                                                       "have a great weekend",
-                                                                       "have a nice weekend",
-                                                                       "kind regards",
-                                                                       "lots of love",
-                                                                       "love",
-                                                                       "love you",
-                                                                       "love you lots",
-                                                                       "many thanks",
-                                                                       "regards",
-                                                                       "see you soon",
-                                                                       "see you then",
-                                                                       "see you there",
-                                                                       "see you tomorrow",
-                                                                       "speak soon",
-                                                                       "speak to you soon",
-                                                                       "take care",
-                                                                       "talk soon",
-                                                                       "talk to you soon",
-                                                                       "thank you",
-                                                                       "thanks",
-                                                                       "thanks again",
-                                                                       "thanks in advance"});
-    // Short remarks that close a message as sign-offs do: "no rush", "any ideas".
-    static constexpr auto kClosingRemarks = std::to_array<std::string_view>(
-        {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sounds good"});
     // A name may follow ("kind regards anna", "cheers mo"), and a place or time "see you" ("see
     // you at seven").
     static constexpr auto kTwoLetterWords = std::to_array<std::string_view>(
@@ -921,6 +926,25 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
            words[at + 1] == "you" &&
            (words[at + 2] == "at" || words[at + 2] == "on" || words[at + 2] == "in" ||
             words[at + 2] == "next");
+}
+
+bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
+    for (std::size_t k = at > 3 ? at - 3 : 0; k < at; ++k) {
+        std::string phrase;
+        for (std::size_t w = k; w <= at; ++w) {
+            phrase += (w > k ? " " : "") + words[w];
+        }
+        const auto continues = [&](std::string_view signOff) {
+            return signOff.starts_with(phrase) &&
+                   (signOff.size() == phrase.size() || signOff[phrase.size()] == ' ');
+        };
+        if (signsOff(words, k) &&
+            (std::any_of(kSignOffs.begin(), kSignOffs.end(), continues) ||
+             std::any_of(kClosingRemarks.begin(), kClosingRemarks.end(), continues))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at) {

@@ -55,6 +55,10 @@ bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb);
 // soon".
 bool signsOff(const std::vector<std::string>& words, std::size_t at);
 
+// Whether word `at` goes on a sign-off of several words that ends the message: "kind | regards",
+// "many | thanks anna".
+bool withinSignOff(const std::vector<std::string>& words, std::size_t at);
+
 // Where the words after a comment on what follows end, or `at` when no comment opens there:
 // "unfortunately", "so far", "by the way", "in the meantime".
 std::size_t commentEnd(const std::vector<std::string>& words, std::size_t at);

@@ -96,6 +96,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // A sentence the finder ends has three words or more (two where the model is sure), and the
     // last one two or more.
     const bool tooShort = next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next));
+    // Nor does a sign-off break inside: "is there another version I could use kind | regards".
+    const bool insideSignOff = withinSignOff(words, next);
+    // A subject and its verb in one word end no sentence: "two tyres that's | four hundred pounds".
+    static constexpr auto kContractedSubjects = std::to_array<std::string_view>(
+        {"here's", "how's", "let's", "that'll", "that's", "there'll", "what's", "when's", "where's",
+         "who's", "why's"});
+    const bool contractedEnd =
+        inList<kSubjectContractions>(last) || core::isOneOf(last, kContractedSubjects);
     // "then" goes on with the steps a sentence opened with "first": "first we need to decide on
     // the venue | then we can send invites".
     const bool nextStep = first == "then" && (words[begin] == "first" || words[begin] == "firstly");
@@ -179,7 +187,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return false;
     }();
     if (!mayOpenSentence(words, next)) {
-        if (tooShort || greeting || nextStep || thenGoesOn || questionPhraseTakesVerb) {
+        if (tooShort || insideSignOff || contractedEnd || greeting || nextStep || thenGoesOn ||
+            questionPhraseTakesVerb) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we
@@ -372,8 +381,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (core::isOneOf(first, kAdverbsBeforePast) ||
          (first.size() > 4 && first.ends_with("ly") && !namesSomeone(first))) &&
         inList<kIrregularPasts>(word(next + 1));
-    if (greeting || (tooShort && next - begin != 2) || leadsIn || endsOnNounPhrase() ||
-        bareBeEnds || pastWithoutSubject) {
+    if (greeting || (tooShort && next - begin != 2) || insideSignOff || contractedEnd || leadsIn ||
+        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject) {
         return StartVerdict::cannot;
     }
     if (tooShort) {

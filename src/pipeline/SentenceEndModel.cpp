@@ -361,7 +361,7 @@ double startThreshold(StartVerdict verdict) {
 bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begin, std::size_t next,
                          StartVerdict verdict) {
     // A sentence of two words must be ten times surer still: "I'm terrified | would you mind",
-    // but "sounds good see you at eight" stays whole.
+    // but "makes sense thanks for explaining" stays whole.
     static const double kTenToOne = std::log(10.0);
     // A name before its verb opens a sentence wherever the model leans that way at all, as a
     // pronoun would: the model has met few names, and after a finished clause a name and its verb

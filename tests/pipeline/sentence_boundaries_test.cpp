@@ -935,6 +935,21 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"it's sandwiches for twenty people plus the umpires and scorers",
                      "it's sandwiches for twenty people plus the umpires and scorers"}));
 
+// A subject run into its verb ends no sentence, and a sign-off of several words stays whole; a
+// sentence may still end before either.
+INSTANTIATE_TEST_SUITE_P(
+    ContractedSubjectsAndSignOffs, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"he said he'd let us know by today", "he said he'd let us know by today"},
+        BoundaryCase{"i've asked the surgery and they'll let us know it could take a week",
+                     "i've asked the surgery and they'll let us know. it could take a week"},
+        BoundaryCase{"the boxes are in the hall where's the tape",
+                     "the boxes are in the hall. where's the tape"},
+        BoundaryCase{"is there another version i could use kind regards",
+                     "is there another version i could use kind regards"},
+        BoundaryCase{"please send it over when you can many thanks anna",
+                     "please send it over when you can. many thanks anna"}));
+
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
 // said, "the minute" and "as was his wont".
