@@ -700,12 +700,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (last == "little" && word(next - 2) != "a") || (last == "then" && word(next - 2) == "only");
     // An auxiliary first may open a condition, which goes on with the sentence before it: "call
     // me | should you need anything", "it would have been fine | had we known", "the costs would
-    // go up | were we to delay".
+    // go up | were we to delay". "should I" and "should we" ask: "he offered to look at the door |
+    // should I have him do both".
     static constexpr auto kConditionVerbs = std::to_array<std::string_view>(
         {"change", "decide", "encounter", "experience", "find", "have", "need", "notice", "prefer",
          "require", "want", "wish"});
     const bool opensCondition =
         (first == "should" && core::isOneOf(word(next + 1), kClauseSubjects) &&
+         word(next + 1) != "i" && word(next + 1) != "we" &&
          core::isOneOf(word(next + 2), kConditionVerbs)) ||
         (first == "were" && word(next + 2) == "to") ||
         (first == "had" && core::isOneOf(word(next + 1), kClauseSubjects) &&
@@ -1467,12 +1469,17 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool takesSuperlativeClause =
         verbLeavesGap() || word(next + 1) == "ever" || word(next + 2) == "ever";
     if (clauseAfterNoun && !bareSubjectLeavesGap &&
-        ((onNoun && opensRelativeClause(words, next) && sentenceAsks(words, begin, next) &&
-          ((pronounVerb >= words.size() && !isBeForm(first)) || verbLeavesGap() ||
-           endsWithVerbAfterTo)) ||
-         (afterSuperlative && takesSuperlativeClause) ||
-         (onNoun && ((sentenceAsks(words, begin, next) && verbLeavesGap()) || objectLeftToNoun)))) {
+        ((afterSuperlative && takesSuperlativeClause) || (onNoun && objectLeftToNoun))) {
         return StartVerdict::cannot;
+    }
+    // After a question the clause may be one on its noun ("where can I find the form | I need to
+    // fill in") or a statement of its own ("what should I bring to the interview | they did not
+    // say"): the model weighs it.
+    if (clauseAfterNoun && !bareSubjectLeavesGap && onNoun && sentenceAsks(words, begin, next) &&
+        (verbLeavesGap() ||
+         (opensRelativeClause(words, next) &&
+          ((pronounVerb >= words.size() && !isBeForm(first)) || endsWithVerbAfterTo)))) {
+        return StartVerdict::ruledOut;
     }
     if (onNoun) {
         return StartVerdict::clauseOnNoun;

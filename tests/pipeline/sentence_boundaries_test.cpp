@@ -950,6 +950,24 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"please send it over when you can many thanks anna",
                      "please send it over when you can. many thanks anna"}));
 
+// After a question a statement may follow on its own; a clause on the question's noun stays with
+// it. "should I" and "should we" ask where "should you" opens a condition.
+INSTANTIATE_TEST_SUITE_P(
+    QuestionsAndConditions, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"can you believe jenny is moving to seattle she told me at lunch today",
+                     "can you believe jenny is moving to seattle? she told me at lunch today"},
+        BoundaryCase{"where can i find the form i need to fill in",
+                     "where can i find the form i need to fill in"},
+        BoundaryCase{"do you have the tools i need to fix the sink",
+                     "do you have the tools i need to fix the sink"},
+        BoundaryCase{"he also offered to look at the garage door should i have him do both",
+                     "he also offered to look at the garage door. should i have him do both"},
+        BoundaryCase{"the supplier has sent the wrong beans again should we find a new one",
+                     "the supplier has sent the wrong beans again. should we find a new one"},
+        BoundaryCase{"please call the office should you need anything else",
+                     "please call the office should you need anything else"}));
+
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
 // said, "the minute" and "as was his wont".
