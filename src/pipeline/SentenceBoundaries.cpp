@@ -427,8 +427,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         const bool bareCondition = word(next + 1) == "so" || word(next + 1) == "not";
         for (std::size_t k = next + (bareCondition ? 2 : 3); k + 1 < words.size(); ++k) {
             // A question may be the main clause ("if so what's the price limit"), and a bare
-            // verb after "if so" or "if not" a request ("if so ignore this").
-            if (personalSubject(words[k]) || opensRequest(words, k) ||
+            // verb after "if so" or "if not" a request ("if so ignore this"), as any verb after
+            // "please" is ("if you've already paid please ignore this").
+            if (personalSubject(words[k]) || opensRequest(words, k) || words[k] == "please" ||
                 inList<kQuestionContractions>(words[k]) || words[k] == "there'll" ||
                 (bareCondition && k == next + 2 && inList<kBareVerbs>(words[k]))) {
                 return false;

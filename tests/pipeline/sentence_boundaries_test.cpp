@@ -951,7 +951,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "please send it over when you can. many thanks anna"}));
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
-// it. "should I" and "should we" ask where "should you" opens a condition.
+// it. "should I" and "should we" ask where "should you" opens a condition, and a condition that a
+// request follows may open a sentence.
 INSTANTIATE_TEST_SUITE_P(
     QuestionsAndConditions, MarkSentenceBoundariesTest,
     testing::Values(
@@ -966,7 +967,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the supplier has sent the wrong beans again should we find a new one",
                      "the supplier has sent the wrong beans again. should we find a new one"},
         BoundaryCase{"please call the office should you need anything else",
-                     "please call the office should you need anything else"}));
+                     "please call the office should you need anything else"},
+        BoundaryCase{"the car tax is due at the end of this month if you've already renewed please "
+                     "ignore this letter",
+                     "the car tax is due at the end of this month. if you've already renewed "
+                     "please ignore this letter"},
+        BoundaryCase{"call me if you need anything please",
+                     "call me if you need anything please"}));
 
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
