@@ -850,7 +850,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             if (((core::isOneOf(words[k], kClauseSubjects) && verbAfterSubject(words[k + 1]) &&
                   !onNounBefore && !onNounAfter()) ||
                  (inList<kSubjectContractions>(words[k]) && !introducesClause(words[k - 1])) ||
-                 (words[k] == "please" && opensRequest(words, k + 1)) ||
+                 (words[k] == "please" && !isAuxiliary(words[k - 1]) &&
+                  !personalSubject(words[k - 1])) ||
                  // "after the service | there will be tea", "when I called back | nobody had any
                  // record", "if he needs them | ring the clinic".
                  (words[k] == "there" && isAuxiliary(words[k + 1])) ||

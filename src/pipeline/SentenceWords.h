@@ -254,12 +254,12 @@ inline constexpr auto kMovingVerbs = std::to_array<std::string_view>(
 
 // Verbs that open a request: "call me", "take the long way around".
 inline constexpr auto kRequestVerbs = std::to_array<std::string_view>(
-    {"add",    "ask",     "book", "bring", "buy",     "call",  "check", "contact",
-     "email",  "enjoy",   "fill", "find",  "forward", "give",  "grab",  "have",
-     "keep",   "message", "pick", "ping",  "print",   "put",   "read",  "remember",
-     "remind", "return",  "ring", "save",  "see",     "send",  "share", "sign",
-     "take",   "tell",    "text", "try",   "use",     "water", "write", "drop",
-     "scan",   "pop",     "post", "pass",  "pay",     "pack",  "join",  "wish"});
+    {"add",   "ask",   "book",  "bring",   "buy",   "call",     "check",  "contact", "email",
+     "enjoy", "fill",  "find",  "forward", "give",  "grab",     "have",   "keep",    "message",
+     "pick",  "ping",  "print", "put",     "read",  "remember", "remind", "return",  "ring",
+     "save",  "see",   "send",  "share",   "sign",  "take",     "tell",   "text",    "try",
+     "use",   "water", "write", "drop",    "scan",  "pop",      "post",   "pass",    "pay",
+     "pack",  "join",  "wish",  "ignore",  "knock", "speak",    "click"});
 
 // Whether the word at `k`, with "s", is a plural noun after an article, a number or a quantifier
 // ("one of the best movies", "if the files") rather than a verb.

@@ -972,8 +972,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "ignore this letter",
                      "the car tax is due at the end of this month. if you've already renewed "
                      "please ignore this letter"},
-        BoundaryCase{"call me if you need anything please",
-                     "call me if you need anything please"}));
+        BoundaryCase{"call me if you need anything please", "call me if you need anything please"},
+        BoundaryCase{"if you're passing please pop in and say hello they'd love to see you",
+                     "if you're passing please pop in and say hello. they'd love to see you"}));
 
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
