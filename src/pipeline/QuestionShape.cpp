@@ -89,7 +89,8 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
     const bool even = (word(0) == "even" && inList<kSubordinators>(word(1))) ||
                       (word(0) == "in" && word(1) == "case") ||
                       ((word(0) == "now" || word(0) == "so") && word(1) == "that");
-    // "until then", "after that we", "as a result" are phrases, not clauses.
+    // "until then", "after that we", "as a result", "because of the roadworks" are phrases, not
+    // clauses.
     static constexpr auto kPhraseTimes = std::to_array<std::string_view>(
         {"lunch", "now", "then", "today", "tomorrow", "tonight", "yesterday"});
     static constexpr auto kAsPhrases =
@@ -100,7 +101,8 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
           (word(1) == "that" &&
            (inList<kPronounSubjects>(word(2)) || inList<kSubjectContractions>(word(2)))))) ||
         (word(0) == "as" &&
-         (core::isOneOf(word(1), kAsPhrases) || (word(1) == "a" && word(2) == "result")));
+         (core::isOneOf(word(1), kAsPhrases) || (word(1) == "a" && word(2) == "result"))) ||
+        (word(0) == "because" && word(1) == "of");
     return (inList<kSubordinators>(word(0)) && !onceAdverb && !phrase) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&

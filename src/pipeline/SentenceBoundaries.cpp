@@ -652,9 +652,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool questionOrder =
         inList<kQuestionOpeningAuxiliaries>(first) &&
         (personalSubject(word(next + 1)) || inList<kBareSubjects>(word(next + 1)));
-    const bool timeTakesClause = last == "time" && !questionOrder &&
-                                 (core::isOneOf(word(next - 2), kTimesTakingClauses) ||
-                                  (word(next - 2) == "the" && word(next - 3) == "by"));
+    const bool timeMayTakeClause = last == "time" && !questionOrder &&
+                                   (core::isOneOf(word(next - 2), kTimesTakingClauses) ||
+                                    (word(next - 2) == "the" && word(next - 3) == "by"));
+    // After a clause with its verb the time may as well end it: "the wind was terrible last time |
+    // I don't want a repeat", against "every time | I try to print".
+    const bool timeAfterClause =
+        timeMayTakeClause && next >= begin + 4 && holdsClause(words, begin, next - 2);
+    const bool timeTakesClause = timeMayTakeClause && !timeAfterClause;
     if (timeTakesClause || numberGoesOn || subjectOfThought || otherwiseTakesClause ||
         timeOpensNext || verbAfterAdverb || reasonIsThat || correlative || dayTakesClause ||
         kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
@@ -664,6 +669,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis ||
         whichSaysMore || whoSaysWhich) {
         return StartVerdict::cannot;
+    }
+    if (timeAfterClause) {
+        return StartVerdict::ruledOut;
     }
     // What is ruled out after the time is said anew: "we eat at six | no phones until after
     // pudding" ("at 3 no 4" was taken back before this step).

@@ -952,7 +952,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
 // it. "should I" and "should we" ask where "should you" opens a condition, and a condition that a
-// request follows may open a sentence.
+// request follows may open a sentence. A time after a clause may end it.
 INSTANTIATE_TEST_SUITE_P(
     QuestionsAndConditions, MarkSentenceBoundariesTest,
     testing::Values(
@@ -974,7 +974,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "please ignore this letter"},
         BoundaryCase{"call me if you need anything please", "call me if you need anything please"},
         BoundaryCase{"if you're passing please pop in and say hello they'd love to see you",
-                     "if you're passing please pop in and say hello. they'd love to see you"}));
+                     "if you're passing please pop in and say hello. they'd love to see you"},
+        BoundaryCase{
+            "because of the roadworks the van will be an hour late they've closed the high "
+            "street",
+            "because of the roadworks the van will be an hour late. they've closed the "
+            "high street"},
+        BoundaryCase{"i sent the wrong one last time sorry about that",
+                     "i sent the wrong one last time. sorry about that"},
+        BoundaryCase{"every time i try to print it says the printer is offline",
+                     "every time i try to print it says the printer is offline"}));
 
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
