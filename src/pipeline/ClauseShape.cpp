@@ -928,6 +928,14 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
             words[at + 2] == "next");
 }
 
+bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    std::string remark;
+    for (std::size_t w = begin; w < end; ++w) {
+        remark += (w > begin ? " " : "") + words[w];
+    }
+    return core::isOneOf(remark, kClosingRemarks);
+}
+
 bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
     for (std::size_t k = at > 3 ? at - 3 : 0; k < at; ++k) {
         std::string phrase;

@@ -55,6 +55,10 @@ bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb);
 // soon".
 bool signsOff(const std::vector<std::string>& words, std::size_t at);
 
+// Whether words [begin, end) are a short remark that closes a message as a sign-off does: "no
+// rush", "sounds good".
+bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
+
 // Whether word `at` goes on a sign-off of several words that ends the message: "kind | regards",
 // "many | thanks anna".
 bool withinSignOff(const std::vector<std::string>& words, std::size_t at);

@@ -98,6 +98,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool tooShort = next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next));
     // Nor does a sign-off break inside: "is there another version I could use kind | regards".
     const bool insideSignOff = withinSignOff(words, next);
+    // A short remark that could itself close the message is a sentence before the sign-off after
+    // it: "sounds good | see you at eight", "any ideas | thanks" ("love you see you soon" runs on).
+    if (next - begin >= 2 && signsOff(words, next) && isClosingRemark(words, begin, next)) {
+        return StartVerdict::starts;
+    }
     // A subject and its verb in one word end no sentence: "two tyres that's | four hundred pounds".
     static constexpr auto kContractedSubjects = std::to_array<std::string_view>(
         {"here's", "how's", "let's", "that'll", "that's", "there'll", "what's", "when's", "where's",
@@ -926,8 +931,37 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         std::none_of(words.begin() + std::ptrdiff_t(begin + 2),
                      words.begin() + std::ptrdiff_t(next),
                      [](const std::string& w) { return core::isOneOf(w, kBeAfterWhat); });
+    // An auxiliary whose subject or adverbs have come but not its verb waits for it: "did the
+    // plumber ever | come back", "which entrance should the removal van | use", "we can both |
+    // sign it".
+    const auto auxiliaryAwaitsVerb = [&] {
+        if (!inList<kBareVerbs>(first) && !inList<kPlainVerbs>(first) &&
+            !inList<kRequestVerbs>(first)) {
+            return false;
+        }
+        const auto adverb = [](std::string_view w) {
+            return inList<kVerbAdverbs>(w) || w == "both" || (w.size() > 4 && w.ends_with("ly"));
+        };
+        for (std::size_t a = next - 1; a > begin && a + 6 > next; --a) {
+            if (!isAuxiliary(words[a]) || isBeForm(words[a])) {
+                continue;
+            }
+            const bool adverbsOnly = std::all_of(words.begin() + std::ptrdiff_t(a + 1),
+                                                 words.begin() + std::ptrdiff_t(next), adverb);
+            if (a + 1 < next && adverbsOnly && personalSubject(words[a - 1])) {
+                return true;
+            }
+            // After a longer subject the last word may be the verb: "what time does your flight
+            // land | text me the number".
+            const bool lastMayBeVerb = next - a > 3 && !adverb(last);
+            return a + 1 < next && !lastMayBeVerb &&
+                   (inList<kNounPhraseOpeners>(words[a + 1]) || namesSomeone(words[a + 1])) &&
+                   !hasVerb(a + 1, next) && sentenceAsks(words, begin, next);
+        }
+        return false;
+    };
     if (questionTakesVerb || questionWaitsForPredicate || questionTakesAuxiliary ||
-        whatClauseAwaitsVerb) {
+        whatClauseAwaitsVerb || auxiliaryAwaitsVerb()) {
         return StartVerdict::cannot;
     }
     // A subject after "which of" the things before the question's verb says which: "which of the

@@ -948,7 +948,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"is there another version i could use kind regards",
                      "is there another version i could use kind regards"},
         BoundaryCase{"please send it over when you can many thanks anna",
-                     "please send it over when you can. many thanks anna"}));
+                     "please send it over when you can. many thanks anna"},
+        BoundaryCase{"no rush speak soon", "no rush. speak soon"},
+        BoundaryCase{"love you see you soon", "love you see you soon"}));
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
 // it. "should I" and "should we" ask where "should you" opens a condition, and a condition that a
@@ -983,7 +985,15 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i sent the wrong one last time sorry about that",
                      "i sent the wrong one last time. sorry about that"},
         BoundaryCase{"every time i try to print it says the printer is offline",
-                     "every time i try to print it says the printer is offline"}));
+                     "every time i try to print it says the printer is offline"},
+        // An auxiliary waits for its verb after its subject or adverbs.
+        BoundaryCase{"hi kath did the plumber ever come back about the church toilets",
+                     "hi kath did the plumber ever come back about the church toilets"},
+        BoundaryCase{"could the driver ring me when he's ten minutes away",
+                     "could the driver ring me when he's ten minutes away"},
+        BoundaryCase{"i can easily take the morning off", "i can easily take the morning off"},
+        BoundaryCase{"what time does your flight land text me the number",
+                     "what time does your flight land? text me the number"}));
 
 // Words that lead into the clause after them, beside words of the same look that end a sentence:
 // a span of time before "later", "both" or "all" after nouns without a verb, an apology told or
