@@ -937,6 +937,10 @@ bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, s
 }
 
 bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
+    // A sign-off that runs over `at` starts at most three words before it.
+    if (words.size() > at + 5) {
+        return false;
+    }
     for (std::size_t k = at > 3 ? at - 3 : 0; k < at; ++k) {
         std::string phrase;
         for (std::size_t w = k; w <= at; ++w) {
@@ -946,9 +950,9 @@ bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
             return signOff.starts_with(phrase) &&
                    (signOff.size() == phrase.size() || signOff[phrase.size()] == ' ');
         };
-        if (signsOff(words, k) &&
-            (std::any_of(kSignOffs.begin(), kSignOffs.end(), continues) ||
-             std::any_of(kClosingRemarks.begin(), kClosingRemarks.end(), continues))) {
+        if ((std::any_of(kSignOffs.begin(), kSignOffs.end(), continues) ||
+             std::any_of(kClosingRemarks.begin(), kClosingRemarks.end(), continues)) &&
+            signsOff(words, k)) {
             return true;
         }
     }
