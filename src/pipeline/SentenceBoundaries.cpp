@@ -932,8 +932,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                      words.begin() + std::ptrdiff_t(next),
                      [](const std::string& w) { return core::isOneOf(w, kBeAfterWhat); });
     // An auxiliary whose subject or adverbs have come but not its verb waits for it: "did the
-    // plumber ever | come back", "which entrance should the removal van | use", "we can both |
-    // sign it".
+    // plumber ever | come back", "could the driver | ring me", "we can both | sign it".
     const auto auxiliaryAwaitsVerb = [&] {
         if (!inList<kBareVerbs>(first) && !inList<kPlainVerbs>(first) &&
             !inList<kRequestVerbs>(first)) {
