@@ -928,12 +928,21 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
             words[at + 2] == "next");
 }
 
-bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
-    std::string remark;
+namespace {
+
+// Words [begin, end) with a space between each two.
+std::string phraseOf(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    std::string phrase;
     for (std::size_t w = begin; w < end; ++w) {
-        remark += (w > begin ? " " : "") + words[w];
+        phrase += (w > begin ? " " : "") + words[w];
     }
-    return core::isOneOf(remark, kClosingRemarks);
+    return phrase;
+}
+
+}  // namespace
+
+bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    return core::isOneOf(phraseOf(words, begin, end), kClosingRemarks);
 }
 
 bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
@@ -942,10 +951,7 @@ bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
         return false;
     }
     for (std::size_t k = at > 3 ? at - 3 : 0; k < at; ++k) {
-        std::string phrase;
-        for (std::size_t w = k; w <= at; ++w) {
-            phrase += (w > k ? " " : "") + words[w];
-        }
+        const std::string phrase = phraseOf(words, k, at + 1);
         const auto continues = [&](std::string_view signOff) {
             return signOff.starts_with(phrase) &&
                    (signOff.size() == phrase.size() || signOff[phrase.size()] == ' ');

@@ -43,6 +43,12 @@ std::vector<core::TextRange> wordRanges(std::string_view text) {
     return words;
 }
 
+// Whether a word names a day or a part of one: "morning", "friday", "tonight".
+bool namesDay(std::string_view word) {
+    return core::isOneOf(word, kTimeNounEnds) || core::isOneOf(word, kWeekdays) ||
+           word == "today" || word == "tomorrow" || word == "tonight";
+}
+
 // The word at `i`, or nothing past the end.
 std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
     return i < words.size() ? std::string_view(words[i]) : std::string_view();
@@ -307,9 +313,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const auto saysOnlyWhen = [&] {
         bool time = false;
         for (std::size_t k = begin; k < next; ++k) {
-            const bool noun = core::isOneOf(words[k], kTimeNounEnds) ||
-                              inList<kWeekdays>(words[k]) || words[k] == "tomorrow" ||
-                              words[k] == "today" || words[k] == "tonight";
+            const bool noun = namesDay(words[k]);
             if (!noun && !core::isOneOf(words[k], kTimeWords)) {
                 return false;
             }
@@ -650,9 +654,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                              ((next >= begin + 2 && inList<kTellingVerbs>(word(next - 2))) ||
                               (next >= begin + 3 && inList<kTellingVerbs>(word(next - 3))));
     const bool timeOpensNext =
-        next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) &&
-        (core::isOneOf(last, kTimeNounEnds) || core::isOneOf(last, kWeekdays) || last == "today" ||
-         last == "tomorrow" || last == "tonight");
+        next - begin <= 4 && core::isOneOf(words[begin], kTimeOpeners) && namesDay(last);
     // The clause a time takes is a statement: "each time | can someone take a look" asks anew.
     const bool questionOrder =
         inList<kQuestionOpeningAuxiliaries>(first) &&
