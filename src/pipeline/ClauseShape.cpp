@@ -745,6 +745,45 @@ std::size_t mainVerbFrom(const std::vector<std::string>& words, std::size_t verb
     return verb;
 }
 
+// Verbs that may take a clause for their object: "I found | it was broken", "they've promised |
+// it'll be done".
+constexpr auto kVerbsOfClauses = std::to_array<std::string_view>(
+    {"ask",   "asked",    "expect",     "expected",   "find",       "forget", "forgot",
+     "found", "hear",     "imagine",    "promise",    "promised",   "prove",  "proved",
+     "read",  "remember", "remembered", "remind",     "reminded",   "show",   "showed",
+     "shown", "suspect",  "suspected",  "understand", "understood", "warn",   "warned"});
+
+// Whether a clause opens straight after the verb at `main`, its particle or the person it went
+// to. Straight after the verb "it" and "you" are its object unless a verb of their own follows:
+// "she had it serviced", but "I ordered | it should be here".
+bool clauseFollowsVerb(const std::vector<std::string>& words, std::size_t main) {
+    const auto& after = words[main + 1];
+    const bool toPerson = inList<kTwoObjectVerbs>(words[main]) && after != "it" &&
+                          after != "them" && core::isOneOf(after, kObjectPronouns);
+    const bool particle =
+        inList<kOpenEnds>(after) || after == "in" || after == "on" || after == "over";
+    const bool skipped = toPerson || particle;
+    const std::size_t at = main + 1 + (skipped ? 1 : 0);
+    if (at + 1 >= words.size()) {
+        return false;
+    }
+    const auto& subject = words[at];
+    const auto& verb = words[at + 1];
+    if (subject == "let") {
+        return core::isOneOf(verb, kObjectPronouns);
+    }
+    if (inList<kSubjectContractions>(subject)) {
+        return true;
+    }
+    if (subject == "it" || subject == "you" || subject == "there") {
+        // "will you" asks: "I can't read it | will you check".
+        const bool asks = at + 2 < words.size() && inList<kPronounSubjects>(words[at + 2]);
+        return (skipped && verbAfterSubject(verb)) ||
+               ((isAuxiliary(verb) || isBeForm(verb)) && !asks);
+    }
+    return inList<kPronounSubjects>(subject) && verbAfterSubject(verb);
+}
+
 // Verbs that are as often said without an object before a phrase: "we meet on mondays", "they
 // close at half five", "I'll know by friday".
 constexpr auto kVerbsBeforePhrases = std::to_array<std::string_view>(
@@ -827,6 +866,18 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
         return !needsNoObject;
     }
     const auto& after = words[main + 1];
+    // A new clause straight after the verb, its particle or the person it went to leaves the
+    // verb's object to the noun: "two desserts | we did not order | I have", "the book | you lent
+    // me | it was brilliant", "the contract | I sent over | let me know".
+    const bool verbLike = !lexical.ends_with("ing") && !lexical.ends_with("thing") &&
+                          !lexical.ends_with("one") && !lexical.ends_with("body") &&
+                          (main > verb || verbAfterSubject(lexical));
+    // After "'s" a participle may be passive: "it's all fixed | you should".
+    const bool passive = subject.ends_with("'s") && participle;
+    if (verbLike && !passive && !needsNoObject && !introducesClause(lexical) &&
+        !core::isOneOf(lexical, kVerbsOfClauses) && clauseFollowsVerb(words, main)) {
+        return true;
+    }
     // A verb of giving with one object leaves the other: "the keys | I gave you".
     // "the email | the supplier sent me this morning".
     if (inList<kTwoObjectVerbs>(lexical) && core::isOneOf(after, kObjectPronouns) &&

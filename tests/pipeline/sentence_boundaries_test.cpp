@@ -1052,5 +1052,24 @@ INSTANTIATE_TEST_SUITE_P(
                     GapCase{"they said storm damage is covered", false},
                     GapCase{"you're thinking of was last wednesday", true}));
 
+// A clause straight after the verb, its particle or the person it went to leaves the verb's object
+// to the noun; "it" and "you" after the verb are its object unless a verb of their own follows,
+// and some verbs take the clause itself.
+INSTANTIATE_TEST_SUITE_P(
+    ClauseStraightAfterTheVerb, LeavesGapTest,
+    testing::Values(GapCase{"we did not order i have asked for a refund", true},
+                    GapCase{"you lent me it was brilliant", true},
+                    GapCase{"i sent over let me know", true},
+                    GapCase{"i ordered it should be here by now", true},
+                    GapCase{"you need we'll cover your classes", true},
+                    GapCase{"she had it serviced only last month", false},
+                    GapCase{"i can't read it will you check", false},
+                    GapCase{"we missed you let's get lunch", false},
+                    GapCase{"i found it was broken", false},
+                    GapCase{"they've promised it'll be done by friday", false},
+                    GapCase{"it's all fixed you should be fine", false},
+                    GapCase{"are changing i hope nothing gets lost", false},
+                    GapCase{"did everything they could", false}));
+
 }  // namespace
 }  // namespace dovren::pipeline
