@@ -638,7 +638,15 @@ std::size_t verbOfPhraseSubject(const std::vector<std::string>& words, std::size
         const auto& w = words[k];
         // An auxiliary before a pronoun asks, after a phrase of time: "this morning | could you".
         if (isAuxiliary(w)) {
-            return k + 1 < words.size() && inList<kPronounSubjects>(words[k + 1]) ? 0 : k;
+            // So does one before "that" and a bare verb: "the landlord fixes the bathroom window
+            // | does that sound reasonable".
+            const bool asksOfThat = k + 2 < words.size() &&
+                                    (words[k + 1] == "that" || words[k + 1] == "this") &&
+                                    contentWord(words[k + 2]) && !words[k + 2].ends_with('s') &&
+                                    !words[k + 2].ends_with("ed");
+            return k + 1 < words.size() && (inList<kPronounSubjects>(words[k + 1]) || asksOfThat)
+                       ? 0
+                       : k;
         }
         // A word with "s" before an auxiliary is the noun: "all the old accounts | are closed".
         const bool nounBeforeVerb = k + 1 < words.size() && isAuxiliary(words[k + 1]);

@@ -224,11 +224,14 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
                 core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
                 namesSomeone(subject));
     }
-    // "has that happened to you", "has the parcel arrived".
+    // "has that happened to you", "has the parcel arrived", "has security been told".
     static constexpr auto kPerfectSubjects = std::to_array<std::string_view>(
         {"anybody", "anyone", "everyone", "her", "his", "it", "my", "our", "somebody", "someone",
          "that", "the", "their", "this", "your"});
-    if ((opening == "has" || opening == "hasn't") && core::isOneOf(subject, kPerfectSubjects)) {
+    const bool beenAfterSubject =
+        word(2) == "been" && (contentWord(subject) || namesSomeone(subject));
+    if ((opening == "has" || opening == "hasn't") &&
+        (core::isOneOf(subject, kPerfectSubjects) || beenAfterSubject)) {
         return true;
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.

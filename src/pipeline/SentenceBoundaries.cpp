@@ -288,13 +288,19 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     static constexpr auto kTitles = std::to_array<std::string_view>(
         {"aunt", "auntie", "dr", "grandma", "miss", "mr", "mrs", "ms", "uncle"});
     const std::size_t afterName = begin + (core::isOneOf(word(begin + 1), kTitles) ? 3 : 2);
-    const bool thanksFirst = word(begin + 1) == "thanks" || word(begin + 1) == "thank";
-    const std::size_t phraseAt =
-        greets && !thanksFirst && afterName + 2 <= next ? afterName : begin;
+    // "hi thanks for", "hello I'm following up" call no one.
+    const bool noName = word(begin + 1) == "thanks" || word(begin + 1) == "thank" ||
+                        personalSubject(word(begin + 1));
+    const std::size_t phraseAt = greets && !noName && afterName + 2 <= next ? afterName : begin;
     const auto verbless = [&] {
         for (std::size_t k = phraseAt; k < next; ++k) {
             const auto& w = words[k];
-            const bool noun = k > phraseAt && determines(words[k - 1]);
+            // So is a verb's bare form after a determiner and a noun: "following our phone call"
+            // (but "the adults brought", "the spaces go").
+            const bool compound = k > phraseAt + 1 && determines(words[k - 2]) &&
+                                  contentWord(words[k - 1]) && !words[k - 1].ends_with('s') &&
+                                  !inList<kPlainVerbs>(w);
+            const bool noun = k > phraseAt && (determines(words[k - 1]) || compound);
             if (isAuxiliary(w) || inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
                 inList<kIrregularPasts>(w) || w == "please" || w.ends_with("ed") ||
                 (!noun && (looksLikeFiniteVerb(w) || inList<kPlainVerbs>(w) ||
@@ -629,12 +635,32 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         !inList<kPronounSubjects>(afterWhichVerb) &&
         !inList<kSubjectContractions>(afterWhichVerb) &&
         !(core::isOneOf(whichVerb, kQuestionOpeningAuxiliaries) && determines(afterWhichVerb));
-    // "who" after a person or "the one" says which: "you're the one | who should present them".
-    static constexpr auto kPersons =
-        std::to_array<std::string_view>({"anybody", "anyone", "everybody", "everyone", "man",
-                                         "people", "person", "somebody", "someone", "woman"});
-    const bool whoSaysWhich = first == "who" && (core::isOneOf(last, kPersons) ||
-                                                 (last == "one" && word(next - 2) == "the"));
+    // "who" after a person or "the one" says which: "you're the one | who should present them",
+    // "the builder | who did your loft", "on behalf of my father | who is in hospital". One with
+    // a subject after its auxiliary asks: "the guy next door | who did you use".
+    static constexpr auto kPersons = std::to_array<std::string_view>(
+        {"anybody",    "anyone",      "aunt",       "boy",     "boys",    "brother",  "chap",
+         "children",   "colleague",   "colleagues", "cousin",  "dad",     "daughter", "everybody",
+         "everyone",   "father",      "friend",     "friends", "girl",    "girls",    "gran",
+         "grandma",    "grandmother", "guy",        "guys",    "husband", "kids",     "lad",
+         "lads",       "lady",        "man",        "men",     "mother",  "mum",      "neighbour",
+         "neighbours", "nephew",      "niece",      "ones",    "partner", "people",   "person",
+         "sister",     "somebody",    "someone",    "son",     "uncle",   "wife",     "woman",
+         "women"});
+    // Words in "-er" that name no one: "the parcel is behind the counter | who has the key".
+    static constexpr auto kThingsInEr = std::to_array<std::string_view>(
+        {"answer",  "border",   "chapter",  "charger", "computer", "container", "cooker", "corner",
+         "counter", "cover",    "dinner",   "filter",  "folder",   "heater",    "letter", "matter",
+         "number",  "offer",    "order",    "other",   "paper",    "poster",    "power",  "printer",
+         "quarter", "register", "reminder", "router",  "shower",   "summer",    "timer",  "trailer",
+         "voucher", "water",    "weather",  "winter"});
+    const bool doerNamed = (last.ends_with("er") || last.ends_with("ers")) && last.size() > 4 &&
+                           !core::isOneOf(last, kThingsInEr) && determines(word(next - 2));
+    const bool whoAsks = isAuxiliary(word(next + 1)) &&
+                         (personalSubject(word(next + 2)) || namesSomeone(word(next + 2)));
+    const bool whoSaysWhich =
+        first == "who" && !whoAsks &&
+        (core::isOneOf(last, kPersons) || (last == "one" && word(next - 2) == "the") || doerNamed);
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
     // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
     // driving in this snow".
@@ -1253,6 +1279,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                !inList<kTellingVerbs>(last) && !introducesClause(last) && isAuxiliary(first) &&
                first != "am" && core::isOneOf(asked, kAskedSubjects);
     };
+    // A verb in its bare form: "make", "suit".
+    const auto bareVerbAt = [&](std::size_t k) {
+        const auto& w = word(k);
+        return !w.ends_with("ed") && !w.ends_with("ing") &&
+               !(w.ends_with('s') && !w.ends_with("ss")) &&
+               (inList<kBareVerbs>(w) || inList<kRequestVerbs>(w) || inList<kPlainVerbs>(w) ||
+                contentWord(w));
+    };
     // An auxiliary before a person or a thing asks anew after any clause that has its verb, even
     // one that may go on: "it's a bit longer than we agreed | could you read the section", "she'll
     // be sitting next to ben | could someone show her around".
@@ -1263,8 +1297,16 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // look at it".
         const bool asksOfThing = core::isOneOf(first, kModalsThatAsk) &&
                                  (asked == "the" || core::isOneOf(asked, kOwners));
-        return core::isOneOf(first, kInvertingAuxiliaries) &&
-               (core::isOneOf(asked, kPeople) || asksOfThat || asksOfThing) &&
+        // A name before a verb's bare form: "how was the first day at the new school | did tom
+        // make any friends".
+        const auto& verbAsked = word(next + 2);
+        const bool asksOfName = namesSomeone(asked) && first != "have" && bareVerbAt(next + 2);
+        // "has" before one word and "been": "anyone could have driven in | has security been
+        // told".
+        const bool asksWhatWasDone = first == "has" && verbAsked == "been" && contentWord(asked);
+        return (core::isOneOf(first, kInvertingAuxiliaries) || asksWhatWasDone) &&
+               (core::isOneOf(asked, kPeople) || asksOfThat || asksOfThing || asksOfName ||
+                asksWhatWasDone) &&
                next + 2 < words.size() && !subordinate() &&
                (hasVerb(begin, next) ||
                 std::any_of(
@@ -1279,10 +1321,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                 (looksLikeFiniteVerb(word(next + 1)) || inList<kIrregularPasts>(word(next + 1)))) ||
                // "which ones are right" asks after a clause that closed.
                (closed() && first == "which" && whichNamesThings) ||
-               // "when will an engineer come", "where can I park".
+               // "when will an engineer come", "where can I park", "when would suit you" ("who"
+               // and "which" before a modal and a verb say which: "a chef | who can cater").
                (closed() && core::isOneOf(first, kQuestionWords) && isAuxiliary(asked) &&
                 (inList<kPronounSubjects>(word(next + 2)) ||
-                 inList<kPhraseStarts>(word(next + 2)))) ||
+                 inList<kPhraseStarts>(word(next + 2)) ||
+                 (core::isOneOf(asked, kModalsThatAsk) && bareVerbAt(next + 2) && first != "who" &&
+                  first != "which"))) ||
                // A short question about someone or everything stands apart ("is anyone
                // vegetarian"); one about the whole sentence was kept with it above.
                (closed() && isAuxiliary(first) && first != "am" &&

@@ -15,6 +15,7 @@ TEST(OpensQuestionTest, QuestionWordsAndInvertedAuxiliaries) {
              "can you send me the file",
              "Could you send me the file",
              "is the meeting at five",
+             "has security been told",
              "does it work",
              "have you seen it",
              "what time is it",
@@ -1019,6 +1020,32 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"he walked to the station every morning as was his wont",
                      "he walked to the station every morning as was his wont"}));
 
+// A clause on a person or on a noun before it stays with it; a question with its own subject
+// after a clause opens a sentence.
+INSTANTIATE_TEST_SUITE_P(
+    ClausesOnNounsAndQuestionsAfterClauses, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"could you send me the name of the guy who did your drive",
+                     "could you send me the name of the guy who did your drive"},
+        BoundaryCase{"i am writing on behalf of my father who is in hospital and cannot come",
+                     "i am writing on behalf of my father who is in hospital and cannot come"},
+        BoundaryCase{"the plumber is busy who did the haslams use",
+                     "the plumber is busy. who did the haslams use"},
+        BoundaryCase{"dear mr harrison following our phone call this morning i am attaching the "
+                     "documents you asked for",
+                     "dear mr harrison following our phone call this morning i am attaching the "
+                     "documents you asked for"},
+        BoundaryCase{"the only thing we'd ask is that the landlord fixes the bathroom window does "
+                     "that sound reasonable",
+                     "the only thing we'd ask is that the landlord fixes the bathroom window. does "
+                     "that sound reasonable"},
+        BoundaryCase{"anyone could have driven in has security been told",
+                     "anyone could have driven in. has security been told"},
+        BoundaryCase{"how was the first day at the new school did tom make any friends",
+                     "how was the first day at the new school? did tom make any friends"},
+        BoundaryCase{"i'd be happy to show you how the machine works when would suit you",
+                     "i'd be happy to show you how the machine works. when would suit you"}));
+
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
 struct GapCase {
@@ -1055,21 +1082,21 @@ INSTANTIATE_TEST_SUITE_P(
 // A clause straight after the verb, its particle or the person it went to leaves the verb's object
 // to the noun; "it" and "you" after the verb are its object unless a verb of their own follows,
 // and some verbs take the clause itself.
-INSTANTIATE_TEST_SUITE_P(
-    ClauseStraightAfterTheVerb, LeavesGapTest,
-    testing::Values(GapCase{"we did not order i have asked for a refund", true},
-                    GapCase{"you lent me it was brilliant", true},
-                    GapCase{"i sent over let me know", true},
-                    GapCase{"i ordered it should be here by now", true},
-                    GapCase{"you need we'll cover your classes", true},
-                    GapCase{"she had it serviced only last month", false},
-                    GapCase{"i can't read it will you check", false},
-                    GapCase{"we missed you let's get lunch", false},
-                    GapCase{"i found it was broken", false},
-                    GapCase{"they've promised it'll be done by friday", false},
-                    GapCase{"it's all fixed you should be fine", false},
-                    GapCase{"are changing i hope nothing gets lost", false},
-                    GapCase{"did everything they could", false}));
+INSTANTIATE_TEST_SUITE_P(ClauseStraightAfterTheVerb, LeavesGapTest,
+                         testing::Values(GapCase{"we did not order i have asked for a refund",
+                                                 true},
+                                         GapCase{"you lent me it was brilliant", true},
+                                         GapCase{"i sent over let me know", true},
+                                         GapCase{"i ordered it should be here by now", true},
+                                         GapCase{"you need we'll cover your classes", true},
+                                         GapCase{"she had it serviced only last month", false},
+                                         GapCase{"i can't read it will you check", false},
+                                         GapCase{"we missed you let's get lunch", false},
+                                         GapCase{"i found it was broken", false},
+                                         GapCase{"they've promised it'll be done by friday", false},
+                                         GapCase{"it's all fixed you should be fine", false},
+                                         GapCase{"are changing i hope nothing gets lost", false},
+                                         GapCase{"did everything they could", false}));
 
 }  // namespace
 }  // namespace dovren::pipeline
