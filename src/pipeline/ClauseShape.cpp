@@ -429,7 +429,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         std::to_array<std::string_view>({"early", "first", "late", "so", "too"});
     const bool modifier =
         isNumber(last) || inList<kNumberWords>(last) || core::isOneOf(last, kModifiers);
-    const bool modifiesNext = modifier && end < words.size() &&
+    // A sign-off is no noun: "I owe you one | cheers mo".
+    const bool modifiesNext = modifier && end < words.size() && !signsOff(words, end) &&
                               (core::isOneOf(words[end], kQuantities) ||
                                (looksLikeFiniteVerb(words[end]) && !isAuxiliary(words[end]) &&
                                 !inList<kPronounSubjects>(words[end])));
@@ -486,9 +487,12 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         !inList<kCausativeVerbs>(last)) {
         return ClauseEnd::onOther;
     }
+    // "there" after a preposition is a place: "she'll be sleeping in there | love dad".
+    const bool place =
+        last == "there" && (inList<kPhraseStarts>(before) || inList<kOpenEnds>(before));
     const bool takesClause = introducesClause(last) || inList<kClauseAdjectives>(last) ||
                              isAuxiliary(last) || inList<kPhraseStarts>(last) ||
-                             (inList<kPronounSubjects>(last) && last != "it") ||
+                             (inList<kPronounSubjects>(last) && last != "it" && !place) ||
                              inList<kSubjectContractions>(last);
     // What follows "be" completes it ("the invoice is attached", "the trip is off", "I'm away"),
     // and a particle a verb of moving ("prices went up").
@@ -549,7 +553,8 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                             (before == "to" && !inList<kClauseEndingWords>(last))) &&
                            !core::isOneOf(last, kNoObjectVerbs);
     if (verbAtEnd || takesClause || inList<kOpenEnds>(last) ||
-        (inList<kPronounSubjects>(last) && last != "it") || inList<kSubjectContractions>(last)) {
+        (inList<kPronounSubjects>(last) && last != "it" && !place) ||
+        inList<kSubjectContractions>(last)) {
         return ClauseEnd::open;
     }
     // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you
@@ -955,7 +960,7 @@ constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
                                                             "thanks in advance"});
 // Short remarks that close a message as sign-offs do: "no rush", "any ideas".
 constexpr auto kClosingRemarks = std::to_array<std::string_view>(
-    {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sounds good"});
+    {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sorry", "sounds good"});
 
 }  // namespace
 

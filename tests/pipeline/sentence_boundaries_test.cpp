@@ -951,6 +951,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"please send it over when you can many thanks anna",
                      "please send it over when you can. many thanks anna"},
         BoundaryCase{"no rush speak soon", "no rush. speak soon"},
+        BoundaryCase{"thanks again for covering my shift i owe you one cheers mo",
+                     "thanks again for covering my shift. i owe you one. cheers mo"},
+        BoundaryCase{"please tidy your room she'll be sleeping in there love dad",
+                     "please tidy your room. she'll be sleeping in there. love dad"},
+        BoundaryCase{"you won't be able to borrow anything until it's paid sorry",
+                     "you won't be able to borrow anything until it's paid. sorry"},
+        BoundaryCase{"it's better to be safe than sorry", "it's better to be safe than sorry"},
         BoundaryCase{"love you see you soon", "love you see you soon"}));
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
