@@ -47,7 +47,12 @@ bool opensInvertedCondition(const std::vector<std::string>& words, std::size_t f
         // "were we to delay the launch | the costs would go up": a modal after a noun.
         static constexpr auto kMainClauseModals =
             std::to_array<std::string_view>({"could", "might", "will", "would"});
-        if ((subject && k + 1 < end && isAuxiliary(words[k + 1])) ||
+        // "have" and "do" after a subject are as often its verb: "should she stop taking them |
+        // she has a repeat prescription".
+        static constexpr auto kMainVerbsToo =
+            std::to_array<std::string_view>({"did", "do", "does", "had", "has", "have"});
+        if ((subject && k + 1 < end && isAuxiliary(words[k + 1]) &&
+             !core::isOneOf(words[k + 1], kMainVerbsToo)) ||
             (k >= first + 4 && core::isOneOf(words[k], kMainClauseModals)) ||
             inList<kSubjectContractions>(words[k]) || core::isOneOf(words[k], kRequestOpeners)) {
             return true;

@@ -88,11 +88,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return w.size() > 4 && w.ends_with("ing") && w != "morning" && w != "evening";
     };
     const bool greets = core::isOneOf(words[begin], kGreetingWords);
+    // A remark after the name ends the greeting: "hi anna sounds great | count me in".
+    const bool remarkAfterName = next > begin + 2 && standsAlone(words, begin + 2, next);
     const bool greeting =
         (greets || (words[begin] == "good" &&
                     (word(begin + 1) == "morning" || word(begin + 1) == "afternoon" ||
                      word(begin + 1) == "evening"))) &&
-        next - begin <= 4 &&
+        next - begin <= 4 && !remarkAfterName &&
         std::none_of(words.begin() + std::ptrdiff_t(begin + 1),
                      words.begin() + std::ptrdiff_t(next), [&](const std::string& w) {
                          return isAuxiliary(w) || inList<kPlainVerbs>(w) ||
@@ -918,9 +920,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
     });
     // A question an auxiliary opened takes its verb after a short subject: "can the IT team | take
-    // a look", "does the price | include shipping".
+    // a look", "does the price | include shipping". "have a" wishes: "have a lovely summer | see
+    // you in september".
+    const bool wish = words[begin] == "have" && (word(begin + 1) == "a" || word(begin + 1) == "an");
     const bool questionTakesVerb =
-        core::isOneOf(words[begin], kInvertingAuxiliaries) && next - begin <= 4 &&
+        core::isOneOf(words[begin], kInvertingAuxiliaries) && !wish && next - begin <= 4 &&
         !hasVerb(begin + 1, next) &&
         (inList<kBareVerbs>(first) || inList<kPlainVerbs>(first) || inList<kRequestVerbs>(first));
     // A question "be" opened waits for what it asks of the thing named: "are the forms | the

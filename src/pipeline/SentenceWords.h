@@ -146,10 +146,11 @@ inline constexpr auto kPlainVerbs = std::to_array<std::string_view>(
 
 // Past forms without the "ed" ending: "the van broke down", "lisa won the competition".
 inline constexpr auto kIrregularPasts = std::to_array<std::string_view>(
-    {"ate",   "began",  "blew", "broke",  "built", "caught",     "chose", "drove", "fell",
-     "flew",  "forgot", "grew", "held",   "hit",   "kept",       "knew",  "led",   "lent",
-     "meant", "ran",    "rang", "rose",   "said",  "sang",       "sat",   "sold",  "spent",
-     "stood", "stole",  "swam", "taught", "threw", "understood", "woke",  "won",   "wore"});
+    {"ate",   "began",      "blew",   "broke", "built", "caught", "chose", "drove",
+     "fell",  "flew",       "forgot", "grew",  "held",  "hit",    "hurt",  "kept",
+     "knew",  "led",        "lent",   "meant", "ran",   "rang",   "rose",  "said",
+     "sang",  "sat",        "sold",   "spent", "stood", "stole",  "swam",  "taught",
+     "threw", "understood", "woke",   "won",   "wore"});
 
 // Adverbs between a subject and its verb: "the old address no longer works".
 inline constexpr auto kVerbAdverbs = std::to_array<std::string_view>(

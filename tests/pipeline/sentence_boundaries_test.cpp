@@ -958,6 +958,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"you won't be able to borrow anything until it's paid sorry",
                      "you won't be able to borrow anything until it's paid. sorry"},
         BoundaryCase{"it's better to be safe than sorry", "it's better to be safe than sorry"},
+        BoundaryCase{"thanks for all your help this term have a lovely summer see you in september",
+                     "thanks for all your help this term. have a lovely summer. see you in "
+                     "september"},
         BoundaryCase{"love you see you soon", "love you see you soon"}));
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
@@ -972,6 +975,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "where can i find the form i need to fill in"},
         BoundaryCase{"do you have the tools i need to fix the sink",
                      "do you have the tools i need to fix the sink"},
+        BoundaryCase{"my mother has been feeling dizzy should she stop taking them she has a "
+                     "repeat prescription due on friday",
+                     "my mother has been feeling dizzy. should she stop taking them? she has a "
+                     "repeat prescription due on friday"},
         BoundaryCase{"he also offered to look at the garage door should i have him do both",
                      "he also offered to look at the garage door. should i have him do both"},
         BoundaryCase{"the supplier has sent the wrong beans again should we find a new one",
