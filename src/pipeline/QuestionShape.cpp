@@ -90,10 +90,6 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
         core::isOneOf(word(noun), kTimeNouns) &&
         (inList<kPronounSubjects>(word(noun + 1)) || namesSomeone(word(noun + 1)) ||
          core::isOneOf(word(noun + 1), kNounPhraseOpeners));
-    // "even though", "even if"; "in case", "now that", "so that".
-    const bool even = (word(0) == "even" && inList<kSubordinators>(word(1))) ||
-                      (word(0) == "in" && word(1) == "case") ||
-                      ((word(0) == "now" || word(0) == "so") && word(1) == "that");
     // "until then", "after that we", "as a result", "because of the roadworks" are phrases, not
     // clauses.
     static constexpr auto kPhraseTimes = std::to_array<std::string_view>(
@@ -108,6 +104,11 @@ bool opensSubordinateClause(const std::vector<std::string>& words, std::size_t b
         (word(0) == "as" &&
          (core::isOneOf(word(1), kAsPhrases) || (word(1) == "a" && word(2) == "result"))) ||
         (word(0) == "because" && word(1) == "of");
+    // "even though", "even if", "ever since"; "in case", "now that", "so that".
+    const bool even = ((word(0) == "even" || word(0) == "ever") &&
+                       inList<kSubordinators>(word(1)) && !core::isOneOf(word(2), kPhraseTimes)) ||
+                      (word(0) == "in" && word(1) == "case") ||
+                      ((word(0) == "now" || word(0) == "so") && word(1) == "that");
     return (inList<kSubordinators>(word(0)) && !onceAdverb && !phrase) || timeClause || even ||
            opensInvertedCondition(words, begin, end) ||
            (word(0) == "however" && inList<kPronounSubjects>(word(1)) &&

@@ -575,7 +575,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "you're not coming | are you", "we won't need | it will we".
     const auto tagAt =
         words.size() - next <= 4 ? questionTagStart(words, begin, words.size()) : words.size();
-    const bool questionTag = tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first));
+    // "do you think" at the end asks about what came before: "is it worth fixing | do you think".
+    const bool thinkTag = next + 3 == words.size() && first == "do" && word(next + 1) == "you" &&
+                          (word(next + 2) == "think" || word(next + 2) == "reckon");
+    const bool questionTag =
+        tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first)) || thinkTag;
     // A count goes on after a word that measures it, after a larger unit and after a verb that
     // takes an amount: "nearly | six hundred pounds", "at least | eight people", "two thousand |
     // four hundred", "the fix only cost | twenty dollars", "half | the team".

@@ -1053,6 +1053,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "that sound reasonable",
                      "the only thing we'd ask is that the landlord fixes the bathroom window. does "
                      "that sound reasonable"},
+        BoundaryCase{
+            "ever since the builders knocked through the wall there's been dust everywhere",
+            "ever since the builders knocked through the wall there's been dust everywhere"},
+        BoundaryCase{"the boiler is making that noise again is it worth fixing do you think",
+                     "the boiler is making that noise again. is it worth fixing do you think"},
         BoundaryCase{"anyone could have driven in has security been told",
                      "anyone could have driven in. has security been told"},
         BoundaryCase{"how was the first day at the new school did tom make any friends",
