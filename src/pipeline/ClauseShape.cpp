@@ -430,10 +430,11 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     const bool modifier =
         isNumber(last) || inList<kNumberWords>(last) || core::isOneOf(last, kModifiers);
     // A sign-off is no noun: "I owe you one | cheers mo".
-    const bool modifiesNext = modifier && end < words.size() && !signsOff(words, end) &&
+    const bool modifiesNext = modifier && end < words.size() &&
                               (core::isOneOf(words[end], kQuantities) ||
                                (looksLikeFiniteVerb(words[end]) && !isAuxiliary(words[end]) &&
-                                !inList<kPronounSubjects>(words[end])));
+                                !inList<kPronounSubjects>(words[end]))) &&
+                              !signsOff(words, end);
     // A quantity before a plural takes it as its noun: "the client wants a few | changes", "we
     // had several | complaints"; a degree word after "be" waits for what it modifies: "the
     // invoice is still | unpaid".

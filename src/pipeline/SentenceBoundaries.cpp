@@ -88,19 +88,19 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return w.size() > 4 && w.ends_with("ing") && w != "morning" && w != "evening";
     };
     const bool greets = core::isOneOf(words[begin], kGreetingWords);
-    // A remark after the name ends the greeting: "hi anna sounds great | count me in".
-    const bool remarkAfterName = next > begin + 2 && standsAlone(words, begin + 2, next);
     const bool greeting =
         (greets || (words[begin] == "good" &&
                     (word(begin + 1) == "morning" || word(begin + 1) == "afternoon" ||
                      word(begin + 1) == "evening"))) &&
-        next - begin <= 4 && !remarkAfterName &&
-        std::none_of(words.begin() + std::ptrdiff_t(begin + 1),
-                     words.begin() + std::ptrdiff_t(next), [&](const std::string& w) {
-                         return isAuxiliary(w) || inList<kPlainVerbs>(w) ||
-                                inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
-                                inList<kVerbAdverbs>(w) || verbInIng(w);
-                     });
+        next - begin <= 4 &&
+        std::none_of(
+            words.begin() + std::ptrdiff_t(begin + 1), words.begin() + std::ptrdiff_t(next),
+            [&](const std::string& w) {
+                return isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kPronounSubjects>(w) ||
+                       inList<kSubjectContractions>(w) || inList<kVerbAdverbs>(w) || verbInIng(w);
+            }) &&
+        // A remark after the name ends the greeting: "hi anna sounds great | count me in".
+        !(next > begin + 2 && standsAlone(words, begin + 2, next));
     // A sentence the finder ends has three words or more (two where the model is sure), and the
     // last one two or more.
     const bool tooShort = next - begin < 3 || (next + 1 >= words.size() && !signsOff(words, next));
@@ -660,13 +660,17 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          "number",  "offer",    "order",    "other",   "paper",    "poster",    "power",  "printer",
          "quarter", "register", "reminder", "router",  "shower",   "summer",    "timer",  "trailer",
          "voucher", "water",    "weather",  "winter"});
-    const bool doerNamed = (last.ends_with("er") || last.ends_with("ers")) && last.size() > 4 &&
-                           !core::isOneOf(last, kThingsInEr) && determines(word(next - 2));
-    const bool whoAsks = isAuxiliary(word(next + 1)) &&
-                         (personalSubject(word(next + 2)) || namesSomeone(word(next + 2)));
-    const bool whoSaysWhich =
-        first == "who" && !whoAsks &&
-        (core::isOneOf(last, kPersons) || (last == "one" && word(next - 2) == "the") || doerNamed);
+    const auto whoSaysWhich = [&] {
+        if (first != "who") {
+            return false;
+        }
+        const bool doerNamed = (last.ends_with("er") || last.ends_with("ers")) && last.size() > 4 &&
+                               !core::isOneOf(last, kThingsInEr) && determines(word(next - 2));
+        const bool whoAsks = isAuxiliary(word(next + 1)) &&
+                             (personalSubject(word(next + 2)) || namesSomeone(word(next + 2)));
+        return !whoAsks && (core::isOneOf(last, kPersons) ||
+                            (last == "one" && word(next - 2) == "the") || doerNamed);
+    };
     // "apologies" after an owner or a word that describes it is what is offered: "please accept
     // my | apologies for the late reply"; "there's no way" takes its clause: "there's no way | I'm
     // driving in this snow".
@@ -706,7 +710,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers ||
         hindiCompoundVerb || feelsSorry || whatWasTold || ownApologies || noWayThat ||
         questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis ||
-        whichSaysMore || whoSaysWhich) {
+        whichSaysMore || whoSaysWhich()) {
         return StartVerdict::cannot;
     }
     if (timeAfterClause) {
