@@ -224,8 +224,24 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             !inList<kBareVerbs>(subject) &&
             (inList<kBareVerbs>(verb) || inList<kPlainVerbs>(verb) || inList<kRequestVerbs>(verb) ||
              (contentWord(subject) && contentWord(verb) && !looksLikeFiniteVerb(verb)));
+        // A modal takes the verb's bare form: "hi will the spreadsheet keeps saying it's read
+        // only" has "is" or "was" after its subject, and "will" was a name.
+        static constexpr auto kModals = std::to_array<std::string_view>(
+            {"can", "could", "might", "must", "shall", "should", "will", "would"});
+        static constexpr auto kFiniteForms =
+            std::to_array<std::string_view>({"are", "has", "is", "keeps", "was", "were"});
+        bool finiteVerb = false;
+        const bool phraseSubject = core::isOneOf(subject, kNounPhraseOpeners);
+        for (std::size_t k = 2;
+             core::isOneOf(opening, kModals) && phraseSubject && k <= 6 && !finiteVerb; ++k) {
+            if (word(k).empty() || inList<kRelativeWords>(word(k)) || word(k) == "that" ||
+                introducesClause(word(k)) || core::isOneOf(word(k), kQuestionWords)) {
+                break;
+            }
+            finiteVerb = core::isOneOf(word(k), kFiniteForms);
+        }
         // A name is a subject whatever follows: "is theo allowed to come".
-        return !doneIt &&
+        return !doneIt && !finiteVerb &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
                 core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
                 namesSomeone(subject));

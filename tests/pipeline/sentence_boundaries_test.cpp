@@ -76,7 +76,9 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "any idea when it ships", "anyone know a good plumber", "you coming to the party",
           // After a greeting and a name, in the main clause.
           "hi simon when you get a chance could you approve my holiday request",
-          "hello anna if you are free would you like to meet"}) {
+          "hello anna if you are free would you like to meet",
+          // A modal before a noun phrase and a bare verb.
+          "will the sample you sent be too dark", "can you check if the room is free"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -87,7 +89,10 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "should you have any questions please let me know", "had i known i would have come",
           "were it not for you we would have lost", "do it now", "have it your way",
           "did it all by myself", "if you know what happened tell me",
-          "if you tell me where the file is i will get it", "anyone else is welcome"}) {
+          "if you tell me where the file is i will get it", "anyone else is welcome",
+          // "will" before a subject and "is" or "keeps" is a name.
+          "hi will the spreadsheet keeps saying it's read only",
+          "hi will the sample you sent was too dark"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
