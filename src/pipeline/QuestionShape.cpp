@@ -230,18 +230,23 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             {"can", "could", "might", "must", "shall", "should", "will", "would"});
         static constexpr auto kFiniteForms =
             std::to_array<std::string_view>({"are", "has", "is", "keeps", "was", "were"});
-        bool finiteVerb = false;
-        const bool phraseSubject = core::isOneOf(subject, kNounPhraseOpeners);
-        for (std::size_t k = 2;
-             core::isOneOf(opening, kModals) && phraseSubject && k <= 6 && !finiteVerb; ++k) {
-            if (word(k).empty() || inList<kRelativeWords>(word(k)) || word(k) == "that" ||
-                introducesClause(word(k)) || core::isOneOf(word(k), kQuestionWords)) {
-                break;
+        const auto finiteVerb = [&] {
+            if (!core::isOneOf(opening, kModals) || !core::isOneOf(subject, kNounPhraseOpeners)) {
+                return false;
             }
-            finiteVerb = core::isOneOf(word(k), kFiniteForms);
-        }
+            for (std::size_t k = 2; k <= 6 && !word(k).empty(); ++k) {
+                if (inList<kRelativeWords>(word(k)) || word(k) == "that" ||
+                    introducesClause(word(k)) || core::isOneOf(word(k), kQuestionWords)) {
+                    return false;
+                }
+                if (core::isOneOf(word(k), kFiniteForms)) {
+                    return true;
+                }
+            }
+            return false;
+        };
         // A name is a subject whatever follows: "is theo allowed to come".
-        return !doneIt && !finiteVerb &&
+        return !doneIt && !finiteVerb() &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
                 core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
                 namesSomeone(subject));
