@@ -199,9 +199,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         return false;
     }();
+    // "read only" is one word said as two: "the spreadsheet you shared is read | only".
+    const bool readOnly = last == "read" && first == "only";
     if (!mayOpenSentence(words, next)) {
         if (tooShort || insideSignOff || contractedEnd || greeting || nextStep || thenGoesOn ||
-            questionPhraseTakesVerb) {
+            questionPhraseTakesVerb || readOnly) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we

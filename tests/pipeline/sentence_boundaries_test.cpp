@@ -1063,6 +1063,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ever since the builders knocked through the wall there's been dust everywhere"},
         BoundaryCase{"the boiler is making that noise again is it worth fixing do you think",
                      "the boiler is making that noise again. is it worth fixing do you think"},
+        BoundaryCase{"the spreadsheet you shared is read only i can't add my numbers",
+                     "the spreadsheet you shared is read only. i can't add my numbers"},
         BoundaryCase{"anyone could have driven in has security been told",
                      "anyone could have driven in. has security been told"},
         BoundaryCase{"how was the first day at the new school did tom make any friends",
