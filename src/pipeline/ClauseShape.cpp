@@ -553,9 +553,7 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
                             inList<kPlainVerbs>(last) || inList<kIrregularPasts>(last) ||
                             (before == "to" && !inList<kClauseEndingWords>(last))) &&
                            !core::isOneOf(last, kNoObjectVerbs);
-    if (verbAtEnd || takesClause || inList<kOpenEnds>(last) ||
-        (inList<kPronounSubjects>(last) && last != "it" && !place) ||
-        inList<kSubjectContractions>(last)) {
+    if (verbAtEnd || takesClause || inList<kOpenEnds>(last)) {
         return ClauseEnd::open;
     }
     // A verb of its own after a pronoun ends a subordinate clause: "when you land", "before you

@@ -219,11 +219,10 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         // A bare noun or a name with a verb after it: "could facilities fix them this week", "did
         // tom make any friends" ("can't thank you enough" has no subject).
         const auto verb = word(2);
-        const bool nounSubject =
-            !subject.empty() && !isAuxiliary(subject) && !inList<kPlainVerbs>(subject) &&
-            !inList<kBareVerbs>(subject) &&
-            (inList<kBareVerbs>(verb) || inList<kPlainVerbs>(verb) || inList<kRequestVerbs>(verb) ||
-             (contentWord(subject) && contentWord(verb) && !looksLikeFiniteVerb(verb)));
+        const bool nounSubject = !subject.empty() && !isAuxiliary(subject) &&
+                                 !inList<kPlainVerbs>(subject) && !inList<kBareVerbs>(subject) &&
+                                 (listedVerb(verb) || (contentWord(subject) && contentWord(verb) &&
+                                                       !looksLikeFiniteVerb(verb)));
         // A modal takes the verb's bare form: "hi will the spreadsheet keeps saying it's read
         // only" has "is" or "was" after its subject, and "will" was a name.
         static constexpr auto kModals = std::to_array<std::string_view>(

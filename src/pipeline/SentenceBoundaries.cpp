@@ -307,8 +307,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             const bool noun = k > phraseAt && (determines(words[k - 1]) || compound);
             if (isAuxiliary(w) || inList<kPronounSubjects>(w) || inList<kSubjectContractions>(w) ||
                 inList<kIrregularPasts>(w) || w == "please" || w.ends_with("ed") ||
-                (!noun && (looksLikeFiniteVerb(w) || inList<kPlainVerbs>(w) ||
-                           inList<kBareVerbs>(w) || inList<kRequestVerbs>(w)))) {
+                (!noun && (looksLikeFiniteVerb(w) || listedVerb(w)))) {
                 return false;
             }
         }
@@ -933,10 +932,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // a look", "does the price | include shipping". "have a" wishes: "have a lovely summer | see
     // you in september".
     const bool wish = words[begin] == "have" && (word(begin + 1) == "a" || word(begin + 1) == "an");
-    const bool questionTakesVerb =
-        core::isOneOf(words[begin], kInvertingAuxiliaries) && !wish && next - begin <= 4 &&
-        !hasVerb(begin + 1, next) &&
-        (inList<kBareVerbs>(first) || inList<kPlainVerbs>(first) || inList<kRequestVerbs>(first));
+    const bool questionTakesVerb = core::isOneOf(words[begin], kInvertingAuxiliaries) && !wish &&
+                                   next - begin <= 4 && !hasVerb(begin + 1, next) &&
+                                   listedVerb(first);
     // A question "be" opened waits for what it asks of the thing named: "are the forms | the
     // school sent home supposed to be signed".
     static constexpr auto kBeThatAsks =
@@ -976,8 +974,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // An auxiliary whose subject or adverbs have come but not its verb waits for it: "did the
     // plumber ever | come back", "could the driver | ring me", "we can both | sign it".
     const auto auxiliaryAwaitsVerb = [&] {
-        if (!inList<kBareVerbs>(first) && !inList<kPlainVerbs>(first) &&
-            !inList<kRequestVerbs>(first)) {
+        if (!listedVerb(first)) {
             return false;
         }
         const auto adverb = [](std::string_view w) {
@@ -1297,9 +1294,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const auto bareVerbAt = [&](std::size_t k) {
         const auto& w = word(k);
         return !w.ends_with("ed") && !w.ends_with("ing") &&
-               !(w.ends_with('s') && !w.ends_with("ss")) &&
-               (inList<kBareVerbs>(w) || inList<kRequestVerbs>(w) || inList<kPlainVerbs>(w) ||
-                contentWord(w));
+               !(w.ends_with('s') && !w.ends_with("ss")) && (listedVerb(w) || contentWord(w));
     };
     // An auxiliary before a person or a thing asks anew after any clause that has its verb, even
     // one that may go on: "it's a bit longer than we agreed | could you read the section", "she'll

@@ -75,6 +75,10 @@ bool verbAfterSubject(std::string_view word) {
            inList<kIrregularPasts>(word) || inList<kBareVerbs>(word);
 }
 
+bool listedVerb(std::string_view word) {
+    return inList<kBareVerbs>(word) || inList<kPlainVerbs>(word) || inList<kRequestVerbs>(word);
+}
+
 bool personalSubject(std::string_view word) {
     return core::isOneOf(word, kClauseSubjects) || inList<kSubjectContractions>(word);
 }

@@ -262,6 +262,10 @@ inline constexpr auto kRequestVerbs = std::to_array<std::string_view>(
      "use",   "water", "write", "drop",    "scan",  "pop",      "post",   "pass",    "pay",
      "pack",  "join",  "wish",  "ignore",  "knock", "speak",    "click"});
 
+// Whether a word is a verb the lists above know, in a form that follows a subject or opens a
+// request: "meet", "sent", "check".
+bool listedVerb(std::string_view word);
+
 // Whether the word at `k`, with "s", is a plural noun after an article, a number or a quantifier
 // ("one of the best movies", "if the files") rather than a verb.
 bool pluralNounAt(const std::vector<std::string>& words, std::size_t k);
