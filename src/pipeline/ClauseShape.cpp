@@ -961,6 +961,24 @@ constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
 constexpr auto kClosingRemarks = std::to_array<std::string_view>(
     {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sorry", "sounds good"});
 
+// "best" alone at the end signs off after a sentence that ends on a noun or a time and likes
+// nothing best: "can you send it by wednesday | best", but "which days suit people best", "they did
+// their best".
+bool bestSignsOff(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kVerbsOfBest = std::to_array<std::string_view>(
+        {"did",   "do",       "does",  "doing",     "done",  "enjoy",  "enjoyed", "fit",
+         "fits",  "know",     "knows", "like",      "liked", "likes",  "love",    "loved",
+         "loves", "prefer",   "sound", "sounds",    "suit",  "suited", "suits",   "tried",
+         "try",   "trying",   "want",  "wanted",    "wants", "work",   "worked",  "works",
+         "what",  "whatever", "which", "whichever", "who"});
+    const std::size_t from = at > 8 ? at - 8 : 0;
+    return words[at] == "best" && at + 1 == words.size() && at >= 3 &&
+           (contentWord(words[at - 1]) || inList<kClauseEndingWords>(words[at - 1])) &&
+           !looksLikeFiniteVerb(words[at - 1]) &&
+           std::none_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(at),
+                        [](const std::string& w) { return core::isOneOf(w, kVerbsOfBest); });
+}
+
 }  // namespace
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
@@ -985,10 +1003,10 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
             return true;
         }
     }
-    return words.size() - at <= 6 && words[at] == "see" && at + 2 < words.size() &&
-           words[at + 1] == "you" &&
-           (words[at + 2] == "at" || words[at + 2] == "on" || words[at + 2] == "in" ||
-            words[at + 2] == "next");
+    return bestSignsOff(words, at) || (words.size() - at <= 6 && words[at] == "see" &&
+                                       at + 2 < words.size() && words[at + 1] == "you" &&
+                                       (words[at + 2] == "at" || words[at + 2] == "on" ||
+                                        words[at + 2] == "in" || words[at + 2] == "next"));
 }
 
 namespace {

@@ -966,7 +966,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"thanks for all your help this term have a lovely summer see you in september",
                      "thanks for all your help this term. have a lovely summer. see you in "
                      "september"},
-        BoundaryCase{"love you see you soon", "love you see you soon"}));
+        BoundaryCase{"love you see you soon", "love you see you soon"},
+        // "best" alone signs off, unless the sentence likes or picks something best.
+        BoundaryCase{"can you send a new version by wednesday best",
+                     "can you send a new version by wednesday? best"},
+        BoundaryCase{"which weeks suit people best", "which weeks suit people best"},
+        BoundaryCase{"which seat gives the view best", "which seat gives the view best"},
+        BoundaryCase{"the kids tried their best", "the kids tried their best"},
+        BoundaryCase{"the second draft reads best", "the second draft reads best"}));
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
 // it. "should I" and "should we" ask where "should you" opens a condition, and a condition that a
