@@ -370,8 +370,22 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
         (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
         next - begin > 2 && namesSomeone(words[next]) && next + 1 < words.size() &&
         verbAfterSubject(words[next + 1]);
-    const double threshold =
-        nameBeforeVerb ? 0.0 : startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
+    // So does a noun phrase and its verb after a clause that closed, where no verb before theirs
+    // makes them a clause on the noun before the gap ("the app | my parents use keeps logging them
+    // out").
+    const bool phraseBeforeVerb =
+        (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
+        next - begin > 2 && inList<kSubjectPhraseOpeners>(words[next]) && next + 2 < words.size() &&
+        closesClause(words, begin, next) != ClauseEnd::open && [&] {
+            const std::size_t verb = verbOfPhraseSubject(words, next);
+            return verb != 0 && verb + 1 < words.size() && !leavesGap(words, verb) &&
+                   std::none_of(words.begin() + std::ptrdiff_t(next + 1),
+                                words.begin() + std::ptrdiff_t(verb),
+                                [](const std::string& w) { return listedVerb(w); });
+        }();
+    const double threshold = nameBeforeVerb || phraseBeforeVerb
+                                 ? 0.0
+                                 : startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
     return sentenceStartLogit(words, begin, next, verdict) > threshold;
 }
 
