@@ -123,6 +123,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "then" with a subject after it goes on with what happened before: "I went to the store | then
     // we bought milk".
     const bool thenGoesOn = first == "then" && personalSubject(word(next + 1));
+    // Before a sign-off "then" closes what came before: "I'll wait to hear from the insurer | then
+    // | have a good weekend".
+    const bool thenBeforeSignOff =
+        first == "then" && next + 1 < words.size() && signsOff(words, next + 1);
     // "the reason ... is that" says what the reason is: "the reason the website is slow | is that
     // too many people are logging on".
     static constexpr auto kExplainedNouns = std::to_array<std::string_view>(
@@ -201,9 +205,28 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     }();
     // "read only" is one word said as two: "the spreadsheet you shared is read | only".
     const bool readOnly = last == "read" && first == "only";
+    // After what might have been "otherwise" is said last: "I'd never have made it on time |
+    // otherwise", "I'd still be standing at the bus stop | otherwise" (but "I'd be grateful if you
+    // returned it | otherwise").
+    static constexpr auto kMightHaveBeen = std::to_array<std::string_view>(
+        {"can't", "could", "couldn't", "might", "would", "wouldn't"});
+    const bool otherwiseSaidLast = first == "otherwise" && [&] {
+        for (std::size_t k = begin; k + 1 < next; ++k) {
+            if (!core::isOneOf(words[k], kMightHaveBeen) && !words[k].ends_with("'d")) {
+                continue;
+            }
+            for (std::size_t h = k + 1; h < next && h <= k + 3; ++h) {
+                if (words[h] == "have" ||
+                    (words[h] == "be" && h + 1 < next && words[h + 1].ends_with("ing"))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }();
     if (!mayOpenSentence(words, next)) {
         if (tooShort || insideSignOff || contractedEnd || greeting || nextStep || thenGoesOn ||
-            questionPhraseTakesVerb || readOnly) {
+            questionPhraseTakesVerb || readOnly || otherwiseSaidLast || thenBeforeSignOff) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we
@@ -400,7 +423,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          (first.size() > 4 && first.ends_with("ly") && !namesSomeone(first))) &&
         inList<kIrregularPasts>(word(next + 1));
     if (greeting || (tooShort && next - begin != 2) || insideSignOff || contractedEnd || leadsIn ||
-        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject) {
+        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff) {
         return StartVerdict::cannot;
     }
     if (tooShort) {
@@ -540,8 +563,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "otherwise" with a clause after it says what happens if not: "finish the report otherwise |
     // we miss the deadline"; after what might have been it is said last ("I'd have been lost
     // otherwise | you were brilliant").
-    static constexpr auto kMightHaveBeen = std::to_array<std::string_view>(
-        {"can't", "could", "couldn't", "might", "would", "wouldn't"});
     const bool otherwiseTakesClause =
         last == "otherwise" && subjectFirst &&
         std::none_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),

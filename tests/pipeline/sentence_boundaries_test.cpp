@@ -849,6 +849,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "first thing tomorrow call the plumber"},
         BoundaryCase{"we can't book the pitch otherwise it's forty pounds for the season",
                      "we can't book the pitch otherwise. it's forty pounds for the season"},
+        BoundaryCase{"i'd never have made it on time otherwise let me buy you lunch",
+                     "i'd never have made it on time otherwise. let me buy you lunch"},
+        BoundaryCase{"i'd be grateful if you could return it by the end of this week otherwise "
+                     "i'll have to contact the office",
+                     "i'd be grateful if you could return it by the end of this week. otherwise "
+                     "i'll have to contact the office"},
+        BoundaryCase{"i'll wait to hear from the insurer then have a good weekend",
+                     "i'll wait to hear from the insurer then. have a good weekend"},
         BoundaryCase{"let me know which day next week works best for you",
                      "let me know which day next week works best for you"},
         BoundaryCase{"anyone who misses more than two sessions will have to start again",
