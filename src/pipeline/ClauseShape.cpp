@@ -1231,7 +1231,11 @@ bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin,
             if (isAuxiliary(words[q]) || verbAfterSubject(words[q])) {
                 break;
             }
-            if (!core::isOneOf(words[q], kClauseSubjects)) {
+            // A subject may carry its auxiliary: "the boy you're tutoring | did very well".
+            const bool subject = core::isOneOf(words[q], kClauseSubjects) ||
+                                 (q == p + 2 && inList<kSubjectContractions>(words[q]) &&
+                                  (words[q].ends_with("'re") || words[q].ends_with("'ve")));
+            if (!subject) {
                 continue;
             }
             // "the results you asked about | came back normal".

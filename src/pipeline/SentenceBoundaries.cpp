@@ -125,6 +125,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool thenGoesOn = first == "then" && personalSubject(word(next + 1));
     // Before a sign-off "then" closes what came before: "I'll wait to hear from the insurer | then
     // | have a good weekend".
+    // "the whole" and a time without a verb of its own say how long: "it was behind the bins | the
+    // whole time | thanks for chasing it" (but "| the whole evening would have fallen apart").
+    static constexpr auto kWholeTimes = std::to_array<std::string_view>(
+        {"afternoon", "day", "evening", "holiday", "month", "morning", "night", "summer", "time",
+         "trip", "way", "week", "weekend", "year"});
+    const bool wholeTime = first == "the" && word(next + 1) == "whole" &&
+                           core::isOneOf(word(next + 2), kWholeTimes) &&
+                           (!verbAfterSubject(word(next + 3)) || word(next + 3) == "thanks");
     const bool thenBeforeSignOff =
         first == "then" && next + 1 < words.size() && signsOff(words, next + 1);
     // "the reason ... is that" says what the reason is: "the reason the website is slow | is that
@@ -423,7 +431,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          (first.size() > 4 && first.ends_with("ly") && !namesSomeone(first))) &&
         inList<kIrregularPasts>(word(next + 1));
     if (greeting || (tooShort && next - begin != 2) || insideSignOff || contractedEnd || leadsIn ||
-        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff) {
+        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff || wholeTime) {
         return StartVerdict::cannot;
     }
     if (tooShort) {
@@ -857,6 +865,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // "she said actually | it was fine".
         (inList<kVerbAdverbs>(last) && introducesClause(word(next - 2))) ||
         subjectAwaitsVerb(words, begin, next) ||
+        // So may a subject after a greeting's name: "hello mr khan the boy you're tutoring | did
+        // very well".
+        (phraseAt > begin && subjectAwaitsVerb(words, phraseAt, next)) ||
         // A correction goes on with the sentence it corrects: "at 5 actually | I meant 6".
         (core::isOneOf(last, kCorrectionWords) && !isAuxiliary(word(next - 2)) &&
          word(next - 2) != "to" && word(next - 2) != "or" && word(next - 2) != "and");

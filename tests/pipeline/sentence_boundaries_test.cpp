@@ -857,6 +857,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "i'll have to contact the office"},
         BoundaryCase{"i'll wait to hear from the insurer then have a good weekend",
                      "i'll wait to hear from the insurer then. have a good weekend"},
+        BoundaryCase{
+            "it was sitting behind the recycling bins the whole time thanks for chasing it",
+            "it was sitting behind the recycling bins the whole time. thanks for chasing "
+            "it"},
+        BoundaryCase{"can't thank you enough for stepping in at the last minute the whole evening "
+                     "would have fallen apart",
+                     "can't thank you enough for stepping in at the last minute. the whole evening "
+                     "would have fallen apart"},
+        BoundaryCase{"hello mr khan the boy you're tutoring did very well in his test",
+                     "hello mr khan the boy you're tutoring did very well in his test"},
+        BoundaryCase{"morning raj the figures you sent over yesterday don't match the ones in the "
+                     "report",
+                     "morning raj the figures you sent over yesterday don't match the ones in the "
+                     "report"},
         BoundaryCase{"let me know which day next week works best for you",
                      "let me know which day next week works best for you"},
         BoundaryCase{"anyone who misses more than two sessions will have to start again",
