@@ -213,9 +213,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     }();
     // "read only" is one word said as two: "the spreadsheet you shared is read | only".
     const bool readOnly = last == "read" && first == "only";
-    // After what might have been "otherwise" is said last: "I'd never have made it on time |
-    // otherwise", "I'd still be standing at the bus stop | otherwise" (but "I'd be grateful if you
-    // returned it | otherwise").
+    // After what might have been "otherwise" is most often said last: "I'd never have made it on
+    // time | otherwise", "I'd still be standing at the bus stop | otherwise" (but "I'd be grateful
+    // if you returned it | otherwise").
     static constexpr auto kMightHaveBeen = std::to_array<std::string_view>(
         {"can't", "could", "couldn't", "might", "would", "wouldn't"});
     const bool otherwiseSaidLast = first == "otherwise" && [&] {
@@ -234,13 +234,15 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     }();
     if (!mayOpenSentence(words, next)) {
         if (tooShort || insideSignOff || contractedEnd || greeting || nextStep || thenGoesOn ||
-            questionPhraseTakesVerb || readOnly || otherwiseSaidLast || thenBeforeSignOff) {
+            questionPhraseTakesVerb || readOnly || thenBeforeSignOff) {
             return StartVerdict::cannot;
         }
         // After an opening clause of time or condition its main clause is due: "the last time we
-        // tried to set up the call | half the team couldn't hear".
-        return opensSubordinateClause(words, begin, next) ? StartVerdict::ruledOut
-                                                          : StartVerdict::unknownOpening;
+        // tried to set up the call | half the team couldn't hear"; after what might have been the
+        // model must be sure of "otherwise".
+        return otherwiseSaidLast || opensSubordinateClause(words, begin, next)
+                   ? StartVerdict::ruledOut
+                   : StartVerdict::unknownOpening;
     }
     // A pronoun whose verb does not agree with it is the object of the verb before: "whenever
     // suits | you is fine".
