@@ -383,7 +383,25 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
                                 words.begin() + std::ptrdiff_t(verb),
                                 [](const std::string& w) { return listedVerb(w); });
         }();
-    const double threshold = nameBeforeVerb || phraseBeforeVerb
+    // "a" opens such a phrase too: "a few people have complained", "a member of our team will".
+    const bool articleBeforeAuxiliary =
+        (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
+        next - begin > 2 && (words[next] == "a" || words[next] == "an") &&
+        closesClause(words, begin, next) != ClauseEnd::open && [&] {
+            static constexpr auto kWithinPhrase =
+                std::to_array<std::string_view>({"few", "her", "his", "my", "new", "of", "our",
+                                                 "people", "the", "their", "things", "your"});
+            for (std::size_t k = next + 2; k + 1 < words.size() && k <= next + 5; ++k) {
+                if (isAuxiliary(words[k])) {
+                    return !inList<kPronounSubjects>(words[k + 1]);
+                }
+                if (!contentWord(words[k]) && !core::isOneOf(words[k], kWithinPhrase)) {
+                    return false;
+                }
+            }
+            return false;
+        }();
+    const double threshold = nameBeforeVerb || phraseBeforeVerb || articleBeforeAuxiliary
                                  ? 0.0
                                  : startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
     return sentenceStartLogit(words, begin, next, verdict) > threshold;

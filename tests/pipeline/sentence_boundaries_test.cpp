@@ -1024,12 +1024,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "the car tax is due at the end of this month. if you've already renewed "
                      "please ignore this letter"},
         BoundaryCase{"call me if you need anything please", "call me if you need anything please"},
-        // A noun phrase and its verb after a clause that closed start anew, unless a verb before
-        // theirs makes them a clause on the noun.
+        // A noun phrase and its verb after a clause that closed start anew, "a" and all, unless a
+        // verb before theirs makes them a clause on the noun.
         BoundaryCase{"what's the password for the guest network my visitor arrives at two",
                      "what's the password for the guest network? my visitor arrives at two"},
         BoundaryCase{"the online banking app my parents use keeps logging them out",
                      "the online banking app my parents use keeps logging them out"},
+        BoundaryCase{
+            "there's a strange smell coming from the air vents in our office a few people "
+            "have complained of headaches",
+            "there's a strange smell coming from the air vents in our office. a few people "
+            "have complained of headaches"},
         BoundaryCase{"if you're passing please pop in and say hello they'd love to see you",
                      "if you're passing please pop in and say hello. they'd love to see you"},
         BoundaryCase{
