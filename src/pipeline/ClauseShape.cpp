@@ -549,6 +549,16 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         {"apologise", "apologised", "apologize", "apologized",  "arrive",  "arrived", "came",
          "complain",  "complained", "died",      "disappeared", "expired", "fell",    "happen",
          "happened",  "replied",    "responded", "rose",        "slept",   "waited",  "went"});
+    // A thing ready, easy or safe to use is the verb's object: "your glasses are ready to collect
+    // | our opening hours are nine to five" (but "we're ready to sign | the contract").
+    static constexpr auto kReadyForUse = std::to_array<std::string_view>({"easy", "ready", "safe"});
+    const auto& thing = end - begin >= 5 ? words[end - 4] : std::string();
+    const bool readyForUse =
+        end - begin >= 5 && before == "to" && core::isOneOf(words[end - 3], kReadyForUse) &&
+        (thing == "is" || thing == "are" || thing == "it's" || thing == "was" || thing == "were");
+    if (readyForUse) {
+        return ClauseEnd::onOther;
+    }
     const bool verbAtEnd = ((last.ends_with("ed") && !participleAfterBe(words, begin, end)) ||
                             inList<kPlainVerbs>(last) || inList<kIrregularPasts>(last) ||
                             (before == "to" && !inList<kClauseEndingWords>(last))) &&

@@ -1031,6 +1031,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"the online banking app my parents use keeps logging them out",
                      "the online banking app my parents use keeps logging them out"},
         BoundaryCase{
+            "dear mrs wilson your prescription is ready to collect the pharmacy closes at "
+            "six today",
+            "dear mrs wilson your prescription is ready to collect. the pharmacy closes at "
+            "six today"},
+        BoundaryCase{"we're ready to sign the contract", "we're ready to sign the contract"},
+        BoundaryCase{
             "there's a strange smell coming from the air vents in our office a few people "
             "have complained of headaches",
             "there's a strange smell coming from the air vents in our office. a few people "
