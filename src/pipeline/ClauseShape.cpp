@@ -552,10 +552,11 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
     // A thing ready, easy or safe to use is the verb's object: "your glasses are ready to collect
     // | our opening hours are nine to five" (but "we're ready to sign | the contract").
     static constexpr auto kReadyForUse = std::to_array<std::string_view>({"easy", "ready", "safe"});
-    const auto& thing = end - begin >= 5 ? words[end - 4] : std::string();
-    const bool readyForUse =
-        end - begin >= 5 && before == "to" && core::isOneOf(words[end - 3], kReadyForUse) &&
-        (thing == "is" || thing == "are" || thing == "it's" || thing == "was" || thing == "were");
+    static constexpr auto kThingIs =
+        std::to_array<std::string_view>({"are", "is", "it's", "was", "were"});
+    const bool readyForUse = end - begin >= 5 && before == "to" &&
+                             core::isOneOf(words[end - 3], kReadyForUse) &&
+                             core::isOneOf(words[end - 4], kThingIs);
     if (readyForUse) {
         return ClauseEnd::onOther;
     }

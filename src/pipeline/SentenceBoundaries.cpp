@@ -123,8 +123,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "then" with a subject after it goes on with what happened before: "I went to the store | then
     // we bought milk".
     const bool thenGoesOn = first == "then" && personalSubject(word(next + 1));
-    // Before a sign-off "then" closes what came before: "I'll wait to hear from the insurer | then
-    // | have a good weekend".
     // "the whole" and a time without a verb of its own say how long: "it was behind the bins | the
     // whole time | thanks for chasing it" (but "| the whole evening would have fallen apart").
     static constexpr auto kWholeTimes = std::to_array<std::string_view>(
@@ -133,6 +131,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool wholeTime = first == "the" && word(next + 1) == "whole" &&
                            core::isOneOf(word(next + 2), kWholeTimes) &&
                            (!verbAfterSubject(word(next + 3)) || word(next + 3) == "thanks");
+    // Before a sign-off "then" closes what came before: "I'll wait to hear from the insurer | then
+    // | have a good weekend".
     const bool thenBeforeSignOff =
         first == "then" && next + 1 < words.size() && signsOff(words, next + 1);
     // "the reason ... is that" says what the reason is: "the reason the website is slow | is that

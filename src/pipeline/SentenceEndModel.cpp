@@ -366,42 +366,42 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
     // A name before its verb opens a sentence wherever the model leans that way at all, as a
     // pronoun would: the model has met few names, and after a finished clause a name and its verb
     // are seldom an object ("thank you for organising the collection | brian was touched").
-    const bool nameBeforeVerb =
+    const bool weighed =
         (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
-        next - begin > 2 && namesSomeone(words[next]) && next + 1 < words.size() &&
-        verbAfterSubject(words[next + 1]);
-    // So does a noun phrase and its verb after a clause that closed, where no verb before theirs
-    // makes them a clause on the noun before the gap ("the app | my parents use keeps logging them
-    // out").
-    const bool phraseBeforeVerb =
-        (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
-        next - begin > 2 && inList<kSubjectPhraseOpeners>(words[next]) && next + 2 < words.size() &&
-        closesClause(words, begin, next) != ClauseEnd::open && [&] {
+        next - begin > 2;
+    const bool nameBeforeVerb = weighed && namesSomeone(words[next]) && next + 1 < words.size() &&
+                                verbAfterSubject(words[next + 1]);
+    // So does a noun phrase and its verb after a clause that closed, "a" and all ("in our office |
+    // a few people have complained"), where no verb before theirs makes them a clause on the noun
+    // before the gap ("the app | my parents use keeps logging them out").
+    const auto phraseBeforeVerb = [&] {
+        const bool opener = inList<kSubjectPhraseOpeners>(words[next]);
+        if (!weighed || next + 2 >= words.size() ||
+            (!opener && words[next] != "a" && words[next] != "an") ||
+            closesClause(words, begin, next) == ClauseEnd::open) {
+            return false;
+        }
+        if (opener) {
             const std::size_t verb = verbOfPhraseSubject(words, next);
             return verb != 0 && verb + 1 < words.size() && !leavesGap(words, verb) &&
                    std::none_of(words.begin() + std::ptrdiff_t(next + 1),
                                 words.begin() + std::ptrdiff_t(verb),
                                 [](const std::string& w) { return listedVerb(w); });
-        }();
-    // "a" opens such a phrase too: "a few people have complained", "a member of our team will".
-    const bool articleBeforeAuxiliary =
-        (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
-        next - begin > 2 && (words[next] == "a" || words[next] == "an") &&
-        closesClause(words, begin, next) != ClauseEnd::open && [&] {
-            static constexpr auto kWithinPhrase =
-                std::to_array<std::string_view>({"few", "her", "his", "my", "new", "of", "our",
-                                                 "people", "the", "their", "things", "your"});
-            for (std::size_t k = next + 2; k + 1 < words.size() && k <= next + 5; ++k) {
-                if (isAuxiliary(words[k])) {
-                    return !inList<kPronounSubjects>(words[k + 1]);
-                }
-                if (!contentWord(words[k]) && !core::isOneOf(words[k], kWithinPhrase)) {
-                    return false;
-                }
+        }
+        static constexpr auto kWithinPhrase =
+            std::to_array<std::string_view>({"few", "her", "his", "my", "new", "of", "our",
+                                             "people", "the", "their", "things", "your"});
+        for (std::size_t k = next + 2; k + 1 < words.size() && k <= next + 5; ++k) {
+            if (isAuxiliary(words[k])) {
+                return !inList<kPronounSubjects>(words[k + 1]);
             }
-            return false;
-        }();
-    const double threshold = nameBeforeVerb || phraseBeforeVerb || articleBeforeAuxiliary
+            if (!contentWord(words[k]) && !core::isOneOf(words[k], kWithinPhrase)) {
+                return false;
+            }
+        }
+        return false;
+    };
+    const double threshold = nameBeforeVerb || phraseBeforeVerb()
                                  ? 0.0
                                  : startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
     return sentenceStartLogit(words, begin, next, verdict) > threshold;
