@@ -372,8 +372,9 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
     const bool nameBeforeVerb = weighed && namesSomeone(words[next]) && next + 1 < words.size() &&
                                 verbAfterSubject(words[next + 1]);
     // So does a noun phrase and its verb after a clause that closed, "a" and all ("in our office |
-    // a few people have complained"), where no verb before theirs makes them a clause on the noun
-    // before the gap ("the app | my parents use keeps logging them out").
+    // a few people have complained", "to the wrong address | a new one will go out"), where no verb
+    // before theirs makes them a clause on the noun before the gap ("the app | my parents use keeps
+    // logging them out").
     const auto phraseBeforeVerb = [&] {
         const bool opener = inList<kSubjectPhraseOpeners>(words[next]);
         if (!weighed || next + 2 >= words.size() ||
@@ -389,8 +390,8 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
                                 [](const std::string& w) { return listedVerb(w); });
         }
         static constexpr auto kWithinPhrase =
-            std::to_array<std::string_view>({"few", "her", "his", "my", "new", "of", "our",
-                                             "people", "the", "their", "things", "your"});
+            std::to_array<std::string_view>({"few", "her", "his", "my", "new", "of", "one", "ones",
+                                             "our", "people", "the", "their", "things", "your"});
         for (std::size_t k = next + 2; k + 1 < words.size() && k <= next + 5; ++k) {
             if (isAuxiliary(words[k])) {
                 return !inList<kPronounSubjects>(words[k + 1]);

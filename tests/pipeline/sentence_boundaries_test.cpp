@@ -1036,6 +1036,10 @@ INSTANTIATE_TEST_SUITE_P(
             "dear mrs wilson your prescription is ready to collect. the pharmacy closes at "
             "six today"},
         BoundaryCase{"we're ready to sign the contract", "we're ready to sign the contract"},
+        BoundaryCase{"the warehouse shipped yours to the wrong address a new one will go out "
+                     "tomorrow",
+                     "the warehouse shipped yours to the wrong address. a new one will go out "
+                     "tomorrow"},
         BoundaryCase{
             "there's a strange smell coming from the air vents in our office a few people "
             "have complained of headaches",
