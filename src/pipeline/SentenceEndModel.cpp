@@ -369,8 +369,10 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
     const bool weighed =
         (verdict == StartVerdict::unknownOpening || verdict == StartVerdict::unsure) &&
         next - begin > 2;
-    const bool nameBeforeVerb = weighed && namesSomeone(words[next]) && next + 1 < words.size() &&
-                                verbAfterSubject(words[next + 1]);
+    const auto nameBeforeVerb = [&] {
+        return weighed && namesSomeone(words[next]) && next + 1 < words.size() &&
+               verbAfterSubject(words[next + 1]);
+    };
     // So does a noun phrase and its verb after a clause that closed, "a" and all ("in our office |
     // a few people have complained", "to the wrong address | a new one will go out"), where no verb
     // before theirs makes them a clause on the noun before the gap ("the app | my parents use keeps
@@ -402,10 +404,14 @@ bool modelStartsSentence(const std::vector<std::string>& words, std::size_t begi
         }
         return false;
     };
-    const double threshold = nameBeforeVerb || phraseBeforeVerb()
-                                 ? 0.0
-                                 : startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
-    return sentenceStartLogit(words, begin, next, verdict) > threshold;
+    // Those readings only matter where the model leans towards a start without reaching the usual
+    // odds.
+    const double logit = sentenceStartLogit(words, begin, next, verdict);
+    const double usual = startThreshold(verdict) + (next - begin == 2 ? kTenToOne : 0.0);
+    if (logit <= 0.0 || logit > usual) {
+        return logit > usual;
+    }
+    return nameBeforeVerb() || phraseBeforeVerb();
 }
 
 }  // namespace dovren::pipeline::sentence
