@@ -391,8 +391,12 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
             return std::nullopt;
         }
         // The phrase is a sentence of its own ("Actually, scratch that."): it takes back the
-        // sentence before.
+        // sentence before, and where none came before it withdraws nothing that follows ("Oh
+        // never mind. It works now.").
         const auto previous = trimTrailingWhitespaceAndNewlines(before.substr(0, start));
+        if (previous.empty()) {
+            return rest.empty() ? std::optional<std::string>("") : std::nullopt;
+        }
         return joinKept(text.substr(0, sentenceStart(previous)), rest);
     }
     const auto said = wordRanges(rest, 0);

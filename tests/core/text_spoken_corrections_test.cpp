@@ -102,6 +102,10 @@ TEST(SpokenCorrectionsTest, WithdrawsOnlyWhatThePhraseTakesBack) {
         {"line one\nscratch that\nline two", "scratch that", "\nline two"},
         {"Scratch that", "Scratch that", ""},
         {"I'll bring the wine. Actually, scratch that.", "scratch that", ""},
+        // With nothing before it, it takes back nothing that follows.
+        {"Oh never mind. It works now.", "never mind", std::nullopt},
+        {"Okay, scratch that. The report is done.", "scratch that", std::nullopt},
+        {"Oh, never mind.", "never mind", ""},
         // Part of the sentence.
         {"Scratch that itch", "Scratch that", std::nullopt},
         {"There was no wait at all", "no wait", std::nullopt},
