@@ -1208,6 +1208,45 @@ bool opensStatement(const std::vector<std::string>& words, std::size_t at) {
            verbOfPhraseSubject(words, at) != 0;
 }
 
+bool questionAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
+    if (end >= words.size() || !listedVerb(words[end])) {
+        return false;
+    }
+    static constexpr auto kAskedSubjects = std::to_array<std::string_view>(
+        {"anybody", "anyone", "everybody", "everyone", "somebody", "someone", "they", "we", "you"});
+    static constexpr auto kWithSubject =
+        std::to_array<std::string_view>({"all", "both", "each", "here", "there", "two"});
+    // Words that close a question said short: "I loved it did you too".
+    static constexpr auto kShortAnswers = std::to_array<std::string_view>({"either", "not", "too"});
+    const auto notVerb = [](const std::string& w) {
+        return !verbAfterSubject(w) && !listedVerb(w) && w != "to" &&
+               !core::isOneOf(w, kShortAnswers);
+    };
+    // The auxiliary, its subject and up to two words before the gap: "can you each |".
+    for (std::size_t k = end >= begin + 4 ? end - 4 : begin; k + 2 < end; ++k) {
+        if (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
+            core::isOneOf(words[k + 1], kAskedSubjects)) {
+            // Only words that go with the subject come between: "you all", "someone from IT",
+            // "do you usually"; "can you make it | bring" had its verb.
+            const auto& along = words[k + 2];
+            return (core::isOneOf(along, kWithSubject) || inList<kPhrasePrepositions>(along) ||
+                    inList<kVerbAdverbs>(along)) &&
+                   std::all_of(words.begin() + std::ptrdiff_t(k + 2),
+                               words.begin() + std::ptrdiff_t(end), notVerb);
+        }
+    }
+    // "whoever" brings a verb of its own before the question's: "could whoever took my mug |
+    // bring it back".
+    for (std::size_t k = begin; k + 3 < end; ++k) {
+        if (inList<kQuestionOpeningAuxiliaries>(words[k]) && words[k + 1] == "whoever") {
+            return verbAfterSubject(words[k + 2]) &&
+                   std::all_of(words.begin() + std::ptrdiff_t(k + 3),
+                               words.begin() + std::ptrdiff_t(end), notVerb);
+        }
+    }
+    return false;
+}
+
 bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
     // A subject with "who", "that" or "which" on it waits for its verb until one follows the
     // clause's own: "anyone who hasn't turned in | their expense reports should do so".

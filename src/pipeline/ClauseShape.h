@@ -79,6 +79,11 @@ bool opensStatement(const std::vector<std::string>& words, std::size_t at);
 // for its verb: "the keys I gave | you open the back door", "if the files I sent | open".
 bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
 
+// Whether a question opened by an auxiliary and its subject waits for its verb at word `end`:
+// "can you each | send me your dates", "can someone from IT | take a look", "could whoever does
+// the shopping | pick some up".
+bool questionAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
+
 // Whether a pronoun at `at` opens a clause whose verb has a pronoun for its object, so that the
 // clause cannot be one on the noun before it: "keep the receipts for everything | we will claim
 // it back"; "there is nothing | we can do" leaves the object to the noun.

@@ -866,7 +866,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (last == "case" && word(next - 2) == "in") ||
         // "she said actually | it was fine".
         (inList<kVerbAdverbs>(last) && introducesClause(word(next - 2))) ||
-        subjectAwaitsVerb(words, begin, next) ||
+        subjectAwaitsVerb(words, begin, next) || questionAwaitsVerb(words, begin, next) ||
         // So may a subject after a greeting's name: "hello mr khan the boy you're tutoring | did
         // very well".
         (phraseAt > begin && subjectAwaitsVerb(words, phraseAt, next)) ||
@@ -943,6 +943,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                  (words[k] == "there" && isAuxiliary(words[k + 1])) ||
                  (inList<kBareSubjects>(words[k]) && words[k] != "it" &&
                   verbAfterSubject(words[k + 1])) ||
+                 // "it" is no object where no verb came before it: "after thirty years | it
+                 // feels strange".
+                 (words[k] == "it" && verbAfterSubject(words[k + 1]) && !hasVerb(opening, k)) ||
                  (opensRequest(words, k) && !personalSubject(words[k - 1]) &&
                   !nounPhraseBefore(opening, k) && !isAuxiliary(words[k - 1]) &&
                   words[k - 1] != "to" && !introducesClause(words[k - 1])) ||
@@ -1634,6 +1637,25 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
 
 StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
                                 std::size_t next) {
+    // An opening phrase alone is no sentence: "in my opinion | this is great", "to be honest | I
+    // forgot"; "at last" may be one ("at last | the parcel came").
+    if (next - begin <= 4) {
+        std::string phrase = words[begin];
+        for (std::size_t w = begin + 1; w < next; ++w) {
+            phrase += ' ';
+            phrase += words[w];
+        }
+        if (phrase != "at last" && core::isOneOf(phrase, kIntroductoryPhrases)) {
+            return StartVerdict::cannot;
+        }
+    }
+    // A clause "what" opens is the subject of the "is" that ends it: "what I mean to say in the
+    // card is | thank you for everything"; "what a mess it was" exclaims.
+    if (words[begin] == "what" && next - begin >= 3 &&
+        (words[next - 1] == "is" || words[next - 1] == "was") && words[begin + 1] != "a" &&
+        words[begin + 1] != "an") {
+        return StartVerdict::cannot;
+    }
     const auto verdict = judgeByWords(words, begin, next);
     const auto& last = words[next - 1];
     const auto at = [&](std::size_t i) { return wordAt(words, i); };

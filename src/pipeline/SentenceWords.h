@@ -245,6 +245,17 @@ inline constexpr auto kInterjections =
                                      "sorry", "um", "uh", "wait", "well", "yeah", "yes"});
 inline constexpr auto kGreetings = std::to_array<std::string_view>({"hello", "hey", "hi"});
 
+// Phrases that open a sentence and take a comma after them; alone they are no sentence.
+inline constexpr auto kIntroductoryPhrases = std::to_array<std::string_view>({
+    "in my opinion",     "in fact",          "for example",  "for instance",
+    "on the other hand", "on the contrary",  "in addition",  "as a result",
+    "in other words",    "in conclusion",    "first of all", "last but not least",
+    "by the way",        "to be honest",     "to be fair",   "to be clear",
+    "in general",        "in particular",    "in summary",   "at first",
+    "at last",           "at the same time", "after all",    "above all",
+    "all in all",
+});
+
 inline constexpr auto kCommentWords = std::to_array<std::string_view>(
     {"maybe", "perhaps", "also", "anyway", "apparently", "basically", "besides", "fortunately",
      "frankly", "honestly", "hopefully", "luckily", "meanwhile", "obviously", "personally", "sadly",

@@ -22,6 +22,7 @@
 #include "pipeline/GrammarEngine.h"
 #include "pipeline/NamesThatAreWords.h"
 #include "pipeline/SentenceBoundaries.h"
+#include "pipeline/SentenceWords.h"
 
 namespace dovren {
 
@@ -150,15 +151,7 @@ bool isDayOrYear(std::string_view piece, bool endsText) {
 }
 
 // The comma step's phrases and words.
-constexpr auto kIntroductoryPhrases = std::to_array<std::string_view>({
-    "in my opinion",     "in fact",          "for example",  "for instance",
-    "on the other hand", "on the contrary",  "in addition",  "as a result",
-    "in other words",    "in conclusion",    "first of all", "last but not least",
-    "by the way",        "to be honest",     "to be fair",   "to be clear",
-    "in general",        "in particular",    "in summary",   "at first",
-    "at last",           "at the same time", "after all",    "above all",
-    "all in all",
-});
+using pipeline::sentence::kIntroductoryPhrases;
 // Not "yet" ("not yet the time") and not "so that".
 constexpr auto kCoordinatingWords = std::to_array<std::string_view>({"but", "so"});
 // Introductory phrases that may also go on into the clause ("After all the trouble", "In
