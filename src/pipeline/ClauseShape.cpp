@@ -1226,8 +1226,8 @@ bool questionAwaitsVerb(const std::vector<std::string>& words, std::size_t begin
     for (std::size_t k = end >= begin + 4 ? end - 4 : begin; k + 2 < end; ++k) {
         if (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
             core::isOneOf(words[k + 1], kAskedSubjects)) {
-            // Only words that go with the subject come between: "you all", "someone from IT",
-            // "do you usually"; "can you make it | bring" had its verb.
+            // Only words that go with the subject come between: "you all", "someone from the
+            // office", "do you usually"; "can you make it | bring" had its verb.
             const auto& along = words[k + 2];
             return (core::isOneOf(along, kWithSubject) || inList<kPhrasePrepositions>(along) ||
                     inList<kVerbAdverbs>(along)) &&

@@ -80,8 +80,8 @@ bool opensStatement(const std::vector<std::string>& words, std::size_t at);
 bool subjectAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
 
 // Whether a question opened by an auxiliary and its subject waits for its verb at word `end`:
-// "can you each | send me your dates", "can someone from IT | take a look", "could whoever does
-// the shopping | pick some up".
+// "can you each | send me your dates", "can someone from the office | collect it", "could whoever
+// borrowed my charger | bring it back".
 bool questionAwaitsVerb(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
 
 // Whether a pronoun at `at` opens a clause whose verb has a pronoun for its object, so that the

@@ -943,8 +943,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                  (words[k] == "there" && isAuxiliary(words[k + 1])) ||
                  (inList<kBareSubjects>(words[k]) && words[k] != "it" &&
                   verbAfterSubject(words[k + 1])) ||
-                 // "it" is no object where no verb came before it: "after thirty years | it
-                 // feels strange".
+                 // A free relative is the subject of the verb after its own: "whoever baked the
+                 // cake | deserves a prize", "whatever you pick | works for us".
+                 ((words[opening] == "whoever" || words[opening] == "whatever") &&
+                  (isBeForm(words[k]) ||
+                   (words[k].ends_with('s') && looksLikeFiniteVerb(words[k]))) &&
+                  hasVerb(opening + 1, k)) ||
+                 // "it" is no object where no verb came before it: "after six weeks away | it
+                 // feels good".
                  (words[k] == "it" && verbAfterSubject(words[k + 1]) && !hasVerb(opening, k)) ||
                  (opensRequest(words, k) && !personalSubject(words[k - 1]) &&
                   !nounPhraseBefore(opening, k) && !isAuxiliary(words[k - 1]) &&
