@@ -829,6 +829,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                                inList<kSubjectPhraseOpeners>(first) &&
                                !isAuxiliary(word(next - 2)) &&
                                !(personalSubject(word(next - 2)) && contentWord(word(next - 3)));
+    // "be" after "here" or "there" and a pronoun says where the thing is: "here they are | sorry
+    // about that", "there she is | I can see her now".
+    const bool saysWhere = isBeForm(last) && next >= begin + 3 &&
+                           (word(next - 3) == "here" || word(next - 3) == "there") &&
+                           (inList<kPronounSubjects>(word(next - 2)) || word(next - 2) == "it") &&
+                           !inList<kPhrasePrepositions>(first);
     const bool ruledOut =
         questionPhraseTakesVerb || countsNoun || objectFollows ||
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
@@ -848,7 +854,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" && !signsOff(words, next) &&
          !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
-        core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth) ||
+        core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth && !saysWhere) ||
         // A pronoun after a preposition or after a verb with "to" is its object: "forward this to
         // | you", "to trim | it".
         ((first == "you" || first == "it") &&

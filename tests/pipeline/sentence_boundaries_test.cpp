@@ -745,6 +745,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "i've sent the confirmation. email me if anything is missing"},
         BoundaryCase{"anyone who hasn't turned in their expense reports should do so by friday",
                      "anyone who hasn't turned in their expense reports should do so by friday"},
+        BoundaryCase{"there she is i can see her by the gate",
+                     "there she is. i can see her by the gate"},
         BoundaryCase{"in my opinion this is great", "in my opinion this is great"},
         BoundaryCase{"to be honest i forgot to send it", "to be honest i forgot to send it"},
         BoundaryCase{"what the problem is we do not know yet",
