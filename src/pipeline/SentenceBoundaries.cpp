@@ -121,8 +121,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // the venue | then we can send invites".
     const bool nextStep = first == "then" && (words[begin] == "first" || words[begin] == "firstly");
     // "then" with a subject after it goes on with what happened before: "I went to the store | then
-    // we bought milk".
-    const bool thenGoesOn = first == "then" && personalSubject(word(next + 1));
+    // we bought milk", "the rain eased | then it started again".
+    const bool thenGoesOn =
+        first == "then" && (personalSubject(word(next + 1)) || word(next + 1) == "it");
     // "the whole" and a time without a verb of its own say how long: "it was behind the bins | the
     // whole time | thanks for chasing it" (but "| the whole evening would have fallen apart").
     static constexpr auto kWholeTimes = std::to_array<std::string_view>(

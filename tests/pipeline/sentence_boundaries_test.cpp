@@ -469,6 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"let's go with thursday then i'll book the room",
                      "let's go with thursday then. i'll book the room"},
         BoundaryCase{"it got better then it got worse", "it got better then it got worse"},
+        BoundaryCase{"the rain eased then it started again",
+                     "the rain eased then it started again"},
         BoundaryCase{"thanks for letting me know i'll tell the others",
                      "thanks for letting me know. i'll tell the others"},
         BoundaryCase{"the tomatoes are by the back door help yourself to anything",
