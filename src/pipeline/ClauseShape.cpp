@@ -1212,7 +1212,7 @@ bool questionAwaitsVerb(const std::vector<std::string>& words, std::size_t begin
     if (end >= words.size() || !listedVerb(words[end])) {
         return false;
     }
-    static constexpr auto kAskedSubjects = std::to_array<std::string_view>(
+    static constexpr auto kAskedPeople = std::to_array<std::string_view>(
         {"anybody", "anyone", "everybody", "everyone", "somebody", "someone", "they", "we", "you"});
     static constexpr auto kWithSubject =
         std::to_array<std::string_view>({"all", "both", "each", "here", "there", "two"});
@@ -1225,7 +1225,7 @@ bool questionAwaitsVerb(const std::vector<std::string>& words, std::size_t begin
     // The auxiliary, its subject and up to two words before the gap: "can you each |".
     for (std::size_t k = end >= begin + 4 ? end - 4 : begin; k + 2 < end; ++k) {
         if (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
-            core::isOneOf(words[k + 1], kAskedSubjects)) {
+            core::isOneOf(words[k + 1], kAskedPeople)) {
             // Only words that go with the subject come between: "you all", "someone from the
             // office", "do you usually"; "can you make it | bring" had its verb.
             const auto& along = words[k + 2];
