@@ -380,8 +380,13 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
     }
     const auto before = text.substr(0, phrase.begin);
     const auto rest = textAfter(text, afterCorrectionPhrase(text, phrase.end));
-    if (trimWhitespaceAndNewlines(before).empty()) {
+    // With nothing before it to take back, the phrase withdraws only itself, and only where
+    // nothing follows.
+    const auto withNothingBefore = [&] {
         return rest.empty() ? std::optional<std::string>("") : std::nullopt;
+    };
+    if (trimWhitespaceAndNewlines(before).empty()) {
+        return withNothingBefore();
     }
     const std::size_t start = sentenceStart(before);
     const auto words = wordRanges(before.substr(start), start);
@@ -395,7 +400,7 @@ std::optional<std::string> withdrawSpokenText(std::string_view text, TextRange p
         // never mind. It works now.").
         const auto previous = trimTrailingWhitespaceAndNewlines(before.substr(0, start));
         if (previous.empty()) {
-            return rest.empty() ? std::optional<std::string>("") : std::nullopt;
+            return withNothingBefore();
         }
         return joinKept(text.substr(0, sentenceStart(previous)), rest);
     }

@@ -1037,6 +1037,16 @@ bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, s
     return core::isOneOf(phraseOf(words, begin, end), kClosingRemarks);
 }
 
+bool isOpeningPhraseAlone(const std::vector<std::string>& words, std::size_t begin,
+                          std::size_t end) {
+    // The phrases have four words at most.
+    if (end - begin > 4) {
+        return false;
+    }
+    const std::string phrase = phraseOf(words, begin, end);
+    return phrase != "at last" && core::isOneOf(phrase, kIntroductoryPhrases);
+}
+
 bool withinSignOff(const std::vector<std::string>& words, std::size_t at) {
     // A sign-off that runs over `at` starts at most three words before it.
     if (words.size() > at + 5) {

@@ -59,6 +59,11 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at);
 // rush", "sounds good".
 bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, std::size_t end);
 
+// Whether words [begin, end) are only a phrase that opens a sentence ("in my opinion", "to be
+// honest"), which is no sentence of its own; "at last" may be one ("at last | the parcel came").
+bool isOpeningPhraseAlone(const std::vector<std::string>& words, std::size_t begin,
+                          std::size_t end);
+
 // Whether word `at` goes on a sign-off of several words that ends the message: "kind | regards",
 // "many | thanks anna".
 bool withinSignOff(const std::vector<std::string>& words, std::size_t at);

@@ -1650,17 +1650,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
 
 StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
                                 std::size_t next) {
-    // An opening phrase alone is no sentence: "in my opinion | this is great", "to be honest | I
-    // forgot"; "at last" may be one ("at last | the parcel came").
-    if (next - begin <= 4) {
-        std::string phrase = words[begin];
-        for (std::size_t w = begin + 1; w < next; ++w) {
-            phrase += ' ';
-            phrase += words[w];
-        }
-        if (phrase != "at last" && core::isOneOf(phrase, kIntroductoryPhrases)) {
-            return StartVerdict::cannot;
-        }
+    // "in my opinion | this is great".
+    if (isOpeningPhraseAlone(words, begin, next)) {
+        return StartVerdict::cannot;
     }
     // A clause "what" opens is the subject of the "is" that ends it: "what I mean to say in the
     // card is | thank you for everything"; "what a mess it was" exclaims.
