@@ -1356,10 +1356,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // look at it".
         const bool asksOfThing = core::isOneOf(first, kModalsThatAsk) &&
                                  (asked == "the" || core::isOneOf(asked, kOwners));
-        // A name before a verb's bare form: "how was the first day at the new school | did tom
-        // make any friends".
+        // A name before a verb's bare form, and after "did" or "does" any one word, a name that
+        // is also a word among them: "how was the first day at the new school | did tom make any
+        // friends", "| does lunch suit you" (but "do you know if the chemist | does flu jabs").
         const auto& verbAsked = word(next + 2);
-        const bool asksOfName = namesSomeone(asked) && first != "have" && bareVerbAt(next + 2);
+        const bool didOfWord = (first == "did" || first == "does") && contentWord(asked) &&
+                               !verbAfterSubject(asked) && !innerSubordinate();
+        const bool asksOfName =
+            (namesSomeone(asked) || didOfWord) && first != "have" && bareVerbAt(next + 2);
         // "has" before one word and "been": "anyone could have driven in | has security been
         // told".
         const bool asksWhatWasDone = first == "has" && verbAsked == "been" && contentWord(asked);

@@ -1146,6 +1146,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "anyone could have driven in. has security been told"},
         BoundaryCase{"how was the first day at the new school did tom make any friends",
                      "how was the first day at the new school? did tom make any friends"},
+        // "did" or "does" before a name that is also a word, or any one word, and a bare verb
+        // asks anew; inside a clause "if" opened it is that clause's verb.
+        BoundaryCase{"hi sue how was the trip to the coast did mark get any sleep on the ferry",
+                     "hi sue how was the trip to the coast? did mark get any sleep on the ferry"},
+        BoundaryCase{"i've booked the meeting room for twelve does lunch suit everyone",
+                     "i've booked the meeting room for twelve. does lunch suit everyone"},
+        BoundaryCase{"do you know if the chemist on the high street does flu jabs",
+                     "do you know if the chemist on the high street does flu jabs"},
         BoundaryCase{"i'd be happy to show you how the machine works when would suit you",
                      "i'd be happy to show you how the machine works. when would suit you"}));
 
