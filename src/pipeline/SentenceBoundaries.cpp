@@ -836,6 +836,20 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                            (word(next - 3) == "here" || word(next - 3) == "there") &&
                            (inList<kPronounSubjects>(word(next - 2)) || word(next - 2) == "it") &&
                            !inList<kPhrasePrepositions>(first);
+    // A modal ends a condition or a time that leaves out its verb, and a subject after it opens a
+    // clause of its own: "come along if you can | we'll be sorting the rota", "as soon as you can
+    // | ellie knows where it is" (but "if we do | it before january").
+    static constexpr auto kEllipticalModals = std::to_array<std::string_view>(
+        {"can", "can't", "could", "couldn't", "should", "will", "won't", "would"});
+    static constexpr auto kConditionsAndTimes =
+        std::to_array<std::string_view>({"as", "if", "when", "whenever"});
+    const bool modalEndsCondition =
+        core::isOneOf(last, kEllipticalModals) && next >= begin + 3 &&
+        core::isOneOf(word(next - 2), kClauseSubjects) &&
+        core::isOneOf(word(next - 3), kConditionsAndTimes) &&
+        (personalSubject(first) || (first == "it" && verbAfterSubject(word(next + 1))) ||
+         (namesSomeone(first) && (verbAfterSubject(word(next + 1)) ||
+                                  (word(next + 1).ends_with('s') && contentWord(word(next + 1))))));
     const bool ruledOut =
         questionPhraseTakesVerb || countsNoun || objectFollows ||
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
@@ -855,7 +869,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" && !signsOff(words, next) &&
          !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
-        core::isOneOf(last, kAlternativeLeads) || (isAuxiliary(last) && !theMonth && !saysWhere) ||
+        core::isOneOf(last, kAlternativeLeads) ||
+        (isAuxiliary(last) && !theMonth && !saysWhere && !modalEndsCondition) ||
         // A pronoun after a preposition or after a verb with "to" is its object: "forward this to
         // | you", "to trim | it".
         ((first == "you" || first == "it") &&
@@ -1068,6 +1083,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     }
     if (ruledOut || whichOfTakesClause || doneByNoun) {
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
+    }
+    // After a clause of its own the condition closes the sentence; one that opens the sentence
+    // takes the clause after it for its main one.
+    if (modalEndsCondition) {
+        return subordinate() ? StartVerdict::cannot : StartVerdict::starts;
     }
     auto holds = once([&] { return holdsClause(words, begin, next); });
     // "that's fine | I", but "the parking fine | I received".
@@ -1656,6 +1676,18 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
                                 std::size_t next) {
     // "in my opinion | this is great".
     if (isOpeningPhraseAlone(words, begin, next)) {
+        return StartVerdict::cannot;
+    }
+    // The subject of a clause "if", "when" or "as soon as" opened waits for its verb, even where
+    // an auxiliary after it would open a question: "bring a torch if you | can we'll be walking
+    // back".
+    const auto opensTimedClause = [&](std::size_t at) {
+        return inList<kInnerSubordinators>(words[at]) ||
+               (words[at] == "as" && at >= begin + 2 && words[at - 2] == "as" &&
+                (words[at - 1] == "soon" || words[at - 1] == "long"));
+    };
+    if (next >= begin + 2 && core::isOneOf(words[next - 1], kClauseSubjects) &&
+        opensTimedClause(next - 2)) {
         return StartVerdict::cannot;
     }
     // A clause "what" opens is the subject of the "is" that ends it: "what I mean to say in the

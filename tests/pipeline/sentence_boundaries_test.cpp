@@ -1157,6 +1157,34 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i'd be happy to show you how the machine works when would suit you",
                      "i'd be happy to show you how the machine works. when would suit you"}));
 
+// A condition or a time that leaves out its verb after a modal closes the sentence it ends, and
+// its subject is never left at the end of one, whatever the clause after it opens with.
+TEST(MarkSentenceBoundariesTest, ConditionWithoutItsVerbClosesTheSentence) {
+    const std::vector<std::string> requests = {"please bring a torch", "send me the figures",
+                                               "give your gran a ring this weekend",
+                                               "come along to the meeting on thursday"};
+    const std::vector<std::string> conditions = {"if you can",         "when you can",
+                                                 "as soon as you can", "if you could",
+                                                 "whenever they can",  "if we can"};
+    const std::vector<std::string> following = {
+        "we'll be walking back in the dark", "we need a few more helpers",
+        "she won't ask but she'd love it",   "it's about the boiler",
+        "i know it's short notice",          "they want them by friday",
+        "olivia needs them for the board"};
+    for (const auto& request : requests) {
+        for (const auto& condition : conditions) {
+            for (const auto& after : following) {
+                // After a time the condition may as well open the next sentence.
+                const auto said = request + " " + condition + " " + after;
+                const auto marked = markSentenceBoundaries(said);
+                EXPECT_TRUE(marked == request + " " + condition + ". " + after ||
+                            marked == request + ". " + condition + " " + after)
+                    << marked;
+            }
+        }
+    }
+}
+
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
 struct GapCase {
