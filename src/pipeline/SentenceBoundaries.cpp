@@ -1678,6 +1678,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if (isOpeningPhraseAlone(words, begin, next)) {
         return StartVerdict::cannot;
     }
+    // A determiner waits for its noun, even one that would open a sentence of its own: "did you
+    // get the | thank you card" ("plan a", "oh my" end theirs).
+    static constexpr auto kDeterminersBeforeNoun =
+        std::to_array<std::string_view>({"an", "its", "our", "the", "their", "your"});
+    if (core::isOneOf(words[next - 1], kDeterminersBeforeNoun) ||
+        (words[next - 1] == "my" && (next < begin + 2 || words[next - 2] != "oh"))) {
+        return StartVerdict::cannot;
+    }
     // The subject of a clause "if", "when" or "as soon as" opened waits for its verb, even where
     // an auxiliary after it would open a question: "bring a torch if you | can we'll be walking
     // back".

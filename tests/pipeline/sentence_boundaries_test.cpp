@@ -1157,6 +1157,25 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i'd be happy to show you how the machine works when would suit you",
                      "i'd be happy to show you how the machine works. when would suit you"}));
 
+// No sentence ends on a determiner, even before words that open one of their own ("thank you").
+TEST(MarkSentenceBoundariesTest, DeterminerKeepsItsNoun) {
+    const std::vector<std::string> openings = {"did you get", "we've received",
+                                               "would you help me with", "thanks so much for"};
+    const std::vector<std::string> determiners = {"the", "your", "our", "their", "an"};
+    const std::vector<std::string> nouns = {"thank you card from the shelter",
+                                            "thank you letter the children wrote",
+                                            "thank you notes for the volunteers"};
+    for (const auto& opening : openings) {
+        for (const auto& determiner : determiners) {
+            for (const auto& noun : nouns) {
+                const auto marked = markSentenceBoundaries(opening + " " + determiner + " " + noun);
+                EXPECT_EQ(marked.find(" " + determiner + ". "), std::string::npos) << marked;
+                EXPECT_EQ(marked.find(" " + determiner + "? "), std::string::npos) << marked;
+            }
+        }
+    }
+}
+
 // A condition or a time that leaves out its verb after a modal closes the sentence it ends, and
 // its subject is never left at the end of one, whatever the clause after it opens with.
 TEST(MarkSentenceBoundariesTest, ConditionWithoutItsVerbClosesTheSentence) {
