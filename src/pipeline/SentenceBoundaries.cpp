@@ -1670,6 +1670,47 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     return StartVerdict::unsure;
 }
 
+// Whether the gap falls inside a phrase that the words after it finish, even where they could
+// open a sentence of their own.
+bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std::size_t next) {
+    const auto& last = words[next - 1];
+    const auto& first = words[next];
+    const auto before = [&](std::size_t back) {
+        return next >= begin + back + 1 ? std::string_view(words[next - 1 - back])
+                                        : std::string_view();
+    };
+    // A determiner waits for its noun: "did you get the | thank you card" ("plan a", "oh my" end
+    // theirs).
+    static constexpr auto kDeterminersBeforeNoun =
+        std::to_array<std::string_view>({"an", "its", "our", "the", "their", "your"});
+    if (core::isOneOf(last, kDeterminersBeforeNoun) || (last == "my" && before(1) != "oh")) {
+        return true;
+    }
+    // The subject of a clause "if", "when" or "as soon as" opened waits for its verb, even where
+    // an auxiliary after it would open a question: "bring a torch if you | can we'll be walking
+    // back".
+    const bool timedClause =
+        inList<kInnerSubordinators>(before(1)) ||
+        (before(1) == "as" && (before(2) == "soon" || before(2) == "long") && before(3) == "as");
+    if (core::isOneOf(last, kClauseSubjects) && timedClause) {
+        return true;
+    }
+    // "all" after the object it counts, but not before a noun of its own: "put them | all in the
+    // folder" against "would you like to join us | all the money goes to charity".
+    static constexpr auto kCountedObjects =
+        std::to_array<std::string_view>({"it", "them", "these", "those", "us"});
+    static constexpr auto kNounOpeners = std::to_array<std::string_view>(
+        {"her", "his", "my", "of", "our", "that", "the", "their", "this", "those", "your"});
+    if (first == "all" && core::isOneOf(last, kCountedObjects) && before(1) != "of" &&
+        next + 1 < words.size() && !core::isOneOf(words[next + 1], kNounOpeners)) {
+        return true;
+    }
+    // "each" after a price is what each costs: "tickets are ten pounds | each children go free".
+    static constexpr auto kMoney = std::to_array<std::string_view>(
+        {"bucks", "cents", "dollars", "euros", "pence", "pounds", "quid"});
+    return first == "each" && core::isOneOf(last, kMoney);
+}
+
 }  // namespace
 
 StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size_t begin,
@@ -1678,24 +1719,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     if (isOpeningPhraseAlone(words, begin, next)) {
         return StartVerdict::cannot;
     }
-    // A determiner waits for its noun, even one that would open a sentence of its own: "did you
-    // get the | thank you card" ("plan a", "oh my" end theirs).
-    static constexpr auto kDeterminersBeforeNoun =
-        std::to_array<std::string_view>({"an", "its", "our", "the", "their", "your"});
-    if (core::isOneOf(words[next - 1], kDeterminersBeforeNoun) ||
-        (words[next - 1] == "my" && (next < begin + 2 || words[next - 2] != "oh"))) {
-        return StartVerdict::cannot;
-    }
-    // The subject of a clause "if", "when" or "as soon as" opened waits for its verb, even where
-    // an auxiliary after it would open a question: "bring a torch if you | can we'll be walking
-    // back".
-    const auto opensTimedClause = [&](std::size_t at) {
-        return inList<kInnerSubordinators>(words[at]) ||
-               (words[at] == "as" && at >= begin + 2 && words[at - 2] == "as" &&
-                (words[at - 1] == "soon" || words[at - 1] == "long"));
-    };
-    if (next >= begin + 2 && core::isOneOf(words[next - 1], kClauseSubjects) &&
-        opensTimedClause(next - 2)) {
+    if (endsMidPhrase(words, begin, next)) {
         return StartVerdict::cannot;
     }
     // A clause "what" opens is the subject of the "is" that ends it: "what I mean to say in the

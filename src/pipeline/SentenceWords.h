@@ -206,8 +206,9 @@ inline constexpr auto kOpenEnds = std::to_array<std::string_view>(
 // A pronoun after a verb that takes an object and a bare verb is that object: "I will let
 // you know", "it made me think".
 inline constexpr auto kCausativeVerbs = std::to_array<std::string_view>(
-    {"bid", "have", "heard", "hear", "help", "helped", "helps", "let", "lets", "made", "make",
-     "makes", "saw", "see", "thank", "watch", "watched"});
+    {"bid",    "have", "heard", "hear",    "help",  "helped", "helping",
+     "helps",  "let",  "lets",  "letting", "made",  "make",   "makes",
+     "making", "saw",  "see",   "thank",   "watch", "watched"});
 
 // Verbs that take two objects: "the shop sent us | the wrong curtains".
 inline constexpr auto kTwoObjectVerbs = std::to_array<std::string_view>(

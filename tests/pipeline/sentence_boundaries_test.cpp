@@ -1157,6 +1157,39 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i'd be happy to show you how the machine works when would suit you",
                      "i'd be happy to show you how the machine works. when would suit you"}));
 
+// "all" after the object it counts, "each" after a price and a bare verb after "letting us"
+// finish the phrase before them.
+TEST(MarkSentenceBoundariesTest, WordThatFinishesThePhraseBeforeItStaysWithIt) {
+    for (const std::string verb : {"i've put", "please pack", "we counted", "she named"}) {
+        for (const std::string object : {"them", "it", "these"}) {
+            for (const std::string rest : {"all in the shared folder", "all back in the box",
+                                           "all after fruit", "all over again"}) {
+                const auto marked = markSentenceBoundaries(verb + " " + object + " " + rest);
+                EXPECT_EQ(marked.find(". all"), std::string::npos) << marked;
+            }
+        }
+    }
+    for (const std::string price : {"ten pounds", "twenty five pounds", "five quid", "six euros"}) {
+        for (const std::string rest :
+             {"each children go free", "each that includes dinner", "each and we've sold forty"}) {
+            const auto marked =
+                markSentenceBoundaries("tickets for the dinner are " + price + " " + rest);
+            EXPECT_EQ(marked.find(". each"), std::string::npos) << marked;
+        }
+    }
+    for (const std::string thanks : {"thanks for letting us", "thank you so much for letting me",
+                                     "it was kind of you to help us"}) {
+        for (const std::string rest :
+             {"use your drive while the road was closed", "borrow the trailer for the move"}) {
+            const auto said = thanks + " " + rest;
+            EXPECT_EQ(markSentenceBoundaries(said), said);
+        }
+    }
+    // Before a noun of its own "all" opens the next sentence.
+    EXPECT_EQ(markSentenceBoundaries("would you like to join us all the money goes to the hospice"),
+              "would you like to join us? all the money goes to the hospice");
+}
+
 // No sentence ends on a determiner, even before words that open one of their own ("thank you").
 TEST(MarkSentenceBoundariesTest, DeterminerKeepsItsNoun) {
     const std::vector<std::string> openings = {"did you get", "we've received",
