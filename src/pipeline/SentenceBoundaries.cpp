@@ -868,6 +868,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" && !signsOff(words, next) &&
+         !core::isOneOf(first, kSentenceAdverbs) &&
          !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
         core::isOneOf(last, kAlternativeLeads) ||
         (isAuxiliary(last) && !theMonth && !saysWhere && !modalEndsCondition) ||

@@ -147,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "have a nice day. we will see you soon"},
         BoundaryCase{"we should leave early however the bus is late",
                      "we should leave early. however the bus is late"},
+        // "one" takes a clause on it, but none that "however" opens.
+        BoundaryCase{"the new printer is quicker than the old one however it jams every morning",
+                     "the new printer is quicker than the old one. however it jams every morning"},
         BoundaryCase{"the meeting moved to friday why did nobody tell me",
                      "the meeting moved to friday. why did nobody tell me"},
         BoundaryCase{"what do you think about the new design i like the colours",
