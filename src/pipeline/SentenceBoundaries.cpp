@@ -754,8 +754,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (first == "no" && timeOfDay && !saysNumber(word(next + 1))) {
         return StartVerdict::starts;
     }
-    // "on its way" ends a phrase; "the way | we work" takes a clause.
+    // "on its way" ends a phrase; "the way | we work" takes a clause. So does "at all" ("no
+    // worries at all | these things happen"), unless after a word that takes one ("anything at all
+    // | I can do").
     const bool onTheWay = last == "way" && word(next - 3) == "on";
+    const bool atAll =
+        last == "all" && word(next - 2) == "at" && !inList<kClauseHeads>(word(next - 3));
     // "now" that ends a clause is its time: "dad is feeling much better now | he goes home";
     // "now | you mention it" opens one.
     const bool nowEndsClause = last == "now" && closesClause(words, begin, next) != ClauseEnd::open;
@@ -865,7 +869,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
         // make it".
         (inList<kClauseAdjectives>(last) && subjectFirst) ||
-        (inList<kClauseHeads>(last) && !onTheWay && !objectInClause(words, next) &&
+        (inList<kClauseHeads>(last) && !onTheWay && !atAll && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" && !signsOff(words, next) &&
          !core::isOneOf(first, kSentenceAdverbs) &&
@@ -1081,6 +1085,22 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "should you need anything" is a condition whatever the model reads into it.
     if (isAuxiliary(first) && opensCondition) {
         return StartVerdict::cannot;
+    }
+    // After "there's anything" a clause whose verb leaves its object is one on that word: "let me
+    // know if there's anything at all | I can do to help".
+    static constexpr auto kIndefiniteHeads = std::to_array<std::string_view>(
+        {"anyone", "anything", "everything", "nothing", "someone", "something"});
+    const std::size_t head = last == "all" && word(next - 2) == "at" ? next - 3 : next - 1;
+    const bool thereIsHead =
+        core::isOneOf(word(head), kIndefiniteHeads) &&
+        (word(head - 1) == "there's" || word(head - 1) == "there" || word(head - 1) == "is");
+    if (thereIsHead && personalSubject(first)) {
+        const std::size_t verb = verbOfPronoun(words, next);
+        // "anything I can do to help": "do" has its object in "anything".
+        const bool doesToHelp = word(verb + 1) == "do" && word(verb + 2) == "to";
+        if (verb != 0 && verb < words.size() && (leavesGap(words, verb) || doesToHelp)) {
+            return StartVerdict::cannot;
+        }
     }
     if (ruledOut || whichOfTakesClause || doneByNoun) {
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;

@@ -147,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "have a nice day. we will see you soon"},
         BoundaryCase{"we should leave early however the bus is late",
                      "we should leave early. however the bus is late"},
+        // "at all" takes no clause on it, but "anything at all" does.
+        BoundaryCase{"the tomatoes didn't ripen at all the beans were fine though",
+                     "the tomatoes didn't ripen at all. the beans were fine though"},
+        BoundaryCase{"let me know if there's anything at all i can do to help",
+                     "let me know if there's anything at all i can do to help"},
         // "one" takes a clause on it, but none that "however" opens.
         BoundaryCase{"the new printer is quicker than the old one however it jams every morning",
                      "the new printer is quicker than the old one. however it jams every morning"},
