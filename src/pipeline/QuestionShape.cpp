@@ -204,8 +204,9 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         std::to_array<std::string_view>({"again", "all", "already", "anyway", "myself", "ourselves",
                                          "themselves", "together", "yesterday", "yourself"});
     if (core::isOneOf(opening, kAskingAuxiliaries)) {
+        // "could whoever does the shopping pick some up".
         static constexpr auto kIndefiniteSubjects =
-            std::to_array<std::string_view>({"anything", "everything", "something"});
+            std::to_array<std::string_view>({"anything", "everything", "something", "whoever"});
         const bool doneIt =
             opening == "did" && subject == "it" && core::isOneOf(word(2), kAfterDoneIt);
         // "would tuesday or wednesday work better", "does 3 work for you".
@@ -348,7 +349,9 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     const bool noVerb =
         std::none_of(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end),
                      [](const std::string& word) { return isAuxiliary(word); });
-    return (opening == "any" && core::isOneOf(next, kAskedAbout)) ||
+    // "any plans for the weekend", but "any plans we make will have to wait".
+    return (opening == "any" &&
+            (core::isOneOf(next, kAskedAbout) || (next == "plans" && noVerb))) ||
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
            ((opening == "want" || opening == "need") &&
             (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||

@@ -78,7 +78,9 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "hi simon when you get a chance could you approve my holiday request",
           "hello anna if you are free would you like to meet",
           // A modal before a noun phrase and a bare verb.
-          "will the sample you sent be too dark", "can you check if the room is free"}) {
+          "will the sample you sent be too dark", "can you check if the room is free",
+          // Asked of whoever did something, and plans without a verb.
+          "could whoever does the shopping pick some up", "any plans for the weekend"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -92,7 +94,7 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "if you tell me where the file is i will get it", "anyone else is welcome",
           // "will" before a subject and "is" or "keeps" is a name.
           "hi will the spreadsheet keeps saying it's read only",
-          "hi will the sample you sent was too dark"}) {
+          "hi will the sample you sent was too dark", "any plans we make will have to wait"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
