@@ -457,8 +457,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         first == "sorry" && (last == "say" || last == "said" ||
                              ((word(next - 2) == "tell" || word(next - 2) == "told") &&
                               (contentWord(last) || inList<kObjectPronouns>(last))));
-    // "the minute | it stopped raining" and "as | was his wont" say when and how.
+    // "the minute | it stopped raining" and "as | was his wont" say when and how; "at the moment
+    // | I'm busy" ends its sentence as often.
+    static constexpr auto kPrepositionsOfTime =
+        std::to_array<std::string_view>({"at", "for", "from", "in", "of", "on", "since", "this"});
     const bool instantClause = word(next - 2) == "the" && inList<kInstants>(last) && subjectAfter;
+    if (instantClause && last != "second" && !core::isOneOf(word(next - 3), kPrepositionsOfTime)) {
+        return StartVerdict::cannot;
+    }
     const bool asWasHisWont =
         first == "as" && isBeForm(word(next + 1)) && core::isOneOf(word(next + 2), kOwners);
     if (apologyTold || instantClause || asWasHisWont) {
@@ -1102,6 +1108,19 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             return StartVerdict::cannot;
         }
     }
+    // "otherwise" closes a clause of what would have happened: "I'd never have made it on time
+    // otherwise | let me buy you lunch" ("confirm by friday otherwise let me know" leads on).
+    const bool wouldHaveBeen =
+        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                    [](const std::string& w) { return w == "have"; }) &&
+        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                    [](const std::string& w) {
+                        return w == "would" || w == "could" || w == "might" || w.ends_with("'d");
+                    });
+    if (last == "otherwise" && wouldHaveBeen && !subordinate() &&
+        (opensRequest(words, next) || personalSubject(first))) {
+        return StartVerdict::starts;
+    }
     if (ruledOut || whichOfTakesClause || doneByNoun) {
         return subordinate() ? StartVerdict::cannot : StartVerdict::ruledOut;
     }
@@ -1724,6 +1743,16 @@ bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std
         {"her", "his", "my", "of", "our", "that", "the", "their", "this", "those", "your"});
     if (first == "all" && core::isOneOf(last, kCountedObjects) && before(1) != "of" &&
         next + 1 < words.size() && !core::isOneOf(words[next + 1], kNounOpeners)) {
+        return true;
+    }
+    // A superlative after "the single" or "the very" is that phrase's noun: "the single | best
+    // summary I have read".
+    static constexpr auto kSuperlativeModifiers =
+        std::to_array<std::string_view>({"single", "very"});
+    static constexpr auto kSuperlatives =
+        std::to_array<std::string_view>({"best", "biggest", "greatest", "most", "worst"});
+    if (core::isOneOf(last, kSuperlativeModifiers) && core::isOneOf(first, kSuperlatives) &&
+        core::isOneOf(before(1), kDeterminersBeforeNoun)) {
         return true;
     }
     // "each" after a price is what each costs: "tickets are ten pounds | each children go free".

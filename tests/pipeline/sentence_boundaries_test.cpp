@@ -154,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "the tomatoes didn't ripen at all. the beans were fine though"},
         BoundaryCase{"let me know if there's anything at all i can do to help",
                      "let me know if there's anything at all i can do to help"},
+        // "otherwise" closes what would have happened; elsewhere it leads the alternative.
+        BoundaryCase{"the whole evening would have fallen apart otherwise you were brilliant",
+                     "the whole evening would have fallen apart otherwise. you were brilliant"},
+        BoundaryCase{"please confirm the booking by friday otherwise let me know",
+                     "please confirm the booking by friday. otherwise let me know"},
+        // A superlative after "the very" or "the single" is the phrase's.
+        BoundaryCase{"please give him our very best wishes for the new job",
+                     "please give him our very best wishes for the new job"},
         // "one" takes a clause on it, but none that "however" opens.
         BoundaryCase{"the new printer is quicker than the old one however it jams every morning",
                      "the new printer is quicker than the old one. however it jams every morning"},
