@@ -1118,7 +1118,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                         return w == "would" || w == "could" || w == "might" || w.ends_with("'d");
                     });
     if (last == "otherwise" && wouldHaveBeen && !subordinate() &&
-        (opensRequest(words, next) || personalSubject(first))) {
+        (opensRequest(words, next) || first == "let" || first == "please" ||
+         personalSubject(first))) {
         return StartVerdict::starts;
     }
     if (ruledOut || whichOfTakesClause || doneByNoun) {

@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         // "otherwise" closes what would have happened; elsewhere it leads the alternative.
         BoundaryCase{"the whole evening would have fallen apart otherwise you were brilliant",
                      "the whole evening would have fallen apart otherwise. you were brilliant"},
+        BoundaryCase{"we would have missed the train otherwise please let me pay you back",
+                     "we would have missed the train otherwise. please let me pay you back"},
         BoundaryCase{"please confirm the booking by friday otherwise let me know",
                      "please confirm the booking by friday. otherwise let me know"},
         // A superlative after "the very" or "the single" is the phrase's.
