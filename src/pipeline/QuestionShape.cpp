@@ -204,7 +204,7 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         std::to_array<std::string_view>({"again", "all", "already", "anyway", "myself", "ourselves",
                                          "themselves", "together", "yesterday", "yourself"});
     if (core::isOneOf(opening, kAskingAuxiliaries)) {
-        // "could whoever does the shopping pick some up".
+        // "could whoever does the coffee run buy more milk".
         static constexpr auto kIndefiniteSubjects =
             std::to_array<std::string_view>({"anything", "everything", "something", "whoever"});
         const bool doneIt =
@@ -349,7 +349,7 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     const bool noVerb =
         std::none_of(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end),
                      [](const std::string& word) { return isAuxiliary(word); });
-    // "any plans for the weekend", but "any plans we make will have to wait".
+    // "any plans for saturday night", but "any plans we make will have to wait".
     return (opening == "any" &&
             (core::isOneOf(next, kAskedAbout) || (next == "plans" && noVerb))) ||
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||

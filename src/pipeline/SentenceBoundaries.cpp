@@ -760,9 +760,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (first == "no" && timeOfDay && !saysNumber(word(next + 1))) {
         return StartVerdict::starts;
     }
-    // "on its way" ends a phrase; "the way | we work" takes a clause. So does "at all" ("no
-    // worries at all | these things happen"), unless after a word that takes one ("anything at all
-    // | I can do").
+    // "on its way" ends a phrase; "the way | we work" takes a clause. So does "at all" ("the
+    // beetroot didn't come up at all | the carrots were fine"), unless after a word that takes one
+    // ("anything at all | we can do").
     const bool onTheWay = last == "way" && word(next - 3) == "on";
     const bool atAll =
         last == "all" && word(next - 2) == "at" && !inList<kClauseHeads>(word(next - 3));
@@ -848,7 +848,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                            !inList<kPhrasePrepositions>(first);
     // A modal ends a condition or a time that leaves out its verb, and a subject after it opens a
     // clause of its own: "come along if you can | we'll be sorting the rota", "as soon as you can
-    // | ellie knows where it is" (but "if we do | it before january").
+    // | olivia needs them for the board" (but "if we do | it before january").
     static constexpr auto kEllipticalModals = std::to_array<std::string_view>(
         {"can", "can't", "could", "couldn't", "should", "will", "won't", "would"});
     static constexpr auto kConditionsAndTimes =
@@ -1092,8 +1092,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (isAuxiliary(first) && opensCondition) {
         return StartVerdict::cannot;
     }
-    // After "there's anything" a clause whose verb leaves its object is one on that word: "let me
-    // know if there's anything at all | I can do to help".
+    // After "there's anything" a clause whose verb leaves its object is one on that word: "just
+    // say if there's anything at all | we can do to help".
     static constexpr auto kIndefiniteHeads = std::to_array<std::string_view>(
         {"anyone", "anything", "everything", "nothing", "someone", "something"});
     const std::size_t head = last == "all" && word(next - 2) == "at" ? next - 3 : next - 1;

@@ -78,9 +78,9 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "hi simon when you get a chance could you approve my holiday request",
           "hello anna if you are free would you like to meet",
           // A modal before a noun phrase and a bare verb.
-          "will the sample you sent be too dark", "can you check if the room is free",
+          "will the paint you picked be too bright", "can you check if the room is free",
           // Asked of whoever did something, and plans without a verb.
-          "could whoever does the shopping pick some up", "any plans for the weekend"}) {
+          "could whoever does the coffee run buy more milk", "any plans for saturday night"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -94,7 +94,7 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "if you tell me where the file is i will get it", "anyone else is welcome",
           // "will" before a subject and "is" or "keeps" is a name.
           "hi will the spreadsheet keeps saying it's read only",
-          "hi will the sample you sent was too dark", "any plans we make will have to wait"}) {
+          "hi will the paint you picked was too bright", "any plans we make will have to wait"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
         // "at all" takes no clause on it, but "anything at all" does.
         BoundaryCase{"the tomatoes didn't ripen at all the beans were fine though",
                      "the tomatoes didn't ripen at all. the beans were fine though"},
-        BoundaryCase{"let me know if there's anything at all i can do to help",
-                     "let me know if there's anything at all i can do to help"},
+        BoundaryCase{"just say if there's anything at all we can do to help",
+                     "just say if there's anything at all we can do to help"},
         // "otherwise" closes what would have happened; elsewhere it leads the alternative.
         BoundaryCase{"the whole evening would have fallen apart otherwise you were brilliant",
                      "the whole evening would have fallen apart otherwise. you were brilliant"},
@@ -1170,8 +1170,8 @@ INSTANTIATE_TEST_SUITE_P(
         // asks anew; inside a clause "if" opened it is that clause's verb.
         BoundaryCase{"hi sue how was the trip to the coast did mark get any sleep on the ferry",
                      "hi sue how was the trip to the coast? did mark get any sleep on the ferry"},
-        BoundaryCase{"i've booked the meeting room for twelve does lunch suit everyone",
-                     "i've booked the meeting room for twelve. does lunch suit everyone"},
+        BoundaryCase{"i've reserved the back room for noon does lunch suit everyone",
+                     "i've reserved the back room for noon. does lunch suit everyone"},
         BoundaryCase{"do you know if the chemist on the high street does flu jabs",
                      "do you know if the chemist on the high street does flu jabs"},
         BoundaryCase{"i'd be happy to show you how the machine works when would suit you",
