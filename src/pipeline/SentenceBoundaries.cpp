@@ -764,8 +764,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // beetroot didn't come up at all | the carrots were fine"), unless after a word that takes one
     // ("anything at all | we can do").
     const bool onTheWay = last == "way" && word(next - 3) == "on";
-    const bool atAll =
-        last == "all" && word(next - 2) == "at" && !inList<kClauseHeads>(word(next - 3));
+    const bool endsAtAll = last == "all" && word(next - 2) == "at";
+    const bool atAll = endsAtAll && !inList<kClauseHeads>(word(next - 3));
     // "now" that ends a clause is its time: "dad is feeling much better now | he goes home";
     // "now | you mention it" opens one.
     const bool nowEndsClause = last == "now" && closesClause(words, begin, next) != ClauseEnd::open;
@@ -1096,28 +1096,28 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // say if there's anything at all | we can do to help".
     static constexpr auto kIndefiniteHeads = std::to_array<std::string_view>(
         {"anyone", "anything", "everything", "nothing", "someone", "something"});
-    const std::size_t head = last == "all" && word(next - 2) == "at" ? next - 3 : next - 1;
+    const std::size_t head = endsAtAll ? next - 3 : next - 1;
     const bool thereIsHead =
         core::isOneOf(word(head), kIndefiniteHeads) &&
         (word(head - 1) == "there's" || word(head - 1) == "there" || word(head - 1) == "is");
     if (thereIsHead && personalSubject(first)) {
         const std::size_t verb = verbOfPronoun(words, next);
         // "anything I can do to help": "do" has its object in "anything".
-        const bool doesToHelp = word(verb + 1) == "do" && word(verb + 2) == "to";
-        if (verb != 0 && verb < words.size() && (leavesGap(words, verb) || doesToHelp)) {
+        if (verb != 0 && verb < words.size() &&
+            (leavesGap(words, verb) || (word(verb + 1) == "do" && word(verb + 2) == "to"))) {
             return StartVerdict::cannot;
         }
     }
     // "otherwise" closes a clause of what would have happened: "I'd never have made it on time
     // otherwise | let me buy you lunch" ("confirm by friday otherwise let me know" leads on).
-    const bool wouldHaveBeen =
-        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
-                    [](const std::string& w) { return w == "have"; }) &&
-        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
-                    [](const std::string& w) {
-                        return w == "would" || w == "could" || w == "might" || w.ends_with("'d");
-                    });
-    if (last == "otherwise" && wouldHaveBeen && !subordinate() &&
+    const auto wouldHaveBeen = [&] {
+        const auto from = words.begin() + std::ptrdiff_t(begin);
+        const auto to = words.begin() + std::ptrdiff_t(next);
+        return std::find(from, to, "have") != to && std::any_of(from, to, [](const std::string& w) {
+                   return w == "would" || w == "could" || w == "might" || w.ends_with("'d");
+               });
+    };
+    if (last == "otherwise" && wouldHaveBeen() && !subordinate() &&
         (opensRequest(words, next) || first == "let" || first == "please" ||
          personalSubject(first))) {
         return StartVerdict::starts;
