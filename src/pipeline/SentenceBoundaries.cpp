@@ -1539,9 +1539,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          "disappointing", "embarrassing", "encouraging", "exciting", "exhausting", "frightening",
          "frustrating",   "inspiring",    "interesting", "relaxing", "shocking",   "stunning",
          "surprising",    "terrifying",   "thrilling",   "tiring",   "touching",   "worrying"});
-    const bool verbMayTakeIt = (last.ends_with("ing") && !core::isOneOf(last, kAdjectivesInIng) &&
-                                !inList<kNoObjectIngs>(last) && last != "working") ||
-                               core::isOneOf(word(next - 2), kModalsBeforeVerb);
+    // So may a verb after "let us" or "help me": "thanks for letting us use | the charger".
+    const bool verbMayTakeIt =
+        (last.ends_with("ing") && !core::isOneOf(last, kAdjectivesInIng) &&
+         !inList<kNoObjectIngs>(last) && last != "working") ||
+        core::isOneOf(word(next - 2), kModalsBeforeVerb) ||
+        (inList<kCausativeVerbs>(word(next - 3)) && core::isOneOf(word(next - 2), kObjectPronouns));
     if ((conditionFollows() && remark) || asks() || turns() || requestFollows() ||
         questionFollows() || signOff() || commentFollows() || requests() ||
         (statementFollows() && !verbMayTakeIt) || opensClause() || followsQuestion() ||

@@ -1205,6 +1205,15 @@ TEST(MarkSentenceBoundariesTest, WordThatFinishesThePhraseBeforeItStaysWithIt) {
             EXPECT_EQ(markSentenceBoundaries(said), said);
         }
     }
+    // The verb after "letting us" or "helping me" takes the noun phrase after it.
+    for (const std::string thanks : {"thanks for letting us", "thank you for helping me"}) {
+        for (const std::string verb : {"use", "move", "fix"}) {
+            for (const std::string rest : {"the charger thanks again", "the dresser on saturday"}) {
+                const auto marked = markSentenceBoundaries(thanks + " " + verb + " " + rest);
+                EXPECT_EQ(marked.find(verb + "."), std::string::npos) << marked;
+            }
+        }
+    }
     // Before a noun of its own "all" opens the next sentence.
     EXPECT_EQ(markSentenceBoundaries("would you like to join us all the money goes to the hospice"),
               "would you like to join us? all the money goes to the hospice");
