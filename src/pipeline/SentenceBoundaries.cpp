@@ -54,6 +54,42 @@ std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
     return i < words.size() ? std::string_view(words[i]) : std::string_view();
 }
 
+// Whether a request goes on with one reported before it: "the coach said don't worry about
+// the score | just enjoy the game" ("the doctor said it's a sprain | keep it raised" tells the
+// request itself).
+bool reportedRequestGoesOn(const std::vector<std::string>& words, std::size_t begin,
+                           std::size_t next) {
+    if (!opensRequest(words, next)) {
+        return false;
+    }
+    for (std::size_t k = begin; k + 2 < next; ++k) {
+        if ((words[k] == "said" || words[k] == "says") &&
+            (opensRequest(words, k + 1) || words[k + 1] == "don't" ||
+             (words[k + 1] == "never" && words[k + 2] == "mind"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a question tag of two words starts at `at` and ends where the text or a clause with a
+// subject of its own does: "you haven't finished it yet | have you | I'll wait" ("| is it a
+// spaniel" asks anew).
+bool tagBeforeNewClause(const std::vector<std::string>& words, std::size_t begin, std::size_t at) {
+    if (at + 2 > words.size() || questionTagStart(words, begin, at + 2) != at) {
+        return false;
+    }
+    if (at + 2 == words.size()) {
+        return true;
+    }
+    const auto& after = words[at + 2];
+    static constexpr auto kAskedAbout =
+        std::to_array<std::string_view>({"anybody", "anyone", "anything", "everybody", "everyone",
+                                         "everything", "somebody", "someone", "something"});
+    return (inList<kPronounSubjects>(after) && !core::isOneOf(after, kAskedAbout)) ||
+           inList<kSubjectContractions>(after);
+}
+
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
 // `begin`: where the words show it, where they rule it out, and where they cannot tell.
 StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t begin,
@@ -433,8 +469,15 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (core::isOneOf(first, kAdverbsBeforePast) ||
          (first.size() > 4 && first.ends_with("ly") && !namesSomeone(first))) &&
         inList<kIrregularPasts>(word(next + 1));
+    // "then" after "and" or in steps a sentence opened with "first" leads into the clause after it:
+    // "we queued for an hour and then | they closed the gate", "first we pick a venue then | we
+    // send the invites".
+    const bool thenLeadsOn = last == "then" && (personalSubject(first) || first == "it") &&
+                             (word(next - 2) == "and" || word(next - 2) == "but" ||
+                              words[begin] == "first" || words[begin] == "firstly");
     if (greeting || (tooShort && next - begin != 2) || insideSignOff || contractedEnd || leadsIn ||
-        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff || wholeTime) {
+        endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff || wholeTime ||
+        thenLeadsOn) {
         return StartVerdict::cannot;
     }
     if (tooShort) {
@@ -617,8 +660,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "do you think" at the end asks about what came before: "is it worth fixing | do you think".
     const bool thinkTag = next + 3 == words.size() && first == "do" && word(next + 1) == "you" &&
                           (word(next + 2) == "think" || word(next + 2) == "reckon");
-    const bool questionTag =
-        tagAt == next || (tagAt == next + 1 && inList<kObjectPronouns>(first)) || thinkTag;
+    const bool questionTag = tagAt == next ||
+                             (tagAt == next + 1 && inList<kObjectPronouns>(first)) || thinkTag ||
+                             tagBeforeNewClause(words, begin, next);
     // A count goes on after a word that measures it, after a larger unit and after a verb that
     // takes an amount: "nearly | six hundred pounds", "at least | eight people", "two thousand |
     // four hundred", "the fix only cost | twenty dollars", "half | the team".
@@ -1544,6 +1588,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (last.ends_with("ing") && !core::isOneOf(last, kAdjectivesInIng) &&
          !inList<kNoObjectIngs>(last) && last != "working") ||
         core::isOneOf(word(next - 2), kModalsBeforeVerb) ||
+        // "could you update | the rota", "did you book | the hall".
+        ((core::isOneOf(word(next - 3), kModalsBeforeVerb) ||
+          inList<kQuestionOpeningAuxiliaries>(word(next - 3))) &&
+         inList<kPronounSubjects>(word(next - 2))) ||
         (inList<kCausativeVerbs>(word(next - 3)) && core::isOneOf(word(next - 2), kObjectPronouns));
     if ((conditionFollows() && remark) || asks() || turns() || requestFollows() ||
         questionFollows() || signOff() || commentFollows() || requests() ||
@@ -1759,6 +1807,15 @@ bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std
         core::isOneOf(before(1), kDeterminersBeforeNoun)) {
         return true;
     }
+    // A time that owns something names it next: "can you send the link for this afternoon's |
+    // meeting", "did you see yesterday's | results" ("it's been a long day's | work" too).
+    static constexpr auto kOwningTimes = std::to_array<std::string_view>(
+        {"afternoon's", "day's", "evening's", "month's", "morning's", "night's", "today's",
+         "tomorrow's", "tonight's", "week's", "weekend's", "year's", "yesterday's"});
+    if (core::isOneOf(last, kOwningTimes) && contentWord(first) && !isAuxiliary(first) &&
+        !inList<kPronounSubjects>(first) && !inList<kSubjectContractions>(first)) {
+        return true;
+    }
     // "each" after a price is what each costs: "tickets are ten pounds | each children go free".
     static constexpr auto kMoney = std::to_array<std::string_view>(
         {"bucks", "cents", "dollars", "euros", "pence", "pounds", "quid"});
@@ -1775,6 +1832,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     }
     if (endsMidPhrase(words, begin, next)) {
         return StartVerdict::cannot;
+    }
+    // A new clause after a question tag opens a sentence: "it's a lovely day isn't it | mum's
+    // out in the garden".
+    if (next >= begin + 6 && tagBeforeNewClause(words, begin, next - 2)) {
+        return StartVerdict::starts;
+    }
+    if (reportedRequestGoesOn(words, begin, next)) {
+        return StartVerdict::ruledOut;
     }
     // A clause "what" opens is the subject of the "is" that ends it: "what I mean to say in the
     // card is | thank you for everything"; "what a mess it was" exclaims.

@@ -1020,8 +1020,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "i've asked the surgery and they'll let us know. it could take a week"},
         BoundaryCase{"the boxes are in the hall where's the tape",
                      "the boxes are in the hall. where's the tape"},
-        BoundaryCase{"is there another version i could use kind regards",
-                     "is there another version i could use kind regards"},
+        BoundaryCase{"is there a later train i could catch kind regards",
+                     "is there a later train i could catch kind regards"},
         BoundaryCase{"please send it over when you can many thanks anna",
                      "please send it over when you can. many thanks anna"},
         BoundaryCase{"no rush speak soon", "no rush. speak soon"},
@@ -1265,6 +1265,40 @@ TEST(MarkSentenceBoundariesTest, ConditionWithoutItsVerbClosesTheSentence) {
         }
     }
 }
+
+// A question tag goes with the clause it asks about, and a clause with its own subject after the
+// tag opens a sentence; a question after a negative statement is no tag.
+INSTANTIATE_TEST_SUITE_P(
+    QuestionTagsInsideTheText, MarkSentenceBoundariesTest,
+    testing::Values(BoundaryCase{"you haven't booked the table yet have you i'll ring them now",
+                                 "you haven't booked the table yet have you? i'll ring them now"},
+                    BoundaryCase{"the new cafe is lovely isn't it we should go again",
+                                 "the new cafe is lovely isn't it? we should go again"},
+                    BoundaryCase{"you're bringing the tent aren't you we've only got the one",
+                                 "you're bringing the tent aren't you? we've only got the one"},
+                    BoundaryCase{"the printer still isn't working is it broken again",
+                                 "the printer still isn't working. is it broken again"},
+                    BoundaryCase{
+                        "the heating hasn't come on is there anyone who can look at it",
+                        "the heating hasn't come on. is there anyone who can look at it"}));
+
+// Words that finish the phrase before the gap: a noun after a time that owns it, the object of a
+// verb after "could you", the clause after "and then", a request after a reported one.
+INSTANTIATE_TEST_SUITE_P(
+    PhrasesFinishedAfterTheGap, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"can you forward me tomorrow's agenda the old one has the wrong room",
+                     "can you forward me tomorrow's agenda? the old one has the wrong room"},
+        BoundaryCase{"i've kept last year's the new ones are too small",
+                     "i've kept last year's. the new ones are too small"},
+        BoundaryCase{"can you update your address details we still have the old one",
+                     "can you update your address details? we still have the old one"},
+        BoundaryCase{"we queued for an hour and then they closed the gate",
+                     "we queued for an hour and then they closed the gate"},
+        BoundaryCase{"first we sort the seating plan then we print the place cards",
+                     "first we sort the seating plan then we print the place cards"},
+        BoundaryCase{"my gran said never mind the mess just come in and sit down",
+                     "my gran said never mind the mess just come in and sit down"}));
 
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
