@@ -87,7 +87,9 @@ bool tagBeforeNewClause(const std::vector<std::string>& words, std::size_t begin
         std::to_array<std::string_view>({"anybody", "anyone", "anything", "everybody", "everyone",
                                          "everything", "somebody", "someone", "something"});
     return (inList<kPronounSubjects>(after) && !core::isOneOf(after, kAskedAbout)) ||
-           inList<kSubjectContractions>(after);
+           inList<kSubjectContractions>(after) ||
+           (inList<kQuestionOpeningAuxiliaries>(after) && at + 3 < words.size() &&
+            personalSubject(words[at + 3]));
 }
 
 // Whether a new sentence starts at word `next` of the text, the current one starting at word
@@ -1556,8 +1558,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             std::any_of(words.begin() + std::ptrdiff_t(next >= begin + 3 ? next - 3 : begin),
                         words.begin() + std::ptrdiff_t(next),
                         [](const std::string& w) { return core::isOneOf(w, kAskingVerbs); });
-        if (!core::isOneOf(first, kConditions) || !closed() || asked ||
-            !inList<kPronounSubjects>(word(next + 1)) || !verbAfterSubject(word(next + 2))) {
+        // Its subject may have a word on it: "| if anything urgent comes up please ring".
+        const bool subjectAndVerb =
+            inList<kPronounSubjects>(word(next + 1)) &&
+            (verbAfterSubject(word(next + 2)) || verbAfterSubject(word(next + 3)));
+        if (!core::isOneOf(first, kConditions) || !closed() || asked || !subjectAndVerb) {
             return false;
         }
         for (std::size_t m = next + 3; m < words.size() && m <= next + 8; ++m) {
@@ -1787,6 +1792,21 @@ bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std
     if (core::isOneOf(last, kClauseSubjects) && timedClause) {
         return true;
     }
+    // So does a subject "that" opened with a determiner: "a reminder that the closing date for
+    // the raffle | is friday".
+    if (isAuxiliary(first) || isBeForm(first)) {
+        static constexpr auto kSubjectDeterminers = std::to_array<std::string_view>(
+            {"her", "his", "my", "our", "the", "their", "this", "your"});
+        for (std::size_t k = next - 1; k > begin; --k) {
+            const auto& w = words[k];
+            if (isAuxiliary(w) || isBeForm(w) || listedVerb(w) || looksLikeFiniteVerb(w)) {
+                break;
+            }
+            if (words[k - 1] == "that" && core::isOneOf(w, kSubjectDeterminers) && k + 1 < next) {
+                return true;
+            }
+        }
+    }
     // "all" after the object it counts, but not before a noun of its own: "put them | all in the
     // folder" against "would you like to join us | all the money goes to charity".
     static constexpr auto kCountedObjects =
@@ -1814,6 +1834,16 @@ bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std
          "tomorrow's", "tonight's", "week's", "weekend's", "year's", "yesterday's"});
     if (core::isOneOf(last, kOwningTimes) && contentWord(first) && !isAuxiliary(first) &&
         !inList<kPronounSubjects>(first) && !inList<kSubjectContractions>(first)) {
+        return true;
+    }
+    // The people a remark was said to end it when a suggestion or a thank-you follows: "well done
+    // | everyone let's have a party", "thanks | all see you on monday".
+    static constexpr auto kAddressedGroups =
+        std::to_array<std::string_view>({"all", "everybody", "everyone", "folks", "guys", "team"});
+    static constexpr auto kAfterAddress =
+        std::to_array<std::string_view>({"enjoy", "let's", "please", "see", "thank", "thanks"});
+    if (core::isOneOf(first, kAddressedGroups) && next + 1 < words.size() &&
+        core::isOneOf(words[next + 1], kAfterAddress)) {
         return true;
     }
     // "each" after a price is what each costs: "tickets are ten pounds | each children go free".

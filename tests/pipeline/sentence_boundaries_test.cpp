@@ -1278,12 +1278,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  "you're bringing the tent aren't you? we've only got the one"},
                     BoundaryCase{"the printer still isn't working is it broken again",
                                  "the printer still isn't working. is it broken again"},
-                    BoundaryCase{
-                        "the heating hasn't come on is there anyone who can look at it",
-                        "the heating hasn't come on. is there anyone who can look at it"}));
+                    BoundaryCase{"the heating hasn't come on is there anyone who can look at it",
+                                 "the heating hasn't come on. is there anyone who can look at it"},
+                    BoundaryCase{"we're out of bread again aren't we could you pick some up",
+                                 "we're out of bread again aren't we? could you pick some up"}));
 
 // Words that finish the phrase before the gap: a noun after a time that owns it, the object of a
-// verb after "could you", the clause after "and then", a request after a reported one.
+// verb after "could you", the clause after "and then", a request after a reported one, the verb
+// of a subject "that" opened, and the people a remark was said to.
 INSTANTIATE_TEST_SUITE_P(
     PhrasesFinishedAfterTheGap, MarkSentenceBoundariesTest,
     testing::Values(
@@ -1298,7 +1300,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"first we sort the seating plan then we print the place cards",
                      "first we sort the seating plan then we print the place cards"},
         BoundaryCase{"my gran said never mind the mess just come in and sit down",
-                     "my gran said never mind the mess just come in and sit down"}));
+                     "my gran said never mind the mess just come in and sit down"},
+        BoundaryCase{
+            "a reminder that the closing date for the raffle is friday tickets are a pound",
+            "a reminder that the closing date for the raffle is friday. tickets are a "
+            "pound"},
+        BoundaryCase{"the launch went really well great work everyone let's celebrate on friday",
+                     "the launch went really well. great work everyone. let's celebrate on "
+                     "friday"}));
 
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
