@@ -298,7 +298,15 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         const bool questionWord =
             core::isOneOf(opening, kQuestionWords) || core::isOneOf(opening, kQuestionContractions);
         if (before == "so" || before == "but") {
-            if ((questionWord || (before == "so" && isAuxiliary(opening))) &&
+            // After "but" an auxiliary asks before its subject: "sorry to chase but have you had
+            // a look", against "we tried but could not find it".
+            static constexpr auto kAskingAfterBut = std::to_array<std::string_view>(
+                {"are", "can", "could", "did", "do", "does", "has", "have", "is", "should", "was",
+                 "were", "will", "would"});
+            const bool asksAfterBut = before == "but" && core::isOneOf(opening, kAskingAfterBut) &&
+                                      (core::isOneOf(words[k + 1], kClauseSubjects) ||
+                                       words[k + 1] == "it" || words[k + 1] == "anyone");
+            if ((questionWord || (before == "so" && isAuxiliary(opening)) || asksAfterBut) &&
                 questionFrom(words, k - 1, end)) {
                 return true;
             }

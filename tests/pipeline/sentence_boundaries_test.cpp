@@ -80,7 +80,10 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           // A modal before a noun phrase and a bare verb.
           "will the paint you picked be too bright", "can you check if the room is free",
           // Asked of whoever did something, and plans without a verb.
-          "could whoever does the coffee run buy more milk", "any plans for saturday night"}) {
+          "could whoever does the coffee run buy more milk", "any plans for saturday night",
+          // An auxiliary before its subject after "but".
+          "sorry to chase but have you had a look at the quote",
+          "i know it's short notice but are you free on friday"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -94,7 +97,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "if you tell me where the file is i will get it", "anyone else is welcome",
           // "will" before a subject and "is" or "keeps" is a name.
           "hi will the spreadsheet keeps saying it's read only",
-          "hi will the paint you picked was too bright", "any plans we make will have to wait"}) {
+          "hi will the paint you picked was too bright", "any plans we make will have to wait",
+          "we looked everywhere but could not find it", "the van is old but it is reliable"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
