@@ -1,11 +1,12 @@
 // Learns the weights of the sentence-end model from written e-mail text and writes them out as
 // the source file that holds them:
 //
-//   build/bench/train_sentence_ends src/pipeline/SentenceEndWeights.cpp
+//   build/bench/train_sentence_ends --halfway src/pipeline/SentenceEndWeights.cpp
 //       data/sentence-ends/*.txt tests/corpus/email_runons.txt
 //       tests/corpus/email_single_sentences.txt
 //
-// (one command), and, to see how the rules and the model read other text, gap by gap:
+// (one command; the weights in the tree were last written so, halfway from the ones before), and,
+// to see how the rules and the model read other text, gap by gap:
 //
 //   build/bench/train_sentence_ends --show tests/corpus/email_runons_unseen.txt
 //
@@ -132,8 +133,16 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::string_view(argv[1]) == "--show") {
         return show(argc, argv);
     }
+    // With --halfway the weights written lie halfway between those learnt and those this program
+    // was built with: a model learnt again after the rules change moves half the way, so its
+    // verdicts on the gaps the change left alone stay steadier.
+    const bool halfway = argc >= 2 && std::string_view(argv[1]) == "--halfway";
+    if (halfway) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::cerr << "usage: train_sentence_ends OUTPUT.cpp TEXT...\n";
+        std::cerr << "usage: train_sentence_ends [--halfway] OUTPUT.cpp TEXT...\n";
         return 2;
     }
     std::unordered_map<std::string, std::size_t> index;
@@ -259,6 +268,15 @@ int main(int argc, char** argv) {
         if (counts[id] >= 2 && std::abs(weights[id]) >= 1e-3) {
             table[featureHash(feature)] = float(weights[id]);
         }
+    }
+    if (halfway) {
+        for (auto& entry : table) {
+            entry.second *= 0.5f;
+        }
+        for (const auto& built : kSentenceEndWeights) {
+            table[built.feature] += 0.5f * built.weight;
+        }
+        std::erase_if(table, [](const auto& entry) { return std::abs(entry.second) < 1e-3f; });
     }
     std::FILE* out = std::fopen(argv[1], "w");
     if (out == nullptr) {

@@ -59,7 +59,10 @@ std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
 // request itself).
 bool reportedRequestGoesOn(const std::vector<std::string>& words, std::size_t begin,
                            std::size_t next) {
-    if (!opensRequest(words, next)) {
+    const bool request =
+        opensRequest(words, next) ||
+        (words[next] == "just" && next + 1 < words.size() && inList<kBareVerbs>(words[next + 1]));
+    if (!request) {
         return false;
     }
     for (std::size_t k = begin; k + 2 < next; ++k) {
@@ -440,13 +443,17 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // idea", "in fact | we", and so is a time after its preposition: "on tuesday | no one came".
     static constexpr auto kLeadingPhrases = std::to_array<std::string_view>(
         {"after all", "as usual", "even so", "in fact", "in general", "in short"});
+    static constexpr auto kHoursOfTheDay = std::to_array<std::string_view>(
+        {"dawn", "dusk", "lunchtime", "midday", "midnight", "noon"});
     static constexpr auto kPrepositionsOfADay =
         std::to_array<std::string_view>({"after", "at", "before", "by", "during", "for", "from",
                                          "in", "on", "since", "till", "until"});
-    const bool leadsIn =
-        next - begin == 2 &&
-        (core::isOneOf(words[begin] + " " + words[begin + 1], kLeadingPhrases) ||
-         (core::isOneOf(words[begin], kPrepositionsOfADay) && inList<kClauseEndingWords>(last)));
+    const bool leadsIn = next - begin == 2 &&
+                         (core::isOneOf(words[begin] + " " + words[begin + 1], kLeadingPhrases) ||
+                          (core::isOneOf(words[begin], kPrepositionsOfADay) &&
+                           (inList<kClauseEndingWords>(last) ||
+                            ((namesDay(last) || core::isOneOf(last, kHoursOfTheDay)) &&
+                             !core::isOneOf(first, kQuestionWords)))));
     // Nor is a noun phrase after an article that ends the text: "then I start | the work" (but
     // "| my treat"); it may answer a question ("where shall we meet | the usual place").
     const auto endsOnNounPhrase = [&] {
@@ -1031,9 +1038,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                  // "it" is no object where no verb came before it: "after six weeks away | it
                  // feels good".
                  (words[k] == "it" && verbAfterSubject(words[k + 1]) && !hasVerb(opening, k)) ||
-                 (opensRequest(words, k) && !personalSubject(words[k - 1]) &&
-                  !nounPhraseBefore(opening, k) && !isAuxiliary(words[k - 1]) &&
-                  words[k - 1] != "to" && !introducesClause(words[k - 1])) ||
+                 ((opensRequest(words, k) ||
+                   // "if you hear anything | let me know".
+                   (words[k] == "let" && core::isOneOf(words[k + 1], kObjectPronouns))) &&
+                  !personalSubject(words[k - 1]) && !nounPhraseBefore(opening, k) &&
+                  !isAuxiliary(words[k - 1]) && words[k - 1] != "to" &&
+                  !introducesClause(words[k - 1])) ||
                  // A question: "when you get a chance | could you approve it".
                  (inList<kQuestionOpeningAuxiliaries>(words[k]) &&
                   inList<kPronounSubjects>(words[k + 1])) ||
@@ -1846,6 +1856,15 @@ bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std
         core::isOneOf(words[next + 1], kAfterAddress)) {
         return true;
     }
+    // A count after a word that measures it goes with the noun it counts when a verb follows:
+    // "anyone who books more than three | classes will get a discount".
+    static constexpr auto kMeasuringWords = std::to_array<std::string_view>(
+        {"about", "all", "around", "just", "only", "than", "the", "these", "those"});
+    if (inList<kNumberWords>(last) && last != "one" && core::isOneOf(before(1), kMeasuringWords) &&
+        first.ends_with('s') && contentWord(first) && next + 1 < words.size() &&
+        (isAuxiliary(words[next + 1]) || isBeForm(words[next + 1]))) {
+        return true;
+    }
     // "each" after a price is what each costs: "tickets are ten pounds | each children go free".
     static constexpr auto kMoney = std::to_array<std::string_view>(
         {"bucks", "cents", "dollars", "euros", "pence", "pounds", "quid"});
@@ -1869,7 +1888,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return StartVerdict::starts;
     }
     if (reportedRequestGoesOn(words, begin, next)) {
-        return StartVerdict::ruledOut;
+        return StartVerdict::cannot;
     }
     // A clause "what" opens is the subject of the "is" that ends it: "what I mean to say in the
     // card is | thank you for everything"; "what a mess it was" exclaims.
@@ -1878,7 +1897,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         words[begin + 1] != "an") {
         return StartVerdict::cannot;
     }
-    const auto verdict = judgeByWords(words, begin, next);
+    auto verdict = judgeByWords(words, begin, next);
+    // A name whose verb leaves its object out after a noun is as often a clause on the noun as a
+    // pronoun is: "we stayed at the inn | maria recommended and it was lovely".
+    if (verdict == StartVerdict::unsure && namesSomeone(words[next]) && next + 1 < words.size() &&
+        (verbAfterSubject(words[next + 1]) || words[next + 1].ends_with("ed") ||
+         inList<kIrregularPasts>(words[next + 1])) &&
+        leavesGap(words, next + 1) && contentWord(words[next - 1])) {
+        verdict = StartVerdict::clauseOnNoun;
+    }
     const auto& last = words[next - 1];
     const auto at = [&](std::size_t i) { return wordAt(words, i); };
     if (verdict != StartVerdict::starts) {

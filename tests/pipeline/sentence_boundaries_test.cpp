@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "if the weather's bad we'll move the picnic indoors. i'll text everyone"},
         BoundaryCase{"every time we call we're told it's on its way when will it be delivered",
                      "every time we call we're told it's on its way. when will it be delivered"},
+        BoundaryCase{"if you spot any mistakes let me know beforehand thanks everyone",
+                     "if you spot any mistakes let me know beforehand. thanks everyone"},
         BoundaryCase{"hi simon when you get a chance could you approve my request it's for august",
                      "hi simon when you get a chance could you approve my request? it's for "
                      "august"}));
@@ -1309,6 +1311,12 @@ INSTANTIATE_TEST_SUITE_P(
             "a reminder that the closing date for the raffle is friday tickets are a pound",
             "a reminder that the closing date for the raffle is friday. tickets are a "
             "pound"},
+        BoundaryCase{"by midnight no one was left in the hall",
+                     "by midnight no one was left in the hall"},
+        BoundaryCase{"anyone who books more than three classes will get a discount",
+                     "anyone who books more than three classes will get a discount"},
+        BoundaryCase{"we ate at the cafe maria recommended and it was lovely",
+                     "we ate at the cafe maria recommended and it was lovely"},
         BoundaryCase{"the launch went really well great work everyone let's celebrate on friday",
                      "the launch went really well. great work everyone. let's celebrate on "
                      "friday"}));
