@@ -403,6 +403,10 @@ TEST(SoundAlikeAndMarkRows, UnseenEmailDictationsStayWhereTheyStand) {
     const auto runOns = countMarks("email_runons_unseen.txt", 950);
     EXPECT_LE(runOns.wrong * 100, runOns.sentences * 15)
         << runOns.wrong << " wrong marks in " << runOns.sentences << " sentences";
+    // A later writer's set, kept apart from every rule and test row since.
+    const auto fresh = countMarks("email_runons_fresh.txt", 250);
+    EXPECT_LE(fresh.wrong * 100, fresh.sentences * 23)
+        << fresh.wrong << " wrong marks in " << fresh.sentences << " sentences";
     const auto single = countMarks("email_single_sentences_unseen.txt", 550);
     EXPECT_LE(single.breaksInside, 8u);
     EXPECT_LE(single.wrong * 100, single.sentences * 4)
