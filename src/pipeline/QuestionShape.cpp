@@ -316,8 +316,19 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         if (before.starts_with("wonder") && isAuxiliary(opening) && questionFrom(words, k, end)) {
             return true;
         }
-        if (!subordinate || introducesClause(before) || isAuxiliary(before) ||
-            inList<kPronounSubjects>(before) || core::isOneOf(before, kObjectPronouns)) {
+        // So does one "but", "and" or "so" opened: "no rush but when you get a minute | could
+        // you check it".
+        const bool joinedSubordinate =
+            std::any_of(words.begin() + std::ptrdiff_t(first + 1),
+                        words.begin() + std::ptrdiff_t(k - 1), [&](const std::string& w) {
+                            const auto at = std::size_t(&w - words.data());
+                            return (words[at - 1] == "but" || words[at - 1] == "and" ||
+                                    words[at - 1] == "so") &&
+                                   (w == "if" || w == "once" || w == "when" || w == "whenever");
+                        });
+        if (!(subordinate || joinedSubordinate) || introducesClause(before) ||
+            isAuxiliary(before) || inList<kPronounSubjects>(before) ||
+            core::isOneOf(before, kObjectPronouns)) {
             continue;
         }
         // "is" and "was" after a noun are its verb: "if you tell me where the file is | I".

@@ -75,6 +75,43 @@ bool reportedRequestGoesOn(const std::vector<std::string>& words, std::size_t be
     return false;
 }
 
+// Whether a question, a request or a subject with its verb at `next` is the main clause of a
+// clause of time or condition that "but", "and" or "so" opened inside the sentence: "no rush but
+// when you get a minute | could you check the rota", "I was tired and when I got in | I went
+// straight to bed".
+bool mainClauseOfJoinedCondition(const std::vector<std::string>& words, std::size_t begin,
+                                 std::size_t next) {
+    static constexpr auto kJoins = std::to_array<std::string_view>({"and", "but", "so"});
+    static constexpr auto kConditions =
+        std::to_array<std::string_view>({"if", "once", "when", "whenever"});
+    if (next + 1 >= words.size()) {
+        return false;
+    }
+    const auto& after = words[next + 1];
+    const bool asks = inList<kQuestionOpeningAuxiliaries>(words[next]) && personalSubject(after);
+    const bool states =
+        (personalSubject(words[next]) &&
+         (verbAfterSubject(after) || isAuxiliary(after) || isBeForm(after))) ||
+        inList<kSubjectContractions>(words[next]) ||
+        (inList<kSubjectPhraseOpeners>(words[next]) && verbOfPhraseSubject(words, next) != 0);
+    if (!asks && !states && !opensRequest(words, next) && words[next] != "please") {
+        return false;
+    }
+    for (std::size_t k = next >= begin + 8 ? next - 7 : begin + 1; k + 2 < next; ++k) {
+        if (core::isOneOf(words[k - 1], kJoins) && core::isOneOf(words[k], kConditions) &&
+            personalSubject(words[k + 1])) {
+            // Its own clause has one subject: "and when nobody answered I left a message | I'll
+            // try again" has had its main clause.
+            return std::none_of(words.begin() + std::ptrdiff_t(k + 2),
+                                words.begin() + std::ptrdiff_t(next), [](const std::string& w) {
+                                    return core::isOneOf(w, kJoins) || introducesClause(w) ||
+                                           personalSubject(w) || inList<kSubjectContractions>(w);
+                                });
+        }
+    }
+    return false;
+}
+
 // Whether a question tag of two words starts at `at` and ends where the text or a clause with a
 // subject of its own does: "you haven't finished it yet | have you | I'll wait" ("| is it a
 // spaniel" asks anew).
@@ -1886,6 +1923,9 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // out in the garden".
     if (next >= begin + 6 && tagBeforeNewClause(words, begin, next - 2)) {
         return StartVerdict::starts;
+    }
+    if (mainClauseOfJoinedCondition(words, begin, next)) {
+        return StartVerdict::cannot;
     }
     if (reportedRequestGoesOn(words, begin, next)) {
         return StartVerdict::cannot;

@@ -83,7 +83,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "could whoever does the coffee run buy more milk", "any plans for saturday night",
           // An auxiliary before its subject after "but".
           "sorry to chase but have you had a look at the quote",
-          "i know it's short notice but are you free on friday"}) {
+          "i know it's short notice but are you free on friday",
+          "no rush but when you have a minute could you check the spreadsheet"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -229,6 +230,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "every time we call we're told it's on its way. when will it be delivered"},
         BoundaryCase{"if you spot any mistakes let me know beforehand thanks everyone",
                      "if you spot any mistakes let me know beforehand. thanks everyone"},
+        BoundaryCase{"no rush but when you have a minute could you check the spreadsheet",
+                     "no rush but when you have a minute could you check the spreadsheet"},
+        BoundaryCase{"i was tired and when i got home i went straight to bed",
+                     "i was tired and when i got home i went straight to bed"},
+        BoundaryCase{"we were late and when we arrived the doors were shut",
+                     "we were late and when we arrived the doors were shut"},
+        BoundaryCase{"i tried calling and when nobody answered i left a message i'll try again "
+                     "tomorrow",
+                     "i tried calling and when nobody answered i left a message. i'll try again "
+                     "tomorrow"},
         BoundaryCase{"hi simon when you get a chance could you approve my request it's for august",
                      "hi simon when you get a chance could you approve my request? it's for "
                      "august"}));
