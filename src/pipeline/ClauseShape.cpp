@@ -967,7 +967,12 @@ constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
                                                             "thank you",
                                                             "thanks",
                                                             "thanks again",
-                                                            "thanks in advance"});
+                                                            "thanks in advance",
+                                                            "warm regards",
+                                                            "warm wishes",
+                                                            "warmest regards",
+                                                            "yours faithfully",
+                                                            "yours sincerely"});
 // Short remarks that close a message as sign-offs do: "no rush", "any ideas".
 constexpr auto kClosingRemarks = std::to_array<std::string_view>(
     {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sorry", "sounds good"});
