@@ -1946,6 +1946,24 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         leavesGap(words, next + 1) && contentWord(words[next - 1])) {
         verdict = StartVerdict::clauseOnNoun;
     }
+    // After a question a noun someone owns with a verb that has what it needs says something new:
+    // "could you give the plumber a ring | his number is on the fridge".
+    static constexpr auto kOwners =
+        std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
+    if (leftToModel(verdict) && verdict != StartVerdict::likelyStarts &&
+        core::isOneOf(words[next], kOwners) && sentenceAsks(words, begin, next)) {
+        const std::size_t verb = verbOfPhraseSubject(words, next);
+        // A verb before a preposition or "been" may leave its object or subject to the noun: "the
+        // list of apps | your team uses with their costs", "the way | my claim has been handled".
+        const auto after = wordAt(words, verb + 1);
+        const auto participle = wordAt(words, verb + 2);
+        const bool passive =
+            after == "been" && (participle.ends_with("ed") || inList<kIrregularPasts>(participle));
+        if (verb != 0 && verb < words.size() && !leavesGap(words, verb) && !passive &&
+            (after == "to" || !inList<kPhrasePrepositions>(after))) {
+            verdict = StartVerdict::likelyStarts;
+        }
+    }
     const auto& last = words[next - 1];
     const auto at = [&](std::size_t i) { return wordAt(words, i); };
     if (verdict != StartVerdict::starts) {
