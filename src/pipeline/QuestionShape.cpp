@@ -298,8 +298,8 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         const bool questionWord =
             core::isOneOf(opening, kQuestionWords) || core::isOneOf(opening, kQuestionContractions);
         if (before == "so" || before == "but") {
-            // After "but" an auxiliary asks before its subject: "sorry to chase but have you had
-            // a look", against "we tried but could not find it".
+            // After "but" an auxiliary asks before its subject: "sorry to nag but have you booked
+            // the venue", against "we tried but could not find it".
             static constexpr auto kAskingAfterBut = std::to_array<std::string_view>(
                 {"are", "can", "could", "did", "do", "does", "has", "have", "is", "should", "was",
                  "were", "will", "would"});
@@ -316,8 +316,8 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         if (before.starts_with("wonder") && isAuxiliary(opening) && questionFrom(words, k, end)) {
             return true;
         }
-        // So does one "but", "and" or "so" opened: "no rush but when you get a minute | could
-        // you check it".
+        // So does one "but", "and" or "so" opened: "no rush but when you're free | could you
+        // look over the budget".
         const bool joinedSubordinate =
             std::any_of(words.begin() + std::ptrdiff_t(first + 1),
                         words.begin() + std::ptrdiff_t(k - 1), [&](const std::string& w) {

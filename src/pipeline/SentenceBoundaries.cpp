@@ -77,7 +77,7 @@ bool reportedRequestGoesOn(const std::vector<std::string>& words, std::size_t be
 
 // Whether a question, a request or a subject with its verb at `next` is the main clause of a
 // clause of time or condition that "but", "and" or "so" opened inside the sentence: "no rush but
-// when you get a minute | could you check the rota", "I was tired and when I got in | I went
+// when you're free | could you look over the budget", "I was tired and when I got in | I went
 // straight to bed".
 bool mainClauseOfJoinedCondition(const std::vector<std::string>& words, std::size_t begin,
                                  std::size_t next) {
@@ -1605,7 +1605,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             std::any_of(words.begin() + std::ptrdiff_t(next >= begin + 3 ? next - 3 : begin),
                         words.begin() + std::ptrdiff_t(next),
                         [](const std::string& w) { return core::isOneOf(w, kAskingVerbs); });
-        // Its subject may have a word on it: "| if anything urgent comes up please ring".
+        // Its subject may have a word on it: "| if anything odd happens please ring".
         const bool subjectAndVerb =
             inList<kPronounSubjects>(word(next + 1)) &&
             (verbAfterSubject(word(next + 2)) || verbAfterSubject(word(next + 3)));

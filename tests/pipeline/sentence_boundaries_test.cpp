@@ -82,9 +82,9 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           // Asked of whoever did something, and plans without a verb.
           "could whoever does the coffee run buy more milk", "any plans for saturday night",
           // An auxiliary before its subject after "but".
-          "sorry to chase but have you had a look at the quote",
+          "sorry to nag but have you booked the venue yet",
           "i know it's short notice but are you free on friday",
-          "no rush but when you have a minute could you check the spreadsheet"}) {
+          "no rush but when you're free could you look over the budget"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -230,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "every time we call we're told it's on its way. when will it be delivered"},
         BoundaryCase{"if you spot any mistakes let me know beforehand thanks everyone",
                      "if you spot any mistakes let me know beforehand. thanks everyone"},
-        BoundaryCase{"no rush but when you have a minute could you check the spreadsheet",
-                     "no rush but when you have a minute could you check the spreadsheet"},
+        BoundaryCase{"no rush but when you're free could you look over the budget",
+                     "no rush but when you're free could you look over the budget"},
         BoundaryCase{"i was tired and when i got home i went straight to bed",
                      "i was tired and when i got home i went straight to bed"},
         BoundaryCase{"we were late and when we arrived the doors were shut",
@@ -1042,8 +1042,8 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"please send it over when you can many thanks anna",
                      "please send it over when you can. many thanks anna"},
         BoundaryCase{"no rush speak soon", "no rush. speak soon"},
-        BoundaryCase{"the manager will be in touch personally warm regards",
-                     "the manager will be in touch personally. warm regards"},
+        BoundaryCase{"the chef will ring you tomorrow warm regards",
+                     "the chef will ring you tomorrow. warm regards"},
         BoundaryCase{"we look forward to hearing from you yours faithfully",
                      "we look forward to hearing from you. yours faithfully"},
         BoundaryCase{"thanks again for covering my shift i owe you one cheers mo",
@@ -1336,9 +1336,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "anyone who books more than three classes will get a discount"},
         BoundaryCase{"we ate at the cafe maria recommended and it was lovely",
                      "we ate at the cafe maria recommended and it was lovely"},
-        BoundaryCase{"the launch went really well great work everyone let's celebrate on friday",
-                     "the launch went really well. great work everyone. let's celebrate on "
-                     "friday"}));
+        BoundaryCase{"brilliant effort on the stall everyone let's have a drink",
+                     "brilliant effort on the stall everyone. let's have a drink"}));
 
 // Whether the verb after a subject leaves its object to a noun before the subject: the words
 // from the subject on, and the place of the verb in them.
