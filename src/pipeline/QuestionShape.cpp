@@ -292,6 +292,12 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
     static constexpr auto kObjectPronouns =
         std::to_array<std::string_view>({"her", "him", "me", "them", "us", "you"});
     const bool subordinate = opensSubordinateClause(words, first, end);
+    // So does one "but", "and" or "so" opened: "no rush but when you're free | could you look
+    // over the budget".
+    std::size_t joined = first + 1;
+    while (joined < end && !opensJoinedCondition(words, joined)) {
+        ++joined;
+    }
     for (std::size_t k = first + 2; k + 1 < end; ++k) {
         const auto& before = words[k - 1];
         const auto& opening = words[k];
@@ -316,16 +322,7 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
         if (before.starts_with("wonder") && isAuxiliary(opening) && questionFrom(words, k, end)) {
             return true;
         }
-        // So does one "but", "and" or "so" opened: "no rush but when you're free | could you
-        // look over the budget".
-        const bool joinedSubordinate =
-            std::any_of(words.begin() + std::ptrdiff_t(first + 1),
-                        words.begin() + std::ptrdiff_t(k - 1), [&](const std::string& w) {
-                            const auto at = std::size_t(&w - words.data());
-                            return (words[at - 1] == "but" || words[at - 1] == "and" ||
-                                    words[at - 1] == "so") &&
-                                   (w == "if" || w == "once" || w == "when" || w == "whenever");
-                        });
+        const bool joinedSubordinate = joined + 1 < k;
         if (!(subordinate || joinedSubordinate) || introducesClause(before) ||
             isAuxiliary(before) || inList<kPronounSubjects>(before) ||
             core::isOneOf(before, kObjectPronouns)) {

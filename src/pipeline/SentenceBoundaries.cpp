@@ -54,25 +54,27 @@ std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
     return i < words.size() ? std::string_view(words[i]) : std::string_view();
 }
 
+// Words that tell whose a noun is.
+constexpr auto kOwners =
+    std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
+
 // Whether a request goes on with one reported before it: "the coach said don't worry about
 // the score | just enjoy the game" ("the doctor said it's a sprain | keep it raised" tells the
 // request itself).
 bool reportedRequestGoesOn(const std::vector<std::string>& words, std::size_t begin,
                            std::size_t next) {
-    const bool request =
-        opensRequest(words, next) ||
-        (words[next] == "just" && next + 1 < words.size() && inList<kBareVerbs>(words[next + 1]));
-    if (!request) {
-        return false;
+    const auto reported = [&](std::size_t k) {
+        return (words[k] == "said" || words[k] == "says") &&
+               (opensRequest(words, k + 1) || words[k + 1] == "don't" ||
+                (words[k + 1] == "never" && words[k + 2] == "mind"));
+    };
+    bool saidRequest = false;
+    for (std::size_t k = begin; k + 2 < next && !saidRequest; ++k) {
+        saidRequest = reported(k);
     }
-    for (std::size_t k = begin; k + 2 < next; ++k) {
-        if ((words[k] == "said" || words[k] == "says") &&
-            (opensRequest(words, k + 1) || words[k + 1] == "don't" ||
-             (words[k + 1] == "never" && words[k + 2] == "mind"))) {
-            return true;
-        }
-    }
-    return false;
+    return saidRequest &&
+           (opensRequest(words, next) || (words[next] == "just" && next + 1 < words.size() &&
+                                          inList<kBareVerbs>(words[next + 1])));
 }
 
 // Whether a question, a request or a subject with its verb at `next` is the main clause of a
@@ -81,10 +83,21 @@ bool reportedRequestGoesOn(const std::vector<std::string>& words, std::size_t be
 // straight to bed".
 bool mainClauseOfJoinedCondition(const std::vector<std::string>& words, std::size_t begin,
                                  std::size_t next) {
-    static constexpr auto kJoins = std::to_array<std::string_view>({"and", "but", "so"});
-    static constexpr auto kConditions =
-        std::to_array<std::string_view>({"if", "once", "when", "whenever"});
     if (next + 1 >= words.size()) {
+        return false;
+    }
+    std::size_t k = next >= begin + 8 ? next - 7 : begin + 1;
+    while (k + 2 < next && !(opensJoinedCondition(words, k) && personalSubject(words[k + 1]))) {
+        ++k;
+    }
+    // Its own clause has one subject: "and when nobody answered I left a message | I'll try
+    // again" has had its main clause.
+    if (k + 2 >= next ||
+        std::any_of(words.begin() + std::ptrdiff_t(k + 2), words.begin() + std::ptrdiff_t(next),
+                    [](const std::string& w) {
+                        return w == "and" || w == "but" || w == "so" || introducesClause(w) ||
+                               personalSubject(w) || inList<kSubjectContractions>(w);
+                    })) {
         return false;
     }
     const auto& after = words[next + 1];
@@ -94,22 +107,7 @@ bool mainClauseOfJoinedCondition(const std::vector<std::string>& words, std::siz
          (verbAfterSubject(after) || isAuxiliary(after) || isBeForm(after))) ||
         inList<kSubjectContractions>(words[next]) ||
         (inList<kSubjectPhraseOpeners>(words[next]) && verbOfPhraseSubject(words, next) != 0);
-    if (!asks && !states && !opensRequest(words, next) && words[next] != "please") {
-        return false;
-    }
-    for (std::size_t k = next >= begin + 8 ? next - 7 : begin + 1; k + 2 < next; ++k) {
-        if (core::isOneOf(words[k - 1], kJoins) && core::isOneOf(words[k], kConditions) &&
-            personalSubject(words[k + 1])) {
-            // Its own clause has one subject: "and when nobody answered I left a message | I'll
-            // try again" has had its main clause.
-            return std::none_of(words.begin() + std::ptrdiff_t(k + 2),
-                                words.begin() + std::ptrdiff_t(next), [](const std::string& w) {
-                                    return core::isOneOf(w, kJoins) || introducesClause(w) ||
-                                           personalSubject(w) || inList<kSubjectContractions>(w);
-                                });
-        }
-    }
-    return false;
+    return asks || states || opensRequest(words, next) || words[next] == "please";
 }
 
 // Whether a question tag of two words starts at `at` and ends where the text or a clause with a
@@ -252,8 +250,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // asked", "how are the older | people supposed to get there".
     static constexpr auto kDescribingNounsAhead = std::to_array<std::string_view>(
         {"few", "local", "main", "new", "old", "older", "other", "several", "whole", "younger"});
-    static constexpr auto kOwners =
-        std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
     static constexpr auto kOtherDeterminers =
         std::to_array<std::string_view>({"a", "its", "the", "these", "this", "those"});
     const auto determines = [](std::string_view w) {
@@ -1594,8 +1590,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // them: "thanks for the quote | if you get a chance could you approve it", "| if you need me
     // call the landline"; "the shop was closed when I got there | I will try again" keeps it.
     const auto conditionFollows = [&] {
-        static constexpr auto kConditions =
-            std::to_array<std::string_view>({"if", "once", "when", "whenever"});
         // After a verb of asking or knowing the clause says what is asked: "we've asked the agency
         // | if she can come back", "the boys keep asking | when they can come".
         static constexpr auto kAskingVerbs =
@@ -1609,7 +1603,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         const bool subjectAndVerb =
             inList<kPronounSubjects>(word(next + 1)) &&
             (verbAfterSubject(word(next + 2)) || verbAfterSubject(word(next + 3)));
-        if (!core::isOneOf(first, kConditions) || !closed() || asked || !subjectAndVerb) {
+        if (!core::isOneOf(first, kConditionOpeners) || !closed() || asked || !subjectAndVerb) {
             return false;
         }
         for (std::size_t m = next + 3; m < words.size() && m <= next + 8; ++m) {
@@ -1842,14 +1836,13 @@ bool endsMidPhrase(const std::vector<std::string>& words, std::size_t begin, std
     // So does a subject "that" opened with a determiner: "a reminder that the closing date for
     // the raffle | is friday".
     if (isAuxiliary(first) || isBeForm(first)) {
-        static constexpr auto kSubjectDeterminers = std::to_array<std::string_view>(
-            {"her", "his", "my", "our", "the", "their", "this", "your"});
         for (std::size_t k = next - 1; k > begin; --k) {
             const auto& w = words[k];
             if (isAuxiliary(w) || isBeForm(w) || listedVerb(w) || looksLikeFiniteVerb(w)) {
                 break;
             }
-            if (words[k - 1] == "that" && core::isOneOf(w, kSubjectDeterminers) && k + 1 < next) {
+            if (words[k - 1] == "that" &&
+                (core::isOneOf(w, kOwners) || w == "the" || w == "this") && k + 1 < next) {
                 return true;
             }
         }
@@ -1948,8 +1941,6 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     }
     // After a question a noun someone owns with a verb that has what it needs says something new:
     // "could you give the plumber a ring | his number is on the fridge".
-    static constexpr auto kOwners =
-        std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
     if (leftToModel(verdict) && verdict != StartVerdict::likelyStarts &&
         core::isOneOf(words[next], kOwners) && sentenceAsks(words, begin, next)) {
         const std::size_t verb = verbOfPhraseSubject(words, next);

@@ -83,6 +83,12 @@ bool personalSubject(std::string_view word) {
     return core::isOneOf(word, kClauseSubjects) || inList<kSubjectContractions>(word);
 }
 
+bool opensJoinedCondition(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kJoins = std::to_array<std::string_view>({"and", "but", "so"});
+    return at > 0 && at < words.size() && core::isOneOf(words[at - 1], kJoins) &&
+           core::isOneOf(words[at], kConditionOpeners);
+}
+
 bool namesSomeone(std::string_view word) {
     return isNameOnlyWord(word) && !inList<kClauseEndingWords>(word);
 }

@@ -96,6 +96,11 @@ inline constexpr auto kInnerSubordinators = std::to_array<std::string_view>(
     {"although", "because", "if", "once", "provided", "providing", "though", "unless", "until",
      "when", "whenever", "whereas", "while"});
 
+// Words that open a condition or a time that a question or a request may follow: "| if you get a
+// chance could you approve it".
+inline constexpr auto kConditionOpeners =
+    std::to_array<std::string_view>({"if", "once", "when", "whenever"});
+
 // Words that close a thought when a new subject follows: "sounds good | we can start".
 inline constexpr auto kClosingWords = std::to_array<std::string_view>(
     {"alright", "fine", "good", "great", "ok", "okay", "perfect", "thanks", "yeah", "yes"});
@@ -170,6 +175,10 @@ bool verbAfterSubject(std::string_view word);
 
 // Whether a word is a personal subject, alone or with its verb contracted onto it: "we", "she'll".
 bool personalSubject(std::string_view word);
+
+// Whether "and", "but" or "so" and a condition or a time open a clause at word `at` inside a
+// sentence: "no rush but | when you're free".
+bool opensJoinedCondition(const std::vector<std::string>& words, std::size_t at);
 
 // Whether a word names a person or a place: one the dictionaries know only as a name ("ellie",
 // "leeds"), other than a day or a month, which ends a clause as a time does.
