@@ -998,7 +998,7 @@ bool bestSignsOff(const std::vector<std::string>& words, std::size_t at) {
 }  // namespace
 
 bool signsOff(const std::vector<std::string>& words, std::size_t at) {
-    // A sign-off has four words at most, and a name of two at most after it.
+    // A sign-off has four words at most, and a name of two words at most after it.
     if (words.size() > at + 6) {
         return false;
     }
@@ -1010,12 +1010,19 @@ bool signsOff(const std::vector<std::string>& words, std::size_t at) {
     const auto name = [](const std::string& w) {
         return contentWord(w) || (w.size() == 2 && !core::isOneOf(w, kTwoLetterWords));
     };
+    // Two people may sign together: "best wishes sue and martin".
+    const auto signedBy = [&](std::size_t from) {
+        const std::size_t count = words.size() - from;
+        if (count == 3 && words[from + 1] == "and") {
+            return name(words[from]) && name(words[from + 2]);
+        }
+        return count <= 2 && std::all_of(words.begin() + std::ptrdiff_t(from), words.end(), name);
+    };
     std::string rest;
     for (std::size_t k = at; k < words.size(); ++k) {
         rest += (k > at ? " " : "") + words[k];
         if ((core::isOneOf(rest, kSignOffs) || core::isOneOf(rest, kClosingRemarks)) &&
-            words.size() - k - 1 <= 2 &&
-            std::all_of(words.begin() + std::ptrdiff_t(k + 1), words.end(), name)) {
+            signedBy(k + 1)) {
             return true;
         }
     }

@@ -245,11 +245,15 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             }
             return false;
         };
+        // After a modal "a" opens the subject ("could a locksmith come this week"); after "did"
+        // or "have" it opens the object of a clause without its subject ("did a great job").
+        const bool indefiniteSubject =
+            (subject == "a" || subject == "an") && core::isOneOf(opening, kModals);
         // A name is a subject whatever follows: "is theo allowed to come".
         return !doneIt && !finiteVerb() &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
-                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
-                namesSomeone(subject));
+                indefiniteSubject || core::isOneOf(subject, kIndefiniteSubjects) || timeSubject ||
+                nounSubject || namesSomeone(subject));
     }
     // "has that happened to you", "has the parcel arrived", "has security been told".
     static constexpr auto kPerfectSubjects = std::to_array<std::string_view>(
@@ -446,6 +450,13 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
         return words[at] == "please" && core::isOneOf(words[at + 1], kAskingAuxiliaries);
     };
     if (pleaseAsks(first)) {
+        return questionFrom(words, first + 1, end);
+    }
+    // A word that adds a point leaves the question after it: "also did you add me as a driver",
+    // "anyway how was the trip".
+    static constexpr auto kAddingWords =
+        std::to_array<std::string_view>({"actually", "also", "anyway", "besides", "plus"});
+    if (core::isOneOf(words[first], kAddingWords)) {
         return questionFrom(words, first + 1, end);
     }
     // "good morning" greets as "morning" does.

@@ -914,8 +914,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return StartVerdict::cannot;
     }
     // A number counts the noun after it: "anyone who misses more than two | sessions will".
+    // A sign-off counts nothing: "I'm free any time after six | cheers ian".
     const bool countsNoun = ((inList<kNumberWords>(last) && last != "one") || isNumber(last)) &&
-                            countedNoun && contentWord(first);
+                            countedNoun && contentWord(first) && !signsOff(words, next);
     // A verb that does not stand without its object takes the noun phrase after it: "the client
     // wanted | the design changed"; after a subject on a noun it may leave its object to the noun
     // ("here is the file you needed | the rest will follow").
@@ -1097,9 +1098,26 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // a look", "does the price | include shipping". "have a" wishes: "have a lovely summer | see
     // you in september".
     const bool wish = words[begin] == "have" && (word(begin + 1) == "a" || word(begin + 1) == "an");
+    // So does a longer subject with a phrase on it after a modal or "do": "could a member of
+    // staff | call me back", "can someone from the front desk | bring up towels" ("is there a key
+    // for the shed | check the drawer" has had its verb).
+    static constexpr auto kVerbTakingAuxiliaries = std::to_array<std::string_view>(
+        {"can", "could", "did", "do", "does", "should", "will", "would"});
+    static constexpr auto kSubjectPhrasePrepositions =
+        std::to_array<std::string_view>({"at", "from", "in", "of", "on", "with"});
+    static constexpr auto kSomeone =
+        std::to_array<std::string_view>({"anybody", "anyone", "somebody", "someone"});
+    const auto& subject = word(begin + 1);
+    const bool subjectWithPhrase =
+        next - begin <= 7 && core::isOneOf(words[begin], kVerbTakingAuxiliaries) &&
+        (inList<kNounPhraseOpeners>(subject) || subject == "a" || subject == "an" ||
+         core::isOneOf(subject, kSomeone)) &&
+        std::any_of(
+            words.begin() + std::ptrdiff_t(begin + 2), words.begin() + std::ptrdiff_t(next),
+            [](const std::string& w) { return core::isOneOf(w, kSubjectPhrasePrepositions); });
     const bool questionTakesVerb = core::isOneOf(words[begin], kInvertingAuxiliaries) && !wish &&
-                                   next - begin <= 4 && !hasVerb(begin + 1, next) &&
-                                   listedVerb(first);
+                                   (next - begin <= 4 || subjectWithPhrase) &&
+                                   !hasVerb(begin + 1, next) && listedVerb(first);
     // A question "be" opened waits for what it asks of the thing named: "are the forms | the
     // school sent home supposed to be signed".
     static constexpr auto kBeThatAsks =
@@ -1155,10 +1173,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                 return true;
             }
             // After a longer subject the last word may be the verb: "what time does your flight
-            // land | text me the number".
-            const bool lastMayBeVerb = next - a > 3 && !adverb(last);
+            // land | text me the number"; after a preposition it is its object ("could a member
+            // of staff | call me back").
+            const bool lastMayBeVerb =
+                next - a > 3 && !adverb(last) && !inList<kPhrasePrepositions>(word(next - 2));
+            const auto& subject = words[a + 1];
             return a + 1 < next && !lastMayBeVerb &&
-                   (inList<kNounPhraseOpeners>(words[a + 1]) || namesSomeone(words[a + 1])) &&
+                   (inList<kNounPhraseOpeners>(subject) || subject == "a" || subject == "an" ||
+                    namesSomeone(subject)) &&
                    !hasVerb(a + 1, next) && sentenceAsks(words, begin, next);
         }
         return false;

@@ -84,7 +84,10 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           // An auxiliary before its subject after "but".
           "sorry to nag but have you booked the venue yet",
           "i know it's short notice but are you free on friday",
-          "no rush but when you're free could you look over the budget"}) {
+          "no rush but when you're free could you look over the budget",
+          // After a word that adds a point, and with "a" opening the subject after a modal.
+          "also can you bring the spare key", "anyway how did the interview go",
+          "would an afternoon slot suit you better", "could a porter take our bags up"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -99,7 +102,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           // "will" before a subject and "is" or "keeps" is a name.
           "hi will the spreadsheet keeps saying it's read only",
           "hi will the paint you picked was too bright", "any plans we make will have to wait",
-          "we looked everywhere but could not find it", "the van is old but it is reliable"}) {
+          "we looked everywhere but could not find it", "the van is old but it is reliable",
+          "also we need more milk", "did a great job on the stall", "have a safe drive home"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
@@ -1048,6 +1052,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "we look forward to hearing from you. yours faithfully"},
         BoundaryCase{"thanks again for covering my shift i owe you one cheers mo",
                      "thanks again for covering my shift. i owe you one. cheers mo"},
+        // Signed by two, and after a number that counts nothing.
+        BoundaryCase{"the kids loved their presents lots of love kate and ravi",
+                     "the kids loved their presents. lots of love kate and ravi"},
+        BoundaryCase{"the garage shuts at five cheers dan", "the garage shuts at five. cheers dan"},
+        BoundaryCase{"we bought five cheeses and two loaves",
+                     "we bought five cheeses and two loaves"},
         BoundaryCase{"please tidy your room she'll be sleeping in there love dad",
                      "please tidy your room. she'll be sleeping in there. love dad"},
         BoundaryCase{"you won't be able to borrow anything until it's paid sorry",
@@ -1129,6 +1139,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "hi kath did the plumber ever come back about the church toilets"},
         BoundaryCase{"could the driver ring me when he's ten minutes away",
                      "could the driver ring me when he's ten minutes away"},
+        BoundaryCase{"can someone from the front desk bring up extra towels",
+                     "can someone from the front desk bring up extra towels"},
+        BoundaryCase{"could the owner of the blue van move it please",
+                     "could the owner of the blue van move it please"},
+        BoundaryCase{"is there a spare key for the shed check the kitchen drawer",
+                     "is there a spare key for the shed? check the kitchen drawer"},
         BoundaryCase{"i can easily take the morning off", "i can easily take the morning off"},
         BoundaryCase{"what time does your flight land text me the number",
                      "what time does your flight land? text me the number"}));
