@@ -502,8 +502,17 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
     if (!core::isOneOf(words[first], kAskingWords) && !relativeWord) {
         return false;
     }
+    // "when", "where" and "why" ask with the auxiliary straight after them ("where on earth are
+    // they" only makes the question stronger): in "when parents evening is" a noun before it is
+    // its subject.
+    static constexpr auto kStrengthening =
+        std::to_array<std::string_view>({"earth", "heck", "hell", "world"});
+    const bool nounsBetweenAllowed =
+        words[first] != "when" && words[first] != "where" && words[first] != "why";
     for (std::size_t i = first + 1; i + 1 < words.size() && i <= first + 3; ++i) {
-        if (inList<kPronounSubjects>(words[i])) {
+        if (inList<kPronounSubjects>(words[i]) ||
+            (!nounsBetweenAllowed && !isAuxiliary(words[i]) && contentWord(words[i]) &&
+             !core::isOneOf(words[i], kStrengthening))) {
             return false;
         }
         if (isAuxiliary(words[i])) {

@@ -875,9 +875,29 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         {"and",  "as",     "barely",  "but",  "hardly", "if",     "neither", "never",
          "nor",  "not",    "nowhere", "only", "or",     "rarely", "said",    "say",
          "says", "seldom", "so",      "than", "that",   "whether"});
+    // A question told or asked about puts its subject before its verb: "could you tell me when
+    // the parents' evening | is this term", "do you know where the spare keys | are".
+    static constexpr auto kToldAbout = std::to_array<std::string_view>(
+        {"ask", "asked", "check", "confirm", "know", "me", "sure", "us", "wondering"});
+    static constexpr auto kToldQuestions =
+        std::to_array<std::string_view>({"how", "when", "where", "whether", "why"});
+    const bool toldQuestionAwaitsVerb = [&] {
+        for (std::size_t q = next - 1; q > begin && q + 5 > next; --q) {
+            if (core::isOneOf(words[q], kToldQuestions)) {
+                return q + 1 < next && core::isOneOf(words[q - 1], kToldAbout) &&
+                       std::none_of(words.begin() + std::ptrdiff_t(q + 1),
+                                    words.begin() + std::ptrdiff_t(next), [](const std::string& w) {
+                                        return listedVerb(w) || inList<kPronounSubjects>(w) ||
+                                               w == "it" || w == "there";
+                                    });
+            }
+        }
+        return false;
+    }();
     const bool inversionBelongs =
-        core::isOneOf(last, kLeadsIntoInversion) || core::isOneOf(last, kQuestionWords) ||
-        inList<kTellingVerbs>(last) || last.starts_with("wonder") || last.starts_with("ask") ||
+        toldQuestionAwaitsVerb || core::isOneOf(last, kLeadsIntoInversion) ||
+        core::isOneOf(last, kQuestionWords) || inList<kTellingVerbs>(last) ||
+        last.starts_with("wonder") || last.starts_with("ask") ||
         (last == "little" && word(next - 2) != "a") || (last == "then" && word(next - 2) == "only");
     // An auxiliary first may open a condition, which goes on with the sentence before it: "call
     // me | should you need anything", "it would have been fine | had we known", "the costs would
@@ -947,6 +967,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (personalSubject(first) || (first == "it" && verbAfterSubject(word(next + 1))) ||
          (namesSomeone(first) && (verbAfterSubject(word(next + 1)) ||
                                   (word(next + 1).ends_with('s') && contentWord(word(next + 1))))));
+    static constexpr auto kStrengtheningWords =
+        std::to_array<std::string_view>({"perfectly", "quite", "really", "so", "too", "very"});
     const bool ruledOut =
         questionPhraseTakesVerb || countsNoun || objectFollows ||
         (introducesClause(last) && !passive && !nowEndsClause && !thenEndsClause &&
@@ -960,8 +982,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          (word(next + 2) == "think" || word(next + 2) == "reckon" || word(next + 2) == "suppose") &&
          core::isOneOf(words[begin], kQuestionWords)) ||
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
-        // make it".
-        (inList<kClauseAdjectives>(last) && subjectFirst) ||
+        // make it", "I'm a bit worried | it could be damp"; "it" after one made stronger or asked
+        // about as often says something new ("I'm so sorry | it must have slipped", "is that true
+        // | it seems a lot").
+        (inList<kClauseAdjectives>(last) &&
+         (subjectFirst || (first == "it" && !core::isOneOf(word(next - 2), kStrengtheningWords) &&
+                           !sentenceAsks(words, begin, next)))) ||
         (inList<kClauseHeads>(last) && !onTheWay && !atAll && !objectInClause(words, next) &&
          commentEnd(words, next) == next && !opensRequest(words, next) && first != "sorry" &&
          first != "thank" && first != "thanks" && !signsOff(words, next) &&

@@ -769,7 +769,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"i've been thinking about you all day call me when you land",
                      "i've been thinking about you all day. call me when you land"},
         BoundaryCase{"she was really pleased we could make it",
-                     "she was really pleased we could make it"}));
+                     "she was really pleased we could make it"},
+        // "it" too ("I'm so sorry | it should reach you friday" is left to the model).
+        BoundaryCase{"the fence is leaning i'm a little concerned it might come down",
+                     "the fence is leaning. i'm a little concerned it might come down"}));
 
 // A question or a subject that is still waiting for its verb goes on, and so does a clause whose
 // verb leaves its object to the thing a sentence points out; "what a shame" asks anew.
@@ -1139,6 +1142,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "hi kath did the plumber ever come back about the church toilets"},
         BoundaryCase{"could the driver ring me when he's ten minutes away",
                      "could the driver ring me when he's ten minutes away"},
+        // A question told or asked about puts its subject before its verb.
+        BoundaryCase{"can you check when the bin collection is this week i keep missing it",
+                     "can you check when the bin collection is this week? i keep missing it"},
+        BoundaryCase{"i've lost my glasses where on earth are they",
+                     "i've lost my glasses. where on earth are they"},
         BoundaryCase{"can someone from the front desk bring up extra towels",
                      "can someone from the front desk bring up extra towels"},
         BoundaryCase{"could the owner of the blue van move it please",
