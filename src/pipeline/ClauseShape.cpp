@@ -67,7 +67,8 @@ bool opensRequest(const std::vector<std::string>& words, std::size_t at) {
            (core::isOneOf(verb, kMovingVerbs) && core::isOneOf(after, kMovingWords)) ||
            verb == "don't" || verb == "let's" ||
            (verb == "lets" && !core::isOneOf(after, kObjectStarts) && after != "you") ||
-           (verb == "feel" && after == "free") || (verb == "make" && after == "sure");
+           (verb == "feel" && after == "free") || (verb == "make" && after == "sure") ||
+           (verb == "remember" && after == "to");
 }
 
 bool holdsClause(const std::vector<std::string>& words, std::size_t begin, std::size_t end) {
