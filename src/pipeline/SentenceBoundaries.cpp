@@ -1115,10 +1115,12 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         return false;
     };
-    // "when can you start" asks, and a sentence may follow it.
+    // "when can you start" asks, and a sentence may follow it, after a greeting too ("hi sandra
+    // when are you painting the hall | the walls are marked").
     auto subordinate = once([&] {
         return opensSubordinateClause(words, opening, words.size()) && !mainClauseStarted() &&
-               !(core::isOneOf(words[begin], kQuestionWords) && questionFrom(words, begin, next));
+               !(core::isOneOf(words[opening], kQuestionWords) &&
+                 questionFrom(words, opening, next));
     });
     // A question an auxiliary opened takes its verb after a short subject: "can the IT team | take
     // a look", "does the price | include shipping". "have a" wishes: "have a lovely summer | see

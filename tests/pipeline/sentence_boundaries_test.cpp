@@ -192,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "the meeting was moved to thursday. the room is the same"},
         BoundaryCase{"can we move the call to three something came up at two",
                      "can we move the call to three? something came up at two"},
+        BoundaryCase{"hi omar when are you fixing the gate the latch has gone again",
+                     "hi omar when are you fixing the gate? the latch has gone again"},
         BoundaryCase{"the bridge on main street is closed take the long way around",
                      "the bridge on main street is closed. take the long way around"},
         BoundaryCase{"the forecast says rain all weekend remember to pack your wellies",
