@@ -1340,7 +1340,14 @@ bool objectInClause(const std::vector<std::string>& words, std::size_t at) {
     while (verb < words.size() && (isAuxiliary(words[verb]) || inList<kVerbAdverbs>(words[verb]))) {
         ++verb;
     }
+    // "do" may be the verb itself, and then the pronoun after a preposition is the preposition's
+    // ("is there anything we can do | about it"); a verb that takes two objects leaves one to the
+    // noun ("anything I can bring you", "something we could get them").
+    static constexpr auto kDoingFor =
+        std::to_array<std::string_view>({"bring", "fetch", "find", "get", "make"});
     return verb + 1 < words.size() && words[verb] != "to" &&
+           !inList<kPhrasePrepositions>(words[verb]) && !inList<kTwoObjectVerbs>(words[verb]) &&
+           !core::isOneOf(words[verb], kDoingFor) &&
            core::isOneOf(words[verb + 1], kObjectPronouns);
 }
 

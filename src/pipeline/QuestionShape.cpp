@@ -14,6 +14,10 @@ namespace dovren::pipeline::sentence {
 
 namespace {
 
+// "did yours arrive", "is mine ready".
+constexpr auto kPossessivePronouns =
+    std::to_array<std::string_view>({"hers", "mine", "ours", "theirs", "yours"});
+
 // Whether words [first, end) open with a condition said with the auxiliary first ("should you
 // have any questions", "had I known", "were it not for you", "should the need arise") that a
 // main clause follows: a subject with its auxiliary ("we would", "I'd") or a request ("please
@@ -252,8 +256,9 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         // A name is a subject whatever follows: "is theo allowed to come".
         return !doneIt && !finiteVerb() &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
-                indefiniteSubject || core::isOneOf(subject, kIndefiniteSubjects) || timeSubject ||
-                nounSubject || namesSomeone(subject));
+                indefiniteSubject || core::isOneOf(subject, kPossessivePronouns) ||
+                core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
+                namesSomeone(subject));
     }
     // "has that happened to you", "has the parcel arrived", "has security been told".
     static constexpr auto kPerfectSubjects = std::to_array<std::string_view>(
@@ -263,6 +268,25 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         word(2) == "been" && (contentWord(subject) || namesSomeone(subject));
     if ((opening == "has" || opening == "hasn't") &&
         (core::isOneOf(subject, kPerfectSubjects) || beenAfterSubject)) {
+        return true;
+    }
+    // "have" asks of a noun phrase that a participle follows ("have the drivers all got the new
+    // times", "have the forms been posted"); without one it asks for something done ("have your
+    // ticket ready").
+    static constexpr auto kPluralOwners =
+        std::to_array<std::string_view>({"my", "our", "the", "their", "these", "those", "your"});
+    if ((opening == "have" || opening == "haven't") &&
+        (core::isOneOf(subject, kPluralOwners) || core::isOneOf(subject, kPossessivePronouns))) {
+        for (std::size_t k = 2; k <= 6 && !word(k).empty(); ++k) {
+            const auto w = word(k);
+            if (w == "been" || w == "got" || inList<kIrregularPasts>(w) ||
+                (w.ends_with("ed") && k >= 3)) {
+                return true;
+            }
+        }
+    }
+    if (core::isOneOf(opening, kPronounAuxiliaries) &&
+        core::isOneOf(subject, kPossessivePronouns)) {
         return true;
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.

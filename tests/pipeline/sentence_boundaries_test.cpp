@@ -87,7 +87,10 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "no rush but when you're free could you look over the budget",
           // After a word that adds a point, and with "a" opening the subject after a modal.
           "also can you bring the spare key", "anyway how did the interview go",
-          "would an afternoon slot suit you better", "could a porter take our bags up"}) {
+          "would an afternoon slot suit you better", "could a porter take our bags up",
+          // A possessive pronoun for the subject, and "have" before a participle.
+          "did yours arrive on time", "is mine still in your car", "have the invoices been paid",
+          "have the builders finished the roof"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -103,7 +106,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "hi will the spreadsheet keeps saying it's read only",
           "hi will the paint you picked was too bright", "any plans we make will have to wait",
           "we looked everywhere but could not find it", "the van is old but it is reliable",
-          "also we need more milk", "did a great job on the stall", "have a safe drive home"}) {
+          "also we need more milk", "did a great job on the stall", "have a safe drive home",
+          "have your ticket ready", "have the kids ready by eight"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
@@ -775,6 +779,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "i've been thinking about you all day. call me when you land"},
         BoundaryCase{"she was really pleased we could make it",
                      "she was really pleased we could make it"},
+        // After "anything" the clause leaves its object to it, "do" being the verb.
+        BoundaryCase{"is there anything we can do about it",
+                     "is there anything we can do about it"},
+        BoundaryCase{"is there anything i can get you", "is there anything i can get you"},
         // "it" too ("I'm so sorry | it should reach you friday" is left to the model).
         BoundaryCase{"the fence is leaning i'm a little concerned it might come down",
                      "the fence is leaning. i'm a little concerned it might come down"}));
