@@ -217,10 +217,15 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         static constexpr auto kTimeSubjects = std::to_array<std::string_view>(
             {"friday", "monday", "saturday", "sunday", "thursday", "today", "tomorrow", "tonight",
              "tuesday", "wednesday"});
-        const bool timeSubject = core::isOneOf(subject, kTimeSubjects) ||
-                                 inList<kNumberWords>(subject) ||
-                                 (!subject.empty() && subject.find_first_not_of("0123456789:") ==
-                                                          std::string_view::npos);
+        static constexpr auto kSpans =
+            std::to_array<std::string_view>({"month", "week", "weekend", "year"});
+        const bool timeSubject =
+            core::isOneOf(subject, kTimeSubjects) ||
+            ((subject == "next" || subject == "this") &&
+             (core::isOneOf(word(2), kTimeSubjects) || core::isOneOf(word(2), kSpans))) ||
+            inList<kNumberWords>(subject) ||
+            (!subject.empty() &&
+             subject.find_first_not_of("0123456789:") == std::string_view::npos);
         // A bare noun or a name with a verb after it: "could facilities fix them this week", "did
         // tom make any friends" ("can't thank you enough" has no subject).
         const auto verb = word(2);
@@ -393,9 +398,12 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     const bool noVerb =
         std::none_of(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(end),
                      [](const std::string& word) { return isAuxiliary(word); });
-    // "any plans for saturday night", but "any plans we make will have to wait".
+    // "any plans for saturday night", "any tips for the first day", but "any plans we make will
+    // have to wait".
+    static constexpr auto kAskedFor = std::to_array<std::string_view>(
+        {"objections", "plans", "recommendations", "suggestions", "takers", "tips", "volunteers"});
     return (opening == "any" &&
-            (core::isOneOf(next, kAskedAbout) || (next == "plans" && noVerb))) ||
+            (core::isOneOf(next, kAskedAbout) || (core::isOneOf(next, kAskedFor) && noVerb))) ||
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
            ((opening == "want" || opening == "need") &&
             (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||
@@ -501,13 +509,29 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
         return true;
     }
     const auto& called = words[first + 1];
-    if (!core::isOneOf(words[first], kCallingGreetings) || isAuxiliary(called) ||
-        core::isOneOf(called, kQuestionWords) || inList<kPronounSubjects>(called)) {
+    // "hi there is it possible", and "will" for a name: "hi will what time does the shop shut"
+    // ("hi there are two parcels for you" says there are).
+    static constexpr auto kAskedSubjects =
+        std::to_array<std::string_view>({"anybody", "anyone", "everyone", "he", "i", "it", "she",
+                                         "someone", "that", "there", "they", "this", "we", "you"});
+    const bool calledAsks =
+        end - first > 3 && (core::isOneOf(words[first + 2], kQuestionWords) ||
+                            (core::isOneOf(words[first + 2], kAskingAuxiliaries) &&
+                             core::isOneOf(words[first + 3], kAskedSubjects)));
+    const bool calledName = (called == "there" || called == "will") && calledAsks;
+    if (!core::isOneOf(words[first], kCallingGreetings) ||
+        (!calledName && (isAuxiliary(called) || core::isOneOf(called, kQuestionWords) ||
+                         inList<kPronounSubjects>(called)))) {
         return false;
     }
     static constexpr auto kTitles =
-        std::to_array<std::string_view>({"dr", "miss", "mr", "mrs", "ms", "professor"});
-    const std::size_t question = first + (core::isOneOf(called, kTitles) ? 3 : 2);
+        std::to_array<std::string_view>({"aunt", "auntie", "coach", "dr", "father", "miss", "mr",
+                                         "mrs", "ms", "pastor", "professor", "reverend", "uncle"});
+    // "coach" and "auntie" also call someone without a name: "hi coach what time is it".
+    const bool named = core::isOneOf(called, kTitles) &&
+                       !core::isOneOf(words[first + 2], kQuestionWords) &&
+                       !core::isOneOf(words[first + 2], kAskingAuxiliaries);
+    const std::size_t question = first + (named ? 3 : 2);
     // "hi simon when you get a chance could you approve my request".
     return question + 1 < end &&
            (questionFrom(words, question, end) || asksElliptically(words, question, end) ||

@@ -90,7 +90,13 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "would an afternoon slot suit you better", "could a porter take our bags up",
           // A possessive pronoun for the subject, and "have" before a participle.
           "did yours arrive on time", "is mine still in your car", "have the invoices been paid",
-          "have the builders finished the roof"}) {
+          "have the builders finished the roof",
+          // Fragments asking for something, a coming day for the subject, and greetings that
+          // call someone by a title, "there" or the name "will".
+          "any tips for getting paint off a carpet", "any takers for the spare ticket",
+          "would next thursday suit you", "hello coach patel is there training on monday",
+          "hi coach what time is kick off", "hi there is it okay to park on the verge",
+          "hi will can you cover my shift"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -107,7 +113,9 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "hi will the paint you picked was too bright", "any plans we make will have to wait",
           "we looked everywhere but could not find it", "the van is old but it is reliable",
           "also we need more milk", "did a great job on the stall", "have a safe drive home",
-          "have your ticket ready", "have the kids ready by eight"}) {
+          "have your ticket ready", "have the kids ready by eight",
+          "any suggestions we get will be read out", "hi there are two parcels for you",
+          "hi will the printer is jammed again"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
