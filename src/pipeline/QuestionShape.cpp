@@ -243,12 +243,27 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
             if (!core::isOneOf(opening, kModals) || !core::isOneOf(subject, kNounPhraseOpeners)) {
                 return false;
             }
+            // After "will" a past or a verb in -s before any verb of the modal's own shows the
+            // name too: "hi will the client loved the draft", "hi will the engineer needs
+            // access", but "will the parcel be sent", "will the room we booked have a view".
+            static constexpr auto kVerbsInS = std::to_array<std::string_view>(
+                {"had", "has", "looks", "needs", "says", "seems", "wants"});
+            bool pastMayShowName = opening == "will";
             for (std::size_t k = 2; k <= 6 && !word(k).empty(); ++k) {
-                if (inList<kRelativeWords>(word(k)) || word(k) == "that" ||
-                    introducesClause(word(k)) || core::isOneOf(word(k), kQuestionWords)) {
+                const auto w = word(k);
+                if (inList<kRelativeWords>(w) || w == "that" || introducesClause(w) ||
+                    core::isOneOf(w, kQuestionWords)) {
                     return false;
                 }
-                if (core::isOneOf(word(k), kFiniteForms)) {
+                if (core::isOneOf(w, kFiniteForms)) {
+                    return true;
+                }
+                if (isAuxiliary(w) || w == "be" || inList<kPronounSubjects>(w) || listedVerb(w)) {
+                    pastMayShowName = false;
+                }
+                if (pastMayShowName && k >= 3 &&
+                    ((w.ends_with("ed") && w.size() > 3) || inList<kIrregularPasts>(w) ||
+                     core::isOneOf(w, kVerbsInS))) {
                     return true;
                 }
             }

@@ -96,7 +96,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "any tips for getting paint off a carpet", "any takers for the spare ticket",
           "would next thursday suit you", "hello coach patel is there training on monday",
           "hi coach what time is kick off", "hi there is it okay to park on the verge",
-          "hi will can you cover my shift"}) {
+          "hi will can you cover my shift", "will the room we booked have a view",
+          "will the kids need their swimming things"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -115,7 +116,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "also we need more milk", "did a great job on the stall", "have a safe drive home",
           "have your ticket ready", "have the kids ready by eight",
           "any suggestions we get will be read out", "hi there are two parcels for you",
-          "hi will the printer is jammed again"}) {
+          "hi will the printer is jammed again", "hi will the client loved the first draft",
+          "hey will the plumber needs a key"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
