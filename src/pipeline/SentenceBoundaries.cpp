@@ -923,8 +923,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool asksAfterClauseVerb = core::isOneOf(first, kInvertingAuxiliaries) &&
                                      core::isOneOf(word(next + 1), kPeople) && !inversionBelongs;
     static constexpr auto kNumberedNouns = std::to_array<std::string_view>(
-        {"bus", "chapter", "flat", "floor", "gate", "level", "number", "page", "platform", "room",
-         "section", "table", "unit", "ward", "year"});
+        {"aisle", "bay",     "bus",   "chapter", "extra", "flat",     "floor", "gate",
+         "grade", "invoice", "level", "number",  "page",  "platform", "room",  "section",
+         "size",  "table",   "unit",  "version", "ward",  "year"});
     // "my passport expires in may | I need to renew it".
     const bool theMonth = last == "may" && inList<kPhrasePrepositions>(word(next - 2));
     // A participle after "be" takes no clause: "the trip is confirmed | children must bring".
@@ -967,6 +968,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (personalSubject(first) || (first == "it" && verbAfterSubject(word(next + 1))) ||
          (namesSomeone(first) && (verbAfterSubject(word(next + 1)) ||
                                   (word(next + 1).ends_with('s') && contentWord(word(next + 1))))));
+    static constexpr auto kKnowingVerbs =
+        std::to_array<std::string_view>({"forgot", "reckoned", "understand", "understood"});
     static constexpr auto kStrengtheningWords =
         std::to_array<std::string_view>({"perfectly", "quite", "really", "so", "too", "very"});
     const bool ruledOut =
@@ -981,6 +984,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         (first == "do" && word(next + 1) == "you" &&
          (word(next + 2) == "think" || word(next + 2) == "reckon" || word(next + 2) == "suppose") &&
          core::isOneOf(words[begin], kQuestionWords)) ||
+        // So do these verbs of knowing: "I completely forgot | it was bin day", "I understand |
+        // you're the new agent".
+        (core::isOneOf(last, kKnowingVerbs) && (subjectFirst || first == "it")) ||
         // An adjective of feeling or knowing takes the clause: "she was really pleased | we could
         // make it", "I'm a bit worried | it could be damp"; "it" after one made stronger or asked
         // about as often says something new ("I'm so sorry | it must have slipped", "is that true

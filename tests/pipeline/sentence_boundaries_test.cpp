@@ -508,6 +508,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "the report you wanted is on the shared drive in the folder marked march"},
         BoundaryCase{"the people who moved into number six last month have a drum kit",
                      "the people who moved into number six last month have a drum kit"},
+        BoundaryCase{"the pallets are in bay three the driver comes at noon",
+                     "the pallets are in bay three. the driver comes at noon"},
+        BoundaryCase{"it costs an extra five pounds for a window seat",
+                     "it costs an extra five pounds for a window seat"},
         BoundaryCase{"i've asked the twins to tidy their room before their friends come round",
                      "i've asked the twins to tidy their room before their friends come round"},
         BoundaryCase{"the form asks for the date you started work",
@@ -793,6 +797,10 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"is there anything we can do about it",
                      "is there anything we can do about it"},
         BoundaryCase{"is there anything i can get you", "is there anything i can get you"},
+        BoundaryCase{"sorry i completely forgot it was your birthday",
+                     "sorry i completely forgot it was your birthday"},
+        BoundaryCase{"dear mr rees i understand you look after the church hall bookings",
+                     "dear mr rees i understand you look after the church hall bookings"},
         // "it" too ("I'm so sorry | it should reach you friday" is left to the model).
         BoundaryCase{"the fence is leaning i'm a little concerned it might come down",
                      "the fence is leaning. i'm a little concerned it might come down"}));
