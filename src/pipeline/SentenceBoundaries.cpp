@@ -1149,9 +1149,16 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         std::any_of(
             words.begin() + std::ptrdiff_t(begin + 2), words.begin() + std::ptrdiff_t(next),
             [](const std::string& w) { return core::isOneOf(w, kSubjectPhrasePrepositions); });
+    // Any bare verb of a request or of moving may be its verb: "have my results | come back yet",
+    // "does the new system | let us book half days"; after a judgement the question had its verb
+    // ("does that sound fair | let me know").
+    const bool judged = core::isOneOf(last, kClosingWords) || last == "fair";
+    const bool bareVerb =
+        listedVerb(first) || (!judged && (inList<kRequestVerbs>(first) ||
+                                          core::isOneOf(first, kMovingVerbs) || first == "let"));
     const bool questionTakesVerb = core::isOneOf(words[begin], kInvertingAuxiliaries) && !wish &&
                                    (next - begin <= 4 || subjectWithPhrase) &&
-                                   !hasVerb(begin + 1, next) && listedVerb(first);
+                                   !hasVerb(begin + 1, next) && bareVerb;
     // A question "be" opened waits for what it asks of the thing named: "are the forms | the
     // school sent home supposed to be signed".
     static constexpr auto kBeThatAsks =
