@@ -1168,22 +1168,23 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         inList<kNounPhraseOpeners>(words[begin + 1]) && words[begin + 1] != "that" &&
         words[begin + 1] != "this" && contentWord(last);
     // A question on which thing or how many whose question has no verb yet takes the auxiliary
-    // after it: "which of the two rooms at the station | do you prefer"; "what about friday |
-    // would that work" and "what a shame | will they" ask anew.
+    // after it, after a greeting too: "which of the two rooms at the station | do you prefer",
+    // "hey paul how many miles | did you run"; "what about friday | would that work" and "what a
+    // shame | will they" ask anew.
     const auto asksWhichOrHowMany = [&] {
-        const auto second = word(begin + 1);
-        return (asksWhichThing(begin) && second != "about") ||
-               (words[begin] == "how" && (second == "many" || second == "much"));
+        const auto second = word(opening + 1);
+        return (asksWhichThing(opening) && second != "about") ||
+               (words[opening] == "how" && (second == "many" || second == "much"));
     };
     // "what time's the call" has its verb; "at grandma's house" has none.
     const auto verbSoFar = [&] {
-        for (std::size_t k = begin + 1; k < next; ++k) {
-            if ((words[k].ends_with("'s") && k <= begin + 2) ||
+        for (std::size_t k = opening + 1; k < next; ++k) {
+            if ((words[k].ends_with("'s") && k <= opening + 2) ||
                 (looksLikeFiniteVerb(words[k]) && !pluralNounAt(words, k))) {
                 return true;
             }
         }
-        return hasVerb(begin + 1, next);
+        return hasVerb(opening + 1, next);
     };
     const bool questionTakesAuxiliary = isAuxiliary(first) && asksWhichOrHowMany() && !verbSoFar();
     // "what" with a subject after it opens a clause that is the subject of the sentence, whose
@@ -1388,11 +1389,19 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                  sentenceAsks(words, begin, next));
     };
     // "how much money | do you need" is one question.
+    // A question word after a verb of knowing or a preposition opens what is known: "I don't
+    // understand | how that's possible", "could someone show her | where everything is".
+    static constexpr auto kKnowingWords = std::to_array<std::string_view>(
+        {"about", "decide", "explain", "on", "remember", "understand", "work"});
+    const bool knownQuestion =
+        core::isOneOf(first, kQuestionWords) &&
+        (core::isOneOf(last, kKnowingWords) || inList<kTellingVerbs>(word(next - 2)));
     const auto asks = [&] {
-        return !subordinate() && ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
-                                   core::isOneOf(word(next + 1), kClauseSubjects) &&
-                                   !core::isOneOf(word(begin), kQuestionWords)) ||
-                                  asksWithInversion(words, next));
+        return !subordinate() && !knownQuestion &&
+               ((core::isOneOf(first, kQuestionOpeningAuxiliaries) &&
+                 core::isOneOf(word(next + 1), kClauseSubjects) &&
+                 !core::isOneOf(word(begin), kQuestionWords)) ||
+                asksWithInversion(words, next));
     };
     // "we should leave early | however the bus is late"; "pay however you like" and "however
     // late it is" go on with the sentence.

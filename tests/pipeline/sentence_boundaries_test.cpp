@@ -1173,6 +1173,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "hi kath did the plumber ever come back about the church toilets"},
         BoundaryCase{"could the driver ring me when he's ten minutes away",
                      "could the driver ring me when he's ten minutes away"},
+        // A question phrase after a greeting takes its auxiliary, and a question known about
+        // stays with the verb that knows it.
+        BoundaryCase{"hi jo how many chairs do we need for the party",
+                     "hi jo how many chairs do we need for the party"},
+        BoundaryCase{"i still don't understand how it was charged twice",
+                     "i still don't understand how it was charged twice"},
+        BoundaryCase{"could you show him where the fuse box is",
+                     "could you show him where the fuse box is"},
         // A question told or asked about puts its subject before its verb.
         BoundaryCase{"can you check when the bin collection is this week i keep missing it",
                      "can you check when the bin collection is this week? i keep missing it"},
