@@ -18,6 +18,11 @@ namespace {
 constexpr auto kPossessivePronouns =
     std::to_array<std::string_view>({"hers", "mine", "ours", "theirs", "yours"});
 
+// Family called by what they are to the speaker: "is dad okay", "mum can you post it".
+constexpr auto kFamily =
+    std::to_array<std::string_view>({"dad", "daddy", "gran", "grandad", "grandma", "grandpa",
+                                     "granny", "mom", "mommy", "mum", "mummy", "nan", "nana"});
+
 // Whether words [first, end) open with a condition said with the auxiliary first ("should you
 // have any questions", "had I known", "were it not for you", "should the need arise") that a
 // main clause follows: a subject with its auxiliary ("we would", "I'd") or a request ("please
@@ -273,17 +278,22 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
         // or "have" it opens the object of a clause without its subject ("did a great job").
         const bool indefiniteSubject =
             (subject == "a" || subject == "an") && core::isOneOf(opening, kModals);
+        // A plural noun before a participle after "are" or "were": "are dogs allowed".
+        const bool pluralBeforeParticiple = (opening == "are" || opening == "were") &&
+                                            subject.size() > 3 && subject.ends_with('s') &&
+                                            contentWord(subject) && verb.ends_with("ed");
         // A name is a subject whatever follows: "is theo allowed to come".
         return !doneIt && !finiteVerb() &&
                (inList<kPronounSubjects>(subject) || core::isOneOf(subject, kNounPhraseOpeners) ||
                 indefiniteSubject || core::isOneOf(subject, kPossessivePronouns) ||
+                core::isOneOf(subject, kFamily) || pluralBeforeParticiple ||
                 core::isOneOf(subject, kIndefiniteSubjects) || timeSubject || nounSubject ||
                 namesSomeone(subject));
     }
     // "has that happened to you", "has the parcel arrived", "has security been told".
     static constexpr auto kPerfectSubjects = std::to_array<std::string_view>(
-        {"anybody", "anyone", "everyone", "her", "his", "it", "my", "our", "somebody", "someone",
-         "that", "the", "their", "this", "your"});
+        {"anybody", "anyone", "anything", "everyone", "everything", "her", "his", "it", "my", "our",
+         "somebody", "someone", "something", "that", "the", "their", "this", "your"});
     const bool beenAfterSubject =
         word(2) == "been" && (contentWord(subject) || namesSomeone(subject));
     if ((opening == "has" || opening == "hasn't") &&
@@ -308,6 +318,17 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
     if (core::isOneOf(opening, kPronounAuxiliaries) &&
         core::isOneOf(subject, kPossessivePronouns)) {
         return true;
+    }
+    // "do" asks of a noun phrase that a verb follows ("do the kids need a packed lunch", "do
+    // the support team know"); "do the stretches every day" asks for something done.
+    static constexpr auto kDoSubjects = std::to_array<std::string_view>(
+        {"any", "her", "his", "my", "our", "the", "their", "these", "those", "your"});
+    if ((opening == "do" || opening == "don't") && core::isOneOf(subject, kDoSubjects)) {
+        for (std::size_t k = 3; k <= 4 && !word(k).empty(); ++k) {
+            if (listedVerb(word(k)) && !isAuxiliary(word(k))) {
+                return contentWord(word(k - 1));
+            }
+        }
     }
     // "do it now", "have it your way": "it" after "do" and "have" is the object of a request.
     const bool request = (opening == "do" || opening == "have") && subject == "it";
@@ -505,6 +526,14 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
         std::to_array<std::string_view>({"actually", "also", "anyway", "besides", "plus"});
     if (core::isOneOf(words[first], kAddingWords)) {
         return questionFrom(words, first + 1, end);
+    }
+    // Family called before a question to the one called: "mum can you post my passport" ("mum
+    // was the last to leave" says what mum did).
+    static constexpr auto kCalledOnes = std::to_array<std::string_view>({"i", "we", "you"});
+    if (core::isOneOf(words[first], kFamily) &&
+        core::isOneOf(words[first + 1], kAskingAuxiliaries) &&
+        core::isOneOf(words[first + 2], kCalledOnes)) {
+        return true;
     }
     // "good morning" greets as "morning" does.
     if (words[first] == "good" &&

@@ -97,7 +97,12 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "would next thursday suit you", "hello coach patel is there training on monday",
           "hi coach what time is kick off", "hi there is it okay to park on the verge",
           "hi will can you cover my shift", "will the room we booked have a view",
-          "will the kids need their swimming things"}) {
+          "will the kids need their swimming things",
+          // "something" after "has", family, a plural before a participle, "do" with a noun
+          // phrase and its verb.
+          "has something gone wrong with the printer", "is grandad feeling better",
+          "mum can you feed the cat tonight", "are pets allowed on the tour",
+          "do the neighbours know about the party"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
     for (const char* statement :
@@ -117,7 +122,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "have your ticket ready", "have the kids ready by eight",
           "any suggestions we get will be read out", "hi there are two parcels for you",
           "hi will the printer is jammed again", "hi will the client loved the first draft",
-          "hey will the plumber needs a key"}) {
+          "hey will the plumber needs a key", "mum was the last to leave",
+          "do the dishes before you go out"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
