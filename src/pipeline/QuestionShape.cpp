@@ -303,10 +303,10 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
     // "have" asks of a noun phrase that a participle follows ("have the drivers all got the new
     // times", "have the forms been posted"); without one it asks for something done ("have your
     // ticket ready").
-    static constexpr auto kPluralOwners =
-        std::to_array<std::string_view>({"my", "our", "the", "their", "these", "those", "your"});
+    static constexpr auto kDeterminers = std::to_array<std::string_view>(
+        {"any", "her", "his", "my", "our", "the", "their", "these", "those", "your"});
     if ((opening == "have" || opening == "haven't") &&
-        (core::isOneOf(subject, kPluralOwners) || core::isOneOf(subject, kPossessivePronouns))) {
+        (core::isOneOf(subject, kDeterminers) || core::isOneOf(subject, kPossessivePronouns))) {
         for (std::size_t k = 2; k <= 6 && !word(k).empty(); ++k) {
             const auto w = word(k);
             if (w == "been" || w == "got" || inList<kIrregularPasts>(w) ||
@@ -321,9 +321,7 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
     }
     // "do" asks of a noun phrase that a verb follows ("do the kids need a packed lunch", "do
     // the support team know"); "do the stretches every day" asks for something done.
-    static constexpr auto kDoSubjects = std::to_array<std::string_view>(
-        {"any", "her", "his", "my", "our", "the", "their", "these", "those", "your"});
-    if ((opening == "do" || opening == "don't") && core::isOneOf(subject, kDoSubjects)) {
+    if ((opening == "do" || opening == "don't") && core::isOneOf(subject, kDeterminers)) {
         for (std::size_t k = 3; k <= 4 && !word(k).empty(); ++k) {
             if (listedVerb(word(k)) && !isAuxiliary(word(k))) {
                 return contentWord(word(k - 1));
