@@ -420,9 +420,10 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     static constexpr auto kAskedOfAnyone =
         std::to_array<std::string_view>({"around", "fancy", "free", "got", "have", "heard", "know",
                                          "knows", "need", "seen", "up", "want"});
-    // "fancy a walk on sunday", "fancy going for lunch", but "fancy dress is optional".
+    // "fancy a walk on sunday", "fancy going for lunch", "fancy it", but "fancy dress is
+    // optional".
     static constexpr auto kFancied = std::to_array<std::string_view>(
-        {"a", "an", "coming", "doing", "getting", "going", "grabbing", "joining", "lunch",
+        {"a", "an", "coming", "doing", "getting", "going", "grabbing", "it", "joining", "lunch",
          "meeting", "some", "dinner", "coffee", "trying", "watching"});
     if (end - first < 2 || (end - first > 2 && isAuxiliary(words[first + 2]))) {
         return false;
@@ -446,7 +447,9 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
                                                   core::isOneOf(words[first + 2], kAskedOfYou))) &&
             noVerb) ||
            (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb) ||
-           (opening == "fancy" && core::isOneOf(next, kFancied));
+           (opening == "fancy" && core::isOneOf(next, kFancied)) ||
+           // "still on for saturday".
+           (opening == "still" && next == "on" && end - first > 2 && words[first + 2] == "for");
 }
 
 // Whether "aux pronoun" at `tag` asks back about the negative statement before it ("you don't
