@@ -600,11 +600,11 @@ bool asksWithInversion(const std::vector<std::string>& words, std::size_t first)
     // its subject.
     static constexpr auto kStrengthening =
         std::to_array<std::string_view>({"earth", "heck", "hell", "world"});
-    const bool nounsBetweenAllowed =
-        words[first] != "when" && words[first] != "where" && words[first] != "why";
+    const bool auxiliaryNext =
+        words[first] == "when" || words[first] == "where" || words[first] == "why";
     for (std::size_t i = first + 1; i + 1 < words.size() && i <= first + 3; ++i) {
         if (inList<kPronounSubjects>(words[i]) ||
-            (!nounsBetweenAllowed && !isAuxiliary(words[i]) && contentWord(words[i]) &&
+            (auxiliaryNext && !isAuxiliary(words[i]) && contentWord(words[i]) &&
              !core::isOneOf(words[i], kStrengthening))) {
             return false;
         }

@@ -95,8 +95,8 @@ bool mainClauseOfJoinedCondition(const std::vector<std::string>& words, std::siz
     if (k + 2 >= next ||
         std::any_of(words.begin() + std::ptrdiff_t(k + 2), words.begin() + std::ptrdiff_t(next),
                     [](const std::string& w) {
-                        return w == "and" || w == "but" || w == "so" || introducesClause(w) ||
-                               personalSubject(w) || inList<kSubjectContractions>(w);
+                        return core::isOneOf(w, kJoiningConjunctions) || introducesClause(w) ||
+                               personalSubject(w);
                     })) {
         return false;
     }

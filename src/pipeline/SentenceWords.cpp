@@ -84,8 +84,7 @@ bool personalSubject(std::string_view word) {
 }
 
 bool opensJoinedCondition(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kJoins = std::to_array<std::string_view>({"and", "but", "so"});
-    return at > 0 && at < words.size() && core::isOneOf(words[at - 1], kJoins) &&
+    return at > 0 && at < words.size() && core::isOneOf(words[at - 1], kJoiningConjunctions) &&
            core::isOneOf(words[at], kConditionOpeners);
 }
 

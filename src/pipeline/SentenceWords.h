@@ -96,6 +96,9 @@ inline constexpr auto kInnerSubordinators = std::to_array<std::string_view>(
     {"although", "because", "if", "once", "provided", "providing", "though", "unless", "until",
      "when", "whenever", "whereas", "while"});
 
+// Words that join a clause to the one before it: "no rush but | when you're free".
+inline constexpr auto kJoiningConjunctions = std::to_array<std::string_view>({"and", "but", "so"});
+
 // Words that open a condition or a time that a question or a request may follow: "| if you get a
 // chance could you approve it".
 inline constexpr auto kConditionOpeners =
