@@ -16,6 +16,7 @@
 #include "pipeline/SentenceEndModel.h"
 #include "pipeline/SentenceStarts.h"
 #include "pipeline/SentenceWords.h"
+#include "pipeline/StrandedObject.h"
 
 namespace dovren::pipeline::sentence {
 
@@ -53,10 +54,6 @@ bool namesDay(std::string_view word) {
 std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
     return i < words.size() ? std::string_view(words[i]) : std::string_view();
 }
-
-// Words that tell whose a noun is.
-constexpr auto kOwners =
-    std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
 
 // Whether a request goes on with one reported before it: "the coach said don't worry about
 // the score | just enjoy the game" ("the doctor said it's a sprain | keep it raised" tells the
@@ -2028,6 +2025,15 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         }
     }
     const auto& last = words[next - 1];
+    // A clause that leaves a preposition or a verb of giving without its object hangs on the
+    // noun before it: "the café | we went to in devon", "the care | they gave our mother during
+    // her stay", "there isn't much | we can do about it".
+    static constexpr auto kPronounNouns = std::to_array<std::string_view>(
+        {"anything", "anywhere", "everything", "much", "nothing", "somewhere", "something"});
+    if (verdict != StartVerdict::cannot && personalSubject(words[next]) &&
+        (contentWord(last) || core::isOneOf(last, kPronounNouns)) && strandsObject(words, next)) {
+        return StartVerdict::cannot;
+    }
     const auto at = [&](std::size_t i) { return wordAt(words, i); };
     if (verdict != StartVerdict::starts) {
         // "never mind" takes what follows for its object as often as not: "never mind | the

@@ -307,6 +307,10 @@ inline constexpr auto kClauseAdjectives = std::to_array<std::string_view>(
 inline constexpr auto kWeekdays = std::to_array<std::string_view>(
     {"friday", "monday", "saturday", "sunday", "thursday", "tuesday", "wednesday"});
 
+// Words that tell whose a noun is.
+inline constexpr auto kOwners =
+    std::to_array<std::string_view>({"her", "his", "my", "our", "their", "your"});
+
 inline constexpr auto kObjectPronouns =
     std::to_array<std::string_view>({"her", "him", "it", "me", "them", "us", "you"});
 
