@@ -978,59 +978,110 @@ constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
 constexpr auto kClosingRemarks = std::to_array<std::string_view>(
     {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sorry", "sounds good"});
 
-// "best" alone at the end signs off after a sentence that ends on a noun or a time and likes
-// nothing best: "can you send it by wednesday | best", but "which days suit people best", "they did
-// their best".
-bool bestSignsOff(const std::vector<std::string>& words, std::size_t at) {
-    static constexpr auto kVerbsOfBest = std::to_array<std::string_view>(
-        {"did",   "do",       "does",  "doing",     "done",  "enjoy",  "enjoyed", "fit",
-         "fits",  "know",     "knows", "like",      "liked", "likes",  "love",    "loved",
-         "loves", "prefer",   "sound", "sounds",    "suit",  "suited", "suits",   "tried",
-         "try",   "trying",   "want",  "wanted",    "wants", "work",   "worked",  "works",
-         "what",  "whatever", "which", "whichever", "who"});
-    const std::size_t from = at > 8 ? at - 8 : 0;
-    return words[at] == "best" && at + 1 == words.size() && at >= 3 &&
-           (contentWord(words[at - 1]) || inList<kClauseEndingWords>(words[at - 1])) &&
+// Verbs that "best" may say how well one did or liked something with: "which days suit people
+// best", "they did their best".
+constexpr auto kVerbsOfBest = std::to_array<std::string_view>(
+    {"did",   "do",       "does",  "doing",     "done",  "enjoy",  "enjoyed", "fit",
+     "fits",  "know",     "knows", "like",      "liked", "likes",  "love",    "loved",
+     "loves", "prefer",   "sound", "sounds",    "suit",  "suited", "suits",   "tried",
+     "try",   "trying",   "want",  "wanted",    "wants", "work",   "worked",  "works",
+     "what",  "whatever", "which", "whichever", "who"});
+
+// Whether the word may be a name after a sign-off ("kind regards anna", "cheers mo"); a name may
+// end as an adverb does ("cheers kelly"), but a second sign-off is none ("see you soon | warmest
+// regards").
+bool signOffName(const std::string& w) {
+    static constexpr auto kTwoLetterWords = std::to_array<std::string_view>(
+        {"am", "an", "as", "at", "be", "by", "do", "go", "he", "hi", "if", "in", "is", "it",
+         "me", "my", "no", "of", "oh", "ok", "on", "or", "so", "to", "up", "us", "we"});
+    static constexpr auto kSignOffWords = std::to_array<std::string_view>(
+        {"best", "cheers", "kind", "love", "regards", "thanks", "warm", "warmest", "wishes"});
+    return (contentWord(w) || namesSomeone(w) ||
+            (w.size() == 2 && !core::isOneOf(w, kTwoLetterWords))) &&
+           !core::isOneOf(w, kSignOffWords);
+}
+
+// Whether the words from `from` to the end are no name, one of two words, or two people who sign
+// together ("best wishes sue and martin").
+bool signedBy(const std::vector<std::string>& words, std::size_t from) {
+    const std::size_t count = words.size() - from;
+    if (count == 3 && words[from + 1] == "and") {
+        return signOffName(words[from]) && signOffName(words[from + 2]);
+    }
+    return count <= 2 &&
+           std::all_of(words.begin() + std::ptrdiff_t(from), words.end(), signOffName);
+}
+
+// Whether the words before "best" at `at` end on a noun or a time, and none of the `lookBack`
+// words before it likes or does something best.
+bool endsBeforeBest(const std::vector<std::string>& words, std::size_t at, std::size_t lookBack) {
+    const std::size_t from = at > lookBack ? at - lookBack : 0;
+    return (contentWord(words[at - 1]) || inList<kClauseEndingWords>(words[at - 1])) &&
            !looksLikeFiniteVerb(words[at - 1]) &&
            std::none_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(at),
                         [](const std::string& w) { return core::isOneOf(w, kVerbsOfBest); });
 }
 
-}  // namespace
+// "best" alone at the end signs off after a sentence that ends on a noun or a time and likes
+// nothing best: "can you send it by wednesday | best", but "which days suit people best", "they did
+// their best".
+bool bestSignsOff(const std::vector<std::string>& words, std::size_t at) {
+    return words[at] == "best" && at + 1 == words.size() && at >= 3 && endsBeforeBest(words, at, 8);
+}
 
-bool signsOff(const std::vector<std::string>& words, std::size_t at) {
+// So do "best" and a name that end the text, where "best" is on no noun and the few words before
+// like nothing best: "let us know if we can ever return the favour | best claire", "before I
+// carry on | best tom", but "my best friend", "which suits you best tom".
+bool bestWithName(const std::vector<std::string>& words, std::size_t at) {
+    static constexpr auto kNounsAfterBest = std::to_array<std::string_view>(
+        {"bet",     "bit",    "bits",   "choice", "day",     "deal",   "ever",   "friend",
+         "friends", "idea",   "man",    "mate",   "of",      "one",    "ones",   "option",
+         "part",    "person", "places", "price",  "regards", "seats",  "seller", "sellers",
+         "thing",   "things", "time",   "value",  "way",     "wishes", "year"});
+    static constexpr auto kBeforeBest =
+        std::to_array<std::string_view>({"all", "at", "her", "his", "its", "my", "next", "our",
+                                         "personal", "second", "the", "their", "very", "your"});
+    return words[at] == "best" && at >= 3 && words.size() - at >= 2 && words.size() - at <= 3 &&
+           !core::isOneOf(words[at + 1], kNounsAfterBest) &&
+           std::all_of(words.begin() + std::ptrdiff_t(at + 1), words.end(), signOffName) &&
+           !core::isOneOf(words[at - 1], kBeforeBest) &&
+           std::none_of(words.begin() + std::ptrdiff_t(at - 3), words.begin() + std::ptrdiff_t(at),
+                        [](const std::string& w) { return core::isOneOf(w, kVerbsOfBest); });
+}
+
+// Where the words of the sign-off at `at` among `phrases` end, where a name or nothing follows
+// them, or 0 where none ends the text.
+template <const auto& phrases>
+std::size_t signOffEnd(const std::vector<std::string>& words, std::size_t at) {
     // A sign-off has four words at most, and a name of two words at most after it.
     if (words.size() > at + 6) {
-        return false;
+        return 0;
     }
-    // A name may follow ("kind regards anna", "cheers mo"), and a place or time "see you" ("see
-    // you at seven").
-    static constexpr auto kTwoLetterWords = std::to_array<std::string_view>(
-        {"am", "an", "as", "at", "be", "by", "do", "go", "he", "hi", "if", "in", "is", "it",
-         "me", "my", "no", "of", "oh", "ok", "on", "or", "so", "to", "up", "us", "we"});
-    const auto name = [](const std::string& w) {
-        return contentWord(w) || (w.size() == 2 && !core::isOneOf(w, kTwoLetterWords));
-    };
-    // Two people may sign together: "best wishes sue and martin".
-    const auto signedBy = [&](std::size_t from) {
-        const std::size_t count = words.size() - from;
-        if (count == 3 && words[from + 1] == "and") {
-            return name(words[from]) && name(words[from + 2]);
-        }
-        return count <= 2 && std::all_of(words.begin() + std::ptrdiff_t(from), words.end(), name);
-    };
     std::string rest;
     for (std::size_t k = at; k < words.size(); ++k) {
         rest += (k > at ? " " : "") + words[k];
-        if ((core::isOneOf(rest, kSignOffs) || core::isOneOf(rest, kClosingRemarks)) &&
-            signedBy(k + 1)) {
-            return true;
+        if (core::isOneOf(rest, phrases) && signedBy(words, k + 1)) {
+            return k + 1;
         }
     }
-    return bestSignsOff(words, at) || (words.size() - at <= 6 && words[at] == "see" &&
-                                       at + 2 < words.size() && words[at + 1] == "you" &&
-                                       (words[at + 2] == "at" || words[at + 2] == "on" ||
-                                        words[at + 2] == "in" || words[at + 2] == "next"));
+    return 0;
+}
+
+}  // namespace
+
+bool signsOff(const std::vector<std::string>& words, std::size_t at) {
+    // A place or time may follow "see you" ("see you at seven").
+    return signOffEnd<kSignOffs>(words, at) != 0 || signOffEnd<kClosingRemarks>(words, at) != 0 ||
+           bestSignsOff(words, at) || bestWithName(words, at) ||
+           (words.size() - at <= 6 && words[at] == "see" && at + 2 < words.size() &&
+            words[at + 1] == "you" &&
+            (words[at + 2] == "at" || words[at + 2] == "on" || words[at + 2] == "in" ||
+             words[at + 2] == "next"));
+}
+
+bool signsOffWithName(const std::vector<std::string>& words, std::size_t at) {
+    const std::size_t end = signOffEnd<kSignOffs>(words, at);
+    return (end != 0 && end < words.size()) || bestWithName(words, at);
 }
 
 namespace {

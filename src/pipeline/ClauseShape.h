@@ -55,6 +55,10 @@ bool verbFollowsClause(const std::vector<std::string>& words, std::size_t verb);
 // soon".
 bool signsOff(const std::vector<std::string>& words, std::size_t at);
 
+// Whether words from `at` to the end sign off a message with a name: "best wishes anna", "love
+// sue".
+bool signsOffWithName(const std::vector<std::string>& words, std::size_t at);
+
 // Whether words [begin, end) are a short remark that closes a message as a sign-off does: "no
 // rush", "sounds good".
 bool isClosingRemark(const std::vector<std::string>& words, std::size_t begin, std::size_t end);

@@ -997,14 +997,15 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          !core::isOneOf(first, kSentenceAdverbs) &&
          !(isAuxiliary(first) && core::isOneOf(word(next + 1), kClauseSubjects))) ||
         core::isOneOf(last, kAlternativeLeads) ||
-        (isAuxiliary(last) && !theMonth && !saysWhere && !modalEndsCondition) ||
+        (isAuxiliary(last) && !theMonth && !saysWhere && !modalEndsCondition &&
+         !signsOffWithName(words, next)) ||
         // A pronoun after a preposition or after a verb with "to" is its object: "forward this to
         // | you", "to trim | it".
         ((first == "you" || first == "it") &&
          (inList<kPhrasePrepositions>(last) || last == "to" || word(next - 2) == "to")) ||
         // "wants to | thank you in person".
         (last == "to" && !core::isOneOf(first, kClauseSubjects) &&
-         !inList<kSubjectPhraseOpeners>(first)) ||
+         !inList<kSubjectPhraseOpeners>(first) && !signsOffWithName(words, next)) ||
         // "number | six", "room | four".
         (core::isOneOf(last, kNumberedNouns) && (inList<kNumberWords>(first) || isNumber(first))) ||
         last == "please" ||
@@ -1623,9 +1624,21 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
     // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
     // okay".
+    // A sign-off with a name follows even a clause left open, unless the clause takes its words:
+    // "before I carry on | best tom", "could you help | yours sincerely aisha bello", but "give
+    // him my | love", "I | love sue".
+    static constexpr auto kTakingSignOffWords = std::to_array<std::string_view>(
+        {"a", "all", "and", "her", "his", "my", "of", "or", "our", "send", "sending", "sends",
+         "sent", "the", "their", "with", "your"});
+    const auto namedSignOff = [&] {
+        return next - begin >= 2 && !core::isOneOf(last, kTakingSignOffWords) &&
+               !personalSubject(last) && !isAuxiliary(last) && !inList<kVerbAdverbs>(last) &&
+               signsOffWithName(words, next);
+    };
     const auto signOff = [&] {
-        return closedBeforeSignOff() &&
-               (signsOff(words, next) || hopeFollows || (first == "hope" && asked == "that's"));
+        return (closedBeforeSignOff() &&
+                (signsOff(words, next) || hopeFollows || (first == "hope" && asked == "that's"))) ||
+               namedSignOff();
     };
     // A statement after a word that comments on it: "we shipped the update | so far there have
     // been no complaints", "the venue cancelled | unfortunately we are looking".

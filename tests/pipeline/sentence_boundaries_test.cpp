@@ -1113,7 +1113,21 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"which weeks suit people best", "which weeks suit people best"},
         BoundaryCase{"which seat gives the view best", "which seat gives the view best"},
         BoundaryCase{"the kids tried their best", "the kids tried their best"},
-        BoundaryCase{"the second draft reads best", "the second draft reads best"}));
+        BoundaryCase{"the second draft reads best", "the second draft reads best"},
+        // "best" and a name sign off too, and a sign-off with a name follows even a clause that
+        // was left open.
+        BoundaryCase{"let us know if we can ever return the favour best claire",
+                     "let us know if we can ever return the favour. best claire"},
+        BoundaryCase{"which option suits you best tom", "which option suits you best tom"},
+        BoundaryCase{"she's my best friend", "she's my best friend"},
+        BoundaryCase{"could you take a look cheers emily", "could you take a look? cheers emily"},
+        BoundaryCase{"i'd value your thoughts before i carry on best tom",
+                     "i'd value your thoughts before i carry on. best tom"},
+        BoundaryCase{"is there anyone i could speak to kind regards chloe adams",
+                     "is there anyone i could speak to? kind regards chloe adams"},
+        BoundaryCase{"please give him my love sue", "please give him my love sue"},
+        BoundaryCase{"we hope to see you soon warmest regards",
+                     "we hope to see you soon. warmest regards"}));
 
 // After a question a statement may follow on its own; a clause on the question's noun stays with
 // it. "should I" and "should we" ask where "should you" opens a condition, and a condition that a
