@@ -940,10 +940,13 @@ bool leavesGap(const std::vector<std::string>& words, std::size_t verb) {
 
 namespace {
 
-constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
+constexpr auto kSignOffs = std::to_array<std::string_view>({"all my love",
+                                                            "all our love",
+                                                            "all the best",
                                                             "best regards",
                                                             "best wishes",
                                                             "cheers",
+                                                            "god bless",
                                                             "have a good day",
                                                             "have a good weekend",
                                                             "have a great day",
@@ -952,14 +955,17 @@ constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
                                                             "kind regards",
                                                             "lots of love",
                                                             "love",
+                                                            "love from",
                                                             "love you",
                                                             "love you lots",
                                                             "many thanks",
+                                                            "much love",
                                                             "regards",
                                                             "see you soon",
                                                             "see you then",
                                                             "see you there",
                                                             "see you tomorrow",
+                                                            "sincerely",
                                                             "speak soon",
                                                             "speak to you soon",
                                                             "take care",
@@ -972,8 +978,12 @@ constexpr auto kSignOffs = std::to_array<std::string_view>({"all the best",
                                                             "warm regards",
                                                             "warm wishes",
                                                             "warmest regards",
+                                                            "with best wishes",
+                                                            "with love",
+                                                            "with thanks",
                                                             "yours faithfully",
-                                                            "yours sincerely"});
+                                                            "yours sincerely",
+                                                            "yours truly"});
 // Short remarks that close a message as sign-offs do: "no rush", "any ideas".
 constexpr auto kClosingRemarks = std::to_array<std::string_view>(
     {"any ideas", "any thoughts", "enjoy", "fingers crossed", "no rush", "sorry", "sounds good"});

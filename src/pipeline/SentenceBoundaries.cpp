@@ -1008,7 +1008,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
          !inList<kSubjectPhraseOpeners>(first) && !signsOffWithName(words, next)) ||
         // "number | six", "room | four".
         (core::isOneOf(last, kNumberedNouns) && (inList<kNumberWords>(first) || isNumber(first))) ||
-        last == "please" ||
+        (last == "please" && !signsOffWithName(words, next)) ||
         // "find out how much | the repairs will cost", "how long | the part would take".
         word(next - 2) == "how" ||
         // "check which room | the workshop is in", "just in case | you need it".
@@ -1631,9 +1631,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         {"a", "all", "and", "her", "his", "my", "of", "or", "our", "send", "sending", "sends",
          "sent", "the", "their", "with", "your"});
     const auto namedSignOff = [&] {
-        return next - begin >= 2 && !core::isOneOf(last, kTakingSignOffWords) &&
-               !personalSubject(last) && !isAuxiliary(last) && !inList<kVerbAdverbs>(last) &&
-               signsOffWithName(words, next);
+        // "you" after a verb is its object: "can't wait to show you | love ella".
+        const bool subjectLast =
+            personalSubject(last) && !(last == "you" && !isAuxiliary(word(next - 2)));
+        return next - begin >= 2 && !core::isOneOf(last, kTakingSignOffWords) && !subjectLast &&
+               !isAuxiliary(last) && !inList<kVerbAdverbs>(last) && signsOffWithName(words, next);
     };
     const auto signOff = [&] {
         return (closedBeforeSignOff() &&

@@ -1126,6 +1126,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"is there anyone i could speak to kind regards chloe adams",
                      "is there anyone i could speak to? kind regards chloe adams"},
         BoundaryCase{"please give him my love sue", "please give him my love sue"},
+        BoundaryCase{"i can't wait to show you love ella", "i can't wait to show you. love ella"},
+        BoundaryCase{"could you check the account please regards sanjay mehta",
+                     "could you check the account please? regards sanjay mehta"},
+        BoundaryCase{"i'd like some kind of compensation sincerely howard lane",
+                     "i'd like some kind of compensation. sincerely howard lane"},
+        BoundaryCase{"how do you keep the squirrels off yours",
+                     "how do you keep the squirrels off yours"},
         BoundaryCase{"we hope to see you soon warmest regards",
                      "we hope to see you soon. warmest regards"}));
 
