@@ -77,7 +77,13 @@ bool prepositionStranded(const std::vector<std::string>& words, std::size_t at) 
                          (before.ends_with("ed") || before.ends_with("en") ||
                           inList<kIrregularPasts>(before) || inList<kPlainVerbs>(before));
     if (preposition == "in" || preposition == "on" || passive) {
-        return finiteVerbAt(words, after);
+        // After "up" or a verb of living, at the end or before a clause, it has lost its place:
+        // "the village | you grew up in", "the flat | we lived in was damp".
+        static constexpr auto kPlaceVerbs =
+            std::to_array<std::string_view>({"live", "lived", "living", "sat", "slept", "stay",
+                                             "stayed", "staying", "up", "working"});
+        return finiteVerbAt(words, after) || (!passive && core::isOneOf(before, kPlaceVerbs) &&
+                                              (after >= words.size() || clauseAt(words, after)));
     }
     if (after >= words.size()) {
         return true;
@@ -108,12 +114,19 @@ bool nothingGivenAt(const std::vector<std::string>& words, std::size_t at) {
 // Whether the verb of giving at `verb` has no thing given: "they gave our mother | during her
 // stay", "you gave jasmine | before her exams", "I was given | last year".
 bool givesNothing(const std::vector<std::string>& words, std::size_t verb) {
+    static constexpr auto kBeforePassive =
+        std::to_array<std::string_view>({"been", "i'm", "was", "were"});
+    const bool passive = core::isOneOf(wordAt(words, verb - 1), kBeforePassive);
+    // What someone was sent ends the text: "the confirmation | I was sent".
+    static constexpr auto kSendingVerbs =
+        std::to_array<std::string_view>({"emailed", "promised", "sent"});
+    if (core::isOneOf(words[verb], kSendingVerbs)) {
+        return passive && verb + 1 == words.size();
+    }
     if (!core::isOneOf(words[verb], kGivingVerbs)) {
         return false;
     }
-    static constexpr auto kBeforePassive =
-        std::to_array<std::string_view>({"been", "i'm", "was", "were"});
-    if (core::isOneOf(wordAt(words, verb - 1), kBeforePassive)) {
+    if (passive) {
         return nothingGivenAt(words, verb + 1);
     }
     std::size_t after = verb + 1;

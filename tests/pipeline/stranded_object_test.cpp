@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StrandCase{"we used to go to as kids", true},
                     StrandCase{"you would like the parcel sent to", true},
                     StrandCase{"they didn't sign up for", true},
+                    StrandCase{"you grew up in we're doing a project", true},
+                    StrandCase{"we lived in", true},
                     // The object is there, or the preposition is a particle or idiom.
                     StrandCase{"we went to the beach in devon", false},
                     StrandCase{"we moved in it's lovely", false},
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     NothingGivenOrDone, StrandsObjectTest,
     testing::Values(StrandCase{"they gave our mother during the two weeks", true},
                     StrandCase{"you gave ellie before her exams", true},
-                    StrandCase{"i was given last year", true},
+                    StrandCase{"i was given last year", true}, StrandCase{"i was sent", true},
+                    StrandCase{"i was sent to the wrong desk", false},
                     StrandCase{"we can do about it", true}, StrandCase{"i can do to help", true},
                     StrandCase{"they gave our mother a lovely send off", false},
                     StrandCase{"i was given a new date", false},
