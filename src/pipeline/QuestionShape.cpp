@@ -449,7 +449,14 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
            (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb) ||
            (opening == "fancy" && core::isOneOf(next, kFancied)) ||
            // "still on for saturday".
-           (opening == "still" && next == "on" && end - first > 2 && words[first + 2] == "for");
+           (opening == "still" && next == "on" && end - first > 2 && words[first + 2] == "for") ||
+           // "same time next week", "same again next year", "same time tomorrow", but "same time
+           // as usual", "same time next door".
+           (opening == "same" && (next == "time" || next == "again") && end - first >= 3 &&
+            ((end - first == 3 && words[first + 2] == "tomorrow") ||
+             (end - first == 4 && words[first + 2] == "next" &&
+              (core::isOneOf(words[first + 3], kTimeNounEnds) ||
+               core::isOneOf(words[first + 3], kWeekdays)))));
 }
 
 // Whether "aux pronoun" at `tag` asks back about the negative statement before it ("you don't
