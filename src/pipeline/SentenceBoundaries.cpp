@@ -193,10 +193,11 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "then" goes on with the steps a sentence opened with "first": "first we need to decide on
     // the venue | then we can send invites".
     const bool nextStep = first == "then" && (words[begin] == "first" || words[begin] == "firstly");
-    // "then" with a subject after it goes on with what happened before: "I went to the store | then
-    // we bought milk", "the rain eased | then it started again".
-    const bool thenGoesOn =
-        first == "then" && (personalSubject(word(next + 1)) || word(next + 1) == "it");
+    // "then" with a subject after a short clause goes on with what happened before: "the rain
+    // eased | then it started again"; after a longer one it as often opens the next sentence ("I
+    // waited for the engineer all morning | then he rang to cancel").
+    const bool thenGoesOn = first == "then" && next - begin <= 4 &&
+                            (personalSubject(word(next + 1)) || word(next + 1) == "it");
     // "the whole" and a time without a verb of its own say how long: "it was behind the bins | the
     // whole time | thanks for chasing it" (but "| the whole evening would have fallen apart").
     static constexpr auto kWholeTimes = std::to_array<std::string_view>(
@@ -2050,6 +2051,17 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         return StartVerdict::cannot;
     }
     const auto at = [&](std::size_t i) { return wordAt(words, i); };
+    // "then" and a subject after a clause of five words or more open the next step: "I waited for
+    // the engineer all morning | then he rang to cancel" (on the writers' text 72 times in 74).
+    // "and then", "by then" and "since then" keep it.
+    static constexpr auto kBeforeThen =
+        std::to_array<std::string_view>({"and", "before", "but", "by", "from", "just", "or",
+                                         "right", "since", "so", "till", "until"});
+    if (leftToModel(verdict) && words[next] == "then" && next - begin > 4 &&
+        !core::isOneOf(last, kBeforeThen) &&
+        (personalSubject(at(next + 1)) || at(next + 1) == "it")) {
+        return StartVerdict::starts;
+    }
     if (verdict != StartVerdict::starts) {
         // "never mind" takes what follows for its object as often as not: "never mind | the
         // typos".

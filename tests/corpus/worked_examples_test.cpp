@@ -272,8 +272,9 @@ const Difference kDeliberateDifferences[] = {
     {Category::unknown, "i wanted to go but it was raining", "I wanted to go, but it was raining.",
      "no sentence break inside a clause before \"but\"; it gets its comma instead"},
     {Category::unknown, "i went to the store then we bought milk",
-     "I went to the store then we bought milk.",
-     "\"then\" joins the clauses; a full stop after it would strand it"},
+     "I went to the store. Then we bought milk.",
+     "the break falls before \"then\", which opens the next clause; a full stop after it would "
+     "strand it"},
     {Category::unknown, "i need to know what time it is", "I need to know what time it is.",
      "an embedded question is part of its sentence and asks nothing"},
     {Category::unknown, "is it true that we won", "Is it true that we won?",

@@ -542,6 +542,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"let's go with thursday then i'll book the room",
                      "let's go with thursday then. i'll book the room"},
         BoundaryCase{"it got better then it got worse", "it got better then it got worse"},
+        // After a longer clause "then" and its subject open the next step, unless "and" or a
+        // word of time takes "then".
+        BoundaryCase{"i waited for the engineer all morning then he rang to cancel",
+                     "i waited for the engineer all morning. then he rang to cancel"},
+        BoundaryCase{"we sat on the runway for three hours and then they made us get off",
+                     "we sat on the runway for three hours and then they made us get off"},
+        BoundaryCase{"we'll need to migrate everything before then i'll set up a meeting",
+                     "we'll need to migrate everything before then. i'll set up a meeting"},
         BoundaryCase{"the rain eased then it started again",
                      "the rain eased then it started again"},
         BoundaryCase{"thanks for letting me know i'll tell the others",
