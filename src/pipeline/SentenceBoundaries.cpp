@@ -570,9 +570,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             // A question may be the main clause ("if so what's the price limit"), and a bare
             // verb after "if so" or "if not" a request ("if so ignore this"), as any verb after
             // "please" is ("if you've already paid please ignore this").
+            // So may a noun phrase and its verb: "if you need help | the housing team can".
+            const bool phraseSubject = k >= next + 4 &&
+                                       core::isOneOf(words[k], kNounPhraseOpeners) &&
+                                       verbOfPhraseSubject(words, k) != 0;
             if (personalSubject(words[k]) || opensRequest(words, k) || words[k] == "please" ||
                 inList<kQuestionContractions>(words[k]) || words[k] == "there'll" ||
-                (bareCondition && k == next + 2 && inList<kBareVerbs>(words[k]))) {
+                (bareCondition && k == next + 2 && inList<kBareVerbs>(words[k])) || phraseSubject) {
                 return false;
             }
         }

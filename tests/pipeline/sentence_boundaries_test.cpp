@@ -336,6 +336,14 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"when the client signs off the design we'll send it to print then it's done",
                      "when the client signs off the design we'll send it to print. then it's done"},
         BoundaryCase{"if today works for you let me know", "if today works for you let me know"},
+        // A condition whose main clause has a noun phrase for its subject opens a sentence with
+        // it; one without a main clause stays with the sentence before.
+        BoundaryCase{"the office is closed all of next week for repairs if you need help the "
+                     "housing team can advise",
+                     "the office is closed all of next week for repairs. if you need help the "
+                     "housing team can advise"},
+        BoundaryCase{"call me on my mobile if you need anything",
+                     "call me on my mobile if you need anything"},
         BoundaryCase{"if not i'll delete it on friday thanks for bearing with us",
                      "if not i'll delete it on friday. thanks for bearing with us"},
         BoundaryCase{"if so could i grab a seat i'll chip in for petrol",
