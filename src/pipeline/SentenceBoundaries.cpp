@@ -830,14 +830,28 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool timeAfterClause =
         timeMayTakeClause && next >= begin + 4 && holdsClause(words, begin, next - 2);
     const bool timeTakesClause = timeMayTakeClause && !timeAfterClause;
+    // "otherwise" with a subject and its verb says what holds apart from what was said: "just add
+    // a bit more about social media | otherwise it's ready to go"; after a clause that says what
+    // cannot or would happen it closes that clause ("we can't book the pitch otherwise | it's
+    // forty pounds").
+    const bool saysWhatWouldHappen =
+        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
+                    [](const std::string& w) {
+                        return w == "not" || w == "never" || w == "cannot" || w.ends_with("n't") ||
+                               w == "would" || w == "could" || w.ends_with("'d");
+                    });
+    const bool alternativeSaysAnew =
+        first == "otherwise" && !saysWhatWouldHappen &&
+        (inList<kSubjectContractions>(word(next + 1)) ||
+         (personalSubject(word(next + 1)) && isAuxiliary(word(next + 2))));
     if (timeTakesClause || numberGoesOn || subjectOfThought || otherwiseTakesClause ||
         timeOpensNext || verbAfterAdverb || reasonIsThat || correlative || dayTakesClause ||
         kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
         shortQuestionOnIt || dateOfDay || conditionWithoutMainClause() || verbOfQuestion ||
-        core::isOneOf(first, kAlternativeLeads) || timeBeforeNoOne || countedAnswers ||
-        hindiCompoundVerb || feelsSorry || whatWasTold || ownApologies || noWayThat ||
-        questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked || notThis ||
-        whichSaysMore || whoSaysWhich()) {
+        (core::isOneOf(first, kAlternativeLeads) && !alternativeSaysAnew) || timeBeforeNoOne ||
+        countedAnswers || hindiCompoundVerb || feelsSorry || whatWasTold || ownApologies ||
+        noWayThat || questionTag || countGoesOn || halfOfWhole || clauseHeard || clauseChecked ||
+        notThis || whichSaysMore || whoSaysWhich()) {
         return StartVerdict::cannot;
     }
     if (timeAfterClause) {
@@ -1731,7 +1745,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if ((conditionFollows() && remark) || asks() || turns() || requestFollows() ||
         questionFollows() || signOff() || commentFollows() || requests() ||
         (statementFollows() && !verbMayTakeIt) || opensClause() || followsQuestion() ||
-        answersQuestion()) {
+        answersQuestion() || (alternativeSaysAnew && closed())) {
         return StartVerdict::starts;
     }
     // On written e-mail these readings are wrong one time in two after such a verb, one time in

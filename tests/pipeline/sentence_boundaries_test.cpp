@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "we would have missed the train otherwise. please let me pay you back"},
         BoundaryCase{"please confirm the booking by friday otherwise let me know",
                      "please confirm the booking by friday. otherwise let me know"},
+        BoundaryCase{"just add a bit more about social media otherwise it's ready to go",
+                     "just add a bit more about social media. otherwise it's ready to go"},
         // A superlative after "the very" or "the single" is the phrase's.
         BoundaryCase{"please give him our very best wishes for the new job",
                      "please give him our very best wishes for the new job"},
