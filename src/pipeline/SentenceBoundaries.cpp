@@ -1064,6 +1064,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             // "whoever owns the fish", "if the weather's bad".
             const bool subjectBefore = core::isOneOf(subject, kClauseSubjects) ||
                                        subject == "whoever" || subject == "whatever";
+            // "if nobody claims it", "when everyone arrives".
+            const bool bareSubjectsVerb =
+                inList<kBareSubjects>(subject) && subject != "it" && looksLikeFiniteVerb(w);
             const bool nounIs = w.ends_with("'s") && k > from + 1 &&
                                 inList<kSubjectPhraseOpeners>(words[k - 1]) && contentWord(w);
             // "when the client signs off", "whether the grant comes through".
@@ -1072,7 +1075,7 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
             if (isAuxiliary(w) || inList<kPlainVerbs>(w) || inList<kBareVerbs>(w) ||
                 inList<kIrregularPasts>(w) || w.ends_with("ed") || nounIs || nounsVerb ||
                 // "if it's late": the verb is run into its subject.
-                inList<kSubjectContractions>(w) ||
+                inList<kSubjectContractions>(w) || bareSubjectsVerb ||
                 (subjectBefore && (verbAfterSubject(w) || contentWord(w))) ||
                 ((subject == "it" || subject == "that") && looksLikeFiniteVerb(w))) {
                 return true;
@@ -1088,6 +1091,15 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool openingWhole =
         (words[opening] == "if" && (word(opening + 1) == "so" || word(opening + 1) == "not")) ||
         inList<kTimeSubordinators>(words[opening]);
+    static constexpr auto kModalsAfterIt = std::to_array<std::string_view>(
+        {"can", "could", "might", "must", "should", "will", "won't", "would"});
+    // "how much longer it would be" asks inside the clause.
+    const auto askedJustBefore = [&](std::size_t k) {
+        return std::any_of(words.begin() + std::ptrdiff_t(k >= opening + 3 ? k - 3 : opening),
+                           words.begin() + std::ptrdiff_t(k), [](const std::string& w) {
+                               return core::isOneOf(w, kQuestionWords) || w == "whether";
+                           });
+    };
     const auto mainClauseStarted = [&] {
         for (std::size_t k = opening + 2; k + 1 < next; ++k) {
             // A verb with a subject straight after it left its object to the noun before: "if I
@@ -1119,8 +1131,17 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                    (words[k].ends_with('s') && looksLikeFiniteVerb(words[k]))) &&
                   hasVerb(opening + 1, k)) ||
                  // "it" is no object where no verb came before it: "after six weeks away | it
-                 // feels good".
-                 (words[k] == "it" && verbAfterSubject(words[k + 1]) && !hasVerb(opening, k)) ||
+                 // feels good"; nor before a modal, nor after a noun or a time with its verb
+                 // after it: "once the part arrives | it will be fitted", "if it's not claimed
+                 // by june | it goes to the charity shop".
+                 (words[k] == "it" &&
+                  ((verbAfterSubject(words[k + 1]) && !hasVerb(opening, k)) ||
+                   (core::isOneOf(words[k + 1], kModalsAfterIt) && !askedJustBefore(k)) ||
+                   ((contentWord(words[k - 1]) || inList<kClauseEndingWords>(words[k - 1])) &&
+                    (verbAfterSubject(words[k + 1]) || looksLikeFiniteVerb(words[k + 1]))))) ||
+                 // "if you need a permit | that's the best time".
+                 (words[k] == "that's" && !introducesClause(words[k - 1]) &&
+                  !core::isOneOf(words[k - 1], kQuestionWords)) ||
                  ((opensRequest(words, k) ||
                    // "if you hear anything | let me know".
                    (words[k] == "let" && core::isOneOf(words[k + 1], kObjectPronouns))) &&

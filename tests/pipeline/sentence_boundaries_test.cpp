@@ -346,6 +346,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "housing team can advise"},
         BoundaryCase{"call me on my mobile if you need anything",
                      "call me on my mobile if you need anything"},
+        // The main clause after a condition or a time may open with "it" before a modal, "it"
+        // after a noun or a time, or "that's"; the condition may have "nobody" for its subject.
+        BoundaryCase{"if nobody claims it by friday it's going in the box there are already three "
+                     "in there",
+                     "if nobody claims it by friday it's going in the box. there are already three "
+                     "in there"},
+        BoundaryCase{"once the replacement arrives it will be fitted within a week thank you for "
+                     "your patience",
+                     "once the replacement arrives it will be fitted within a week. thank you for "
+                     "your patience"},
+        BoundaryCase{"if you need to collect a parking permit that's the best time bring proof of "
+                     "address",
+                     "if you need to collect a parking permit that's the best time. bring proof "
+                     "of address"},
+        BoundaryCase{"when i asked how much longer it would be she told me to wait",
+                     "when i asked how much longer it would be she told me to wait"},
         BoundaryCase{"if not i'll delete it on friday thanks for bearing with us",
                      "if not i'll delete it on friday. thanks for bearing with us"},
         BoundaryCase{"if so could i grab a seat i'll chip in for petrol",
