@@ -2096,8 +2096,13 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     static constexpr auto kBeforeThen =
         std::to_array<std::string_view>({"and", "before", "but", "by", "from", "just", "or",
                                          "right", "since", "so", "till", "until"});
-    if (leftToModel(verdict) && words[next] == "then" && next - begin > 4 &&
-        !core::isOneOf(last, kBeforeThen) &&
+    // Steps that "first" opened go on: "hi sam first we paint the walls | then we lay the carpet".
+    const bool firstStep =
+        std::any_of(words.begin() + std::ptrdiff_t(begin),
+                    words.begin() + std::ptrdiff_t(std::min(next, begin + 3)),
+                    [](const std::string& w) { return w == "first" || w == "firstly"; });
+    if (leftToModel(verdict) && words[next] == "then" && next - commentEnd(words, begin) > 4 &&
+        !firstStep && !core::isOneOf(last, kBeforeThen) &&
         (personalSubject(at(next + 1)) || at(next + 1) == "it")) {
         return StartVerdict::starts;
     }

@@ -576,6 +576,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "we sat on the runway for three hours and then they made us get off"},
         BoundaryCase{"we'll need to migrate everything before then i'll set up a meeting",
                      "we'll need to migrate everything before then. i'll set up a meeting"},
+        BoundaryCase{"hi sam first we paint the walls then we lay the carpet",
+                     "hi sam first we paint the walls then we lay the carpet"},
         BoundaryCase{"the rain eased then it started again",
                      "the rain eased then it started again"},
         BoundaryCase{"thanks for letting me know i'll tell the others",
