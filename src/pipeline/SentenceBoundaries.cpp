@@ -2099,7 +2099,7 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
     // Steps that "first" opened go on: "hi sam first we paint the walls | then we lay the carpet".
     const bool firstStep =
         std::any_of(words.begin() + std::ptrdiff_t(begin),
-                    words.begin() + std::ptrdiff_t(std::min(next, begin + 3)),
+                    words.begin() + std::ptrdiff_t(std::min(next, begin + 4)),
                     [](const std::string& w) { return w == "first" || w == "firstly"; });
     if (leftToModel(verdict) && words[next] == "then" && next - commentEnd(words, begin) > 4 &&
         !firstStep && !core::isOneOf(last, kBeforeThen) &&
