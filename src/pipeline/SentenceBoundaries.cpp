@@ -50,11 +50,6 @@ bool namesDay(std::string_view word) {
            word == "today" || word == "tomorrow" || word == "tonight";
 }
 
-// The word at `i`, or nothing past the end.
-std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
-    return i < words.size() ? std::string_view(words[i]) : std::string_view();
-}
-
 // Whether a request goes on with one reported before it: "the coach said don't worry about
 // the score | just enjoy the game" ("the doctor said it's a sprain | keep it raised" tells the
 // request itself).
@@ -567,10 +562,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         // "if so" and "if not" have no subject of their own: "will you be in | if not I'll ask".
         const bool bareCondition = word(next + 1) == "so" || word(next + 1) == "not";
         for (std::size_t k = next + (bareCondition ? 2 : 3); k + 1 < words.size(); ++k) {
-            // A question may be the main clause ("if so what's the price limit"), and a bare
-            // verb after "if so" or "if not" a request ("if so ignore this"), as any verb after
-            // "please" is ("if you've already paid please ignore this").
-            // So may a noun phrase and its verb: "if you need help | the housing team can".
+            // A noun phrase and its verb may open the main clause ("if you need help | the
+            // housing team can"), so may a question ("if so what's the price limit"), and a bare
+            // verb after "if so" or "if not" is a request ("if so ignore this"), as any verb
+            // after "please" is ("if you've already paid please ignore this").
             const bool phraseSubject = k >= next + 4 &&
                                        core::isOneOf(words[k], kNounPhraseOpeners) &&
                                        verbOfPhraseSubject(words, k) != 0;
@@ -1661,9 +1656,6 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
                   (saysNumber(asked) || core::isOneOf(asked, kOwners) ||
                    core::isOneOf(asked, kWeekdays)))));
     };
-    // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
-    // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
-    // okay".
     // A sign-off with a name follows even a clause left open, unless the clause takes its words:
     // "before I carry on | best tom", "could you help | yours sincerely aisha bello", but "give
     // him my | love", "I | love sue".
@@ -1677,6 +1669,9 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return next - begin >= 2 && !core::isOneOf(last, kTakingSignOffWords) && !subjectLast &&
                !isAuxiliary(last) && !inList<kVerbAdverbs>(last) && signsOffWithName(words, next);
     };
+    // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
+    // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
+    // okay".
     const auto signOff = [&] {
         return (closedBeforeSignOff() &&
                 (signsOff(words, next) || hopeFollows || (first == "hope" && asked == "that's"))) ||

@@ -132,6 +132,10 @@ bool bareObject(std::string_view word) {
            !inList<kPronounSubjects>(word) && !isAuxiliary(word) && !verbAfterSubject(word);
 }
 
+std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
+    return i < words.size() ? std::string_view(words[i]) : std::string_view();
+}
+
 std::size_t verbOfPronoun(const std::vector<std::string>& words, std::size_t subject) {
     std::size_t verb = subject + 1;
     while (verb + 1 < words.size() && inList<kVerbAdverbs>(words[verb])) {

@@ -363,6 +363,9 @@ inline constexpr auto kCorrectionWords =
 // Whether a word can be a noun: no word of grammar, no verb, no adverb.
 bool contentWord(std::string_view word);
 
+// The word at `i`, or an empty one past the end.
+std::string_view wordAt(const std::vector<std::string>& words, std::size_t i);
+
 // Where the verb of a pronoun subject at word `subject` is: the next word that is no adverb
 // ("I still | have the receipt"), or the last word.
 std::size_t verbOfPronoun(const std::vector<std::string>& words, std::size_t subject);

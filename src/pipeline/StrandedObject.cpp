@@ -11,10 +11,6 @@ namespace dovren::pipeline::sentence {
 
 namespace {
 
-std::string_view wordAt(const std::vector<std::string>& words, std::size_t i) {
-    return i < words.size() ? std::string_view(words[i]) : std::string_view();
-}
-
 // A word of time where the object would stand: "the book | I was given last year".
 bool timeAt(const std::vector<std::string>& words, std::size_t i) {
     static constexpr auto kTimes = std::to_array<std::string_view>(
@@ -112,7 +108,7 @@ bool nothingGivenAt(const std::vector<std::string>& words, std::size_t at) {
 }
 
 // Whether the verb of giving at `verb` has no thing given: "they gave our mother | during her
-// stay", "you gave jasmine | before her exams", "I was given | last year".
+// stay", "you gave ellie | before her exams", "I was given | last year".
 bool givesNothing(const std::vector<std::string>& words, std::size_t verb) {
     static constexpr auto kBeforePassive =
         std::to_array<std::string_view>({"been", "i'm", "was", "were"});
