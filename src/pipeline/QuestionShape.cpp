@@ -415,8 +415,9 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
         {"around", "awake", "busy", "coming", "free", "going", "ready", "up"});
     static constexpr auto kFreeWhen = std::to_array<std::string_view>(
         {"for", "later", "now", "this", "today", "tomorrow", "tonight"});
-    static constexpr auto kAskedAbout = std::to_array<std::string_view>(
-        {"chance", "idea", "ideas", "luck", "news", "thoughts", "update", "updates", "word"});
+    static constexpr auto kAskedAbout =
+        std::to_array<std::string_view>({"advice", "chance", "idea", "ideas", "luck", "news",
+                                         "thoughts", "update", "updates", "word"});
     static constexpr auto kAskedOfAnyone =
         std::to_array<std::string_view>({"around", "fancy", "free", "got", "have", "heard", "know",
                                          "knows", "need", "seen", "up", "want"});
@@ -437,8 +438,11 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
     // have to wait".
     static constexpr auto kAskedFor = std::to_array<std::string_view>(
         {"objections", "plans", "recommendations", "suggestions", "takers", "tips", "volunteers"});
+    // "any other ideas"; "any questions" alone asks, but "any questions just ask" tells.
+    const auto& asked = next == "other" && end - first > 2 ? words[first + 2] : next;
     return (opening == "any" &&
-            (core::isOneOf(next, kAskedAbout) || (core::isOneOf(next, kAskedFor) && noVerb))) ||
+            (core::isOneOf(asked, kAskedAbout) || (core::isOneOf(asked, kAskedFor) && noVerb) ||
+             (end - first == 2 && (next == "questions" || next == "offers")))) ||
            ((opening == "anyone" || opening == "anybody") && core::isOneOf(next, kAskedOfAnyone)) ||
            ((opening == "want" || opening == "need") &&
             (next == "me" || next == "anything" || (opening == "want" && next == "to"))) ||

@@ -104,6 +104,7 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "mum can you feed the cat tonight", "are pets allowed on the tour",
           "do the neighbours know about the party", "fancy it", "still on for friday night",
           // The same again at a coming time.
+          "any advice on what to look for", "any other ideas for friday", "any questions",
           "same time next week", "same again next year", "same time tomorrow"}) {
         EXPECT_TRUE(asksQuestion(question)) << question;
     }
@@ -125,8 +126,8 @@ TEST(AsksQuestionTest, ShortQuestionAtTheEnd) {
           "any suggestions we get will be read out", "hi there are two parcels for you",
           "hi will the printer is jammed again", "hi will the client loved the first draft",
           "hey will the plumber needs a key", "mum was the last to leave",
-          "do the dishes before you go out", "still on the bus", "same time as usual",
-          "same time next door"}) {
+          "do the dishes before you go out", "still on the bus", "any questions just ask",
+          "same time as usual", "same time next door"}) {
         EXPECT_FALSE(asksQuestion(statement)) << statement;
     }
 }
