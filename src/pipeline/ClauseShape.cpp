@@ -1022,14 +1022,19 @@ bool signedBy(const std::vector<std::string>& words, std::size_t from) {
            std::all_of(words.begin() + std::ptrdiff_t(from), words.end(), signOffName);
 }
 
+// Whether one of the `lookBack` words before "best" at `at` likes or does something best.
+bool likesSomethingBest(const std::vector<std::string>& words, std::size_t at,
+                        std::size_t lookBack) {
+    const std::size_t from = at > lookBack ? at - lookBack : 0;
+    return std::any_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(at),
+                       [](const std::string& w) { return core::isOneOf(w, kVerbsOfBest); });
+}
+
 // Whether the words before "best" at `at` end on a noun or a time, and none of the `lookBack`
 // words before it likes or does something best.
 bool endsBeforeBest(const std::vector<std::string>& words, std::size_t at, std::size_t lookBack) {
-    const std::size_t from = at > lookBack ? at - lookBack : 0;
     return (contentWord(words[at - 1]) || inList<kClauseEndingWords>(words[at - 1])) &&
-           !looksLikeFiniteVerb(words[at - 1]) &&
-           std::none_of(words.begin() + std::ptrdiff_t(from), words.begin() + std::ptrdiff_t(at),
-                        [](const std::string& w) { return core::isOneOf(w, kVerbsOfBest); });
+           !looksLikeFiniteVerb(words[at - 1]) && !likesSomethingBest(words, at, lookBack);
 }
 
 // "best" alone at the end signs off after a sentence that ends on a noun or a time and likes
@@ -1054,9 +1059,7 @@ bool bestWithName(const std::vector<std::string>& words, std::size_t at) {
     return words[at] == "best" && at >= 3 && words.size() - at >= 2 && words.size() - at <= 3 &&
            !core::isOneOf(words[at + 1], kNounsAfterBest) &&
            std::all_of(words.begin() + std::ptrdiff_t(at + 1), words.end(), signOffName) &&
-           !core::isOneOf(words[at - 1], kBeforeBest) &&
-           std::none_of(words.begin() + std::ptrdiff_t(at - 3), words.begin() + std::ptrdiff_t(at),
-                        [](const std::string& w) { return core::isOneOf(w, kVerbsOfBest); });
+           !core::isOneOf(words[at - 1], kBeforeBest) && !likesSomethingBest(words, at, 3);
 }
 
 // Where the words of the sign-off at `at` among `phrases` end, where a name or nothing follows

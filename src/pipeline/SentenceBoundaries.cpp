@@ -829,16 +829,19 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // a bit more about social media | otherwise it's ready to go"; after a clause that says what
     // cannot or would happen it closes that clause ("we can't book the pitch otherwise | it's
     // forty pounds").
-    const bool saysWhatWouldHappen =
-        std::any_of(words.begin() + std::ptrdiff_t(begin), words.begin() + std::ptrdiff_t(next),
-                    [](const std::string& w) {
-                        return w == "not" || w == "never" || w == "cannot" || w.ends_with("n't") ||
-                               w == "would" || w == "could" || w.ends_with("'d");
-                    });
+    const auto saysWhatWouldHappen = [&] {
+        return std::any_of(words.begin() + std::ptrdiff_t(begin),
+                           words.begin() + std::ptrdiff_t(next), [](const std::string& w) {
+                               return w == "not" || w == "never" || w == "cannot" ||
+                                      w.ends_with("n't") || w == "would" || w == "could" ||
+                                      w.ends_with("'d");
+                           });
+    };
     const bool alternativeSaysAnew =
-        first == "otherwise" && !saysWhatWouldHappen &&
+        first == "otherwise" &&
         (inList<kSubjectContractions>(word(next + 1)) ||
-         (personalSubject(word(next + 1)) && isAuxiliary(word(next + 2))));
+         (personalSubject(word(next + 1)) && isAuxiliary(word(next + 2)))) &&
+        !saysWhatWouldHappen();
     if (timeTakesClause || numberGoesOn || subjectOfThought || otherwiseTakesClause ||
         timeOpensNext || verbAfterAdverb || reasonIsThat || correlative || dayTakesClause ||
         kindTakesClause || thatTakesVerb || invertedAfterOnly || degreeOfQuantity ||
@@ -1660,14 +1663,14 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "before I carry on | best tom", "could you help | yours sincerely aisha bello", but "give
     // him my | love", "I | love sue".
     static constexpr auto kTakingSignOffWords = std::to_array<std::string_view>(
-        {"a", "all", "and", "her", "his", "my", "of", "or", "our", "send", "sending", "sends",
-         "sent", "the", "their", "with", "your"});
+        {"a", "all", "and", "of", "or", "send", "sending", "sends", "sent", "the", "with"});
     const auto namedSignOff = [&] {
         // "you" after a verb is its object: "can't wait to show you | love ella".
         const bool subjectLast =
             personalSubject(last) && !(last == "you" && !isAuxiliary(word(next - 2)));
-        return next - begin >= 2 && !core::isOneOf(last, kTakingSignOffWords) && !subjectLast &&
-               !isAuxiliary(last) && !inList<kVerbAdverbs>(last) && signsOffWithName(words, next);
+        return next - begin >= 2 && !core::isOneOf(last, kTakingSignOffWords) &&
+               !core::isOneOf(last, kOwners) && !subjectLast && !isAuxiliary(last) &&
+               !inList<kVerbAdverbs>(last) && signsOffWithName(words, next);
     };
     // A sign-off after a clause that closed: "the printer is fixed | thanks", "the lease is on
     // your desk | best regards"; a wish without its subject: "we moved it to friday | hope that's
@@ -2092,13 +2095,14 @@ StartVerdict judgeSentenceStart(const std::vector<std::string>& words, std::size
         std::to_array<std::string_view>({"and", "before", "but", "by", "from", "just", "or",
                                          "right", "since", "so", "till", "until"});
     // Steps that "first" opened go on: "hi sam first we paint the walls | then we lay the carpet".
-    const bool firstStep =
-        std::any_of(words.begin() + std::ptrdiff_t(begin),
-                    words.begin() + std::ptrdiff_t(std::min(next, begin + 4)),
-                    [](const std::string& w) { return w == "first" || w == "firstly"; });
-    if (leftToModel(verdict) && words[next] == "then" && next - commentEnd(words, begin) > 4 &&
-        !firstStep && !core::isOneOf(last, kBeforeThen) &&
-        (personalSubject(at(next + 1)) || at(next + 1) == "it")) {
+    const auto firstStep = [&] {
+        return std::any_of(words.begin() + std::ptrdiff_t(begin),
+                           words.begin() + std::ptrdiff_t(std::min(next, begin + 4)),
+                           [](const std::string& w) { return w == "first" || w == "firstly"; });
+    };
+    if (leftToModel(verdict) && words[next] == "then" && !core::isOneOf(last, kBeforeThen) &&
+        (personalSubject(at(next + 1)) || at(next + 1) == "it") &&
+        next - commentEnd(words, begin) > 4 && !firstStep()) {
         return StartVerdict::starts;
     }
     if (verdict != StartVerdict::starts) {

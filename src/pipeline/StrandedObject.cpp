@@ -11,22 +11,22 @@ namespace dovren::pipeline::sentence {
 
 namespace {
 
-// A word of time where the object would stand: "the book | I was given last year".
-bool timeAt(const std::vector<std::string>& words, std::size_t i) {
-    static constexpr auto kTimes = std::to_array<std::string_view>(
-        {"already", "as", "earlier", "recently", "today", "tonight", "when", "while", "yesterday"});
-    const auto w = wordAt(words, i);
-    return core::isOneOf(w, kTimes) ||
-           ((w == "last" || w == "this") && (core::isOneOf(wordAt(words, i + 1), kTimeNounEnds) ||
-                                             core::isOneOf(wordAt(words, i + 1), kWeekdays)));
-}
-
 // A word of time that no preposition takes: "the trip | we talked about when we met"; "paid for
 // today", "the invoice for last month" and "from this week" have their object.
 bool timeWithoutPreposition(std::string_view word) {
     static constexpr auto kTimes =
         std::to_array<std::string_view>({"already", "as", "earlier", "recently", "when", "while"});
     return core::isOneOf(word, kTimes);
+}
+
+// A word or phrase of time where the object would stand: "the book | I was given last year".
+bool timeAt(const std::vector<std::string>& words, std::size_t i) {
+    static constexpr auto kDays =
+        std::to_array<std::string_view>({"today", "tonight", "yesterday"});
+    const auto w = wordAt(words, i);
+    return timeWithoutPreposition(w) || core::isOneOf(w, kDays) ||
+           ((w == "last" || w == "this") && (core::isOneOf(wordAt(words, i + 1), kTimeNounEnds) ||
+                                             core::isOneOf(wordAt(words, i + 1), kWeekdays)));
 }
 
 // A subject with its verb: "| they're awful", "| I think".
