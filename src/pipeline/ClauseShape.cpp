@@ -531,7 +531,9 @@ ClauseEnd closesClause(const std::vector<std::string>& words, std::size_t begin,
         std::to_array<std::string_view>({"aren't", "isn't", "not", "stopped", "wasn't", "weren't"});
     const bool keeps = isBeForm(before) || before == "keeps" || before == "kept" ||
                        before == "still" || core::isOneOf(before, kNegatedBe);
-    const bool noObjectIng = (inList<kNoObjectIngs>(last) && keeps) ||
+    // So does one after the subject of a question: "are you coming | he still owes me".
+    const bool asksWhetherDoing = end - begin >= 3 && isBeForm(words[begin]);
+    const bool noObjectIng = (inList<kNoObjectIngs>(last) && (keeps || asksWhetherDoing)) ||
                              (last == "working" && core::isOneOf(before, kNegatedBe));
     // "look up | the times" waits for its object.
     if (passive || linkingIng || noObjectIng ||

@@ -182,7 +182,67 @@ bool questionWordAsks(const std::vector<std::string>& words, std::size_t first, 
 
 }  // namespace
 
-bool questionFrom(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+namespace {
+
+// What a left-out "it" is said to be or to have been done: "is fine by me", "was great fun",
+// "is worth a try", "was sent to the old address", "is better than nothing".
+constexpr auto kSaidOfIt = std::to_array<std::string_view>(
+    {"amazing", "available", "awful",   "been",    "best",      "better",  "bought", "brilliant",
+     "brought", "busy",      "chaos",   "cheaper", "cold",      "cool",    "done",   "due",
+     "earlier", "easier",    "enough",  "fab",     "fantastic", "fine",    "found",  "free",
+     "fun",     "funny",     "given",   "gone",    "good",      "got",     "great",  "hard",
+     "harder",  "hot",       "known",   "late",    "later",     "left",    "lost",   "made",
+     "more",    "much",      "news",    "nice",    "nicer",     "open",    "over",   "paid",
+     "perfect", "pretty",    "quicker", "quiet",   "quite",     "rather",  "ready",  "rubbish",
+     "sent",    "shown",     "so",      "sold",    "sooner",    "strange", "taken",  "told",
+     "too",     "tough",     "very",    "weird",   "wonderful", "worse",   "worst",  "worth"});
+
+// Whether the auxiliary at `first` asks about a noun or a name that more words follow: "is tom
+// okay", "is breakfast included", "did payroll ever sort it out", "has jamie got his kit",
+// "would max be interested". After "is", "was", "did" or "does" no verb follows a left-out
+// subject, so only what is said of a left-out "it" stays a statement ("is fine by me", "was sent
+// yesterday"); after "has" the participle must show, and after a modal "be".
+bool nounBeforePredicate(const std::vector<std::string>& words, std::size_t first,
+                         std::size_t end) {
+    if (end - first < 3) {
+        return false;
+    }
+    const std::string_view opening = words[first];
+    const std::string_view subject = words[first + 1];
+    const std::string_view predicate = words[first + 2];
+    if (!(contentWord(subject) || namesSomeone(subject)) || listedVerb(subject) ||
+        core::isOneOf(subject, kSaidOfIt) || inList<kClauseAdjectives>(subject)) {
+        return false;
+    }
+    // A verb may follow "doesn't" or "did" without its subject ("doesn't matter", "did help a
+    // lot"): there the noun must be a name, or what follows it no object or judgement.
+    static constexpr auto kBeForms = std::to_array<std::string_view>({"are", "is", "was", "were"});
+    static constexpr auto kNegatedForms = std::to_array<std::string_view>(
+        {"aren't", "didn't", "doesn't", "isn't", "wasn't", "weren't"});
+    if (core::isOneOf(opening, kBeForms)) {
+        return true;
+    }
+    if (opening == "did" || opening == "does") {
+        return !core::isOneOf(predicate, kSaidOfIt) && !core::isOneOf(predicate, kObjectPronouns) &&
+               !core::isOneOf(predicate, kNounPhraseOpeners) && predicate != "it" &&
+               predicate != "a" && predicate != "an" && predicate != "well";
+    }
+    if (core::isOneOf(opening, kNegatedForms)) {
+        return namesSomeone(subject) || core::isOneOf(subject, kFamily);
+    }
+    if (opening == "has" || opening == "hasn't") {
+        return predicate == "got" || predicate == "had" || predicate == "been" ||
+               inList<kVerbAdverbs>(predicate) || inList<kIrregularPasts>(predicate) ||
+               (predicate.ends_with("ed") && predicate.size() > 3);
+    }
+    static constexpr auto kModals =
+        std::to_array<std::string_view>({"can", "could", "should", "will", "would"});
+    return core::isOneOf(opening, kModals) && predicate == "be";
+}
+
+// Whether the words [first, end) ask by their opening, leaving aside an auxiliary before a noun
+// that a predicate follows.
+bool asksByOpening(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
     const auto word = [&](std::size_t i) {
         return first + i < end ? std::string_view(words[first + i]) : std::string_view();
     };
@@ -332,6 +392,12 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
     const bool request = (opening == "do" || opening == "have") && subject == "it";
     return core::isOneOf(opening, kPronounAuxiliaries) && inList<kPronounSubjects>(subject) &&
            !request;
+}
+
+}  // namespace
+
+bool questionFrom(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    return nounBeforePredicate(words, first, end) || asksByOpening(words, first, end);
 }
 
 namespace {
@@ -577,7 +643,7 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
     const bool calledName = (called == "there" || called == "will") && calledAsks;
     if (!core::isOneOf(words[first], kCallingGreetings) ||
         (!calledName && (isAuxiliary(called) || core::isOneOf(called, kQuestionWords) ||
-                         inList<kPronounSubjects>(called)))) {
+                         inList<kPronounSubjects>(called) || called == "this"))) {
         return false;
     }
     static constexpr auto kTitles =
@@ -588,10 +654,17 @@ bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std:
                        !core::isOneOf(words[first + 2], kQuestionWords) &&
                        !core::isOneOf(words[first + 2], kAskingAuxiliaries);
     const std::size_t question = first + (named ? 3 : 2);
+    // The word after the greeting may be no name but the subject ("morning session was brutal",
+    // "hi coach lily has been ill"), so only a name or family asks after it by what follows the
+    // auxiliary: "hi priya is maya still coming".
+    const auto asksOfCalledNoun = [&] {
+        return nounBeforePredicate(words, question, end) &&
+               (namesSomeone(words[question + 1]) || core::isOneOf(words[question + 1], kFamily));
+    };
     // "hi simon when you get a chance could you approve my request".
     return question + 1 < end &&
-           (questionFrom(words, question, end) || asksElliptically(words, question, end) ||
-            laterClauseAsks(words, question, end) ||
+           (asksByOpening(words, question, end) || asksOfCalledNoun() ||
+            asksElliptically(words, question, end) || laterClauseAsks(words, question, end) ||
             (pleaseAsks(question) && questionFrom(words, question + 1, end)));
 }
 
