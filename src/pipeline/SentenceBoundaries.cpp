@@ -510,9 +510,33 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     const bool thenLeadsOn = last == "then" && (personalSubject(first) || first == "it") &&
                              (word(next - 2) == "and" || word(next - 2) == "but" ||
                               words[begin] == "first" || words[begin] == "firstly");
+    // "it" or "you" before a clause with a subject of its own is the object of the clause before:
+    // "i can't reach it | could you send someone", "how's the job treating you | are they working
+    // you hard", "please empty it after you use it | it's a fire risk". So is "please" at the end
+    // of a request: "a table for two please | we'll be there at eight".
+    // A modal before a subject, or any auxiliary before a pronoun, opens a question ("could the
+    // caretaker", "is it normal"), where "it was there" and "it does the job" go on.
+    static constexpr auto kModals =
+        std::to_array<std::string_view>({"can", "could", "shall", "should", "will", "would"});
+    const auto subjectOfItsOwn = [&](std::size_t at) {
+        const auto& w = word(at);
+        const auto& after = word(at + 1);
+        // "you did it", "it does it automatically": "it" after a verb that takes an object.
+        static constexpr auto kTakingObjects =
+            std::to_array<std::string_view>({"did", "do", "does", "had", "has", "have"});
+        const bool pronounAfter = inList<kPronounSubjects>(after) && after != "there" &&
+                                  !(after == "it" && core::isOneOf(w, kTakingObjects));
+        return personalSubject(w) || (inList<kPronounSubjects>(w) && w != "there") ||
+               (isAuxiliary(w) && pronounAfter) ||
+               (core::isOneOf(w, kModals) && (after == "the" || after == "that"));
+    };
+    const bool objectEndsClause =
+        (first == "it" || first == "you") && next + 3 < words.size() && subjectOfItsOwn(next + 1);
+    const bool pleaseEndsRequest = first == "please" && next + 3 < words.size() &&
+                                   !isAuxiliary(word(next + 1)) && subjectOfItsOwn(next + 1);
     if (greeting || (tooShort && next - begin != 2) || insideSignOff || contractedEnd || leadsIn ||
         endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff || wholeTime ||
-        thenLeadsOn) {
+        thenLeadsOn || objectEndsClause || pleaseEndsRequest) {
         return StartVerdict::cannot;
     }
     if (tooShort) {

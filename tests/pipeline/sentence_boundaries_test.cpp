@@ -209,6 +209,26 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"did you get my message i sent it this morning",
                      "did you get my message? i sent it this morning"}));
 
+// "it", "you" and "please" before a clause with a subject of its own end the clause before;
+// before a verb, or "it" after "did", they open the next.
+INSTANTIATE_TEST_SUITE_P(
+    ObjectBeforeNewClause, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"the bulb has gone and i can't reach it could you send someone round",
+                     "the bulb has gone and i can't reach it. could you send someone round"},
+        BoundaryCase{"please empty the bin after you use it it's a fire risk otherwise",
+                     "please empty the bin after you use it. it's a fire risk otherwise"},
+        BoundaryCase{"how is the new job treating you are they working you hard",
+                     "how is the new job treating you? are they working you hard"},
+        BoundaryCase{"a table for two at eight please we'll be there on time",
+                     "a table for two at eight please. we'll be there on time"},
+        BoundaryCase{"the franking machine has been updated with the new postage rates it did it "
+                     "automatically overnight you don't need to do anything",
+                     "the franking machine has been updated with the new postage rates. it did it "
+                     "automatically overnight. you don't need to do anything"},
+        BoundaryCase{"the hire car has a scratch on the door it was there when we picked it up",
+                     "the hire car has a scratch on the door. it was there when we picked it up"}));
+
 // A clause that has closed (on a time, a number, what follows "be", an adverb or an object) and
 // a new subject, request, question, comment or sign-off after it.
 INSTANTIATE_TEST_SUITE_P(
