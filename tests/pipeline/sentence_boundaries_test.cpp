@@ -209,6 +209,17 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"did you get my message i sent it this morning",
                      "did you get my message? i sent it this morning"}));
 
+// "I think" before a question or the end, and "I'm afraid" after news, close the clause before.
+INSTANTIATE_TEST_SUITE_P(
+    HedgesAfterTheClause, MarkSentenceBoundariesTest,
+    testing::Values(
+        BoundaryCase{"it was a hundred pounds each but still worth it i think did you get yours",
+                     "it was a hundred pounds each but still worth it i think. did you get yours"},
+        BoundaryCase{"the carol service is on sunday and he would enjoy it i think",
+                     "the carol service is on sunday and he would enjoy it i think"},
+        BoundaryCase{"morning kev bad news i'm afraid the stirling site has lost power",
+                     "morning kev bad news i'm afraid. the stirling site has lost power"}));
+
 // "it", "you" and "please" before a clause with a subject of its own end the clause before;
 // before a verb, or "it" after "did", they open the next.
 INSTANTIATE_TEST_SUITE_P(
