@@ -556,7 +556,17 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         thenLeadsOn || objectEndsClause || pleaseEndsRequest) {
         return StartVerdict::cannot;
     }
-    if (tooShort) {
+    // A place word after a noun takes the noun phrase after it: "a studio above | the bakery",
+    // "the hotel near | the venue" ("when you came round | the builders" has a verb before it).
+    static constexpr auto kPlaceWords =
+        std::to_array<std::string_view>({"above", "across", "along", "behind", "below", "beside",
+                                         "inside", "near", "outside", "under"});
+    const auto& beforePlace = word(next - 2);
+    const bool placeOfNoun = core::isOneOf(last, kPlaceWords) && next >= begin + 2 &&
+                             inList<kNounPhraseOpeners>(first) && contentWord(beforePlace) &&
+                             !listedVerb(beforePlace) && !isBeForm(beforePlace) &&
+                             !beforePlace.ends_with("s'") && !looksLikeFiniteVerb(beforePlace);
+    if (tooShort || placeOfNoun) {
         return StartVerdict::ruledOut;
     }
     // So does a span of time before "later": "ten minutes later | no one was left", "a few days

@@ -644,7 +644,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundaryCase{"did you get the parcel i sent you last week",
                                  "did you get the parcel i sent you last week"},
                     BoundaryCase{"i finished the report i sent you the link",
-                                 "i finished the report. i sent you the link"}));
+                                 "i finished the report. i sent you the link"},
+                    // A place word after a noun takes the noun phrase; after a verb it may close.
+                    BoundaryCase{"mr novak has got a studio above the bakery on bridge street",
+                                 "mr novak has got a studio above the bakery on bridge street"},
+                    BoundaryCase{"sorry about the mess when you came round the builders are "
+                                 "still here",
+                                 "sorry about the mess when you came round. the builders are "
+                                 "still here"}));
 
 // The neighbours of those rows, each one sentence: a clause on the noun before it, a clause
 // after a verb of saying, a verb or particle still waiting for its object, a number or "too"
