@@ -612,17 +612,49 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         // "if so" and "if not" have no subject of their own: "will you be in | if not I'll ask".
         const bool bareCondition = word(next + 1) == "so" || word(next + 1) == "not";
-        for (std::size_t k = next + (bareCondition ? 2 : 3); k + 1 < words.size(); ++k) {
+        const std::size_t mainFrom = next + (bareCondition ? 2 : 3);
+        // A verb that bids after the condition's own words: "if you spot anything odd | tell
+        // hr", "if you see anything odd | shout" ("if you could | send", "if you want a | call"
+        // and "if we | ring" are the condition's own).
+        static constexpr auto kBiddingVerbs = std::to_array<std::string_view>(
+            {"ask", "call", "come", "email", "give", "phone", "reply", "ring", "send", "shout",
+             "speak", "take", "tell", "text", "try"});
+        const auto bids = [&](std::size_t k) {
+            const auto& before = words[k - 1];
+            return k >= next + 3 && core::isOneOf(words[k], kBiddingVerbs) &&
+                   !personalSubject(before) && !inList<kPronounSubjects>(before) &&
+                   !isAuxiliary(before) && !before.ends_with("n't") && before != "to" &&
+                   before != "and" && before != "or" && before != "a" && before != "an" &&
+                   !core::isOneOf(before, kNounPhraseOpeners);
+        };
+        for (std::size_t k = mainFrom; k < words.size(); ++k) {
+            if (bids(k)) {
+                return false;
+            }
+            if (k + 1 >= words.size()) {
+                break;
+            }
             // A noun phrase and its verb may open the main clause ("if you need help | the
-            // housing team can"), so may a question ("if so what's the price limit"), and a bare
-            // verb after "if so" or "if not" is a request ("if so ignore this"), as any verb
-            // after "please" is ("if you've already paid please ignore this").
-            const bool phraseSubject = k >= next + 4 &&
+            // housing team can", "if not | my niece might"), so may a question ("if so what's
+            // the price limit"), and a bare verb after "if so" or "if not" is a request ("if so
+            // ignore this"), as any verb after "please" is ("if you've already paid please ignore
+            // this").
+            const bool phraseSubject = k >= next + (bareCondition ? 2 : 4) &&
                                        core::isOneOf(words[k], kNounPhraseOpeners) &&
                                        verbOfPhraseSubject(words, k) != 0;
+            // After "if so" or "if not" anyone or a name may be the subject ("if not | jean
+            // might have them"), and "it" with its verb after the condition's words ("if she
+            // falls | it calls the team", but "if it wasn't better and it isn't").
+            const bool otherSubject =
+                ((bareCondition && k == mainFrom &&
+                  (inList<kPronounSubjects>(words[k]) || namesSomeone(words[k]))) ||
+                 (words[k] == "it" && k >= next + 3 &&
+                  !core::isOneOf(words[k - 1], kJoiningWords))) &&
+                verbAfterSubject(words[k + 1]);
             if (personalSubject(words[k]) || opensRequest(words, k) || words[k] == "please" ||
                 inList<kQuestionContractions>(words[k]) || words[k] == "there'll" ||
-                (bareCondition && k == next + 2 && inList<kBareVerbs>(words[k])) || phraseSubject) {
+                (bareCondition && k == next + 2 && inList<kBareVerbs>(words[k])) || phraseSubject ||
+                otherSubject) {
                 return false;
             }
         }

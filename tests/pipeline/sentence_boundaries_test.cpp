@@ -298,6 +298,26 @@ INSTANTIATE_TEST_SUITE_P(
                      "if you spot any mistakes let me know beforehand. thanks everyone"},
         BoundaryCase{"no rush but when you're free could you look over the budget",
                      "no rush but when you're free could you look over the budget"},
+        // A condition whose main clause bids, or has a name, a noun phrase or "it" for subject.
+        BoundaryCase{"everything seems fine but we'll keep an eye on it for the rest of the day "
+                     "if you see anything odd shout",
+                     "everything seems fine but we'll keep an eye on it for the rest of the day. "
+                     "if you see anything odd shout"},
+        BoundaryCase{"your payslips will look a little different this month if you spot anything "
+                     "odd tell hr straight away",
+                     "your payslips will look a little different this month. if you spot "
+                     "anything odd tell hr straight away"},
+        BoundaryCase{"did you manage to find a babysitter for friday if not my niece might be free",
+                     "did you manage to find a babysitter for friday? if not my niece might be "
+                     "free"},
+        BoundaryCase{"we've decided to get mum a personal alarm she can wear round her neck if "
+                     "she falls it calls the monitoring team",
+                     "we've decided to get mum a personal alarm she can wear round her neck. if "
+                     "she falls it calls the monitoring team"},
+        BoundaryCase{"the physio said i should see you again if it wasn't better in a month and it "
+                     "isn't",
+                     "the physio said i should see you again if it wasn't better in a month and it "
+                     "isn't"},
         BoundaryCase{"i was tired and when i got home i went straight to bed",
                      "i was tired and when i got home i went straight to bed"},
         BoundaryCase{"we were late and when we arrived the doors were shut",
