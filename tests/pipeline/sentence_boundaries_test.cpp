@@ -489,6 +489,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BoundaryCase{"good news the bank approved our mortgage",
                      "good news. the bank approved our mortgage"},
+        BoundaryCase{"yes please i'll bring the cake on saturday",
+                     "yes please. i'll bring the cake on saturday"},
+        BoundaryCase{"good question i'll ask the office tomorrow",
+                     "good question. i'll ask the office tomorrow"},
         BoundaryCase{"quick question do you have the password for the guest wifi",
                      "quick question. do you have the password for the guest wifi"},
         BoundaryCase{"quick question where can i park tomorrow",
