@@ -338,8 +338,11 @@ bool opensRelativeClause(const std::vector<std::string>& words, std::size_t next
          inList<kPhrasePrepositions>(words[particleEnd + 1]));
     const bool passive = afterBe && complement.ends_with("ed") &&
                          !inList<kTwoObjectVerbs>(complement) && !strandedPreposition;
-    return (!core::isOneOf(after, kObjectOpeners) || secondObjectOpen) && !ingObject && !phrase &&
-           !toPhrase && !adjective && !amount && !intransitive && !passive;
+    // A time right after the verb is no object: "the order | I placed this morning".
+    const bool timeAfterVerb = core::isOneOf(after, kTimeDeterminers) && verb + 2 < words.size() &&
+                               core::isOneOf(words[verb + 2], kTimeNounEnds);
+    return (!core::isOneOf(after, kObjectOpeners) || secondObjectOpen || timeAfterVerb) &&
+           !ingObject && !phrase && !toPhrase && !adjective && !amount && !intransitive && !passive;
 }
 
 namespace {

@@ -667,6 +667,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "the refund i was promised never came"},
                     BoundaryCase{"did you get the parcel i sent you last week",
                                  "did you get the parcel i sent you last week"},
+                    BoundaryCase{"i'd like to cancel the order i placed this morning i've found "
+                                 "it cheaper elsewhere",
+                                 "i'd like to cancel the order i placed this morning. i've found "
+                                 "it cheaper elsewhere"},
                     BoundaryCase{"i finished the report i sent you the link",
                                  "i finished the report. i sent you the link"},
                     // A place word after a noun takes the noun phrase; after a verb it may close.
