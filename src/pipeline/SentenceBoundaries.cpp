@@ -569,6 +569,15 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (tooShort || placeOfNoun) {
         return StartVerdict::ruledOut;
     }
+    // "any chance" asks anew after anything but "is there" and the like: "the fuse keeps
+    // tripping whenever the kettle is on | any chance you could fit us in".
+    static constexpr auto kChanceTakers =
+        std::to_array<std::string_view>({"by", "for", "of", "there", "with", "without"});
+    if (first == "any" && word(next + 1) == "chance" && next + 2 < words.size() &&
+        !isAuxiliary(last) && !isBeForm(last) && !core::isOneOf(last, kChanceTakers) &&
+        last != "no" && last != "not") {
+        return StartVerdict::starts;
+    }
     // So does a span of time before "later": "ten minutes later | no one was left", "a few days
     // later | it arrived".
     static constexpr auto kTimeSpans =

@@ -489,6 +489,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BoundaryCase{"good news the bank approved our mortgage",
                      "good news. the bank approved our mortgage"},
+        BoundaryCase{"the fuse keeps tripping whenever the kettle is on any chance you could "
+                     "fit us in this week",
+                     "the fuse keeps tripping whenever the kettle is on. any chance you could fit "
+                     "us in this week"},
+        BoundaryCase{"did a package get left with you by any chance",
+                     "did a package get left with you by any chance"},
         BoundaryCase{"yes please i'll bring the cake on saturday",
                      "yes please. i'll bring the cake on saturday"},
         BoundaryCase{"good question i'll ask the office tomorrow",
