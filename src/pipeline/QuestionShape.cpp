@@ -518,6 +518,13 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
             noVerb) ||
            (opening == "free" && core::isOneOf(next, kFreeWhen) && noVerb) ||
            (opening == "fancy" && core::isOneOf(next, kFancied)) ||
+           // "guess what", "guess what happened", "guess who I bumped into", "guess who's
+           // back", but "guess what they've changed their minds" and "guess what sam passed his
+           // test" tell.
+           (opening == "guess" &&
+            (next == "who" || next == "who's" ||
+             (next == "what" && (end - first == 2 || words[first + 2].ends_with("ed") ||
+                                 inList<kIrregularPasts>(words[first + 2]))))) ||
            // "still on for saturday".
            (opening == "still" && next == "on" && end - first > 2 && words[first + 2] == "for") ||
            // "same time next week", "same again next year", "same time tomorrow", but "same time

@@ -513,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"hi chris happy birthday have a great day",
                      "hi chris happy birthday. have a great day"},
         BoundaryCase{"guess what sam passed his driving test",
-                     "guess what. sam passed his driving test"},
+                     "guess what? sam passed his driving test"},
         // After a question a clause whose verb has its object is a sentence; "last
         // night" tells a time.
         BoundaryCase{"could you send me a copy of the contract i seem to have "
