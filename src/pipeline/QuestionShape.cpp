@@ -476,6 +476,28 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
 // Whether the sentence of words [first, end) is a question that chat and mail shorten: "any
 // idea when it ships", "anyone know a good plumber", "want me to pick you up", "you coming to
 // the party", "free for a call".
+bool proposesOuting(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
+    static constexpr auto kOutings = std::to_array<std::string_view>(
+        {"breakfast", "brunch", "cinema", "coffee", "curry", "dinner", "drink", "drinks", "lunch",
+         "pint", "pub", "walk"});
+    static constexpr auto kWhenAlone = std::to_array<std::string_view>(
+        {"first", "later", "sometime", "soon", "today", "tomorrow", "tonight"});
+    static constexpr auto kWhenAfter =
+        std::to_array<std::string_view>({"class", "school", "training", "work"});
+    if (end - first < 2 || end - first > 3 || !core::isOneOf(words[first], kOutings)) {
+        return false;
+    }
+    const auto& when = words[first + 1];
+    if (end - first == 2) {
+        return core::isOneOf(when, kWhenAlone) || core::isOneOf(when, kWeekdays);
+    }
+    const auto& which = words[first + 2];
+    return ((when == "this" || when == "next") &&
+            (core::isOneOf(which, kTimeNounEnds) || core::isOneOf(which, kWeekdays))) ||
+           (when == "on" && core::isOneOf(which, kWeekdays)) ||
+           (when == "after" && core::isOneOf(which, kWhenAfter));
+}
+
 bool asksElliptically(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
     static constexpr auto kAskedOfYou = std::to_array<std::string_view>(
         {"around", "awake", "busy", "coming", "free", "going", "ready", "up"});
@@ -525,6 +547,8 @@ bool asksElliptically(const std::vector<std::string>& words, std::size_t first, 
             (next == "who" || next == "who's" ||
              (next == "what" && (end - first == 2 || words[first + 2].ends_with("ed") ||
                                  inList<kIrregularPasts>(words[first + 2]))))) ||
+           // "coffee next week", "drinks on friday", "lunch soon", but "drinks on me".
+           proposesOuting(words, first, end) ||
            // "still on for saturday".
            (opening == "still" && next == "on" && end - first > 2 && words[first + 2] == "for") ||
            // "same time next week", "same again next year", "same time tomorrow", but "same time

@@ -24,6 +24,10 @@ bool questionFrom(const std::vector<std::string>& words, std::size_t first, std:
 std::size_t questionTagStart(const std::vector<std::string>& words, std::size_t first,
                              std::size_t end);
 
+// Whether words [first, end) propose a meal, a drink or a walk and when, as a question without
+// its verb: "coffee next week", "drinks on friday", "pub tonight", "lunch soon".
+bool proposesOuting(const std::vector<std::string>& words, std::size_t first, std::size_t end);
+
 // Whether the sentence of words [first, end) asks, as it opens or further on.
 bool sentenceAsks(const std::vector<std::string>& words, std::size_t first, std::size_t end);
 

@@ -317,6 +317,13 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         }
         return false;
     }();
+    // An outing proposed at the end asks anew after a clause that closed on anything but a noun
+    // that the outing could go with: "we must meet up properly | coffee next week", but "sunday
+    // lunch this month", "the networking breakfast tomorrow".
+    if (!tooShort && next + 3 >= words.size() && proposesOuting(words, next, words.size()) &&
+        closesClause(words, begin, next) == ClauseEnd::onOther && !core::isOneOf(last, kWeekdays)) {
+        return StartVerdict::starts;
+    }
     if (!mayOpenSentence(words, next)) {
         if (tooShort || insideSignOff || contractedEnd || greeting || nextStep || thenGoesOn ||
             questionPhraseTakesVerb || readOnly || thenBeforeSignOff) {

@@ -94,6 +94,13 @@ const SoundAlikeRow kSoundAlikeRows[] = {
      "Guess who I bumped into at the supermarket?"},
     {"email", "en", "guess what happened when we checked in",
      "Guess what happened when we checked in?"},
+    // An outing proposed with its time asks; one that a noun before it names, or one that is
+    // offered, does not.
+    {"email", "en", "we must meet up properly coffee next week",
+     "We must meet up properly. Coffee next week?"},
+    {"email", "en", "drinks on me tonight", "Drinks on me tonight."},
+    {"email", "en", "is it your turn or mine to host sunday lunch this month",
+     "Is it your turn or mine to host Sunday lunch this month?"},
     {"email", "en", "has been a long week", "Has been a long week."},
     {"email", "en", "would max be interested in the spare ticket",
      "Would max be interested in the spare ticket?"},
