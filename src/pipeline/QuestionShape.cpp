@@ -473,9 +473,6 @@ bool laterClauseAsks(const std::vector<std::string>& words, std::size_t first, s
     return false;
 }
 
-// Whether the sentence of words [first, end) is a question that chat and mail shorten: "any
-// idea when it ships", "anyone know a good plumber", "want me to pick you up", "you coming to
-// the party", "free for a call".
 bool proposesOuting(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
     static constexpr auto kOutings = std::to_array<std::string_view>(
         {"breakfast", "brunch", "cinema", "coffee", "curry", "dinner", "drink", "drinks", "lunch",
@@ -498,6 +495,9 @@ bool proposesOuting(const std::vector<std::string>& words, std::size_t first, st
            (when == "after" && core::isOneOf(which, kWhenAfter));
 }
 
+// Whether the sentence of words [first, end) is a question that chat and mail shorten: "any
+// idea when it ships", "anyone know a good plumber", "want me to pick you up", "you coming to
+// the party", "free for a call".
 bool asksElliptically(const std::vector<std::string>& words, std::size_t first, std::size_t end) {
     static constexpr auto kAskedOfYou = std::to_array<std::string_view>(
         {"around", "awake", "busy", "coming", "free", "going", "ready", "up"});

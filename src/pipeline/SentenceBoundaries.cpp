@@ -179,16 +179,16 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     if (next - begin >= 2 && signsOff(words, next) && isClosingRemark(words, begin, next)) {
         return StartVerdict::starts;
     }
-    // "I'm afraid" after news goes with it, and the news follows: "bad news i'm afraid | the
-    // site has lost power".
-    if (next >= begin + 2 && last == "news" && first == "i'm" && word(next + 1) == "afraid") {
-        return StartVerdict::cannot;
-    }
     // "I think" before the end or a question of its own hedges the clause before it: "still
     // worth it | i think did you get yours".
     if (first == "i" && word(next + 1) == "think" &&
         (next + 2 == words.size() || (inList<kQuestionOpeningAuxiliaries>(word(next + 2)) &&
                                       inList<kPronounSubjects>(word(next + 3))))) {
+        return StartVerdict::cannot;
+    }
+    // "I'm afraid" after news goes with it, and the news follows: "bad news i'm afraid | the
+    // site has lost power".
+    if (next >= begin + 2 && last == "news" && first == "i'm" && word(next + 1) == "afraid") {
         return StartVerdict::cannot;
     }
     if (next >= begin + 3 && word(next - 3) == "news" && word(next - 2) == "i'm" &&
