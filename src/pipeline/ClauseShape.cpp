@@ -1218,7 +1218,6 @@ bool standsAlone(const std::vector<std::string>& words, std::size_t begin, std::
         "long time no see",
         "lucky you",
         "merry christmas",
-        "never mind",
         "nice one",
         "nice work",
         "no hurry",

@@ -564,10 +564,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
         return StartVerdict::cannot;
     }
     // A place word after a noun takes the noun phrase after it: "a studio above | the bakery",
-    // "the hotel near | the venue" ("when you came round | the builders" has a verb before it).
-    static constexpr auto kPlaceWords =
-        std::to_array<std::string_view>({"above", "across", "along", "behind", "below", "beside",
-                                         "inside", "near", "outside", "under"});
+    // "the hotel near | the venue" ("when you came round | the builders" has a verb before it,
+    // and "below" mostly points at the text: "the schedule below | the only change is").
+    static constexpr auto kPlaceWords = std::to_array<std::string_view>(
+        {"above", "across", "along", "behind", "beside", "inside", "near", "outside", "under"});
     const auto& beforePlace = word(next - 2);
     const bool placeOfNoun = core::isOneOf(last, kPlaceWords) && next >= begin + 2 &&
                              inList<kNounPhraseOpeners>(first) && contentWord(beforePlace) &&
