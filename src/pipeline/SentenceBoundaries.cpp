@@ -537,7 +537,8 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     // "it" or "you" before a clause with a subject of its own is the object of the clause before:
     // "i can't reach it | could you send someone", "how's the job treating you | are they working
     // you hard", "please empty it after you use it | it's a fire risk". So is "please" at the end
-    // of a request: "a table for two please | we'll be there at eight".
+    // of a request: "a table for two please | we'll be there at eight", "a full refund please |
+    // regards martin".
     // A modal before a subject, or any auxiliary before a pronoun, opens a question ("could the
     // caretaker", "is it normal"), where "it was there" and "it does the job" go on.
     static constexpr auto kModals =
@@ -556,8 +557,10 @@ StartVerdict judgeByWords(const std::vector<std::string>& words, std::size_t beg
     };
     const bool objectEndsClause =
         (first == "it" || first == "you") && next + 3 < words.size() && subjectOfItsOwn(next + 1);
-    const bool pleaseEndsRequest = first == "please" && next + 3 < words.size() &&
-                                   !isAuxiliary(word(next + 1)) && subjectOfItsOwn(next + 1);
+    const bool pleaseEndsRequest =
+        first == "please" && next + 1 < words.size() &&
+        ((next + 3 < words.size() && !isAuxiliary(word(next + 1)) && subjectOfItsOwn(next + 1)) ||
+         signsOff(words, next + 1));
     if (greeting || (tooShort && next - begin != 2) || insideSignOff || contractedEnd || leadsIn ||
         endsOnNounPhrase() || bareBeEnds || pastWithoutSubject || thenBeforeSignOff || wholeTime ||
         thenLeadsOn || objectEndsClause || pleaseEndsRequest) {

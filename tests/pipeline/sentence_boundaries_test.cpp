@@ -233,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "how is the new job treating you? are they working you hard"},
         BoundaryCase{"a table for two at eight please we'll be there on time",
                      "a table for two at eight please. we'll be there on time"},
+        BoundaryCase{"nobody has replied i would like a full refund please regards martin shaw",
+                     "nobody has replied. i would like a full refund please. regards martin shaw"},
         BoundaryCase{"the franking machine has been updated with the new postage rates it did it "
                      "automatically overnight you don't need to do anything",
                      "the franking machine has been updated with the new postage rates. it did it "
