@@ -204,40 +204,49 @@ constexpr auto kSaidOfIt = std::to_array<std::string_view>(
 // yesterday"); after "has" the participle must show, and after a modal "be".
 bool nounBeforePredicate(const std::vector<std::string>& words, std::size_t first,
                          std::size_t end) {
+    static constexpr auto kBeForms = std::to_array<std::string_view>({"are", "is", "was", "were"});
+    static constexpr auto kNegatedForms = std::to_array<std::string_view>(
+        {"aren't", "didn't", "doesn't", "isn't", "wasn't", "weren't"});
+    static constexpr auto kModals =
+        std::to_array<std::string_view>({"can", "could", "should", "will", "would"});
     if (end - first < 3) {
         return false;
     }
     const std::string_view opening = words[first];
+    const bool be = core::isOneOf(opening, kBeForms);
+    const bool done = opening == "did" || opening == "does";
+    const bool negated = core::isOneOf(opening, kNegatedForms);
+    const bool perfect = opening == "has" || opening == "hasn't";
+    const bool modal = core::isOneOf(opening, kModals);
+    // The opening is looked at first: this runs at every gap the finder weighs.
+    if (!be && !done && !negated && !perfect && !modal) {
+        return false;
+    }
     const std::string_view subject = words[first + 1];
     const std::string_view predicate = words[first + 2];
     if (!(contentWord(subject) || namesSomeone(subject)) || listedVerb(subject) ||
         core::isOneOf(subject, kSaidOfIt) || inList<kClauseAdjectives>(subject)) {
         return false;
     }
-    // A verb may follow "doesn't" or "did" without its subject ("doesn't matter", "did help a
-    // lot"): there the noun must be a name, or what follows it no object or judgement.
-    static constexpr auto kBeForms = std::to_array<std::string_view>({"are", "is", "was", "were"});
-    static constexpr auto kNegatedForms = std::to_array<std::string_view>(
-        {"aren't", "didn't", "doesn't", "isn't", "wasn't", "weren't"});
-    if (core::isOneOf(opening, kBeForms)) {
+    if (be) {
         return true;
     }
-    if (opening == "did" || opening == "does") {
+    // A verb may follow "doesn't" or "did" without its subject ("doesn't matter", "did help a
+    // lot"): there the noun must be a name, or what follows it no object or judgement.
+    if (done) {
         return !core::isOneOf(predicate, kSaidOfIt) && !core::isOneOf(predicate, kObjectPronouns) &&
-               !core::isOneOf(predicate, kNounPhraseOpeners) && predicate != "it" &&
-               predicate != "a" && predicate != "an" && predicate != "well";
+               !core::isOneOf(predicate, kNounPhraseOpeners) && predicate != "a" &&
+               predicate != "an" && predicate != "well";
     }
-    if (core::isOneOf(opening, kNegatedForms)) {
+    if (negated) {
         return namesSomeone(subject) || core::isOneOf(subject, kFamily);
     }
-    if (opening == "has" || opening == "hasn't") {
+    if (perfect) {
         return predicate == "got" || predicate == "had" || predicate == "been" ||
                inList<kVerbAdverbs>(predicate) || inList<kIrregularPasts>(predicate) ||
                (predicate.ends_with("ed") && predicate.size() > 3);
     }
-    static constexpr auto kModals =
-        std::to_array<std::string_view>({"can", "could", "should", "will", "would"});
-    return core::isOneOf(opening, kModals) && predicate == "be";
+    return predicate == "be";
 }
 
 // Whether the words [first, end) ask by their opening, leaving aside an auxiliary before a noun
